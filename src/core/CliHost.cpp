@@ -1,0 +1,70 @@
+#include "core/CliHost.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace pelora {
+
+namespace {
+bool StderrIsTerminal() { return isatty(fileno(stderr)) != 0; }
+}  // namespace
+
+void CliHost::Message(const std::string& text) {
+  if (barShown_) std::fputc('\n', stderr);
+  barShown_ = false;
+  std::fprintf(stderr, "pelora-cli: %s\n", text.c_str());
+}
+
+bool CliHost::Confirm(const std::string& text) {
+  if (!ConfirmAnswer) Unanswered(text + " (answer with --yes or --no)");
+  return *ConfirmAnswer;
+}
+
+std::vector<std::string> CliHost::OpenFiles(const FileDialog& dialog) {
+  if (OpenAnswer.empty()) Unanswered("which files to open: " + dialog.Filter);
+  return OpenAnswer;
+}
+
+std::optional<std::string> CliHost::SaveFile(const FileDialog& dialog) {
+  if (!SaveAnswer) Unanswered("which file to save to: " + dialog.Filter);
+  return SaveAnswer;
+}
+
+std::optional<std::string> CliHost::ChooseFolder(const std::string& title, const std::string&) {
+  if (!FolderAnswer) Unanswered(title);
+  return FolderAnswer;
+}
+
+std::optional<MachineDataChoice> CliHost::ChooseMachineData(const MachineDataChoice& initial) {
+  if (!MachineDataAnswer) return Host::ChooseMachineData(initial);
+  return MachineDataAnswer;
+}
+
+std::optional<ReferenceModesChoice> CliHost::ChooseReferenceModes(const ReferenceModesChoice& initial) {
+  if (!ReferenceModesAnswer) return Host::ChooseReferenceModes(initial);
+  return ReferenceModesAnswer;
+}
+
+void CliHost::SetState(const std::string& text) { state_ = text; }
+
+void CliHost::SetProgress(int position) {
+  if (Quiet || !StderrIsTerminal() || max_ <= 0) return;
+  int width = 30;
+  int done = position * width / (max_ > 0 ? max_ : 1);
+  if (done > width) done = width;
+  std::fprintf(stderr, "\r%-28.28s [%.*s%*s] %d/%d", state_.c_str(), done, "##############################",
+               width - done, "", position, max_);
+  std::fflush(stderr);
+  barShown_ = position > 0;
+  if (position == 0) std::fprintf(stderr, "\r%*s\r", 80, "");
+}
+
+void CliHost::SetTimeUsed(const std::string& text) {
+  if (Quiet) return;
+  if (barShown_) std::fputc('\n', stderr);
+  barShown_ = false;
+  std::fprintf(stderr, "%s\n", text.c_str());
+}
+
+}  // namespace pelora

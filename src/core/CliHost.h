@@ -1,0 +1,42 @@
+#pragma once
+// The terminal host: messages to stderr, a progress bar on a terminal, and
+// questions answered from command-line options. A question that no option
+// answers is an error, never a hang.
+#include <optional>
+
+#include "core/Host.h"
+
+namespace pelora {
+
+class CliHost : public Host {
+ public:
+  bool Quiet = false;
+  // Answers given on the command line.
+  std::optional<bool> ConfirmAnswer;
+  std::optional<std::string> SaveAnswer;
+  std::vector<std::string> OpenAnswer;
+  std::optional<std::string> FolderAnswer;
+  std::optional<MachineDataChoice> MachineDataAnswer;
+  std::optional<ReferenceModesChoice> ReferenceModesAnswer;
+
+  void Message(const std::string& text) override;
+  bool Confirm(const std::string& text) override;
+  std::vector<std::string> OpenFiles(const FileDialog& dialog) override;
+  std::optional<std::string> SaveFile(const FileDialog& dialog) override;
+  std::optional<std::string> ChooseFolder(const std::string& title, const std::string& start) override;
+  std::optional<MachineDataChoice> ChooseMachineData(const MachineDataChoice& initial) override;
+  std::optional<ReferenceModesChoice> ChooseReferenceModes(const ReferenceModesChoice& initial) override;
+  void SetBusy(bool) override {}
+  void SetState(const std::string& text) override;
+  void SetProgressMax(int max) override { max_ = max; }
+  void SetProgress(int position) override;
+  void SetTimeUsed(const std::string& text) override;
+  void ProcessEvents() override {}
+
+ private:
+  int max_ = 0;
+  bool barShown_ = false;
+  std::string state_;
+};
+
+}  // namespace pelora

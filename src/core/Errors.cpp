@@ -1,0 +1,7 @@
+#include "core/Errors.h"
+
+namespace pelora {
+
+std::string FileMessage(const std::string& path, const std::string& what) { return "'" + path + "': " + what; }
+
+}  // namespace pelora

@@ -1,0 +1,66 @@
+#pragma once
+// The program's own window-toolkit layer: everything a command needs from the
+// user in the middle of its work, and the long-operation conventions.
+// QtHost shows real windows, CliHost answers from the command line, TestHost is scripted.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pelora {
+
+struct FileDialog {
+  std::string Title;
+  // "Name (*.ext)|*.ext|Any file (*.*)|*.*": pairs of caption and pattern.
+  std::string Filter;
+  int FilterIndex = 1;
+  std::string DefaultExt;
+  std::string InitialDir;
+  std::string FileName;  // suggested name
+  bool MultiSelect = false;
+};
+
+// The machine data window's choice: FPA size, pixel size and the spectroscopy modes.
+struct MachineDataChoice {
+  int FPAsize = 128;
+  float FPAresolution = 5.5f;
+  std::string RawMode = "A";
+  std::string ConvMode = "A";
+};
+
+// The reference modes window's choice: the mode of the file's spectra and the mode to convert to.
+struct ReferenceModesChoice {
+  std::string RawMode = "A";
+  std::string ConvMode = "A";
+};
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  virtual void Message(const std::string& text) = 0;
+  // OK -> true, Cancel -> false.
+  virtual bool Confirm(const std::string& text) = 0;
+  // Empty when cancelled.
+  virtual std::vector<std::string> OpenFiles(const FileDialog& dialog) = 0;
+  virtual std::optional<std::string> SaveFile(const FileDialog& dialog) = 0;
+  virtual std::optional<std::string> ChooseFolder(const std::string& title, const std::string& start) = 0;
+
+  // Modal dialogs that commands open themselves; nullopt when cancelled.
+  virtual std::optional<MachineDataChoice> ChooseMachineData(const MachineDataChoice& initial);
+  virtual std::optional<ReferenceModesChoice> ChooseReferenceModes(const ReferenceModesChoice& initial);
+
+  // Long operations.
+  virtual void SetBusy(bool busy) = 0;
+  virtual void SetState(const std::string& text) = 0;
+  virtual void SetProgressMax(int max) = 0;
+  virtual void SetProgress(int position) = 0;
+  virtual void SetTimeUsed(const std::string& text) = 0;
+  // Lets the desktop repaint and see "Abort process"; called once per tile or reference.
+  virtual void ProcessEvents() = 0;
+
+ protected:
+  // A dialog this host has no answer for: an error, never a hang.
+  [[noreturn]] void Unanswered(const std::string& what) const;
+};
+
+}  // namespace pelora

@@ -1,0 +1,45 @@
+#include "core/LongOperation.h"
+
+#include <chrono>
+
+namespace pelora {
+
+double NowSeconds() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::string TimeUsedText(double seconds, char decimalSeparator) {
+  return "Time used for this process: " + FormatFixed(seconds, 1, decimalSeparator);
+}
+
+LongOperation::LongOperation(Workspace& ws, Host& host, const std::string& state, bool clearAbort)
+    : ws_(ws), host_(host) {
+  host_.SetBusy(true);
+  host_.SetState(state);
+  ws_.ProcessStartTime = NowSeconds();
+  if (clearAbort) ws_.AbortProcess = false;
+}
+
+LongOperation::~LongOperation() {
+  if (!finished_) {
+    host_.SetProgress(0);
+    host_.SetBusy(false);
+  }
+}
+
+bool LongOperation::Step(int position) {
+  host_.SetProgress(position);
+  host_.ProcessEvents();
+  return ws_.AbortProcess;
+}
+
+void LongOperation::Finish() {
+  host_.SetTimeUsed(TimeUsedText(NowSeconds() - ws_.ProcessStartTime, ws_.Format.DecimalSeparator));
+  host_.SetProgress(0);
+  host_.SetState("Finished");
+  host_.SetBusy(false);
+  finished_ = true;
+}
+
+}  // namespace pelora

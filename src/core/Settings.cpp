@@ -1,0 +1,60 @@
+#include "core/Settings.h"
+
+#include <cmath>
+
+#include "core/BinaryIO.h"
+#include "core/Errors.h"
+
+namespace pelora {
+
+std::vector<std::uint8_t> SettingsToBytes(const AnalysisSettings& s) {
+  ByteWriter w;
+  w.U8(s.WidthOfArrayToCreateDerivatives);
+  w.U8(s.SpectraOrderToShow);
+  for (const auto& c : s.PearsonsCorrelationWeights)
+    for (auto v : c) w.U8(v);
+  for (const auto& c : s.CorrelationTresholds)
+    for (auto v : c) w.F32(v);
+  for (auto v : s.CO2boundaries) w.F32(v);
+  for (auto v : s.NoiseBoundaries) w.F32(v);
+  for (auto v : s.MaxSignalRange) w.F32(v);
+  w.F32(s.NoiceToMaxSignal);
+  for (bool b : {s.Include2ndDerivative, s.SuppressNegativeCorrelation, s.ExcludeCO2, s.JoinParticlesInGroups,
+                 s.FillParticleBoundaries, s.MakeSP1whileConvert, s.MakeSP2whileConvert})
+    w.Bool(b);
+  w.U8(s.IgnoreSmallMPs);
+  w.F32(s.HeatMapBoundaryMinScore);
+  w.F32(s.HeatMapBoundaryMaxScore);
+  return w.Take();
+}
+
+AnalysisSettings SettingsFromBytes(const std::vector<std::uint8_t>& bytes, const std::string& fileName) {
+  if (bytes.size() < kSettingsRecordSize)
+    throw IoError(FileMessage(fileName, std::to_string(bytes.size()) + " bytes is less than the settings record of " +
+                                            std::to_string(kSettingsRecordSize) + " bytes"));
+  ByteReader r(bytes.data(), bytes.size(), fileName);
+  AnalysisSettings s;
+  s.WidthOfArrayToCreateDerivatives = r.U8();
+  s.SpectraOrderToShow = r.U8();
+  for (auto& c : s.PearsonsCorrelationWeights)
+    for (auto& v : c) v = r.U8();
+  for (auto& c : s.CorrelationTresholds)
+    for (auto& v : c) v = r.F32();
+  for (auto& v : s.CO2boundaries) v = r.F32();
+  for (auto& v : s.NoiseBoundaries) v = r.F32();
+  for (auto& v : s.MaxSignalRange) v = r.F32();
+  s.NoiceToMaxSignal = r.F32();
+  for (bool* b : {&s.Include2ndDerivative, &s.SuppressNegativeCorrelation, &s.ExcludeCO2, &s.JoinParticlesInGroups,
+                  &s.FillParticleBoundaries, &s.MakeSP1whileConvert, &s.MakeSP2whileConvert})
+    *b = r.Bool();
+  s.IgnoreSmallMPs = r.U8();
+  s.HeatMapBoundaryMinScore = r.F32();
+  s.HeatMapBoundaryMaxScore = r.F32();
+  return s;
+}
+
+int DerivativeHalfWidth(int width) {
+  return static_cast<int>(std::nearbyint((width - 1) / 2.0));  // default rounding mode: half to even
+}
+
+}  // namespace pelora

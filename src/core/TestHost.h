@@ -1,0 +1,50 @@
+#pragma once
+// A scripted host for tests: answers come from queues, every message and state
+// text is recorded. A question without a scripted answer is an error.
+#include <deque>
+#include <functional>
+
+#include "core/Host.h"
+
+namespace pelora {
+
+class TestHost : public Host {
+ public:
+  std::vector<std::string> Messages;
+  std::vector<std::string> Questions;
+  std::vector<std::string> States;
+  std::vector<std::string> TimesUsed;
+  std::vector<FileDialog> Dialogs;
+  int ProgressMax = 0;
+  int Progress = 0;
+  int ProcessEventsCalls = 0;
+  bool Busy = false;
+
+  std::deque<bool> ConfirmAnswers;
+  std::deque<std::vector<std::string>> OpenAnswers;
+  std::deque<std::optional<std::string>> SaveAnswers;
+  std::deque<std::optional<std::string>> FolderAnswers;
+  std::deque<std::optional<MachineDataChoice>> MachineDataAnswers;
+  std::deque<std::optional<ReferenceModesChoice>> ReferenceModesAnswers;
+  // Runs inside ProcessEvents: lets a test press "Abort process" in the middle of a loop.
+  std::function<void(int call)> OnProcessEvents;
+
+  void Message(const std::string& text) override { Messages.push_back(text); }
+  bool Confirm(const std::string& text) override;
+  std::vector<std::string> OpenFiles(const FileDialog& dialog) override;
+  std::optional<std::string> SaveFile(const FileDialog& dialog) override;
+  std::optional<std::string> ChooseFolder(const std::string& title, const std::string& start) override;
+  std::optional<MachineDataChoice> ChooseMachineData(const MachineDataChoice& initial) override;
+  std::optional<ReferenceModesChoice> ChooseReferenceModes(const ReferenceModesChoice& initial) override;
+  void SetBusy(bool busy) override { Busy = busy; }
+  void SetState(const std::string& text) override { States.push_back(text); }
+  void SetProgressMax(int max) override { ProgressMax = max; }
+  void SetProgress(int position) override { Progress = position; }
+  void SetTimeUsed(const std::string& text) override { TimesUsed.push_back(text); }
+  void ProcessEvents() override {
+    ++ProcessEventsCalls;
+    if (OnProcessEvents) OnProcessEvents(ProcessEventsCalls);
+  }
+};
+
+}  // namespace pelora

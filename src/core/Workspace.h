@@ -1,0 +1,133 @@
+#pragma once
+// All state of one analysis. Members keep the program's names; each library
+// reads and writes the members its commands concern. The desktop program owns
+// exactly one workspace, each test and each CLI command makes its own.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/Map2D.h"
+#include "core/NumberFormat.h"
+#include "core/Records.h"
+#include "core/Settings.h"
+#include "core/SpectralCube.h"
+
+namespace pelora {
+
+struct Workspace {
+  // Number formats of this run ("system's decimal separator").
+  FormatSettings Format;
+  AnalysisSettings Settings;
+  std::string DefaultsFileName;  // "UserDefault.usd" expanded when last formed
+
+  // Instrument and mosaic.
+  std::string MachineType;
+  std::uint8_t FPAsize = 0;
+  bool FPAis16 = false, FPAis32 = false, FPAis64 = false, FPAis128 = false;
+  float FPAresolution = 0;
+  std::uint16_t MaxNtiles = 0;
+  std::string SpecFPArawMode, SpecFPAConvMode;
+  std::vector<TileType> FPAtiles;
+  std::uint32_t nFPAtile = 0;
+  std::int32_t mTileMin = 9999, mTileMax = 0, nTileMin = 9999, nTileMax = 0;
+  std::uint16_t mTileMaxRel = 0, nTileMaxRel = 0;
+  std::int32_t TileSpan = 0;
+  std::int32_t MosaicMaxM = 0, MosaicMaxN = 0;
+  Map2D<std::uint16_t> ActiveTiles;  // [relative m][relative n]
+  std::uint16_t ActiveMmin = 0, ActiveMmax = 0, ActiveNmin = 0, ActiveNmax = 0;
+  Map2D<float> OverviewMap;
+
+  // The tile in memory.
+  SpectralCube CubeSPE, CubeSP1, CubeSP2;
+  std::vector<float> WaveNo;
+  std::uint16_t nWaveNo = 0;
+  double WaveNoStep = 0;
+  std::string Sp1FileName, Sp2FileName;
+  bool DerivFilesFound = false;
+  NoiseRecord NoiseData;
+  std::string NoiseFileName;
+  bool NoiseAvailable = false;
+
+  // Selection and view state.
+  std::int32_t MapX = 0, MapY = 0, TileI = 0, TileJ = 0;
+  double SelectedWaveNo = 0;
+  std::uint32_t SelRefSpec = 0;
+  float MapOffset = 0;
+  bool HeatMapShown = false, MPmapShown = false, ProbMapLoaded = false, RefSpecLoaded = false,
+       SingleSpecShown = false;
+
+  // Process control.
+  bool AbortProcess = false;
+  double ProcessStartTime = 0;  // seconds of a steady clock
+  bool TileNotFound = false;
+  std::string MachineDataFile;
+  std::uint16_t nTilesToLoad = 0;
+
+  // Reference library.
+  std::string RefSpecFile;
+  std::string SpecRefRawMode, SpecRefConvMode;
+  std::vector<RefSpecType> RefSpec;
+  std::vector<RefSpecGroupType> RefSpecGroup;
+  std::uint32_t RefSpectraCount = 0;
+  std::uint16_t RefSpecGroupCount = 0;
+  std::vector<std::string> RefSpecColumnNames;
+  float ThicknessFractionOfMinorAxis = 0.6f;
+  std::vector<bool> RefSpecChecked;
+  bool UseAllSpectraRange = false;
+  std::array<std::array<float, 3>, 2> ProbWeights{};  // [row][raw, first, second]
+
+  // Analysis and probability maps.
+  std::vector<std::string> ProbFiles;
+  Map2D<ProbabilityType> ProbMap;
+  std::vector<ProbabilityType> ProbTile;  // FPAsize x FPAsize, [i][j] j fastest
+  std::int32_t PrevMapX = 0, PrevMapY = 0;
+  std::uint32_t ProbMapRefSpec = 0;
+  std::int32_t AnalysedRefCount = 0;
+
+  // Particles.
+  std::vector<MFshortType> MaxFit;
+  std::int32_t MaxFitCount = 0;
+  Map2D<std::int32_t> MaxFitIndex;
+  Map2D<bool> FieldMask;
+  bool FieldLimited = false;
+  std::array<float, 4> FieldCornerX{}, FieldCornerY{};
+  std::vector<aMPtype> MPlist;
+  std::uint32_t MPcount = 0;
+  std::int32_t CurrentMP = 0;
+  std::array<std::int32_t, 4> CrossHairBox{};
+  bool CrossHairOverview = false;
+  bool MPtableShown = false;
+  std::int32_t MPtableShownChoice = 0;
+  std::array<bool, 9> ShowSizeClass{true, true, true, true, true, true, true, true, true};
+
+  // Pipeline exchange, single spectra, batch, import, projects.
+  std::vector<BRNpipelineType> BRNpipeline;
+  std::vector<std::array<float, 3>> SingleSpec;
+  std::vector<SingleSpecCorrResultType> SingleSpecCorrResult;
+  std::vector<std::uint16_t> SingleSpecRank;
+  std::vector<BatchProcessingType> BatchProjects;
+  std::uint16_t BatchProjectCount = 0, BatchIndex = 0;
+  bool InterruptBatch = false;
+  std::vector<ENVImosaicType> ENVImosaic;
+  std::int32_t ENVIheaderCount = 0;
+  bool ConversionAborted = false;
+  std::string NewConvertedDirectory;
+  std::string ProjectFileName;
+  bool ProjectPathsChanged = false;
+  std::uint16_t MissingTileIndex = 0;
+  std::string NewTileDirectory;
+  std::uint8_t SaveProjectMode = 0;
+  double WaveNoFirst = 0;
+};
+
+// Stores FPAsize and sets the four flags by equality.
+void SetFPAsize(Workspace& ws, int size);
+// True when FPAsize is one of 16, 32, 64, 128.
+bool FPAsizeValid(const Workspace& ws);
+void ClearTileCubes(Workspace& ws);
+void ClearDerivativeCubes(Workspace& ws);
+// Heat map bounds from the converted mode; then the settings are written to the defaults file.
+void SetBoundaries(Workspace& ws);
+
+}  // namespace pelora
