@@ -1,0 +1,29 @@
+#pragma once
+// Probability files "Prob<b>.prp", one per reference: one record per tile of
+// FPAtiles, each FPAsize x FPAsize entries of 13 Singles (52 bytes), entry (i, j)
+// at i * FPAsize + j. No header.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/Host.h"
+#include "core/Workspace.h"
+
+namespace pelora {
+
+// "Prob" + b + ".prp" in the folder of the first tile's file.
+std::string ProbFileName(const Workspace& ws, std::uint32_t refIndex);
+std::size_t ProbRecordBytes(int fpaSize);
+
+// Byte image of one entry and its reverse (52 bytes, little-endian).
+void EncodeProbability(const ProbabilityType& p, std::uint8_t* out);
+ProbabilityType DecodeProbability(const std::uint8_t* in);
+// Byte image of one tile record from FPAsize^2 entries.
+std::vector<std::uint8_t> EncodeProbTile(const std::vector<ProbabilityType>& entries);
+
+// Loads ProbFiles[rsC] into ProbMap: record t goes to the pixels of tile t. The
+// whole file is read in one call; IoError naming the file when it is missing or
+// holds fewer records than there are tiles (ProbMap keeps the tiles read so far).
+void LoadProbFile(Workspace& ws, std::uint32_t rsC);
+
+}  // namespace pelora

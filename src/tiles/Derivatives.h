@@ -1,0 +1,24 @@
+#pragma once
+// First and second derivative of every pixel spectrum: the least-squares slope
+// against wavenumber over a sliding window, with the window means and the sum
+// of squares rounded to single precision, edges copied from the nearest centre.
+#include <string>
+
+#include "core/Host.h"
+#include "core/Workspace.h"
+
+namespace pelora {
+
+// Throws RangeError for an even or out-of-range width (3 to 99).
+void CheckDerivativeWidth(int width);
+// out := derivative of `in` (bands x pixels, band-major), sized like `in`.
+// Records of `out` are resized to in.Bands(); nothing is computed when bands < width.
+void DerivativeOfCube(const std::vector<float>& waveNo, int width, const SpectralCube& in, SpectralCube& out);
+// The same on one series of n points (used by tests and by the reference library).
+void DerivativeOfSeries(const float* x, const float* y, int n, int width, float* out);
+// Fills CubeSP1 (and CubeSP2 with Include2ndDerivative) from the cube in memory.
+void ComputeDerivatives(Workspace& ws);
+// "Create sp1 and sp2 from spe files": writes the derivative files of every tile.
+void TradeSpaceForTime1Click(Workspace& ws, Host& host);
+
+}  // namespace pelora

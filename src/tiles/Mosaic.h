@@ -1,0 +1,38 @@
+#pragma once
+// Loading a converted mosaic, the overview map, the extents and the lookup of the
+// tile that holds a map pixel.
+#include <string>
+#include <vector>
+
+#include "core/Host.h"
+#include "core/Workspace.h"
+
+namespace pelora {
+
+constexpr int kOverviewBand = 200;
+
+// "Load converted Mosaic" after its dialog: the checks of the chosen files and the
+// machine data file beside the first, then LoadCM. Returns false when it stopped with a message.
+bool LoadConvertedMosaic(Workspace& ws, Host& host, const std::vector<std::string>& files);
+// Loads the tiles named by `files`; MachineDataFile is set by the caller.
+void LoadCM(Workspace& ws, Host& host, const std::vector<std::string>& files);
+// iZero/jZero of every tile, TileSpan and MosaicMaxM/N from the current extents.
+void PlaceTiles(Workspace& ws);
+// Builds OverviewMap from every tile and leaves the last tile with its derivatives in memory.
+void LoadTilesFromFile(Workspace& ws, Host& host);
+// The four extents, the relative maxima, MaxNtiles and ActiveTiles (all 1) with its box.
+void RecomputeExtents(Workspace& ws);
+// The bounding box of the cells of ActiveTiles that are 1 (all 0 when none is).
+void ComputeActiveBox(Workspace& ws);
+// Rebuilds OverviewMap from band k of every tile (derivatives not recomputed).
+void ReloadAllTiles(Workspace& ws, Host& host, int k);
+// The overview cell value: clipped to the heat map bounds, not-a-number to the lower bound.
+float ClipToHeatMapBounds(const Workspace& ws, float v);
+// Brings the tile that holds (MapX, MapY) into memory; sets TileI, TileJ, nFPAtile,
+// TileNotFound. Returns false after "The tile is not in the list of tile-files loaded".
+bool FindTheTile(Workspace& ws, Host& host);
+// Sets Sp1FileName, Sp2FileName and DerivFilesFound for tile nFPAtile, then reads
+// the derivative files or computes the derivatives.
+void LoadTileDerivatives(Workspace& ws);
+
+}  // namespace pelora
