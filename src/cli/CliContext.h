@@ -2,6 +2,8 @@
 // What every pelora-cli command shares: the global options and the terminal host.
 #include <CLI/CLI.hpp>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/CliHost.h"
 #include "core/Workspace.h"
@@ -21,13 +23,14 @@ struct CliContext {
   void Prepare(Workspace& ws);
 };
 
-// Each command lives in its own file and registers itself here.
-void AddInfoCommand(CLI::App& app, CliContext& ctx);
-void AddDeriveCommand(CLI::App& app, CliContext& ctx);
-void AddSpectrumCommand(CLI::App& app, CliContext& ctx);
-void AddExportTileCommand(CLI::App& app, CliContext& ctx);
-void AddOverviewCommand(CLI::App& app, CliContext& ctx);
-void AddDemoDataCommand(CLI::App& app, CliContext& ctx);
+// Each command lives in its own file (Command<Name>.cpp) and registers itself with
+//   static const CommandRegistration reg(AddNameCommand);
+// so that adding a command touches no other file.
+using CommandAdder = void (*)(CLI::App& app, CliContext& ctx);
+struct CommandRegistration {
+  explicit CommandRegistration(CommandAdder adder);
+};
+const std::vector<CommandAdder>& RegisteredCommands();
 
 // "X,Y" -> two integers; CLI::ValidationError otherwise.
 std::pair<int, int> ParsePair(const std::string& text, const std::string& option);

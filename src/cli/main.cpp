@@ -13,12 +13,7 @@ int main(int argc, char** argv) {
   app.add_option("--threads", ctx.Threads, "worker threads (default: all cores)")->check(CLI::NonNegativeNumber);
   app.add_flag("-q,--quiet", ctx.Quiet, "no progress output");
 
-  pelora::AddInfoCommand(app, ctx);
-  pelora::AddDeriveCommand(app, ctx);
-  pelora::AddSpectrumCommand(app, ctx);
-  pelora::AddExportTileCommand(app, ctx);
-  pelora::AddOverviewCommand(app, ctx);
-  pelora::AddDemoDataCommand(app, ctx);
+  for (auto add : pelora::RegisteredCommands()) add(app, ctx);
 
   try {
     app.parse(argc, argv);
