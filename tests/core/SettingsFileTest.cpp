@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include "core/BinaryIO.h"
+#include "core/DefaultsFile.h"
+#include "core/Errors.h"
+#include "core/Settings.h"
+#include "core/Workspace.h"
+#include "support/TempDir.h"
+
+namespace pelora {
+namespace {
+
+using test::TempDir;
+using test::WriteBytes;
+
+TEST(Settings, RecordIsHundredBytesAndRoundTrips) {
+  AnalysisSettings s;
+  s.WidthOfArrayToCreateDerivatives = 13;
+  s.CorrelationTresholds[4][1] = 0.75f;
+  s.CO2boundaries = {2200.f, 2400.f};
+  s.FillParticleBoundaries = false;
+  s.HeatMapBoundaryMaxScore = 100.f;
+  const auto bytes = SettingsToBytes(s);
+  ASSERT_EQ(bytes.size(), kSettingsRecordSize);
+  EXPECT_EQ(SettingsFromBytes(bytes, "x.usd"), s);
+  auto shortBytes = bytes;
+  shortBytes.resize(99);
+  EXPECT_THROW(SettingsFromBytes(shortBytes, "x.usd"), IoError);
+}
+
+TEST(Settings, DerivativeHalfWidthRoundsHalfToEven) {
+  const std::pair<int, int> cases[] = {{9, 4}, {3, 1}, {4, 2}, {6, 2}, {5, 2}, {2, 0}, {1, 0}};
+  for (auto [width, half] : cases) EXPECT_EQ(DerivativeHalfWidth(width), half) << width;
+}
+
+TEST(DefaultsFile, MissingOrShortFileIsReplacedSilently) {
+  for (int existingBytes : {-1, 0, 60}) {
+    TempDir dir;
+    const std::string path = dir / "UserDefault.usd";
+    if (existingBytes >= 0) WriteBytes(path, std::string(existingBytes, '\7'));
+    Workspace ws;
+    ws.DefaultsFileName = path;
+    ws.Settings.IgnoreSmallMPs = 9;
+    ReadDefaultsAtStart(ws);
+    EXPECT_EQ(ws.Settings, AnalysisSettings{}) << existingBytes;
+    EXPECT_EQ(FileSize(path), kSettingsRecordSize);
+  }
+}
+
+TEST(DefaultsFile, ReadsWhatWasWrittenAndDefaultResets) {
+  TempDir dir;
+  Workspace ws;
+  ws.DefaultsFileName = dir / "UserDefault.usd";
+  ws.Settings.IgnoreSmallMPs = 5;
+  WriteDefaultsFile(ws);
+  Workspace again;
+  again.DefaultsFileName = ws.DefaultsFileName;
+  ReadDefaultsAtStart(again);
+  EXPECT_EQ(again.Settings.IgnoreSmallMPs, 5);
+}
+
+TEST(Workspace, BoundariesFollowTheConvertedMode) {
+  struct Case {
+    const char* mode;
+    float min0, max0, min, max;
+  };
+  const Case cases[] = {{"A", 0.3f, 0.5f, 0, 1},
+                        {"%T", 0, 1, 0, 100},
+                        {"R", 0.2f, 0.4f, 0.2f, 0.4f},
+                        {"R", 0, 0, 0, 1}};
+  for (const auto& c : cases) {
+    TempDir dir;
+    Workspace ws;
+    ws.DefaultsFileName = dir / "UserDefault.usd";
+    ws.SpecFPAConvMode = c.mode;
+    ws.Settings.HeatMapBoundaryMinScore = c.min0;
+    ws.Settings.HeatMapBoundaryMaxScore = c.max0;
+    SetBoundaries(ws);
+    EXPECT_FLOAT_EQ(ws.Settings.HeatMapBoundaryMinScore, c.min) << c.mode;
+    EXPECT_FLOAT_EQ(ws.Settings.HeatMapBoundaryMaxScore, c.max) << c.mode;
+    EXPECT_TRUE(FileExists(ws.DefaultsFileName));
+  }
+}
+
+TEST(Workspace, FpaSizeFlags) {
+  Workspace ws;
+  SetFPAsize(ws, 48);
+  EXPECT_FALSE(ws.FPAis16 || ws.FPAis32 || ws.FPAis64 || ws.FPAis128);
+  SetFPAsize(ws, 64);
+  EXPECT_TRUE(ws.FPAis64);
+  EXPECT_FALSE(ws.FPAis16 || ws.FPAis32 || ws.FPAis128);
+}
+
+}  // namespace
+}  // namespace pelora
