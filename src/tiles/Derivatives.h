@@ -13,7 +13,8 @@ namespace pelora {
 void CheckDerivativeWidth(int width);
 // out := derivative of `in` (bands x pixels, band-major), sized like `in`.
 // Records of `out` are resized to in.Bands(); nothing is computed when bands < width.
-void DerivativeOfCube(const std::vector<float>& waveNo, int width, const SpectralCube& in, SpectralCube& out);
+void DerivativeOfCube(const std::vector<float>& waveNo, int width, const SpectralCube& in,
+                      SpectralCube& out);
 // The same on one series of n points (used by tests and by the reference library).
 void DerivativeOfSeries(const float* x, const float* y, int n, int width, float* out);
 // Fills CubeSP1 (and CubeSP2 with Include2ndDerivative) from the cube in memory.

@@ -13,10 +13,11 @@ constexpr const char* kMachineDataFileName = "MachineTypeData.ini";
 void LoadMachineData(Workspace& ws, const std::string& path);
 
 enum class MachineDataLines {
-  All,                // the six lines
-  WithoutMaxNtiles,   // the Bruker converter
-  FirstFour,          // the transmission and absorbance conversion of tiles
+  All,               // the six lines
+  WithoutMaxNtiles,  // the Bruker converter
+  FirstFour,         // the transmission and absorbance conversion of tiles
 };
-void WriteMachineData(const Workspace& ws, const std::string& path, MachineDataLines lines = MachineDataLines::All);
+void WriteMachineData(const Workspace& ws, const std::string& path,
+                      MachineDataLines lines = MachineDataLines::All);
 
 }  // namespace pelora

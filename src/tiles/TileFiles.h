@@ -19,7 +19,15 @@ std::size_t BandRecordBytes(int fpaSize);
 bool LoadConvertedTile(Workspace& ws, Host& host, const std::string& speFile);
 // Reads only band `band` of a .spe into `out` (FPAsize^2 values), with the same
 // checks as a whole load; returns the number of bands the file holds.
-int ReadTileBand(const Workspace& ws, const std::string& speFile, int band, std::vector<float>& out);
+int ReadTileBand(const Workspace& ws, const std::string& speFile, int band,
+                 std::vector<float>& out);
+// The checks of a whole load beside the .spe itself (the .noi at FPA size 128 with
+// NoiseAvailable, the .wno and its length), reading nothing into the workspace.
+// Returns false after "The .spe and .wno files do not match".
+bool CheckTileCompanions(Workspace& ws, Host& host, const std::string& speFile, int bands);
+// Reads `bands` wavenumbers from the .wno beside the .spe into WaveNo; false after
+// "The .spe and .wno files do not match" when it is missing.
+bool ReadTileWaveNumbers(Workspace& ws, Host& host, const std::string& speFile, int bands);
 // Number of whole band records in a .spe (IoError when missing, RangeError above 65535).
 int CountBandRecords(const Workspace& ws, const std::string& speFile);
 // Fills CubeSP1 from Sp1FileName and, with Include2ndDerivative, CubeSP2 from Sp2FileName.

@@ -7,8 +7,8 @@ namespace pelora {
 
 struct TileNumbers {
   int m = 0;
-  int n = 0;          // as stored in the tile (flipped in the older naming)
-  int nUnflipped = 0; // as written in the name; the extents use this one
+  int n = 0;           // as stored in the tile (flipped in the older naming)
+  int nUnflipped = 0;  // as written in the name; the extents use this one
   bool xyNaming = true;
 };
 

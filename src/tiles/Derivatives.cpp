@@ -1,0 +1,143 @@
+#include "tiles/Derivatives.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "core/Errors.h"
+#include "core/Paths.h"
+#include "core/Settings.h"
+#include "tiles/TileFiles.h"
+
+namespace pelora {
+
+namespace {
+
+// The statistics of one window of wavenumbers, shared by every pixel. The mean and
+// the sum of squares are rounded to Single: that rounding is part of the result.
+struct WindowStats {
+  double sumX = 0;  // N * mean_x
+  double sxx = 0;   // S - N * mean_x^2
+};
+
+WindowStats StatsOf(const float* x, int n) {
+  double sum = 0, sumSq = 0;
+  for (int t = 0; t < n; ++t) {
+    sum += x[t];
+    sumSq += static_cast<double>(x[t]) * x[t];
+  }
+  const double meanX = static_cast<float>(sum / n);
+  const double s = static_cast<float>(sumSq);
+  return {n * meanX, s - n * meanX * meanX};
+}
+
+}  // namespace
+
+void CheckDerivativeWidth(int width) {
+  if (width < 3 || width > 99 || width % 2 == 0)
+    throw RangeError("the derivative window width " + std::to_string(width) +
+                     " is not valid: it must be an odd number from 3 to 99");
+}
+
+void DerivativeOfSeries(const float* x, const float* y, int n, int width, float* out) {
+  CheckDerivativeWidth(width);
+  std::fill(out, out + n, 0.0f);
+  const int h = DerivativeHalfWidth(width);
+  if (n < width) return;
+  for (int q = h; q <= n - h - 1; ++q) {
+    const int r = q - h;
+    const WindowStats w = StatsOf(x + r, width);
+    double sumY = 0, sxy = 0;
+    for (int t = 0; t < width; ++t) sumY += y[r + t];
+    const double meanY = static_cast<float>(sumY / width);
+    for (int t = 0; t < width; ++t) sxy += static_cast<double>(x[r + t]) * y[r + t];
+    out[q] = static_cast<float>((sxy - w.sumX * meanY) / w.sxx);
+  }
+  std::fill(out, out + h, out[h]);
+  std::fill(out + n - h, out + n, out[n - h - 1]);
+}
+
+void DerivativeOfCube(const std::vector<float>& waveNo, int width, const SpectralCube& in,
+                      SpectralCube& out) {
+  CheckDerivativeWidth(width);
+  const int bands = in.Bands();
+  if (waveNo.size() < static_cast<std::size_t>(bands))
+    throw RangeError("the derivatives need " + std::to_string(bands) + " wavenumbers, but only " +
+                     std::to_string(waveNo.size()) + " are loaded");
+  out.Resize(in.Edge(), bands);
+  // Every record is written below when the window fits; otherwise the result is zero,
+  // never what a previous tile left in these records.
+  if (bands < width) {
+    if (out.Size() > 0) std::memset(out.Data(), 0, out.Size() * sizeof(float));
+    return;
+  }
+  const int h = DerivativeHalfWidth(width);
+  const std::size_t p = in.BandSize();
+  const float* src = in.Data();
+  float* dst = out.Data();
+  const int last = bands - h - 1;
+
+  // Each centre band is independent and writes only its own record (and the edge
+  // records it owns), so the result does not depend on the number of threads.
+#pragma omp parallel
+  {
+    std::vector<double> sumY(p), sxy(p);
+#pragma omp for schedule(static)
+    for (int q = h; q <= last; ++q) {
+      const int r = q - h;
+      const WindowStats w = StatsOf(waveNo.data() + r, width);
+      std::fill(sumY.begin(), sumY.end(), 0.0);
+      std::fill(sxy.begin(), sxy.end(), 0.0);
+      // Pixels innermost: the same per-pixel sums in t order as the plain loop, over contiguous
+      // records.
+      for (int t = 0; t < width; ++t) {
+        const float* yb = src + static_cast<std::size_t>(r + t) * p;
+        const double xt = waveNo[static_cast<std::size_t>(r + t)];
+        for (std::size_t k = 0; k < p; ++k) {
+          sumY[k] += yb[k];
+          sxy[k] += xt * yb[k];
+        }
+      }
+      float* ob = dst + static_cast<std::size_t>(q) * p;
+      for (std::size_t k = 0; k < p; ++k) {
+        const double meanY = static_cast<float>(sumY[k] / width);
+        ob[k] = static_cast<float>((sxy[k] - w.sumX * meanY) / w.sxx);
+      }
+      if (q == h)
+        for (int b = 0; b < h; ++b)
+          std::memcpy(dst + static_cast<std::size_t>(b) * p, ob, p * sizeof(float));
+      if (q == last)
+        for (int b = q + 1; b < bands; ++b)
+          std::memcpy(dst + static_cast<std::size_t>(b) * p, ob, p * sizeof(float));
+    }
+  }
+}
+
+void ComputeDerivatives(Workspace& ws) {
+  const int width = ws.Settings.WidthOfArrayToCreateDerivatives;
+  if (ws.CubeSPE.Bands() != ws.nWaveNo)
+    throw RangeError("the tile in memory holds " + std::to_string(ws.CubeSPE.Bands()) +
+                     " bands where " + std::to_string(ws.nWaveNo) + " are expected");
+  DerivativeOfCube(ws.WaveNo, width, ws.CubeSPE, ws.CubeSP1);
+  if (ws.Settings.Include2ndDerivative) DerivativeOfCube(ws.WaveNo, width, ws.CubeSP1, ws.CubeSP2);
+}
+
+void TradeSpaceForTime1Click(Workspace& ws, Host& host) {
+  struct Busy {
+    Host& h;
+    explicit Busy(Host& host) : h(host) { h.SetBusy(true); }
+    ~Busy() { h.SetBusy(false); }
+  } busy(host);
+  CheckDerivativeWidth(ws.Settings.WidthOfArrayToCreateDerivatives);
+  for (const auto& tile : ws.FPAtiles) {
+    // Without its wavenumbers a tile's derivatives would be computed against the
+    // previous tile's; stop rather than write such files.
+    if (!LoadConvertedTile(ws, host, tile.FPAfileName)) return;
+    ComputeDerivatives(ws);
+    WriteBandRecords(ChangeExtension(tile.FPAfileName, "sp1"), ws.CubeSP1, ws.nWaveNo);
+    if (ws.Settings.Include2ndDerivative)
+      WriteBandRecords(ChangeExtension(tile.FPAfileName, "sp2"), ws.CubeSP2, ws.nWaveNo);
+  }
+}
+
+}  // namespace pelora

@@ -1,0 +1,229 @@
+#include "tiles/TileFiles.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "core/BinaryIO.h"
+#include "core/Errors.h"
+#include "core/Paths.h"
+
+namespace pelora {
+
+namespace {
+
+constexpr std::uintmax_t kMaxBands = 65535;
+
+// One open binary file; closed on every way out so no file stays open between commands.
+class InFile {
+ public:
+  explicit InFile(const std::string& path) : path_(path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) throw IoError(FileMessage(path, "is missing"));
+    size_ = std::filesystem::file_size(path, ec);
+    if (ec) throw IoError(FileMessage(path, "cannot be read: " + ec.message()));
+    f_ = std::fopen(path.c_str(), "rb");
+    if (!f_)
+      throw IoError(
+          FileMessage(path, "cannot be opened: " + std::generic_category().message(errno)));
+  }
+  ~InFile() {
+    if (f_) std::fclose(f_);
+  }
+  InFile(const InFile&) = delete;
+  InFile& operator=(const InFile&) = delete;
+
+  std::uintmax_t Size() const { return size_; }
+  void Seek(std::uintmax_t offset) {
+    if (std::fseek(f_, static_cast<long>(offset), SEEK_SET) != 0)
+      throw IoError(FileMessage(path_, "cannot seek to byte " + std::to_string(offset)));
+  }
+  // One call per record, straight into the caller's memory.
+  void Read(void* out, std::size_t bytes, std::uintmax_t offset) {
+    if (std::fread(out, 1, bytes, f_) != bytes)
+      throw IoError(FileMessage(path_, "could not be read at byte " + std::to_string(offset)));
+  }
+
+ private:
+  std::string path_;
+  std::uintmax_t size_ = 0;
+  std::FILE* f_ = nullptr;
+};
+
+int RecordCount(const std::string& path, std::uintmax_t fileBytes, std::size_t recordBytes) {
+  std::uintmax_t n = fileBytes / recordBytes;
+  if (n == 0)
+    throw IoError(FileMessage(path, std::to_string(fileBytes) +
+                                        " bytes is less than one band record of " +
+                                        std::to_string(recordBytes) + " bytes"));
+  if (n > kMaxBands)
+    throw RangeError(FileMessage(
+        path, std::to_string(n) + " band records are more than the 65535 a tile can hold"));
+  return static_cast<int>(n);
+}
+
+int CheckedEdge(const Workspace& ws) {
+  if (!FPAsizeValid(ws))
+    throw RangeError("FPA size " + std::to_string(ws.FPAsize) +
+                     " is not 16, 32, 64 or 128 (machine data '" + ws.MachineDataFile + "')");
+  return ws.FPAsize;
+}
+
+// Reads every whole band record of a tile file into `cube`; returns the record count.
+int ReadCube(const std::string& path, int edge, SpectralCube& cube) {
+  InFile f(path);
+  std::size_t rec = BandRecordBytes(edge);
+  int bands = RecordCount(path, f.Size(), rec);
+  // Emptied first, but its memory is kept for the next tile of the same size.
+  cube.Resize(edge, 0);
+  cube.Resize(edge, bands);
+  for (int b = 0; b < bands; ++b) f.Read(cube.Band(b), rec, static_cast<std::uintmax_t>(b) * rec);
+  return bands;
+}
+
+void ReadWaveNumbers(const std::string& path, int count, std::vector<float>& waveNo) {
+  InFile f(path);
+  std::uintmax_t need = static_cast<std::uintmax_t>(count) * 4;
+  if (f.Size() < need)
+    throw IoError(FileMessage(path, "holds " + std::to_string(f.Size() / 4) +
+                                        " wavenumbers where the tile has " + std::to_string(count) +
+                                        " bands"));
+  std::vector<float> values(static_cast<std::size_t>(count));
+  f.Read(values.data(), need, 0);
+  waveNo = std::move(values);
+}
+
+}  // namespace
+
+std::size_t BandRecordBytes(int fpaSize) {
+  return static_cast<std::size_t>(fpaSize) * static_cast<std::size_t>(fpaSize) * sizeof(float);
+}
+
+int CountBandRecords(const Workspace& ws, const std::string& speFile) {
+  int edge = CheckedEdge(ws);
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(speFile, ec))
+    throw IoError(FileMessage(speFile, "is missing"));
+  auto size = std::filesystem::file_size(speFile, ec);
+  if (ec) throw IoError(FileMessage(speFile, "cannot be read: " + ec.message()));
+  return RecordCount(speFile, size, BandRecordBytes(edge));
+}
+
+bool LoadConvertedTile(Workspace& ws, Host& host, const std::string& speFile) {
+  ws.CubeSPE.Resize(ws.CubeSPE.Edge(), 0);
+  int edge = CheckedEdge(ws);
+  int bands = ReadCube(speFile, edge, ws.CubeSPE);
+  ws.nWaveNo = static_cast<std::uint16_t>(bands);
+  if (edge == 128 && ws.NoiseAvailable) {
+    ws.NoiseFileName = ChangeExtension(speFile, "noi");
+    ReadNoiseFile(ws.NoiseFileName, ws.NoiseData);
+  }
+  return ReadTileWaveNumbers(ws, host, speFile, bands);
+}
+
+bool ReadTileWaveNumbers(Workspace& ws, Host& host, const std::string& speFile, int bands) {
+  std::string wno = ChangeExtension(speFile, "wno");
+  if (!FileExists(wno)) {
+    host.Message("The .spe and .wno files do not match");
+    host.SetBusy(false);
+    return false;
+  }
+  ReadWaveNumbers(wno, bands, ws.WaveNo);
+  return true;
+}
+
+int ReadTileBand(const Workspace& ws, const std::string& speFile, int band,
+                 std::vector<float>& out) {
+  int edge = CheckedEdge(ws);
+  InFile f(speFile);
+  std::size_t rec = BandRecordBytes(edge);
+  int bands = RecordCount(speFile, f.Size(), rec);
+  if (band < 0 || band >= bands)
+    throw RangeError(FileMessage(speFile, "band " + std::to_string(band) +
+                                              " does not exist in a tile of " +
+                                              std::to_string(bands) + " bands"));
+  out.resize(static_cast<std::size_t>(edge) * static_cast<std::size_t>(edge));
+  std::uintmax_t offset = static_cast<std::uintmax_t>(band) * rec;
+  f.Seek(offset);
+  f.Read(out.data(), rec, offset);
+  return bands;
+}
+
+bool CheckTileCompanions(Workspace& ws, Host& host, const std::string& speFile, int bands) {
+  // The same checks a whole load makes, without keeping what it would read.
+  if (ws.FPAsize == 128 && ws.NoiseAvailable) {
+    std::string noi = ChangeExtension(speFile, "noi");
+    InFile f(noi);
+    if (f.Size() < NoiseRecord::kBytes)
+      throw IoError(FileMessage(noi, std::to_string(f.Size()) +
+                                         " bytes is less than the noise record of " +
+                                         std::to_string(NoiseRecord::kBytes) + " bytes"));
+  }
+  std::string wno = ChangeExtension(speFile, "wno");
+  if (!FileExists(wno)) {
+    host.Message("The .spe and .wno files do not match");
+    host.SetBusy(false);
+    return false;
+  }
+  InFile f(wno);
+  if (f.Size() < static_cast<std::uintmax_t>(bands) * 4)
+    throw IoError(FileMessage(wno, "holds " + std::to_string(f.Size() / 4) +
+                                       " wavenumbers where the tile has " + std::to_string(bands) +
+                                       " bands"));
+  return true;
+}
+
+void ReadSP1andSP2(Workspace& ws) {
+  // A derivative file must match the spectra it belongs to, or every later band index would be off.
+  int speBands = ws.CubeSPE.Bands();
+  ws.CubeSP1.Resize(ws.CubeSP1.Edge(), 0);
+  ws.CubeSP2.Resize(ws.CubeSP2.Edge(), 0);
+  int edge = CheckedEdge(ws);
+  auto readOne = [&](const std::string& path, SpectralCube& cube) {
+    int bands = ReadCube(path, edge, cube);
+    if (speBands > 0 && bands != speBands)
+      throw IoError(FileMessage(path, "holds " + std::to_string(bands) +
+                                          " bands where the .spe holds " +
+                                          std::to_string(speBands)));
+    ws.nWaveNo = static_cast<std::uint16_t>(bands);
+  };
+  readOne(ws.Sp1FileName, ws.CubeSP1);
+  if (ws.Settings.Include2ndDerivative) readOne(ws.Sp2FileName, ws.CubeSP2);
+}
+
+void WriteBandRecords(const std::string& path, const SpectralCube& cube, int bands) {
+  if (bands < 0 || bands > cube.Bands())
+    throw RangeError(FileMessage(path, "cannot write " + std::to_string(bands) +
+                                           " bands from a cube of " +
+                                           std::to_string(cube.Bands())));
+  WriteFileAtomic(path, cube.Data(),
+                  cube.BandSize() * static_cast<std::size_t>(bands) * sizeof(float));
+}
+
+void WriteWaveNumbers(const std::string& path, const std::vector<float>& waveNo, int count) {
+  if (count < 0 || static_cast<std::size_t>(count) > waveNo.size())
+    throw RangeError(FileMessage(path, "cannot write " + std::to_string(count) +
+                                           " wavenumbers from " + std::to_string(waveNo.size())));
+  WriteFileAtomic(path, waveNo.data(), static_cast<std::size_t>(count) * sizeof(float));
+}
+
+void WriteNoiseFile(const std::string& path, const NoiseRecord& noise) {
+  if (noise.planes.size() != 6 * NoiseRecord::kPlane)
+    throw RangeError(FileMessage(path, "the noise record holds " +
+                                           std::to_string(noise.planes.size()) +
+                                           " values instead of six planes of 128 x 128"));
+  WriteFileAtomic(path, noise.planes.data(), NoiseRecord::kBytes);
+}
+
+void ReadNoiseFile(const std::string& path, NoiseRecord& noise) {
+  InFile f(path);
+  if (f.Size() < NoiseRecord::kBytes)
+    throw IoError(FileMessage(path, std::to_string(f.Size()) +
+                                        " bytes is less than the noise record of " +
+                                        std::to_string(NoiseRecord::kBytes) + " bytes"));
+  noise.planes.resize(6 * NoiseRecord::kPlane);
+  f.Read(noise.planes.data(), NoiseRecord::kBytes, 0);
+}
+
+}  // namespace pelora

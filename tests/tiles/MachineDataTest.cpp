@@ -1,0 +1,114 @@
+#include "tiles/MachineData.h"
+
+#include <gtest/gtest.h>
+
+#include "core/Errors.h"
+#include "support/TempDir.h"
+
+namespace pelora {
+namespace {
+
+using test::TempDir;
+using test::WriteBytes;
+
+TEST(MachineData, ReadsEveryKeyWithEitherDecimalSeparator) {
+  TempDir dir;
+  for (char sep : {'.', ','}) {
+    for (const char* res : {"5,500", "5.500"}) {
+      SCOPED_TRACE(std::string(1, sep) + " " + res);
+      WriteBytes(
+          dir / "m.ini",
+          std::string("Machine=Agilent\r\nFPAsize=64\r\nFPAresolution=") + res +
+              "\r\nSpectroscopyRawDataMode=t\r\nSpectroscopyConvDataMode=%t\r\nMaxNtiles=12\r\n");
+      Workspace ws;
+      ws.Format.DecimalSeparator = sep;
+      LoadMachineData(ws, dir / "m.ini");
+      EXPECT_EQ(ws.MachineType, "Agilent");
+      EXPECT_EQ(ws.FPAsize, 64);
+      EXPECT_TRUE(ws.FPAis64);
+      EXPECT_FALSE(ws.FPAis128);
+      EXPECT_FLOAT_EQ(ws.FPAresolution, 5.5f);
+      EXPECT_EQ(ws.SpecFPArawMode, "T");
+      EXPECT_EQ(ws.SpecFPAConvMode, "%T");
+      EXPECT_EQ(ws.MaxNtiles, 12);
+    }
+  }
+}
+
+TEST(MachineData, MissingKeysLeaveMembersAndOrderMatters) {
+  TempDir dir;
+  WriteBytes(dir / "m.ini",
+             "Machine=Bruker\nFPAsize=32\nFPAresolution=2.7\nSpectroscopyRawDataMode=A\n");
+  Workspace ws;
+  ws.MaxNtiles = 7;
+  ws.SpecFPAConvMode = "A";
+  LoadMachineData(ws, dir / "m.ini");
+  EXPECT_EQ(ws.MaxNtiles, 7);
+  EXPECT_EQ(ws.SpecFPAConvMode, "A");
+  EXPECT_EQ(ws.FPAsize, 32);
+
+  // The resolution line first: "fpa" finds it, and 5.500 is no integer.
+  WriteBytes(dir / "m.ini", "FPAresolution=5.500\r\nFPAsize=128\r\n");
+  EXPECT_THROW(LoadMachineData(ws, dir / "m.ini"), ConvertError);
+}
+
+TEST(MachineData, BadValuesNameTheFile) {
+  TempDir dir;
+  const std::pair<std::string, bool> cases[] = {
+      {"FPAsize=abc\r\n", false},
+      {"FPAsize=128\r\nFPAresolution=five\r\n", false},
+      {"FPAsize=128\r\nMaxNtiles=x1\r\n", false},
+      {"FPAsize=300\r\n", true},
+      {"FPAsize=128\r\nMaxNtiles=70000\r\n", true},
+  };
+  for (const auto& [text, range] : cases) {
+    SCOPED_TRACE(text);
+    WriteBytes(dir / "m.ini", text);
+    Workspace ws;
+    try {
+      LoadMachineData(ws, dir / "m.ini");
+      ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+      EXPECT_NE(std::string(e.what()).find(dir / "m.ini"), std::string::npos) << e.what();
+      EXPECT_EQ(dynamic_cast<const RangeError*>(&e) != nullptr, range) << e.what();
+      EXPECT_EQ(dynamic_cast<const ConvertError*>(&e) != nullptr, !range) << e.what();
+    }
+  }
+  Workspace ws;
+  EXPECT_THROW(LoadMachineData(ws, dir / "missing.ini"), IoError);
+}
+
+TEST(MachineData, WritesTheLinesInOrderAndReadsThemBack) {
+  TempDir dir;
+  for (char sep : {'.', ','}) {
+    Workspace ws;
+    ws.Format.DecimalSeparator = sep;
+    ws.MachineType = "Agilent";
+    SetFPAsize(ws, 128);
+    ws.FPAresolution = 5.5f;
+    ws.SpecFPArawMode = "T";
+    ws.SpecFPAConvMode = "A";
+    ws.MaxNtiles = 9;
+    WriteMachineData(ws, dir / "m.ini");
+    std::string expected =
+        std::string("Machine=Agilent\r\nFPAsize=128\r\nFPAresolution=5") + sep +
+        "500\r\nSpectroscopyRawDataMode=T\r\nSpectroscopyConvDataMode=A\r\nMaxNtiles=9\r\n";
+    EXPECT_EQ(test::ReadBytes(dir / "m.ini"), expected);
+    Workspace back;
+    back.Format.DecimalSeparator = sep == '.' ? ',' : '.';
+    LoadMachineData(back, dir / "m.ini");
+    EXPECT_FLOAT_EQ(back.FPAresolution, 5.5f);
+    EXPECT_EQ(back.MaxNtiles, 9);
+    EXPECT_TRUE(back.FPAis128);
+
+    WriteMachineData(ws, dir / "b.ini", MachineDataLines::WithoutMaxNtiles);
+    EXPECT_EQ(test::ReadBytes(dir / "b.ini").find("MaxNtiles"), std::string::npos);
+    WriteMachineData(ws, dir / "f.ini", MachineDataLines::FirstFour);
+    EXPECT_EQ(test::ReadBytes(dir / "f.ini").find("SpectroscopyConv"), std::string::npos);
+    EXPECT_NE(test::ReadBytes(dir / "f.ini").find("SpectroscopyRawDataMode=T\r\n"),
+              std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace pelora

@@ -1,0 +1,272 @@
+#include "tiles/Mosaic.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "core/BinaryIO.h"
+#include "core/Errors.h"
+#include "core/Paths.h"
+#include "core/TestHost.h"
+#include "tiles/TileFiles.h"
+#include "tiles/TileFixture.h"
+
+namespace pelora {
+namespace {
+
+using test::TempDir;
+using test::WriteMachineIni;
+using test::WriteTile;
+
+// Tile m's band b holds 0.001 * b + 0.1 * m at every pixel, so the overview shows
+// which tile and which band a cell came from.
+float TileValue(int m, int b) {
+  return 0.001f * b + 0.1f * m;
+}
+
+struct Mosaic {
+  TempDir dir;
+  std::vector<std::string> files;
+  Workspace ws;
+  TestHost host;
+
+  Mosaic(const std::string& folder, const std::vector<std::pair<int, int>>& tiles, int bands,
+         int fpa = 16, const std::string& maxN = "") {
+    WriteMachineIni(dir / (folder + "MachineTypeData.ini"), fpa, maxN);
+    for (auto [m, n] : tiles) {
+      char name[64];
+      std::snprintf(name, sizeof name, "s_xy_%04d_%04d.spe", m, n);
+      std::string spe = dir / (folder + name);
+      WriteTile(spe, fpa, bands, [m](int b, int, int) { return TileValue(m, b); });
+      files.push_back(spe);
+    }
+    ws.MachineDataFile = FolderOf(files.front()) + "MachineTypeData.ini";
+    ws.Settings.WidthOfArrayToCreateDerivatives = 3;
+  }
+};
+
+TEST(Mosaic, PlacesTilesOnASquareMap) {
+  Mosaic mo("run_001/", {{2, 7}, {3, 7}}, 210);
+  LoadCM(mo.ws, mo.host, mo.files);
+  auto& ws = mo.ws;
+  EXPECT_EQ(ws.mTileMin, 2);
+  EXPECT_EQ(ws.mTileMax, 3);
+  EXPECT_EQ(ws.nTileMin, 7);
+  EXPECT_EQ(ws.TileSpan, 2);
+  EXPECT_EQ(ws.MosaicMaxM, 32);
+  EXPECT_EQ(ws.MosaicMaxN, 32);
+  ASSERT_EQ(ws.FPAtiles.size(), 2u);
+  EXPECT_EQ(ws.FPAtiles[1].iZero, 16);
+  EXPECT_EQ(ws.FPAtiles[1].jZero, 0);
+  ASSERT_EQ(ws.OverviewMap.SizeX(), 32);
+  EXPECT_FLOAT_EQ(ws.OverviewMap.At(0, 0), TileValue(2, 200));
+  EXPECT_FLOAT_EQ(ws.OverviewMap.At(31, 15), TileValue(3, 200));
+  for (int x = 0; x < 32; ++x)
+    for (int y = 16; y < 32; ++y) ASSERT_EQ(ws.OverviewMap.At(x, y), 0.0f);
+  // The last tile stays in memory with its derivatives.
+  EXPECT_EQ(ws.nFPAtile, 1u);
+  EXPECT_EQ(ws.CubeSPE.Bands(), 210);
+  EXPECT_NEAR(ws.CubeSP1.At(100, 4, 4), 0.0005, 2e-5);
+  EXPECT_DOUBLE_EQ(ws.WaveNoStep, 2.0);
+  // Extents, active tiles, the long-operation convention.
+  EXPECT_EQ(ws.mTileMaxRel, 1);
+  EXPECT_EQ(ws.nTileMaxRel, 0);
+  EXPECT_EQ(ws.MaxNtiles, 7);
+  EXPECT_EQ(ws.ActiveTiles.SizeX(), 2);
+  EXPECT_EQ(ws.ActiveTiles.SizeY(), 1);
+  EXPECT_EQ(ws.ActiveMmax, 1);
+  EXPECT_EQ(mo.host.States.back(), "Finished");
+  ASSERT_EQ(mo.host.TimesUsed.size(), 1u);
+  EXPECT_EQ(mo.host.TimesUsed[0].rfind("Time used for this process: ", 0), 0u);
+  EXPECT_FALSE(mo.host.Busy);
+  EXPECT_FALSE(ws.NoiseAvailable);
+}
+
+TEST(Mosaic, OlderNamingFlipsTheSecondAxis) {
+  TempDir dir;
+  WriteMachineIni(dir / "MachineTypeData.ini", 16, "5");
+  std::vector<std::string> files;
+  for (auto [m, n] : std::vector<std::pair<int, int>>{{1, 2}, {1, 3}}) {
+    char name[32];
+    std::snprintf(name, sizeof name, "a_%04d_%04d.spe", m, n);
+    files.push_back(dir / name);
+    WriteTile(files.back(), 16, 3, [n](int, int, int) { return 0.1f * n; });
+  }
+  Workspace ws;
+  ws.MachineDataFile = dir / "MachineTypeData.ini";
+  ws.Settings.WidthOfArrayToCreateDerivatives = 3;
+  TestHost host;
+  LoadCM(ws, host, files);
+  EXPECT_EQ(ws.FPAtiles[0].mTile, 1);
+  EXPECT_EQ(ws.FPAtiles[0].nTile, 3);
+  EXPECT_EQ(ws.FPAtiles[1].nTile, 2);
+  // MaxNtiles 5 = 2 + 3: the flipped numbers cover the written range.
+  EXPECT_EQ(ws.FPAtiles[0].jZero, 16);
+  EXPECT_EQ(ws.FPAtiles[1].jZero, 0);
+  EXPECT_FLOAT_EQ(ws.OverviewMap.At(0, 20), 0.2f);
+  EXPECT_FLOAT_EQ(ws.OverviewMap.At(0, 3), 0.3f);
+}
+
+TEST(Mosaic, OverviewClipsToTheHeatMapBounds) {
+  Workspace ws;
+  ws.Settings.HeatMapBoundaryMinScore = 0;
+  ws.Settings.HeatMapBoundaryMaxScore = 1;
+  const std::pair<float, float> cases[] = {{1.7f, 1.0f},
+                                           {-0.2f, 0.0f},
+                                           {0.4f, 0.4f},
+                                           {std::numeric_limits<float>::quiet_NaN(), 0.0f},
+                                           {std::numeric_limits<float>::infinity(), 1.0f}};
+  for (auto [in, out] : cases) EXPECT_EQ(ClipToHeatMapBounds(ws, in), out) << in;
+}
+
+TEST(Mosaic, ShortTilesGiveAnOverviewOfTheirLastBand) {
+  Mosaic mo("", {{0, 0}, {1, 0}}, 150);
+  LoadCM(mo.ws, mo.host, mo.files);
+  EXPECT_FLOAT_EQ(mo.ws.OverviewMap.At(3, 3), TileValue(0, 149));
+  EXPECT_FLOAT_EQ(mo.ws.OverviewMap.At(20, 3), TileValue(1, 149));
+}
+
+TEST(Mosaic, ErrorsEndTheLoadNamingTheFile) {
+  {
+    Mosaic mo("", {{0, 0}, {1, 0}}, 5);
+    mo.files.insert(mo.files.begin() + 1, mo.dir / "s_xy_0002_0120.spe");
+    try {
+      LoadCM(mo.ws, mo.host, mo.files);
+      ADD_FAILURE();
+    } catch (const ConvertError& e) {
+      EXPECT_NE(std::string(e.what()).find("s_xy_0002_0120.spe"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(mo.ws.FPAtiles.size(), 1u);  // the tiles listed so far stay
+    EXPECT_FALSE(mo.host.Busy);
+  }
+  {
+    Mosaic mo("", {{0, 0}, {1, 0}}, 5);
+    test::WriteBytes(mo.files[0],
+                     std::string(10, '\0'));  // short first tile: only band 200 of it is read
+    try {
+      LoadCM(mo.ws, mo.host, mo.files);
+      ADD_FAILURE();
+    } catch (const IoError& e) {
+      EXPECT_NE(std::string(e.what()).find(mo.files[0]), std::string::npos) << e.what();
+    }
+  }
+  {
+    Mosaic mo("", {{0, 0}, {1, 0}}, 5);
+    std::remove(ChangeExtension(mo.files[0], "wno").c_str());
+    LoadCM(mo.ws, mo.host, mo.files);  // the message, then the load goes on
+    EXPECT_EQ(mo.host.Messages, std::vector<std::string>{"The .spe and .wno files do not match"});
+    EXPECT_FLOAT_EQ(mo.ws.OverviewMap.At(0, 0), TileValue(0, 4));
+  }
+  {
+    Mosaic mo("", {{0, 0}}, 5);
+    test::WriteBytes(mo.ws.MachineDataFile, "FPAsize=16x\r\n");
+    EXPECT_THROW(LoadCM(mo.ws, mo.host, mo.files), ConvertError);
+  }
+}
+
+TEST(Mosaic, TheDialogChecksTheFilesAndTheMachineData) {
+  Mosaic mo("", {{0, 0}}, 5);
+  std::remove(mo.ws.MachineDataFile.c_str());
+  auto files = mo.files;
+  files.push_back(mo.dir / "gone_xy_0001_0000.spe");
+  EXPECT_FALSE(LoadConvertedMosaic(mo.ws, mo.host, files));
+  EXPECT_EQ(mo.host.Messages,
+            (std::vector<std::string>{"The file " + files[1] + " is missing",
+                                      "You must add a file with the name \"MachineTypeData.ini\" "
+                                      "which contains the machine info"}));
+  EXPECT_TRUE(mo.ws.FPAtiles.empty());
+}
+
+TEST(Mosaic, FindTheTileLoadsTheTileThatHoldsThePixel) {
+  Mosaic mo("", {{0, 0}, {1, 0}, {0, 1}}, 6);
+  auto& ws = mo.ws;
+  LoadCM(ws, mo.host, mo.files);
+  ASSERT_EQ(ws.nFPAtile, 2u);
+  ws.MapX = 20;
+  ws.MapY = 5;
+  ASSERT_TRUE(FindTheTile(ws, mo.host));
+  EXPECT_EQ(ws.nFPAtile, 1u);
+  EXPECT_EQ(ws.TileI, 4);
+  EXPECT_EQ(ws.TileJ, 5);
+  EXPECT_FLOAT_EQ(ws.CubeSPE.At(2, 4, 5), TileValue(1, 2));
+  EXPECT_FALSE(ws.DerivFilesFound);
+  EXPECT_NEAR(ws.CubeSP1.At(2, 4, 5), 0.0005, 2e-5);
+
+  // (20, 20) lies in no tile: the tile in memory stays, and its own pixels still work.
+  ws.MapX = 20;
+  ws.MapY = 20;
+  EXPECT_FALSE(FindTheTile(ws, mo.host));
+  EXPECT_TRUE(ws.TileNotFound);
+  EXPECT_EQ(mo.host.Messages.back(), "The tile is not in the list of tile-files loaded");
+  EXPECT_EQ(ws.nFPAtile, 1u);
+  ws.MapX = 17;
+  ws.MapY = 3;
+  ASSERT_TRUE(FindTheTile(ws, mo.host));
+  EXPECT_FALSE(ws.TileNotFound);
+  EXPECT_EQ(ws.TileI, 1);
+  EXPECT_EQ(ws.TileJ, 3);
+}
+
+TEST(Mosaic, DerivativeFilesAreReadOnlyWhenAllNeededExist) {
+  Mosaic mo("", {{0, 0}, {1, 0}}, 6);
+  auto& ws = mo.ws;
+  LoadCM(ws, mo.host, mo.files);
+  SpectralCube marked;
+  marked.Resize(16, 6);
+  std::fill(marked.Data(), marked.Data() + marked.Size(), 9.0f);
+  WriteBandRecords(ChangeExtension(mo.files[0], "sp1"), marked, 6);
+  ws.MapX = ws.MapY = 1;
+  ws.Settings.Include2ndDerivative = true;
+  ASSERT_TRUE(FindTheTile(ws, mo.host));
+  EXPECT_FALSE(ws.DerivFilesFound);  // .sp2 missing: both computed
+  EXPECT_NEAR(ws.CubeSP1.At(0, 1, 1), 0.0005, 2e-5);
+  ws.Settings.Include2ndDerivative = false;
+  LoadTileDerivatives(ws);
+  EXPECT_TRUE(ws.DerivFilesFound);
+  EXPECT_EQ(ws.CubeSP1.At(0, 1, 1), 9.0f);
+}
+
+TEST(Mosaic, ReloadAllTilesShowsAnotherBandAndKeepsTheTileInMemory) {
+  Mosaic mo("", {{0, 0}, {1, 0}}, 6);
+  auto& ws = mo.ws;
+  LoadCM(ws, mo.host, mo.files);
+  ws.MapX = ws.MapY = 0;
+  ASSERT_TRUE(FindTheTile(ws, mo.host));
+  ReloadAllTiles(ws, mo.host, 2);
+  EXPECT_FLOAT_EQ(ws.OverviewMap.At(0, 0), TileValue(0, 2));
+  EXPECT_FLOAT_EQ(ws.OverviewMap.At(16, 0), TileValue(1, 2));
+  EXPECT_EQ(ws.nFPAtile, 0u);
+  EXPECT_FLOAT_EQ(ws.CubeSPE.At(5, 0, 0), TileValue(0, 5));
+  EXPECT_THROW(ReloadAllTiles(ws, mo.host, 6), RangeError);
+}
+
+TEST(Mosaic, AbortStopsTheOverviewOncePerTile) {
+  Mosaic mo("", {{0, 0}, {1, 0}, {2, 0}}, 6);
+  mo.host.OnProcessEvents = [&](int) {
+    if (mo.host.States.back() == "Loading tiles from files" && mo.host.Progress == 1)
+      mo.ws.AbortProcess = true;
+  };
+  LoadCM(mo.ws, mo.host, mo.files);
+  EXPECT_FLOAT_EQ(mo.ws.OverviewMap.At(0, 0), TileValue(0, 200 > 5 ? 5 : 200));
+  EXPECT_EQ(mo.ws.OverviewMap.At(20, 0), 0.0f);
+  EXPECT_EQ(mo.host.States.back(), "Finished");
+}
+
+TEST(Mosaic, ActiveBoxFollowsTheCellsThatAreOne) {
+  Workspace ws;
+  ws.ActiveTiles.Resize(4, 3, 0);
+  ComputeActiveBox(ws);
+  EXPECT_EQ(ws.ActiveMmax, 0);
+  ws.ActiveTiles.At(1, 2) = 1;
+  ws.ActiveTiles.At(3, 1) = 1;
+  ComputeActiveBox(ws);
+  EXPECT_EQ(ws.ActiveMmin, 1);
+  EXPECT_EQ(ws.ActiveMmax, 3);
+  EXPECT_EQ(ws.ActiveNmin, 1);
+  EXPECT_EQ(ws.ActiveNmax, 2);
+}
+
+}  // namespace
+}  // namespace pelora
