@@ -7,7 +7,9 @@
 namespace pelora {
 
 namespace {
-bool StderrIsTerminal() { return isatty(fileno(stderr)) != 0; }
+bool StderrIsTerminal() {
+  return isatty(fileno(stderr)) != 0;
+}
 }  // namespace
 
 void CliHost::Message(const std::string& text) {
@@ -41,20 +43,28 @@ std::optional<MachineDataChoice> CliHost::ChooseMachineData(const MachineDataCho
   return MachineDataAnswer;
 }
 
-std::optional<ReferenceModesChoice> CliHost::ChooseReferenceModes(const ReferenceModesChoice& initial) {
+std::optional<ReferenceModesChoice> CliHost::ChooseReferenceModes(
+    const ReferenceModesChoice& initial) {
   if (!ReferenceModesAnswer) return Host::ChooseReferenceModes(initial);
   return ReferenceModesAnswer;
 }
 
-void CliHost::SetState(const std::string& text) { state_ = text; }
+std::optional<SaveChoice> CliHost::ChooseSaveOrSaveAs(const std::string& text) {
+  if (!SaveChoiceAnswer) return Host::ChooseSaveOrSaveAs(text);
+  return SaveChoiceAnswer;
+}
+
+void CliHost::SetState(const std::string& text) {
+  state_ = text;
+}
 
 void CliHost::SetProgress(int position) {
   if (Quiet || !StderrIsTerminal() || max_ <= 0) return;
   int width = 30;
   int done = position * width / (max_ > 0 ? max_ : 1);
   if (done > width) done = width;
-  std::fprintf(stderr, "\r%-28.28s [%.*s%*s] %d/%d", state_.c_str(), done, "##############################",
-               width - done, "", position, max_);
+  std::fprintf(stderr, "\r%-28.28s [%.*s%*s] %d/%d", state_.c_str(), done,
+               "##############################", width - done, "", position, max_);
   std::fflush(stderr);
   barShown_ = position > 0;
   if (position == 0) std::fprintf(stderr, "\r%*s\r", 80, "");

@@ -18,14 +18,18 @@ class CliHost : public Host {
   std::optional<std::string> FolderAnswer;
   std::optional<MachineDataChoice> MachineDataAnswer;
   std::optional<ReferenceModesChoice> ReferenceModesAnswer;
+  std::optional<SaveChoice> SaveChoiceAnswer;
 
   void Message(const std::string& text) override;
   bool Confirm(const std::string& text) override;
   std::vector<std::string> OpenFiles(const FileDialog& dialog) override;
   std::optional<std::string> SaveFile(const FileDialog& dialog) override;
-  std::optional<std::string> ChooseFolder(const std::string& title, const std::string& start) override;
+  std::optional<std::string> ChooseFolder(const std::string& title,
+                                          const std::string& start) override;
   std::optional<MachineDataChoice> ChooseMachineData(const MachineDataChoice& initial) override;
-  std::optional<ReferenceModesChoice> ChooseReferenceModes(const ReferenceModesChoice& initial) override;
+  std::optional<ReferenceModesChoice> ChooseReferenceModes(
+      const ReferenceModesChoice& initial) override;
+  std::optional<SaveChoice> ChooseSaveOrSaveAs(const std::string& text) override;
   void SetBusy(bool) override {}
   void SetState(const std::string& text) override;
   void SetProgressMax(int max) override { max_ = max; }

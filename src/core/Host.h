@@ -33,6 +33,25 @@ struct ReferenceModesChoice {
   std::string ConvMode = "A";
 };
 
+// A project load found moved files: what the relocation window shows and asks for.
+struct PathRepairQuestion {
+  bool TilesMissing = false;
+  bool LibraryMissing = false;
+  std::vector<std::string> TileLines;     // the three lines about the tile files
+  std::vector<std::string> LibraryLines;  // the two lines about the library file
+  std::string OldTileFolder;              // folder of the last missing tile
+  std::string OldLibraryFile;
+};
+
+// The relocation window's answer; an item not chosen stays as it is.
+struct PathRepairAnswer {
+  std::optional<std::string> TileFolder;
+  std::optional<std::string> LibraryFile;
+};
+
+// The save-or-save-as window's answer (nullopt: cancelled).
+enum class SaveChoice { Update, SaveAsNew };
+
 class Host {
  public:
   virtual ~Host() = default;
@@ -43,11 +62,17 @@ class Host {
   // Empty when cancelled.
   virtual std::vector<std::string> OpenFiles(const FileDialog& dialog) = 0;
   virtual std::optional<std::string> SaveFile(const FileDialog& dialog) = 0;
-  virtual std::optional<std::string> ChooseFolder(const std::string& title, const std::string& start) = 0;
+  virtual std::optional<std::string> ChooseFolder(const std::string& title,
+                                                  const std::string& start) = 0;
 
   // Modal dialogs that commands open themselves; nullopt when cancelled.
   virtual std::optional<MachineDataChoice> ChooseMachineData(const MachineDataChoice& initial);
-  virtual std::optional<ReferenceModesChoice> ChooseReferenceModes(const ReferenceModesChoice& initial);
+  virtual std::optional<ReferenceModesChoice> ChooseReferenceModes(
+      const ReferenceModesChoice& initial);
+  // The relocation window. By default the new tile folder is asked with ChooseFolder and
+  // the library with OpenFiles, each only when it is missing.
+  virtual PathRepairAnswer RepairProjectPaths(const PathRepairQuestion& question);
+  virtual std::optional<SaveChoice> ChooseSaveOrSaveAs(const std::string& text);
 
   // Long operations.
   virtual void SetBusy(bool busy) = 0;

@@ -34,9 +34,16 @@ std::optional<MachineDataChoice> TestHost::ChooseMachineData(const MachineDataCh
   if (MachineDataAnswers.empty()) return Host::ChooseMachineData(initial);
   return Pop(MachineDataAnswers);
 }
-std::optional<ReferenceModesChoice> TestHost::ChooseReferenceModes(const ReferenceModesChoice& initial) {
+std::optional<ReferenceModesChoice> TestHost::ChooseReferenceModes(
+    const ReferenceModesChoice& initial) {
   if (ReferenceModesAnswers.empty()) return Host::ChooseReferenceModes(initial);
   return Pop(ReferenceModesAnswers);
+}
+
+std::optional<SaveChoice> TestHost::ChooseSaveOrSaveAs(const std::string& text) {
+  Questions.push_back(text);
+  if (SaveChoiceAnswers.empty()) return Host::ChooseSaveOrSaveAs(text);
+  return Pop(SaveChoiceAnswers);
 }
 
 }  // namespace pelora

@@ -26,6 +26,7 @@ class TestHost : public Host {
   std::deque<std::optional<std::string>> FolderAnswers;
   std::deque<std::optional<MachineDataChoice>> MachineDataAnswers;
   std::deque<std::optional<ReferenceModesChoice>> ReferenceModesAnswers;
+  std::deque<std::optional<SaveChoice>> SaveChoiceAnswers;
   // Runs inside ProcessEvents: lets a test press "Abort process" in the middle of a loop.
   std::function<void(int call)> OnProcessEvents;
 
@@ -33,9 +34,12 @@ class TestHost : public Host {
   bool Confirm(const std::string& text) override;
   std::vector<std::string> OpenFiles(const FileDialog& dialog) override;
   std::optional<std::string> SaveFile(const FileDialog& dialog) override;
-  std::optional<std::string> ChooseFolder(const std::string& title, const std::string& start) override;
+  std::optional<std::string> ChooseFolder(const std::string& title,
+                                          const std::string& start) override;
   std::optional<MachineDataChoice> ChooseMachineData(const MachineDataChoice& initial) override;
-  std::optional<ReferenceModesChoice> ChooseReferenceModes(const ReferenceModesChoice& initial) override;
+  std::optional<ReferenceModesChoice> ChooseReferenceModes(
+      const ReferenceModesChoice& initial) override;
+  std::optional<SaveChoice> ChooseSaveOrSaveAs(const std::string& text) override;
   void SetBusy(bool busy) override { Busy = busy; }
   void SetState(const std::string& text) override { States.push_back(text); }
   void SetProgressMax(int max) override { ProgressMax = max; }

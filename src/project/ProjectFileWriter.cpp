@@ -1,0 +1,236 @@
+#include <filesystem>
+#include <system_error>
+
+#include "analysis/ProbabilityFile.h"
+#include "core/BinaryIO.h"
+#include "core/Errors.h"
+#include "core/LongOperation.h"
+#include "core/NumberFormat.h"
+#include "core/Paths.h"
+#include "core/TextFile.h"
+#include "project/ProjectFile.h"
+
+namespace fs = std::filesystem;
+
+namespace pelora {
+
+std::string ProjectCaption(const std::string& projectFile) {
+  return "Pelora v. 1.1.\xCE\xB2 - Active project: " + StemOf(projectFile);
+}
+
+std::string ProjectProbFileName(const std::string& currentPath, const std::string& projectFile,
+                                std::uint32_t refIndex) {
+  return FolderOf(currentPath) + StemOf(projectFile) + "Prob" + std::to_string(refIndex) + ".prp";
+}
+
+namespace {
+
+std::string Int(long long v) {
+  return std::to_string(v);
+}
+std::string Real(double v) {
+  return FormatScientific23(v);
+}
+std::string Option(bool v) {
+  return v ? "TRUE" : "FALSE";
+}
+std::string Flag(bool v) {
+  return v ? "true" : "false";
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  if (fs::equivalent(a, b, ec)) return true;
+  return fs::absolute(a, ec).lexically_normal() == fs::absolute(b, ec).lexically_normal();
+}
+
+// Sections 1 to 30 and the library path with the check flags, then the weights.
+void WriteSettingsAndTiles(const Workspace& ws, TextWriter& out) {
+  const AnalysisSettings& s = ws.Settings;
+  out.Line(marker::MachineType);
+  out.Line(ws.MachineType);
+  out.Line(marker::FPRresolution);
+  out.Line(FormatFixed(ws.FPAresolution, 2, ws.Format.DecimalSeparator));
+  out.Line(marker::FPAsize);
+  out.Line(Int(ws.FPAsize));
+  out.Line(marker::SpecFPArawMode);
+  out.Line(ws.SpecFPArawMode);
+  out.Line(marker::SpecFPAConvMode);
+  out.Line(ws.SpecFPAConvMode);
+  out.Line(marker::SpecRefRawMode);
+  out.Line(ws.SpecRefRawMode);
+  out.Line(marker::SpecRefConvMode);
+  out.Line(ws.SpecRefConvMode);
+  out.Line(marker::WidthOfArrayToCreateDerivatives);
+  out.Line(Int(s.WidthOfArrayToCreateDerivatives));
+  out.Line(marker::SpectraOrderToShow);
+  out.Line(Int(s.SpectraOrderToShow));
+  out.Line(marker::PearsonsCorrelationWeights);
+  for (const auto& order : s.PearsonsCorrelationWeights)
+    for (auto w : order) out.Line(Int(w));
+  out.Line(marker::CorrelationTresholds);
+  for (const auto& row : s.CorrelationTresholds)
+    for (auto t : row) out.Line(Real(t));
+  out.Line(marker::CO2boundaries);
+  for (auto v : s.CO2boundaries) out.Line(Real(v));
+  out.Line(marker::NoiseBoundaries);
+  for (auto v : s.NoiseBoundaries) out.Line(Real(v));
+  out.Line(marker::MaxSignalRange);
+  for (auto v : s.MaxSignalRange) out.Line(Real(v));
+  out.Line(marker::NoiceToMaxSignal);
+  out.Line(Real(s.NoiceToMaxSignal));
+  out.Line(marker::Include2ndDerivative);
+  out.Line(Option(s.Include2ndDerivative));
+  out.Line(marker::SuppressNegativeCorrelation);
+  out.Line(Option(s.SuppressNegativeCorrelation));
+  out.Line(marker::ExcludeCO2);
+  out.Line(Option(s.ExcludeCO2));
+  out.Line(marker::JoinParticlesInGroups);
+  out.Line(Option(s.JoinParticlesInGroups));
+  out.Line(marker::FillParticleBoundaries);
+  out.Line(Option(s.FillParticleBoundaries));
+  out.Line(marker::MakeSP1whileConvert);
+  out.Line(Option(s.MakeSP1whileConvert));
+  out.Line(marker::MakeSP2whileConvert);
+  out.Line(Option(s.MakeSP2whileConvert));
+  out.Line(marker::IgnoreSmallMPs);
+  out.Line(Int(s.IgnoreSmallMPs));
+  out.Line(marker::HeatMapBoundaryMinScore);
+  out.Line(Real(s.HeatMapBoundaryMinScore));
+  out.Line(marker::HeatMapBoundaryMaxScore);
+  out.Line(Real(s.HeatMapBoundaryMaxScore));
+  out.Line(marker::nFPAtile);
+  out.Line(Int(static_cast<long long>(ws.FPAtiles.size()) - 1));
+  out.Line(marker::FPAtiles);
+  for (const TileType& t : ws.FPAtiles) {
+    out.Line(t.FPAfileName);
+    out.Line(Int(t.iZero));
+    out.Line(Int(t.jZero));
+    out.Line(Int(t.mTile));
+    out.Line(Int(t.nTile));
+  }
+  out.Line(marker::mnTileMin);
+  out.Line(Int(ws.mTileMin));
+  out.Line(Int(ws.nTileMin));
+  out.Line(marker::MosaicMax);
+  out.Line(Int(ws.MosaicMaxM));
+  out.Line(Int(ws.MosaicMaxN));
+  out.Line(marker::RefSpectraCount);
+  out.Line(Int(ws.RefSpectraCount));
+  out.Line(marker::RefSpecFile);
+  out.Line(ws.RefSpecFile);
+  for (std::uint32_t i = 0; i < ws.RefSpectraCount; ++i)
+    out.Line(Flag(i < ws.RefSpecChecked.size() && ws.RefSpecChecked[i]));
+  out.Line(marker::ProbWeights);
+  for (const auto& row : ws.ProbWeights)
+    for (auto w : row) out.Line(Real(w));
+}
+
+bool Checked(const Workspace& ws, std::uint32_t i) {
+  return i < ws.RefSpecChecked.size() && ws.RefSpecChecked[i];
+}
+
+// SaveAsNew: the first records (one per tile) of an analysed reference's file under its new name.
+void CopyProbFile(const Workspace& ws, const std::string& from, const std::string& to) {
+  const std::size_t bytes = ProbRecordBytes(ws.FPAsize) * ws.FPAtiles.size();
+  if (!FileExists(from)) throw IoError(FileMessage(from, "probability file to copy is missing"));
+  if (FileSize(from) < bytes)
+    throw IoError(FileMessage(from, "holds " + std::to_string(FileSize(from)) + " bytes where " +
+                                        std::to_string(ws.FPAtiles.size()) + " tile records of " +
+                                        std::to_string(ProbRecordBytes(ws.FPAsize)) +
+                                        " bytes are needed"));
+  std::vector<std::uint8_t> data(bytes);
+  if (bytes > 0) ReadFileRange(from, 0, data.data(), bytes);
+  WriteFileAtomic(to, data);
+}
+
+}  // namespace
+
+void WriteProjectToIniFile(Workspace& ws, Host& host, SaveOrigin, const std::string& projectFile) {
+  TextWriter out;
+  WriteSettingsAndTiles(ws, out);
+
+  // An entry the analysis never named (a library loaded after it) starts from the
+  // analysis's own name, so that every reference still gets a project name.
+  std::vector<std::string> oldNames(ws.RefSpectraCount), newNames(ws.RefSpectraCount);
+  for (std::uint32_t i = 0; i < ws.RefSpectraCount; ++i) {
+    oldNames[i] =
+        i < ws.ProbFiles.size() && !ws.ProbFiles[i].empty() ? ws.ProbFiles[i] : ProbFileName(ws, i);
+    newNames[i] = ProjectProbFileName(oldNames[i], projectFile, i);
+  }
+  out.Line(marker::ProbFiles);
+  for (const auto& name : newNames) out.Line(name);
+  out.Line(marker::UseAllSpectraRange);
+  out.Line(Flag(ws.UseAllSpectraRange));
+
+  const std::uint8_t mode = ws.SaveProjectMode;
+  // Copies come before the project file is written, so that a failed copy leaves no
+  // project naming files that are not there.
+  if (mode == SaveAsNew) {
+    for (std::uint32_t i = 0; i < ws.RefSpectraCount; ++i) {
+      if (SameFile(oldNames[i], newNames[i])) continue;
+      std::error_code ec;
+      fs::remove(newNames[i], ec);
+      if (Checked(ws, i)) {
+        host.SetProgress(static_cast<int>(i));
+        CopyProbFile(ws, oldNames[i], newNames[i]);
+      }
+    }
+  }
+
+  out.Save(projectFile);
+
+  if (mode == SaveNormal || mode == SaveBatch) {
+    for (std::uint32_t i = 0; i < ws.RefSpectraCount; ++i) {
+      if (!FileExists(oldNames[i]) || SameFile(oldNames[i], newNames[i])) continue;
+      std::error_code ec;
+      fs::remove(newNames[i], ec);
+      fs::rename(oldNames[i], newNames[i], ec);  // a failed rename is ignored
+    }
+  }
+  if (ws.ProbFiles.size() < ws.RefSpectraCount) ws.ProbFiles.resize(ws.RefSpectraCount);
+  for (std::uint32_t i = 0; i < ws.RefSpectraCount; ++i) ws.ProbFiles[i] = newNames[i];
+}
+
+void CreateProjectBitBtnClick(Workspace& ws, Host& host, SaveOrigin origin) {
+  if (ws.ProjectFileName.empty()) return;
+  if (ws.SaveProjectMode == SaveAsNew) {
+    FileDialog dialog;
+    dialog.Title = "Save project as";
+    dialog.DefaultExt = ".ini";
+    dialog.Filter = kProjectFilter;
+    auto chosen = host.SaveFile(dialog);
+    if (!chosen) {
+      ws.SaveProjectMode = SaveCancelled;
+      return;
+    }
+    ws.ProjectFileName = *chosen;
+    ws.ProcessStartTime = NowSeconds();
+    host.SetBusy(true);
+  }
+  if (origin == SaveOrigin::Batch) {
+    if (ws.BatchIndex >= ws.BatchProjects.size())
+      throw RangeError("batch entry " + std::to_string(ws.BatchIndex) + " does not exist (" +
+                       std::to_string(ws.BatchProjects.size()) + " entries)");
+    ws.SaveProjectMode = SaveBatch;
+    ws.ProjectFileName = ws.BatchProjects[ws.BatchIndex].ProjectName;
+  }
+  WriteProjectToIniFile(ws, host, origin, ws.ProjectFileName);
+  host.SetBusy(false);
+  host.SetTimeUsed(TimeUsedText(NowSeconds() - ws.ProcessStartTime, ws.Format.DecimalSeparator));
+  ws.SaveProjectMode = SaveNormal;
+}
+
+void ChooseSaveOrSaveAs(Workspace& ws, Host& host) {
+  ws.SaveProjectMode = SaveCancelled;
+  auto choice = host.ChooseSaveOrSaveAs(
+      "New scores are being calculated with the new Pearsons correlation weight coralclulations. "
+      "Chose if these "
+      "correlations are saved in the existing project or if a new project is created for the new "
+      "calculations, "
+      "keeping the original project.");
+  if (!choice) return;
+  ws.SaveProjectMode = *choice == SaveChoice::Update ? SaveUpdate : SaveAsNew;
+}
+
+}  // namespace pelora

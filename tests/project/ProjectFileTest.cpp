@@ -1,0 +1,517 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "analysis/ProbabilityFile.h"
+#include "core/BinaryIO.h"
+#include "core/Errors.h"
+#include "core/TestHost.h"
+#include "core/TextFile.h"
+#include "project/ProjectApply.h"
+#include "project/ProjectFile.h"
+#include "project/ProjectFileReader.h"
+#include "support/TempDir.h"
+
+namespace pelora {
+namespace {
+
+using test::ReadBytes;
+using test::TempDir;
+using test::WriteBytes;
+using ::testing::HasSubstr;
+
+// Two tiles of 16 pixels in `dir`, a library of three references of which 0 and 2 are
+// checked, and probability files under the analysis's names with distinct contents.
+Workspace MakeWorkspace(const TempDir& dir) {
+  Workspace ws;
+  ws.MachineType = "Agilent 620 FTIR";
+  ws.FPAresolution = 5.5f;
+  SetFPAsize(ws, 16);
+  ws.SpecFPArawMode = "%T";
+  ws.SpecFPAConvMode = "A";
+  ws.SpecRefRawMode = "T";
+  ws.SpecRefConvMode = "A";
+  AnalysisSettings& s = ws.Settings;
+  s.WidthOfArrayToCreateDerivatives = 11;
+  s.SpectraOrderToShow = 1;
+  s.PearsonsCorrelationWeights = {{{3, 4}, {5, 6}, {7, 8}}};
+  for (int r = 0; r < 6; ++r)
+    for (int k = 0; k < 2; ++k)
+      s.CorrelationTresholds[r][k] = 0.05f * static_cast<float>(r * 2 + k + 1);
+  s.CO2boundaries = {2200.f, 2400.f};
+  s.NoiseBoundaries = {2000.f, 2100.f};
+  s.MaxSignalRange = {900.f, 3500.f};
+  s.NoiceToMaxSignal = 0.5f;
+  s.Include2ndDerivative = false;
+  s.SuppressNegativeCorrelation = false;
+  s.ExcludeCO2 = false;
+  s.JoinParticlesInGroups = false;
+  s.FillParticleBoundaries = false;
+  s.MakeSP1whileConvert = true;
+  s.MakeSP2whileConvert = true;
+  s.IgnoreSmallMPs = 7;
+  s.HeatMapBoundaryMinScore = -0.25f;
+  s.HeatMapBoundaryMaxScore = 1.5f;
+  ws.FPAtiles = {{dir / "tiles/s_xy_0001_0001.spe", 0, 0, 1, 1},
+                 {dir / "tiles/s_xy_0002_0001.spe", 16, 0, 2, 1}};
+  ws.mTileMin = 1;
+  ws.nTileMin = 1;
+  ws.MosaicMaxM = 32;
+  ws.MosaicMaxN = 32;
+  ws.RefSpecFile = dir / "lib/refs.txt";
+  ws.RefSpectraCount = 3;
+  ws.RefSpecChecked = {true, false, true};
+  ws.ProbWeights = {{{1.f, 2.f, 0.f}, {0.5f, 0.25f, 0.f}}};
+  ws.UseAllSpectraRange = false;
+  for (std::uint32_t i = 0; i < 3; ++i) {
+    ws.ProbFiles.push_back(ProbFileName(ws, i));
+    // Three tile records where the mosaic has two: a copy must take exactly two.
+    WriteBytes(ws.ProbFiles.back(),
+               std::string(3 * ProbRecordBytes(16), static_cast<char>('a' + i)));
+  }
+  return ws;
+}
+
+std::vector<std::string> Lines(const std::string& path) {
+  return ReadTextLines(path);
+}
+
+TEST(ProjectFileWriter, WritesSectionsInOrderWithTheirNumberFormats) {
+  TempDir dir;
+  Workspace ws = MakeWorkspace(dir);
+  TestHost host;
+  const std::string project = dir / "tiles/sampleA.ini";
+  WriteProjectToIniFile(ws, host, SaveOrigin::MainWindow, project);
+
+  const std::string bytes = ReadBytes(project);
+  EXPECT_THAT(
+      bytes,
+      HasSubstr("****MachineType****\r\nAgilent 620 FTIR\r\n****FPRresolution****\r\n5.50\r\n"));
+  EXPECT_THAT(bytes, HasSubstr("****NoiceToMaxSignal****\r\n 5.00000000000000E-0001\r\n"));
+  EXPECT_THAT(bytes, HasSubstr("****HeatMapBoundaryMinScore****\r\n-2.50000000000000E-0001\r\n"));
+  EXPECT_THAT(bytes,
+              HasSubstr("****PearsonsCorrelationWeights****\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n"));
+  EXPECT_THAT(bytes, HasSubstr("****Include2ndDerivative****\r\nFALSE\r\n"));
+  EXPECT_THAT(bytes, HasSubstr("****MakeSP1whileConvert****\r\nTRUE\r\n"));
+  EXPECT_THAT(bytes, HasSubstr("****nFPAtile****\r\n1\r\n****FPAtiles****\r\n" +
+                               ws.FPAtiles[0].FPAfileName + "\r\n0\r\n0\r\n1\r\n1\r\n" +
+                               ws.FPAtiles[1].FPAfileName + "\r\n16\r\n0\r\n2\r\n1\r\n"));
+  EXPECT_THAT(bytes, HasSubstr("****RefSpecFile****\r\n" + ws.RefSpecFile +
+                               "\r\ntrue\r\nfalse\r\ntrue\r\n"));
+  EXPECT_THAT(bytes, HasSubstr("****ProbFiles****\r\n" + dir / "tiles/sampleAProb0.prp\r\n"));
+  EXPECT_THAT(bytes, HasSubstr("****UseAllSpectraRange****\r\nfalse\r\n"));
+  EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
+
+  // The markers stand in the order of the file format, each once.
+  std::vector<std::string> markers;
+  for (const auto& line : Lines(project))
+    if (line.rfind("****", 0) == 0) markers.push_back(line);
+  EXPECT_THAT(
+      markers,
+      ::testing::ElementsAre(
+          marker::MachineType, marker::FPRresolution, marker::FPAsize, marker::SpecFPArawMode,
+          marker::SpecFPAConvMode, marker::SpecRefRawMode, marker::SpecRefConvMode,
+          marker::WidthOfArrayToCreateDerivatives, marker::SpectraOrderToShow,
+          marker::PearsonsCorrelationWeights, marker::CorrelationTresholds, marker::CO2boundaries,
+          marker::NoiseBoundaries, marker::MaxSignalRange, marker::NoiceToMaxSignal,
+          marker::Include2ndDerivative, marker::SuppressNegativeCorrelation, marker::ExcludeCO2,
+          marker::JoinParticlesInGroups, marker::FillParticleBoundaries,
+          marker::MakeSP1whileConvert, marker::MakeSP2whileConvert, marker::IgnoreSmallMPs,
+          marker::HeatMapBoundaryMinScore, marker::HeatMapBoundaryMaxScore, marker::nFPAtile,
+          marker::FPAtiles, marker::mnTileMin, marker::MosaicMax, marker::RefSpectraCount,
+          marker::RefSpecFile, marker::ProbWeights, marker::ProbFiles, marker::UseAllSpectraRange));
+}
+
+TEST(ProjectFileWriter, PixelSizeUsesTheDecimalSeparator) {
+  TempDir dir;
+  Workspace ws = MakeWorkspace(dir);
+  ws.Format.DecimalSeparator = ',';
+  TestHost host;
+  WriteProjectToIniFile(ws, host, SaveOrigin::MainWindow, dir / "p.ini");
+  EXPECT_THAT(ReadBytes(dir / "p.ini"), HasSubstr("****FPRresolution****\r\n5,50\r\n"));
+  // Reals keep their point whatever the separator.
+  EXPECT_THAT(ReadBytes(dir / "p.ini"), HasSubstr(" 5.00000000000000E-0001"));
+}
+
+TEST(ProjectFile, RoundTripGivesTheSameState) {
+  TempDir dir;
+  Workspace ws = MakeWorkspace(dir);
+  TestHost host;
+  const std::string project = dir / "tiles/sampleA.ini";
+  WriteProjectToIniFile(ws, host, SaveOrigin::MainWindow, project);
+
+  Workspace back;
+  back.Settings.SpectraOrderToShow = 2;
+  ProjectData d = ReadProjectFile(project, back.Settings, '.');
+  ApplyProjectHead(back, d);
+  back.RefSpectraCount = 3;  // as the library load sets it
+  ApplyProjectReferences(back, d, project);
+
+  AnalysisSettings expected = ws.Settings;
+  expected.SpectraOrderToShow = 2;  // not taken from the file
+  EXPECT_EQ(back.Settings, expected);
+  EXPECT_EQ(back.MachineType, ws.MachineType);
+  EXPECT_FLOAT_EQ(back.FPAresolution, 5.5f);
+  EXPECT_EQ(back.FPAsize, 16);
+  EXPECT_TRUE(back.FPAis16);
+  EXPECT_EQ(back.SpecFPArawMode, "%T");
+  EXPECT_EQ(back.SpecFPAConvMode, "A");
+  EXPECT_EQ(back.SpecRefRawMode, "T");
+  EXPECT_EQ(back.SpecRefConvMode, "A");
+  ASSERT_EQ(back.FPAtiles.size(), 2u);
+  for (std::size_t k = 0; k < 2; ++k) {
+    EXPECT_EQ(back.FPAtiles[k].FPAfileName, ws.FPAtiles[k].FPAfileName);
+    EXPECT_EQ(back.FPAtiles[k].iZero, ws.FPAtiles[k].iZero);
+    EXPECT_EQ(back.FPAtiles[k].jZero, ws.FPAtiles[k].jZero);
+    EXPECT_EQ(back.FPAtiles[k].mTile, ws.FPAtiles[k].mTile);
+    EXPECT_EQ(back.FPAtiles[k].nTile, ws.FPAtiles[k].nTile);
+  }
+  EXPECT_EQ(back.MosaicMaxM, 32);
+  EXPECT_EQ(back.MosaicMaxN, 32);
+  EXPECT_EQ(back.RefSpecFile, ws.RefSpecFile);
+  EXPECT_EQ(back.RefSpecChecked, ws.RefSpecChecked);
+  EXPECT_EQ(back.ProbWeights, ws.ProbWeights);
+  EXPECT_EQ(back.ProbFiles, ws.ProbFiles);
+  EXPECT_EQ(back.UseAllSpectraRange, ws.UseAllSpectraRange);
+}
+
+// A file of only the required sections, with the values of the small workspace.
+std::vector<std::string> RequiredOnly() {
+  return {"****MachineType****",
+          "M",
+          "****FPRresolution****",
+          "5.50",
+          "****FPAsize****",
+          "32",
+          "****SpecFPArawMode****",
+          "A",
+          "****SpecFPAConvMode****",
+          "A",
+          "****SpecRefRawMode****",
+          "A",
+          "****SpecRefConvMode****",
+          "A",
+          "****nFPAtile****",
+          "0",
+          "****FPAtiles****",
+          "/t/a_xy_0001_0001.spe",
+          "0",
+          "0",
+          "1",
+          "1",
+          "****mnTileMin****",
+          "1",
+          "1",
+          "****MosaicMax****",
+          "32",
+          "32",
+          "****RefSpectraCount****",
+          "1",
+          "****RefSpecFile****",
+          "/l.txt",
+          "true",
+          "****ProbWeights****",
+          "1",
+          "0",
+          "0",
+          "1",
+          "0",
+          "0",
+          "****ProbFiles****",
+          "/t/aProb0.prp",
+          "****UseAllSpectraRange****",
+          "true"};
+}
+
+TEST(ProjectFileReader, RequiredSectionsAloneLoadAndOptionalSettingsStay) {
+  AnalysisSettings current;
+  current.IgnoreSmallMPs = 9;
+  current.CO2boundaries = {1.f, 2.f};
+  ProjectData d = ParseProjectFile("p.ini", RequiredOnly(), current, '.');
+  EXPECT_EQ(d.Settings, current);
+  EXPECT_EQ(d.FPAsize, 32);
+  EXPECT_TRUE(d.UseAllSpectraRange);
+  EXPECT_EQ(d.ProbFiles, std::vector<std::string>{"/t/aProb0.prp"});
+
+  Workspace ws;
+  SetFPAsize(ws, 16);
+  ApplyProjectHead(ws, d);
+  EXPECT_FALSE(ws.FPAis16);
+  EXPECT_TRUE(ws.FPAis32);
+  EXPECT_FALSE(ws.FPAis64 || ws.FPAis128);
+}
+
+TEST(ProjectFileReader, MarkersAreFoundInAnyCaseAndOrderButNotWithABlank) {
+  auto lines = RequiredOnly();
+  // Sections in another order, markers in other letter cases.
+  lines.insert(lines.begin(),
+               {"****ignoresmallmps****", "12", "****CO2BOUNDARIES****", "2000", "2500"});
+  lines.insert(lines.end(), {"****ExcludeCO2**** ", "FALSE", "****NoiceToMaxSignal****"});
+  AnalysisSettings current;
+  ProjectData d = ParseProjectFile("p.ini", lines, current, '.');
+  EXPECT_EQ(d.Settings.IgnoreSmallMPs, 12);
+  EXPECT_EQ(d.Settings.CO2boundaries, (std::array<float, 2>{2000.f, 2500.f}));
+  EXPECT_TRUE(d.Settings.ExcludeCO2);  // the marker with a blank is not found
+  EXPECT_EQ(d.Settings.NoiceToMaxSignal,
+            current.NoiceToMaxSignal);  // the file ends before its value
+}
+
+TEST(ProjectFileReader, FileEndingBeforeARequiredSectionNamesIt) {
+  const auto full = RequiredOnly();
+  struct Case {
+    std::size_t keep;  // lines kept from the top
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {0, "the required section ****MachineType**** is missing"},
+      {3, "the file ends inside the required section ****FPRresolution****"},
+      {14, "the required section ****nFPAtile**** is missing"},
+      {20, "the file ends inside the required section ****FPAtiles****"},
+      {33, "the required section ****ProbWeights**** is missing"},
+      {41, "the file ends inside the required section ****ProbFiles****"},
+      {43, "the file ends inside the required section ****UseAllSpectraRange****"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> lines(full.begin(),
+                                   full.begin() + static_cast<std::ptrdiff_t>(c.keep));
+    try {
+      ParseProjectFile("cut.ini", lines, AnalysisSettings{}, '.');
+      ADD_FAILURE() << "no error with " << c.keep << " lines";
+    } catch (const IoError& e) {
+      EXPECT_THAT(e.what(), HasSubstr("'cut.ini'")) << c.keep;
+      EXPECT_THAT(e.what(), HasSubstr(c.message)) << c.keep;
+    }
+  }
+}
+
+TEST(ProjectFileReader, BadValuesNameTheLine) {
+  struct Case {
+    std::size_t line;  // 0-based index of the value replaced
+    std::string text;
+    std::string message;
+    bool range;
+  };
+  const std::vector<Case> cases = {
+      {5, "x32", "line 6 (****FPAsize****): 'x32' is not a valid integer", false},
+      {5, "300", "line 6 (****FPAsize****): 300 is outside 0 to 255", true},
+      {3, "abc", "line 4 (****FPRresolution****): 'abc' is not a valid number", false},
+      {18, "-1", "line 19 (****FPAtiles****): -1 is outside 0 to 65535", true},
+      {34, "one", "line 35 (****ProbWeights****): 'one' is not a valid number", false},
+  };
+  for (const auto& c : cases) {
+    auto lines = RequiredOnly();
+    lines[c.line] = c.text;
+    try {
+      ParseProjectFile("bad.ini", lines, AnalysisSettings{}, '.');
+      ADD_FAILURE() << c.text;
+    } catch (const RangeError& e) {
+      EXPECT_TRUE(c.range) << e.what();
+      EXPECT_THAT(e.what(), HasSubstr("'bad.ini': " + c.message));
+    } catch (const ConvertError& e) {
+      EXPECT_FALSE(c.range) << e.what();
+      EXPECT_THAT(e.what(), HasSubstr("'bad.ini': " + c.message));
+    }
+  }
+}
+
+TEST(ProjectFileReader, NumbersIgnoreLeadingBlanksAndTrailingText) {
+  auto lines = RequiredOnly();
+  lines[5] = "  64 pixels";
+  lines[34] = " 2.50000000000000E-0001 weight";
+  ProjectData d = ParseProjectFile("p.ini", lines, AnalysisSettings{}, '.');
+  EXPECT_EQ(d.FPAsize, 64);
+  EXPECT_FLOAT_EQ(d.ProbWeights[0][0], 0.25f);
+}
+
+TEST(ProjectFileReader, PixelSize) {
+  struct Case {
+    std::string line;
+    char sep;
+    float value;
+  };
+  const std::vector<Case> cases = {
+      {"FPAresolution=5,5", '.', 5.5f},
+      {"5.50", ',', 5.5f},
+      {"5,50", ',', 5.5f},
+      {"12345.678", '.', 12345.f},
+      {"a=b=2.25", '.', 0.f /*unused*/},
+  };
+  for (const auto& c : cases) {
+    if (c.line == "a=b=2.25") {
+      EXPECT_THROW(ParsePixelSize(c.line, c.sep, "p"), ConvertError);
+      continue;
+    }
+    EXPECT_FLOAT_EQ(ParsePixelSize(c.line, c.sep, "p"), c.value) << c.line;
+  }
+}
+
+TEST(ProjectFileApply, LibraryCountDecidesTheCheckFlags) {
+  auto lines = RequiredOnly();
+  ProjectData d = ParseProjectFile("p.ini", lines, AnalysisSettings{}, '.');
+  Workspace ws;
+  ws.RefSpectraCount = 3;  // the library grew by two references since the save
+  ApplyProjectReferences(ws, d, "p.ini");
+  // The flags are read for the library's count: the lines after the one flag are not "true".
+  EXPECT_EQ(ws.RefSpecChecked, (std::vector<bool>{true, false, false}));
+  EXPECT_EQ(ws.RefSpectraCount, 1u);
+  ASSERT_EQ(ws.ProbFiles.size(), 3u);
+  EXPECT_EQ(ws.ProbFiles[0], "/t/aProb0.prp");
+
+  ws.RefSpectraCount = 0;  // a library with fewer references than the project analysed
+  EXPECT_THROW(ApplyProjectReferences(ws, d, "p.ini"), RangeError);
+}
+
+// ---- saving with the probability files ----
+
+TEST(ProjectSave, NormalSaveMovesEveryFileToItsProjectName) {
+  TempDir dir;
+  Workspace ws = MakeWorkspace(dir);
+  TestHost host;
+  ws.ProjectFileName = dir / "out/sampleA.ini";
+  CreateProjectBitBtnClick(ws, host);
+  for (std::uint32_t i = 0; i < 3; ++i) {
+    const std::string moved = dir / ("tiles/sampleAProb" + std::to_string(i) + ".prp");
+    EXPECT_EQ(ws.ProbFiles[i], moved);
+    EXPECT_TRUE(FileExists(moved));
+    EXPECT_FALSE(FileExists(dir / ("tiles/Prob" + std::to_string(i) + ".prp")));
+    EXPECT_EQ(ReadBytes(moved), std::string(3 * ProbRecordBytes(16), static_cast<char>('a' + i)));
+  }
+  EXPECT_EQ(ws.SaveProjectMode, SaveNormal);
+  ASSERT_EQ(host.TimesUsed.size(), 1u);
+  EXPECT_THAT(host.TimesUsed[0], HasSubstr("Time used for this process: "));
+
+  // Saving again under the same name keeps every file.
+  CreateProjectBitBtnClick(ws, host);
+  for (std::uint32_t i = 0; i < 3; ++i) EXPECT_TRUE(FileExists(ws.ProbFiles[i]));
+  EXPECT_EQ(ProjectCaption(ws.ProjectFileName), "Pelora v. 1.1.\xCE\xB2 - Active project: sampleA");
+}
+
+TEST(ProjectSave, SaveAsNewCopiesOnlyCheckedReferences) {
+  TempDir dir;
+  Workspace ws = MakeWorkspace(dir);
+  TestHost host;
+  ws.ProjectFileName = dir / "tiles/sampleA.ini";
+  CreateProjectBitBtnClick(ws, host);
+  const auto firstNames = ws.ProbFiles;
+  // A stale file under the new name of the unchecked reference goes away.
+  WriteBytes(dir / "tiles/sampleBProb1.prp", "stale");
+
+  ws.SaveProjectMode = SaveAsNew;
+  host.SaveAnswers.push_back(dir / "tiles/sampleB.ini");
+  CreateProjectBitBtnClick(ws, host);
+  EXPECT_EQ(ws.ProjectFileName, dir / "tiles/sampleB.ini");
+  EXPECT_EQ(host.Dialogs.back().Title, "Save project as");
+  EXPECT_EQ(host.Dialogs.back().DefaultExt, ".ini");
+  EXPECT_EQ(host.Dialogs.back().Filter, "Project file (*.ini)|*.INI");
+  EXPECT_EQ(ws.SaveProjectMode, SaveNormal);
+  for (std::uint32_t i = 0; i < 3; ++i) {
+    const std::string copy = dir / ("tiles/sampleBProb" + std::to_string(i) + ".prp");
+    EXPECT_EQ(ws.ProbFiles[i], copy);        // every reference is named
+    EXPECT_TRUE(FileExists(firstNames[i]));  // the first project keeps its files
+    if (ws.RefSpecChecked[i])
+      EXPECT_EQ(ReadBytes(copy), std::string(2 * ProbRecordBytes(16), static_cast<char>('a' + i)));
+    else
+      EXPECT_FALSE(FileExists(copy));
+  }
+  EXPECT_TRUE(FileExists(dir / "tiles/sampleB.ini"));
+}
+
+TEST(ProjectSave, CancelledSaveAsNewWritesNothing) {
+  TempDir dir;
+  Workspace ws = MakeWorkspace(dir);
+  TestHost host;
+  ws.ProjectFileName = dir / "tiles/sampleA.ini";
+  ws.SaveProjectMode = SaveAsNew;
+  host.SaveAnswers.push_back(std::nullopt);
+  const auto names = ws.ProbFiles;
+  CreateProjectBitBtnClick(ws, host);
+  EXPECT_EQ(ws.SaveProjectMode, SaveCancelled);
+  EXPECT_FALSE(FileExists(ws.ProjectFileName));
+  EXPECT_EQ(ws.ProbFiles, names);
+}
+
+TEST(ProjectSave, WithoutActiveProjectNothingHappens) {
+  TempDir dir;
+  Workspace ws = MakeWorkspace(dir);
+  TestHost host;
+  ws.SaveProjectMode = SaveUpdate;
+  const auto names = ws.ProbFiles;
+  CreateProjectBitBtnClick(ws, host);
+  EXPECT_EQ(ws.SaveProjectMode, SaveUpdate);
+  EXPECT_EQ(ws.ProbFiles, names);
+  EXPECT_TRUE(host.TimesUsed.empty());
+}
+
+TEST(ProjectSave, UpdateRenamesEntriesButTouchesNoFile) {
+  TempDir dir;
+  Workspace ws = MakeWorkspace(dir);
+  TestHost host;
+  ws.ProjectFileName = dir / "tiles/sampleA.ini";
+  ws.SaveProjectMode = SaveUpdate;
+  CreateProjectBitBtnClick(ws, host);
+  EXPECT_EQ(ws.ProbFiles[0], dir / "tiles/sampleAProb0.prp");
+  EXPECT_TRUE(FileExists(dir / "tiles/Prob0.prp"));
+  EXPECT_FALSE(FileExists(dir / "tiles/sampleAProb0.prp"));
+  EXPECT_EQ(ws.SaveProjectMode, SaveNormal);
+}
+
+TEST(ProjectSave, BatchSaveGoesToTheCurrentEntry) {
+  TempDir dir;
+  Workspace ws = MakeWorkspace(dir);
+  TestHost host;
+  ws.ProjectFileName = dir / "other.ini";
+  ws.BatchProjects = {{dir / "b0.ini", "", 0, {}}, {dir / "tiles/b1.ini", "", 0, {}}};
+  ws.BatchIndex = 1;
+  CreateProjectBitBtnClick(ws, host, SaveOrigin::Batch);
+  EXPECT_EQ(ws.ProjectFileName, dir / "tiles/b1.ini");
+  EXPECT_TRUE(FileExists(dir / "tiles/b1.ini"));
+  EXPECT_TRUE(FileExists(dir / "tiles/b1Prob2.prp"));
+  EXPECT_FALSE(FileExists(dir / "other.ini"));
+  EXPECT_EQ(ws.SaveProjectMode, SaveNormal);
+}
+
+TEST(ProjectSave, FailedWriteMovesNoFileAndKeepsTheNames) {
+  TempDir dir;
+  Workspace ws = MakeWorkspace(dir);
+  TestHost host;
+  const auto names = ws.ProbFiles;
+  std::filesystem::create_directories(dir /
+                                      "blocked/sampleA.ini");  // a folder where the file should go
+  ws.ProjectFileName = dir / "blocked/sampleA.ini";
+  EXPECT_THROW(CreateProjectBitBtnClick(ws, host), IoError);
+  EXPECT_EQ(ws.ProbFiles, names);
+  for (const auto& n : names) EXPECT_TRUE(FileExists(n));
+}
+
+TEST(ProjectSave, SaveAsNewWithAShortProbabilityFileFailsBeforeWriting) {
+  TempDir dir;
+  Workspace ws = MakeWorkspace(dir);
+  TestHost host;
+  WriteBytes(ws.ProbFiles[2], std::string(ProbRecordBytes(16), 'z'));  // one record for two tiles
+  ws.ProjectFileName = dir / "tiles/sampleA.ini";
+  ws.SaveProjectMode = SaveAsNew;
+  host.SaveAnswers.push_back(dir / "tiles/sampleC.ini");
+  try {
+    CreateProjectBitBtnClick(ws, host);
+    FAIL();
+  } catch (const IoError& e) {
+    EXPECT_THAT(e.what(), HasSubstr("Prob2.prp"));
+  }
+  EXPECT_FALSE(FileExists(dir / "tiles/sampleC.ini"));
+}
+
+TEST(SaveOrSaveAs, ChoiceSetsTheModeAndCancelStops) {
+  Workspace ws;
+  TestHost host;
+  host.SaveChoiceAnswers = {SaveChoice::Update, SaveChoice::SaveAsNew, std::nullopt};
+  ChooseSaveOrSaveAs(ws, host);
+  EXPECT_EQ(ws.SaveProjectMode, SaveUpdate);
+  ChooseSaveOrSaveAs(ws, host);
+  EXPECT_EQ(ws.SaveProjectMode, SaveAsNew);
+  ChooseSaveOrSaveAs(ws, host);
+  EXPECT_EQ(ws.SaveProjectMode, SaveCancelled);
+}
+
+}  // namespace
+}  // namespace pelora
