@@ -1,0 +1,128 @@
+#include "tiles/SpectrumExport.h"
+
+#include <gtest/gtest.h>
+
+#include "core/BinaryIO.h"
+#include "core/Errors.h"
+#include "core/Paths.h"
+#include "core/TestHost.h"
+#include "core/TextFile.h"
+#include "tiles/Mosaic.h"
+#include "tiles/TileFixture.h"
+
+namespace pelora {
+namespace {
+
+using test::TempDir;
+
+Workspace PixelWorkspace(bool second, char decimal) {
+  Workspace ws;
+  SetFPAsize(ws, 16);
+  ws.Format.DecimalSeparator = decimal;
+  ws.Settings.Include2ndDerivative = second;
+  ws.nWaveNo = 2;
+  ws.WaveNo = {1000, 1002.5f};
+  for (auto* c : {&ws.CubeSPE, &ws.CubeSP1, &ws.CubeSP2}) c->Resize(16, 2);
+  ws.TileI = 3;
+  ws.TileJ = 4;
+  ws.CubeSPE.At(1, 3, 4) = 0.25f;
+  ws.CubeSP1.At(1, 3, 4) = -0.125f;
+  ws.CubeSP2.At(0, 3, 4) = 2;
+  return ws;
+}
+
+TEST(SpectrumExport, SingleSpectrumInEitherSeparatorWithPointsInNumbers) {
+  EXPECT_EQ(SingleSpectrumCsv(PixelWorkspace(true, '.')),
+            "WaveNumber,Raw spectrum,1st derivative,2nd derivative\r\n"
+            " 1.00000000000000E+0003, 0.00000000000000E+0000, 0.00000000000000E+0000, "
+            "2.00000000000000E+0000\r\n"
+            " 1.00250000000000E+0003, 2.50000000000000E-0001,-1.25000000000000E-0001, "
+            "0.00000000000000E+0000\r\n");
+  EXPECT_EQ(SingleSpectrumCsv(PixelWorkspace(false, ',')),
+            "WaveNumber;Raw spectrum;1st derivative\r\n"
+            " 1.00000000000000E+0003; 0.00000000000000E+0000; 0.00000000000000E+0000\r\n"
+            " 1.00250000000000E+0003; 2.50000000000000E-0001;-1.25000000000000E-0001\r\n");
+  Workspace ws = PixelWorkspace(true, '.');
+  ws.TileI = 16;
+  EXPECT_THROW(SingleSpectrumCsv(ws), RangeError);
+}
+
+TEST(SpectrumExport, SaveDialogSuggestsTheTileAndPixelAndAddsTheExtension) {
+  TempDir dir;
+  Workspace ws = PixelWorkspace(true, '.');
+  TestHost host;
+  ExportSpectrumToCSVClick(ws, host);  // no mosaic loaded: nothing happens
+  EXPECT_TRUE(host.Dialogs.empty());
+  TileType t;
+  t.FPAfileName = "/d/s_xy_0001_0002.spe";
+  ws.FPAtiles = {t};
+  ws.MosaicMaxM = ws.MosaicMaxN = 16;
+  host.SaveAnswers.push_back(dir / "out");
+  ExportSpectrumToCSVClick(ws, host);
+  ASSERT_EQ(host.Dialogs.size(), 1u);
+  EXPECT_EQ(host.Dialogs[0].FileName, "s_xy_0001_0002[3,4].csv");
+  EXPECT_EQ(host.Dialogs[0].Filter, "Export spectrum to text file (*.csv)|*.csv");
+  EXPECT_EQ(test::ReadBytes(dir / "out.csv"), SingleSpectrumCsv(ws));
+}
+
+TEST(SpectrumExport, TileFileListsPixelsFromTheLastAndKeepsTheMosaic) {
+  TempDir dir;
+  for (char decimal : {'.', ','}) {
+    SCOPED_TRACE(decimal);
+    test::WriteMachineIni(dir / "tile/MachineTypeData.ini", 128);
+    std::string spe = dir / "tile/t_xy_0000_0000.spe";
+    test::WriteTile(spe, 128, 3, [](int b, int i, int j) {
+      return b == 1 && i == 127 && j == 127 ? 0.5f : 1.0f * b;
+    });
+    // A loaded mosaic of another FPA size that must survive the export.
+    Workspace ws;
+    ws.Format.DecimalSeparator = decimal;
+    SetFPAsize(ws, 16);
+    ws.Settings.WidthOfArrayToCreateDerivatives = 3;
+    TileType other;
+    other.FPAfileName = "/m/a_xy_0003_0004.spe";
+    other.mTile = 3;
+    ws.FPAtiles = {other};
+    ws.MosaicMaxM = ws.MosaicMaxN = 16;
+    ws.OverviewMap.Resize(16, 16, 0.75f);
+    ws.CubeSPE.Resize(16, 5);
+    ws.nWaveNo = 5;
+    TestHost host;
+    std::string csv = ExportTileToCsv(ws, host, spe);
+    EXPECT_EQ(csv, dir / "tile/t_xy_0000_0000.csv");
+    auto lines = SplitLines(test::ReadBytes(csv));
+    ASSERT_EQ(lines.size(), 1u + 128 * 128);
+    const std::string s(1, decimal == ',' ? ';' : ',');
+    EXPECT_EQ(lines[0], "Wavenumber:" + s + "1000" + s + "1002" + s + "1004");
+    EXPECT_EQ(lines[1], "[127x127]" + s + "0" + s + "0" + std::string(1, decimal) + "5" + s + "2");
+    EXPECT_EQ(lines[2], "[126x127]" + s + "0" + s + "1" + s + "2");
+    EXPECT_EQ(lines.back(), "[0x0]" + s + "0" + s + "1" + s + "2");
+    EXPECT_EQ(ws.FPAsize, 16);
+    ASSERT_EQ(ws.FPAtiles.size(), 1u);
+    EXPECT_EQ(ws.FPAtiles[0].FPAfileName, other.FPAfileName);
+    EXPECT_EQ(ws.MosaicMaxM, 16);
+    EXPECT_EQ(ws.OverviewMap.At(15, 15), 0.75f);
+    EXPECT_EQ(ws.CubeSPE.Edge(), 16);
+    EXPECT_EQ(ws.nWaveNo, 5);
+    EXPECT_FALSE(host.Busy);
+  }
+}
+
+TEST(SpectrumExport, TileExportNeedsMachineDataAndWritesEmptyBelow128) {
+  TempDir dir;
+  std::string spe = dir / "t_xy_0000_0000.spe";
+  test::WriteTile(spe, 16, 3, [](int, int, int) { return 1.0f; });
+  Workspace ws;
+  TestHost host;
+  EXPECT_THROW(ExportTileToCsv(ws, host, spe), IoError);
+  EXPECT_FALSE(FileExists(ChangeExtension(spe, "csv")));
+  test::WriteMachineIni(dir / "MachineTypeData.ini", 16);
+  ws.Settings.WidthOfArrayToCreateDerivatives = 3;
+  host.OpenAnswers.push_back({spe});
+  Exporttiletocsv1Click(ws, host);
+  EXPECT_FALSE(host.Dialogs.back().MultiSelect);
+  EXPECT_EQ(test::ReadBytes(ChangeExtension(spe, "csv")), "");
+}
+
+}  // namespace
+}  // namespace pelora
