@@ -89,7 +89,8 @@ struct Workspace {
   std::vector<MFshortType> MaxFit;
   std::int32_t MaxFitCount = 0;
   Map2D<std::int32_t> MaxFitIndex;
-  Map2D<bool> FieldMask;
+  Map2D<std::uint8_t>
+      FieldMask;  // 1 = inside the analysed field (a bool map cannot hand out references)
   bool FieldLimited = false;
   std::array<float, 4> FieldCornerX{}, FieldCornerY{};
   std::vector<aMPtype> MPlist;

@@ -1,0 +1,110 @@
+#include "particles/IdentifyVEX.h"
+
+#include <vector>
+
+#include "particles/FieldMask.h"
+#include "particles/MaxFitMap.h"
+
+namespace pelora {
+
+namespace {
+
+std::uint32_t GroupOf(const Workspace& ws, std::uint32_t rsC) {
+  return ws.RefSpec.at(rsC).rsG;
+}
+
+// Whether an entry already owned by a particle of the same group takes the flag back.
+bool OwnedBySameGroup(const Workspace& ws, const MFshortType& e, std::uint32_t rsC) {
+  return e.Pno != -1 && ws.MPlist.at(static_cast<std::size_t>(e.Pno)).rsG == GroupOf(ws, rsC);
+}
+
+// The seed test: the position of the seeding entry, or -1.
+int SeedPosition(const Workspace& ws, const MFshortType& e) {
+  bool flag = false;
+  int position = -1;
+  for (std::size_t k = 0; k < e.P.size(); ++k) {
+    if (!flag && e.P[k] >= ws.RefSpec.at(e.rsC[k]).t[0]) {
+      flag = true;
+      position = static_cast<int>(k);
+    }
+    if (flag && OwnedBySameGroup(ws, e, e.rsC[k])) {
+      flag = false;
+      position = -1;
+    }
+  }
+  return flag ? position : -1;
+}
+
+bool JoinsParticle(const Workspace& ws, const MFshortType& e, std::uint32_t group) {
+  bool flag = false;
+  for (std::size_t k = 0; k < e.P.size(); ++k) {
+    const RefSpecType& ref = ws.RefSpec.at(e.rsC[k]);
+    if (!flag && e.P[k] >= ref.t[1] && ref.rsG == group) flag = true;
+    if (flag && OwnedBySameGroup(ws, e, e.rsC[k])) flag = false;
+  }
+  return flag;
+}
+
+}  // namespace
+
+void IdentifyParticlesVEX(Workspace& ws) {
+  ws.MPlist.clear();
+  ws.MPcount = 0;
+  BuildFieldMask(ws);
+  SetMaxFitArray(ws);
+  const int nx = ws.MosaicMaxM, ny = ws.MosaicMaxN;
+  // Which particle last took a pixel into its list (index + 1), so that "already
+  // in the list" is one look-up instead of a search.
+  std::vector<std::uint32_t> inList(static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny), 0);
+  const std::int32_t* index = ws.MaxFitIndex.Data();
+
+  for (int x = 0; x < nx; ++x)
+    for (int y = 0; y < ny; ++y) {
+      const std::int32_t seedEntry = index[ws.MaxFitIndex.Index(x, y)];
+      if (seedEntry == -1) continue;
+      const int position = SeedPosition(ws, ws.MaxFit[static_cast<std::size_t>(seedEntry)]);
+      if (position < 0) continue;
+
+      aMPtype mp;
+      mp.Pno = ws.MPcount;
+      mp.rsC =
+          ws.MaxFit[static_cast<std::size_t>(seedEntry)].rsC[static_cast<std::size_t>(position)];
+      mp.rsG = GroupOf(ws, mp.rsC);
+      mp.MP = ws.RefSpec.at(mp.rsC).MP;
+      mp.MPno = -1;
+      const std::uint32_t stamp = ws.MPcount + 1;
+      mp.x.push_back(x);
+      mp.y.push_back(y);
+      inList[ws.MaxFitIndex.Index(x, y)] = stamp;
+
+      // Pixels are expanded in list order, so the first one not done is the next one.
+      for (std::size_t current = 0; current < mp.x.size(); ++current) {
+        const int cx = mp.x[current], cy = mp.y[current];
+        for (int dx = -1; dx <= 1; ++dx)
+          for (int dy = -1; dy <= 1; ++dy) {
+            if (dx == 0 && dy == 0) continue;
+            const int px = cx + dx, py = cy + dy;
+            if (px < 0 || py < 0 || px >= nx || py >= ny) continue;
+            const std::size_t cell = ws.MaxFitIndex.Index(px, py);
+            const std::int32_t k = index[cell];
+            if (k == -1) continue;
+            if (!JoinsParticle(ws, ws.MaxFit[static_cast<std::size_t>(k)], mp.rsG)) continue;
+            if (inList[cell] == stamp) continue;
+            inList[cell] = stamp;
+            mp.x.push_back(px);
+            mp.y.push_back(py);
+          }
+      }
+      mp.x.shrink_to_fit();
+      mp.y.shrink_to_fit();
+      mp.done.clear();
+      mp.nPixel = static_cast<std::int32_t>(mp.x.size()) - 1;
+      for (std::size_t p = 0; p < mp.x.size(); ++p)
+        ws.MaxFit[static_cast<std::size_t>(index[ws.MaxFitIndex.Index(mp.x[p], mp.y[p])])].Pno =
+            static_cast<std::int32_t>(ws.MPcount);
+      ws.MPlist.push_back(std::move(mp));
+      ++ws.MPcount;
+    }
+}
+
+}  // namespace pelora

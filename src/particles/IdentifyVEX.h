@@ -1,0 +1,11 @@
+#pragma once
+// The VEX pipeline: seeds from the max-fit map above t[0], growth over the eight
+// neighbours above t[1] within the material group of the seed.
+#include "core/Workspace.h"
+
+namespace pelora {
+
+// Replaces MPlist and MPcount; builds FieldMask and the max-fit map first.
+void IdentifyParticlesVEX(Workspace& ws);
+
+}  // namespace pelora

@@ -1,0 +1,52 @@
+#include "particles/ParticleSteps.h"
+
+#include <algorithm>
+
+#include "particles/MaxFitMap.h"
+
+namespace pelora {
+
+void AssignDominantReference(Workspace& ws) {
+  for (std::size_t j = 0; j < ws.MPlist.size(); ++j) {
+    aMPtype& mp = ws.MPlist[j];
+    float best = 0;
+    const std::size_t n = std::min(mp.x.size(), mp.y.size());
+    for (std::size_t p = 0; p < n; ++p) {
+      float score;
+      std::uint32_t ref;
+      if (!FirstScore(MaxFitEntryAt(ws, mp.x[p], mp.y[p]), score, ref)) continue;
+      if (score > best && score > ws.RefSpec.at(ref).t[0]) {
+        mp.rsC = ref;
+        best = score;
+      }
+    }
+    for (std::size_t p = 0; p < n; ++p)
+      if (MFshortType* e = MaxFitEntryAt(ws, mp.x[p], mp.y[p]))
+        e->Pno = static_cast<std::int32_t>(j);
+    const RefSpecType& ref = ws.RefSpec.at(mp.rsC);
+    mp.rsG = ref.rsG;
+    mp.MP = ref.MP;
+  }
+}
+
+void RemoveSmallParticles(Workspace& ws) {
+  const int limit = ws.Settings.IgnoreSmallMPs;
+  std::erase_if(ws.MPlist, [limit](const aMPtype& mp) { return mp.nPixel < limit; });
+  ws.MPcount = static_cast<std::uint32_t>(ws.MPlist.size());
+}
+
+void RenumberParticles(Workspace& ws) {
+  for (MFshortType& e : ws.MaxFit) e.Pno = -1;
+  std::int32_t running = 0;
+  for (std::size_t j = 0; j < ws.MPlist.size(); ++j) {
+    aMPtype& mp = ws.MPlist[j];
+    mp.Pno = static_cast<std::uint32_t>(j);
+    const std::size_t n = std::min(mp.x.size(), mp.y.size());
+    for (std::size_t p = 0; p < n; ++p)
+      if (MFshortType* e = MaxFitEntryAt(ws, mp.x[p], mp.y[p]))
+        e->Pno = static_cast<std::int32_t>(j);
+    mp.MPno = mp.MP ? running++ : -1;
+  }
+}
+
+}  // namespace pelora

@@ -1,0 +1,16 @@
+#pragma once
+// The steps that follow either pipeline: dominant reference, size limit, numbering.
+// A particle pixel without a max-fit entry (a bridged KOL pixel, a pixel that no
+// reference admitted) is skipped by all of them.
+#include "core/Workspace.h"
+
+namespace pelora {
+
+void AssignDominantReference(Workspace& ws);
+// Drops particles whose nPixel is below IgnoreSmallMPs (pixel count at most the limit).
+void RemoveSmallParticles(Workspace& ws);
+// Pno := list index on every particle and its pixels' entries; MPno for microplastic
+// particles 0, 1, 2, … in list order, -1 for natural material.
+void RenumberParticles(Workspace& ws);
+
+}  // namespace pelora

@@ -1,0 +1,137 @@
+#include "particles/CalculateParticles.h"
+
+#include <gtest/gtest.h>
+
+#include "ParticleFixture.h"
+#include "core/TestHost.h"
+#include "particles/MaxFitMap.h"
+
+namespace pelora {
+namespace {
+
+using test::ProbFixture;
+
+const char* kNothing =
+    "Nothing to show - there were no particles identified with the applied settings";
+
+// Particles of 1, 2 and 3 pixels (one reference, group 0), well apart.
+struct ThreeSizes : ProbFixture {
+  ThreeSizes() : ProbFixture(16, 1, 1, {0}) {
+    Score(0, 1, 1, 0.9f);
+    Score(0, 5, 1, 0.9f);
+    Score(0, 5, 2, 0.9f);
+    Score(0, 10, 1, 0.9f);
+    Score(0, 10, 2, 0.9f);
+    Score(0, 10, 3, 0.9f);
+    Write();
+  }
+};
+
+TEST(CalculateParticles, SmallParticleLimit) {
+  struct Case {
+    int limit;
+    std::vector<int> sizes;
+  };
+  for (const Case& c : {Case{2, {2}}, Case{1, {0, 1, 2}}, Case{0, {0, 1, 2}}, Case{3, {}}}) {
+    ThreeSizes f;
+    f.ws.Settings.IgnoreSmallMPs = static_cast<std::uint8_t>(c.limit);
+    TestHost host;
+    ASSERT_TRUE(CalculateParticles(f.ws, host, Pipeline::VEX));
+    std::vector<int> sizes;
+    for (const aMPtype& mp : f.ws.MPlist) sizes.push_back(mp.nPixel);
+    EXPECT_EQ(sizes, c.sizes) << c.limit;
+    EXPECT_EQ(f.ws.MPcount, c.sizes.size());
+  }
+}
+
+TEST(CalculateParticles, NumbersMeasuresAndMarksTheParticles) {
+  ProbFixture f(16, 1, 1, {0, 1});
+  f.ws.RefSpec[1].MP = false;
+  for (int y = 0; y < 3; ++y) f.Score(1, 2, y, 0.9f);  // natural
+  for (int y = 0; y < 3; ++y) f.Score(0, 6, y, 0.8f);  // plastic
+  for (int y = 0; y < 4; ++y) f.Score(0, 10, y, 0.7f);
+  f.Score(0, 10, 1, 0.95f);
+  f.Write();
+  f.ws.Settings.IgnoreSmallMPs = 2;
+  TestHost host;
+  ASSERT_TRUE(CalculateParticles(f.ws, host, Pipeline::VEX));
+  ASSERT_EQ(f.ws.MPcount, 3u);
+  const auto& l = f.ws.MPlist;
+  EXPECT_EQ(l[0].MPno, -1);
+  EXPECT_EQ(l[1].MPno, 0);
+  EXPECT_EQ(l[2].MPno, 1);
+  for (std::uint32_t j = 0; j < 3; ++j) EXPECT_EQ(l[j].Pno, j);
+  EXPECT_FLOAT_EQ(l[2].maxP, 0.95f);
+  EXPECT_EQ(l[2].maxX, 10u);
+  EXPECT_EQ(l[2].maxY, 1u);
+  EXPECT_EQ(l[2].xMean, 10u);
+  EXPECT_EQ(MaxFitEntryAt(f.ws, 10, 3)->Pno, 2);
+  EXPECT_TRUE(host.Messages.empty());
+  ASSERT_EQ(host.TimesUsed.size(), 1u);
+  EXPECT_EQ(host.TimesUsed[0].rfind("Time used for this process: ", 0), 0u);
+}
+
+TEST(CalculateParticles, DominantReferenceIsTheBestFirstScoreAboveItsSeedThreshold) {
+  ProbFixture f(16, 1, 1, {0, 0});
+  f.Score(0, 3, 3, 0.9f);
+  f.Score(0, 3, 4, 0.6f);
+  f.Score(1, 3, 4, 0.95f);
+  f.Score(0, 3, 5, 0.9f);
+  f.Write();
+  TestHost host;
+  CalculateParticles(f.ws, host, Pipeline::VEX);
+  ASSERT_EQ(f.ws.MPcount, 1u);
+  EXPECT_EQ(f.ws.MPlist[0].rsC, 1u);
+}
+
+TEST(CalculateParticles, KolParticleWithPixelsWithoutMaxFitEntry) {
+  ProbFixture f(16, 1, 1, {0});
+  f.ws.RefSpec[0].Heading = "4";
+  f.ws.RefSpec[0].t = {0.5f, 0.3f, 0.99f};  // no pixel reaches t[2]: no max-fit entries at all
+  for (int y = 2; y < 6; ++y) f.Pearson(0, 3, y, 0.5f, 0.5f);
+  f.Write();
+  TestHost host;
+  ASSERT_TRUE(CalculateParticles(f.ws, host, Pipeline::KOL));
+  ASSERT_EQ(f.ws.MPcount, 1u);
+  const aMPtype& mp = f.ws.MPlist[0];
+  EXPECT_EQ(mp.nPixel, 3);
+  EXPECT_EQ(mp.rsC, 0u);
+  EXPECT_EQ(mp.rsG, 0u);  // from the reference again, no longer the code
+  EXPECT_FLOAT_EQ(mp.maxP, 0.f);
+  EXPECT_EQ(mp.MPno, 0);
+}
+
+TEST(CalculateParticles, MessagesOfTheRefusalsAndOfAnEmptyResult) {
+  {
+    Workspace ws;
+    TestHost host;
+    EXPECT_FALSE(CalculateParticles(ws, host, Pipeline::VEX));
+    EXPECT_EQ(host.Messages,
+              (std::vector<std::string>{
+                  "Tiles must be loaded, references spectra must be loaded, regression must "
+                  "be run befor you can show MP"}));
+  }
+  {
+    ProbFixture f(16, 1, 1, {0});
+    f.ws.RefSpecChecked.clear();
+    TestHost host;
+    EXPECT_FALSE(CalculateParticles(f.ws, host, Pipeline::VEX));
+    EXPECT_EQ(host.Messages,
+              (std::vector<std::string>{
+                  "Run analysis for spectra fit (correlation analysis). Then run MP detection"}));
+  }
+  for (CalculateOrigin origin : {CalculateOrigin::MPmapWindow, CalculateOrigin::Batch}) {
+    ProbFixture f(16, 1, 1, {0});
+    f.Write();
+    TestHost host;
+    EXPECT_TRUE(CalculateParticles(f.ws, host, Pipeline::VEX, origin));
+    EXPECT_TRUE(f.ws.MPlist.empty());
+    if (origin == CalculateOrigin::Batch)
+      EXPECT_TRUE(host.Messages.empty());
+    else
+      EXPECT_EQ(host.Messages, (std::vector<std::string>{kNothing}));
+  }
+}
+
+}  // namespace
+}  // namespace pelora
