@@ -48,11 +48,15 @@ std::string FormatFixed(double v, int decimals, char sep) {
 }
 
 std::string FormatGeneral(double v, char sep) {
+  return FormatGeneralDigits(v, 15, sep);
+}
+
+std::string FormatGeneralDigits(double v, int digits, char sep) {
   if (std::isnan(v)) return "NAN";
   if (std::isinf(v)) return v > 0 ? "INF" : "-INF";
   if (v == 0) return "0";
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.15G", v);
+  std::snprintf(buf, sizeof buf, "%.*G", digits < 1 ? 1 : digits > 17 ? 17 : digits, v);
   std::string s = buf;
   auto e = s.find('E');
   std::string mant = e == std::string::npos ? s : s.substr(0, e);
@@ -131,7 +135,8 @@ double ParseFloat(const std::string& text, const std::string& what) {
 double ParseFloatStrict(const std::string& text, char sep, const std::string& what) {
   std::string t = Trim(text);
   char other = sep == ',' ? '.' : ',';
-  if (t.find(other) != std::string::npos) throw ConvertError(what + ": '" + text + "' is not a valid number");
+  if (t.find(other) != std::string::npos)
+    throw ConvertError(what + ": '" + text + "' is not a valid number");
   for (char& c : t)
     if (c == sep) c = '.';
   auto v = ParsePlain(t);
@@ -166,8 +171,8 @@ long long ParseInt(const std::string& text, long long lo, long long hi, const st
   auto v = TryParseInt(text);
   if (!v) throw ConvertError(what + ": '" + text + "' is not a valid integer");
   if (*v < lo || *v > hi)
-    throw RangeError(what + ": " + std::to_string(*v) + " is outside " + std::to_string(lo) + " to " +
-                     std::to_string(hi));
+    throw RangeError(what + ": " + std::to_string(*v) + " is outside " + std::to_string(lo) +
+                     " to " + std::to_string(hi));
   return *v;
 }
 

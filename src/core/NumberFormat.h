@@ -14,12 +14,16 @@ struct FormatSettings {
 };
 
 // Field separator of CSV reports: ";" where the decimal separator is ",", otherwise ",".
-inline char CsvSeparator(char decimalSeparator) { return decimalSeparator == ',' ? ';' : ','; }
+inline char CsvSeparator(char decimalSeparator) {
+  return decimalSeparator == ',' ? ';' : ',';
+}
 
 // Fixed notation with d decimals ("5.500" / "5,500").
 std::string FormatFixed(double v, int decimals, char sep);
 // Shortest general form with up to 15 significant digits ("0.1", "1E-7", "12345.678").
 std::string FormatGeneral(double v, char sep);
+// The same general form with up to `digits` significant digits (9 keep a Single exactly).
+std::string FormatGeneralDigits(double v, int digits, char sep);
 // The 23-character scientific form, always with a point: " 1.00000000000000E+0003".
 std::string FormatScientific23(double v);
 // Exponent form with `digits` significant digits ("1.23E-5" style), for short labels.

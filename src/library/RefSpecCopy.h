@@ -1,0 +1,36 @@
+#pragma once
+// A copy of a reference spectra file in another spectroscopy mode, written into
+// another folder under the same file name. The copy stays a usable library: the
+// key lines are kept, the "SpectroscopyMode=" line names the new mode, and every
+// reference value is converted from the loaded mode to the target mode with the
+// guarded conversions (a transmission of 0 or below becomes an absorbance of 7,
+// or 9 from "%T"). Headings, wavenumbers and empty cells stay as they are.
+#include <optional>
+#include <string>
+
+#include "core/Host.h"
+#include "core/Workspace.h"
+
+namespace pelora {
+
+struct RefSpecCopyRequest {
+  std::string SourceFile;  // the file chosen in the conversion open dialog
+  std::string TargetFolder;
+  std::string FromMode;  // "The format of the loaded reference spectra": "A", "T", "%T"
+  std::string ToMode;    // "The format the reference spectra shall be converted into"
+};
+
+// Writes the copy and returns its path. The copy is written whole (a failure leaves
+// no partial file); the source is read and checked first. Throws IoError for a
+// missing source, a copy that would replace its source, or an unwritable target;
+// ConvertError for an unknown mode pair or a data cell that is not a number.
+std::string WriteConvertedRefSpectra(const RefSpecCopyRequest& request);
+
+// The conversion window's OK: creates the folder when needed ("Directory could not
+// be created" through the host when it cannot, and nullopt), then writes the copy and
+// returns its path. The modes of the loaded library are left as they are: its values
+// were not converted.
+std::optional<std::string> ConvertRefSpecOKBitBtnClick(Workspace& ws, Host& host,
+                                                       const RefSpecCopyRequest& request);
+
+}  // namespace pelora

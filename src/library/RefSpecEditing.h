@@ -1,0 +1,45 @@
+#pragma once
+// Edits of the library in memory: the reference parameters window's grid and
+// adding the selected map pixel's spectrum as a new reference. Nothing is written
+// back to the reference spectra file.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "core/Host.h"
+#include "core/Workspace.h"
+
+namespace pelora {
+
+// One column of the reference parameters grid: row 0 the heading, rows 1 to 3 the
+// three probability thresholds, row 4 "MP" or "Natural".
+using RefSpecParameterColumn = std::array<std::string, 5>;
+
+struct RefSpecParameterGrid {
+  // Column 0 holds the row captions; column i >= 1 is reference i - 1.
+  std::vector<RefSpecParameterColumn> Columns;
+};
+
+// The grid as the window shows it (thresholds with two decimals in the run's format);
+// only the caption column when no library is loaded.
+RefSpecParameterGrid ShowRefSpecFormShow(const Workspace& ws);
+
+// "Change all threshold to the values of the first column": thresholds of every
+// reference column from the second on := those of the first. Nothing with fewer
+// than two references.
+void ShowRefSpecBitBtn1Click(RefSpecParameterGrid& grid);
+
+// OK: headings (cut to 70 characters), thresholds (the run's number format) and
+// category ("mp" in any letter case is plastic) back into the library. Every cell
+// is read before any reference changes: a threshold that is not a number throws
+// ConvertError naming the reference and leaves the library as it was.
+void ShowRefSpecOKBitBtnClick(Workspace& ws, const RefSpecParameterGrid& grid);
+
+// "Add map spectrum to list of refence spectra": the selected pixel (MapX, MapY)
+// of the tile in memory becomes reference "Map spectrum", checked and selected,
+// with its derivatives. Without a library the message "Please chose a reference
+// spectrum file before conducting this operation" and nothing else (returns false).
+// RangeError when the pixel is not in the tile in memory.
+bool AddMapSpecToRefSpecClick(Workspace& ws, Host& host);
+
+}  // namespace pelora

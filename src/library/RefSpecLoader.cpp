@@ -1,0 +1,127 @@
+#include "library/RefSpecLoader.h"
+
+#include <filesystem>
+
+#include "core/Errors.h"
+#include "core/TextFile.h"
+#include "library/RefSpecFile.h"
+
+namespace pelora {
+
+namespace {
+
+bool IsLibraryMode(const std::string& mode) {
+  return mode == "A" || mode == "T" || mode == "%T";
+}
+
+void CheckLibraryMode(const std::string& mode, const std::string& which) {
+  if (!IsLibraryMode(mode))
+    throw ConvertError("the " + which +
+                       " of the reference spectra must be \"A\", \"T\" or \"%T\", not \"" + mode +
+                       "\"");
+}
+
+}  // namespace
+
+bool ShowsReferenceModesDialog(RefSpecLoadOrigin origin) {
+  switch (origin) {
+    case RefSpecLoadOrigin::MainWindow:
+    case RefSpecLoadOrigin::SingleSpectrumCsv:
+    case RefSpecLoadOrigin::SingleSpectrumDx:
+    case RefSpecLoadOrigin::Batch:
+      return true;
+    case RefSpecLoadOrigin::SingleSpectrumJcm:
+    case RefSpecLoadOrigin::ProjectLoad:
+      return false;
+  }
+  return false;
+}
+
+bool LoadRefSpecFile(Workspace& ws, Host& host, RefSpecLoadOrigin origin) {
+  const std::string& path = ws.RefSpecFile;
+  if (!std::filesystem::is_regular_file(path))
+    throw IoError(FileMessage(path, "the reference spectra file does not exist"));
+  auto lines = ReadTextLines(path);
+
+  std::string fileMode = ReadRefSpecRawMode(lines);
+  std::string rawMode = fileMode;
+  std::string convMode = ws.SpecRefConvMode;
+  if (ShowsReferenceModesDialog(origin)) {
+    // The window shows the file's mode when it names one of its three, otherwise
+    // the analyst's previous choice; the converted mode always starts at absorbance.
+    ReferenceModesChoice initial;
+    initial.RawMode = IsLibraryMode(fileMode)            ? fileMode
+                      : IsLibraryMode(ws.SpecRefRawMode) ? ws.SpecRefRawMode
+                                                         : "%T";
+    initial.ConvMode = "A";
+    auto choice = host.ChooseReferenceModes(initial);
+    if (!choice) return false;
+    rawMode = choice->RawMode;
+    convMode = choice->ConvMode;
+    CheckLibraryMode(rawMode, "mode of the file");
+    CheckLibraryMode(convMode, "converted mode");
+  } else if (origin == RefSpecLoadOrigin::ProjectLoad) {
+    // A project reloads its library with the modes its analysis used, which the
+    // analyst may have chosen differently from the file's own line.
+    if (!ws.SpecRefRawMode.empty()) rawMode = ws.SpecRefRawMode;
+  }
+
+  RefSpecReadOptions options;
+  options.RawMode = rawMode;
+  options.ConvMode = convMode;
+  options.DerivativeWidth = ws.Settings.WidthOfArrayToCreateDerivatives;
+  options.Include2ndDerivative = ws.Settings.Include2ndDerivative;
+  RefSpecLibrary lib = ReadRefSpecLines(lines, path, options);
+  if (lib.RefSpecGroup.size() > 65535)
+    throw RangeError(FileMessage(path, "more than 65535 material groups"));
+
+  // The file is good: only now does the workspace change.
+  ws.SpecRefRawMode = rawMode;
+  ws.SpecRefConvMode = convMode;
+  ws.RefSpec = std::move(lib.RefSpec);
+  ws.RefSpectraCount = static_cast<std::uint32_t>(ws.RefSpec.size());
+  ws.RefSpecGroup = std::move(lib.RefSpecGroup);
+  ws.RefSpecGroupCount = static_cast<std::uint16_t>(ws.RefSpecGroup.size());
+  ws.RefSpecColumnNames = std::move(lib.RefSpecColumnNames);
+  ws.ThicknessFractionOfMinorAxis = lib.ThicknessFractionOfMinorAxis;
+  ws.RefSpecChecked.clear();
+  ws.ProbMap.Clear();
+  ws.ProbMapLoaded = false;
+  ws.AnalysedRefCount = 0;
+  ws.SelRefSpec = 0;
+  ws.RefSpecLoaded = true;
+  return true;
+}
+
+bool LoadRefSpectra(Workspace& ws, Host& host, const std::string& path, RefSpecLoadOrigin origin) {
+  std::string previous = ws.RefSpecFile;
+  ws.RefSpecFile = path;
+  try {
+    if (LoadRefSpecFile(ws, host, origin)) return true;
+  } catch (...) {
+    ws.RefSpecFile = previous;
+    throw;
+  }
+  ws.RefSpecFile = previous;
+  return false;
+}
+
+bool LoadRefSpecBitBtnClick(Workspace& ws, Host& host, RefSpecLoadOrigin origin) {
+  FileDialog dialog;
+  dialog.Title = "Load reference spectra";
+  dialog.Filter = "Reference spectra file (*.txt)|*.TXT|Any file (*.*)|*.*";
+  dialog.DefaultExt = "txt";
+  auto files = host.OpenFiles(dialog);
+  if (files.empty() || !std::filesystem::is_regular_file(files.front())) return false;
+  struct Busy {
+    Host& h;
+    ~Busy() { h.SetBusy(false); }
+  } busy{host};
+  host.SetBusy(true);
+  host.SetState("Loading reference spectra");
+  bool loaded = LoadRefSpectra(ws, host, files.front(), origin);
+  host.SetState("Finished");
+  return loaded;
+}
+
+}  // namespace pelora
