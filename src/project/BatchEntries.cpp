@@ -1,0 +1,87 @@
+#include "project/BatchEntries.h"
+
+#include "core/BinaryIO.h"
+#include "core/Errors.h"
+#include "core/Paths.h"
+#include "project/ProjectFile.h"
+#include "tiles/MachineData.h"
+
+namespace pelora {
+
+BatchListRow BatchRowOf(const BatchProcessingType& entry) {
+  BatchListRow row;
+  row.Project = StemOf(entry.ProjectName);
+  row.Directory = entry.TileNames.empty() ? std::string() : FolderOf(entry.TileNames.front());
+  row.NoOfFiles = std::to_string(entry.NoOfTiles);
+  for (std::size_t k = 0; k < entry.TileNames.size() && k < 11; ++k)
+    row.Files += FileNameOf(entry.TileNames[k]) + "; ";
+  if (entry.TileNames.size() > 11) row.Files += " ...";
+  return row;
+}
+
+namespace {
+
+// The checks of the chosen files: a message for each missing file, then the machine
+// data file beside the first (MachineDataFile) must exist.
+bool CheckBatchFiles(Workspace& ws, Host& host, const std::vector<std::string>& files) {
+  for (const auto& f : files)
+    if (!FileExists(f)) host.Message("The file " + f + " is missing");
+  ws.MachineDataFile = FolderOf(files.front()) + kMachineDataFileName;
+  if (FileExists(ws.MachineDataFile)) return true;
+  host.Message(
+      "You must add a file with the name \"MachineTypeData.ini\" which contains the machine info");
+  host.SetBusy(false);
+  return false;
+}
+
+void AppendBatchEntry(Workspace& ws, const std::vector<std::string>& files,
+                      const std::string& projectFile) {
+  if (ws.BatchProjects.size() >= 65535) throw RangeError("a batch holds at most 65535 entries");
+  ws.ProjectFileName = projectFile.empty() ? "Project_" + StemOf(files.front()) : projectFile;
+  BatchProcessingType entry;
+  entry.ProjectName = ws.ProjectFileName;
+  entry.mtFN = ws.MachineDataFile;
+  entry.NoOfTiles = static_cast<std::int32_t>(files.size());
+  entry.TileNames = files;
+  ws.BatchProjects.push_back(std::move(entry));
+  ws.BatchProjectCount = static_cast<std::uint16_t>(ws.BatchProjects.size());
+}
+
+}  // namespace
+
+bool AddBatchEntry(Workspace& ws, Host& host, const std::vector<std::string>& files,
+                   const std::string& projectFile) {
+  if (files.empty() || !CheckBatchFiles(ws, host, files)) return false;
+  AppendBatchEntry(ws, files, projectFile);
+  return true;
+}
+
+bool AddProjectBitBtnClick(Workspace& ws, Host& host) {
+  FileDialog tiles;
+  tiles.Filter = "Converted FTIR image files (*.spe)|*.spe|Any file (*.*)|*.*";
+  tiles.MultiSelect = true;
+  auto files = host.OpenFiles(tiles);
+  if (files.empty() || !CheckBatchFiles(ws, host, files)) return false;
+  FileDialog project;
+  project.InitialDir = FolderOf(files.front());
+  project.DefaultExt = ".ini";
+  project.Filter = kProjectFilter;
+  project.Title = "Automatically save project file when analysis is completed";
+  auto chosen = host.SaveFile(project);
+  AppendBatchEntry(ws, files, chosen.value_or(std::string()));
+  return true;
+}
+
+void DeleteBatchEntry(Workspace& ws, int index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= ws.BatchProjects.size()) return;
+  ws.BatchProjects.erase(ws.BatchProjects.begin() + index);
+  ws.BatchProjectCount = static_cast<std::uint16_t>(ws.BatchProjects.size());
+}
+
+void InterruptBatchClick(Workspace& ws, Host& host) {
+  if (host.Confirm("Please confirm you want to interrupt the batch processing after the ongoing "
+                   "project is completed"))
+    ws.InterruptBatch = true;
+}
+
+}  // namespace pelora

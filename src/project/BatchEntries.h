@@ -1,0 +1,39 @@
+#pragma once
+// The list of a batch: one entry per mosaic with the project file it is saved to.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/Host.h"
+#include "core/Workspace.h"
+
+namespace pelora {
+
+// One row of the batch window's list, in its four columns.
+struct BatchListRow {
+  std::string Project;    // the project file's name without folder and extension
+  std::string Directory;  // folder of the first tile
+  std::string NoOfFiles;
+  std::string
+      Files;  // the first eleven names, each followed by "; ", then " ..." when there are more
+};
+
+BatchListRow BatchRowOf(const BatchProcessingType& entry);
+
+// Adds an entry for the chosen tile files: a message for each file that is missing,
+// then the machine data file beside the first must exist (otherwise its message and
+// false). `projectFile` empty: "Project_" + the first tile's base name, without folder.
+// Sets MachineDataFile and ProjectFileName as the window does.
+bool AddBatchEntry(Workspace& ws, Host& host, const std::vector<std::string>& files,
+                   const std::string& projectFile);
+
+// "Add a project to the batch": the tile dialog and the project dialog, then AddBatchEntry.
+bool AddProjectBitBtnClick(Workspace& ws, Host& host);
+
+// "Delete the selected project"; an index outside the list does nothing.
+void DeleteBatchEntry(Workspace& ws, int index);
+
+// "Interrupt after curent batch": sets InterruptBatch when the user confirms.
+void InterruptBatchClick(Workspace& ws, Host& host);
+
+}  // namespace pelora
