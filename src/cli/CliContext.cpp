@@ -14,14 +14,19 @@ std::vector<CommandAdder>& Registry() {
 }
 }  // namespace
 
-CommandRegistration::CommandRegistration(CommandAdder adder) { Registry().push_back(adder); }
-const std::vector<CommandAdder>& RegisteredCommands() { return Registry(); }
+CommandRegistration::CommandRegistration(CommandAdder adder) {
+  Registry().push_back(adder);
+}
+const std::vector<CommandAdder>& RegisteredCommands() {
+  return Registry();
+}
 
 void CliContext::Prepare(Workspace& ws) {
   ws.Format.DecimalSeparator = DecimalComma ? ',' : '.';
   if (Threads > 0) omp_set_num_threads(Threads);
   Host.Quiet = Quiet;
-  ws.DefaultsFileName = SettingsFile.empty() ? FormDefaultsFileName() : ExpandFileName(SettingsFile);
+  ws.DefaultsFileName =
+      SettingsFile.empty() ? FormDefaultsFileName() : ExpandFileName(SettingsFile);
   ReadDefaultsAtStart(ws);
 }
 

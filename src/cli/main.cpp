@@ -6,11 +6,15 @@
 
 int main(int argc, char** argv) {
   pelora::CliContext ctx;
-  CLI::App app{"Pelora command line: FTIR chemical images of filter samples, unattended", "pelora-cli"};
+  CLI::App app{"Pelora command line: FTIR chemical images of filter samples, unattended",
+               "pelora-cli"};
   app.require_subcommand(1);
-  app.add_flag("--decimal-comma", ctx.DecimalComma, "the system's decimal separator is ',' for this run");
-  app.add_option("--settings", ctx.SettingsFile, "user defaults file (default: UserDefault.usd in the current directory)");
-  app.add_option("--threads", ctx.Threads, "worker threads (default: all cores)")->check(CLI::NonNegativeNumber);
+  app.add_flag("--decimal-comma", ctx.DecimalComma,
+               "the system's decimal separator is ',' for this run");
+  app.add_option("--settings", ctx.SettingsFile,
+                 "user defaults file (default: UserDefault.usd in the current directory)");
+  app.add_option("--threads", ctx.Threads, "worker threads (default: all cores)")
+      ->check(CLI::NonNegativeNumber);
   app.add_flag("-q,--quiet", ctx.Quiet, "no progress output");
 
   for (auto add : pelora::RegisteredCommands()) add(app, ctx);

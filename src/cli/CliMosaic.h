@@ -1,0 +1,17 @@
+#pragma once
+// Loading the mosaic named on a command line: the same load as the desktop's
+// "Load converted Mosaic", but anything the desktop would only show in a message
+// box and go on from is an error here, so a script never works on half a mosaic.
+#include <string>
+#include <vector>
+
+#include "cli/CliContext.h"
+#include "core/Workspace.h"
+
+namespace pelora {
+
+// Every .spe and its .wno must exist, then the machine data file beside the first tile.
+void CheckTileFilesForCli(const std::vector<std::string>& files);
+void LoadMosaicForCli(Workspace& ws, CliContext& ctx, const std::vector<std::string>& files);
+
+}  // namespace pelora

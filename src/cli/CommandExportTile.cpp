@@ -1,0 +1,30 @@
+// pelora-cli export-tile TILE.spe: "Export one tile to *.csv" for one converted tile.
+#include <cstdio>
+#include <memory>
+
+#include "cli/CliContext.h"
+#include "cli/CliMosaic.h"
+#include "tiles/SpectrumExport.h"
+
+namespace pelora {
+
+namespace {
+
+void AddExportTileCommand(CLI::App& app, CliContext& ctx) {
+  auto* cmd = app.add_subcommand("export-tile",
+                                 "write all spectra of one converted tile to a CSV file beside it");
+  auto file = std::make_shared<std::string>();
+  cmd->add_option("tile", *file, "the converted tile (.spe)")->required();
+  cmd->callback([&ctx, file] {
+    Workspace ws;
+    ctx.Prepare(ws);
+    CheckTileFilesForCli({*file});
+    std::printf("%s\n", ExportTileToCsv(ws, ctx.Host, *file).c_str());
+  });
+}
+
+}  // namespace
+
+static const CommandRegistration reg(AddExportTileCommand);
+
+}  // namespace pelora
