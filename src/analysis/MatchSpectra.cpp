@@ -1,0 +1,89 @@
+#include "analysis/MatchSpectra.h"
+
+#include "core/NumberFormat.h"
+
+namespace pelora {
+
+namespace {
+// A map point this far below the first reference point still counts as covered.
+constexpr float kLowEndTolerance = 0.01f;
+
+void MatchOne(RefSpecType& ref, const std::vector<float>& waveNo, float baseline) {
+  const int nMap = static_cast<int>(waveNo.size());
+  const int nRef = ref.WaveNoCount;
+  ref.w.assign(waveNo.size(), {0.f, 0.f, 0.f});
+  ref.wLow = waveNo.front();
+  ref.wHigh = waveNo.back();
+  bool beyondNotMet = true;
+  for (int k = 0; k < nMap; ++k) {
+    const float wk = waveNo[k];
+    if (wk < ref.WaveNoR[0] - kLowEndTolerance) {
+      ref.w[k] = {baseline, 0.f, 0.f};
+      ref.wLow = waveNo[k + 1];  // the caller made sure a covered point follows
+      continue;
+    }
+    int i = 0;
+    while (wk > ref.WaveNoR[i + 1] && i < nRef - 2) ++i;
+    if (i == nRef - 2 && wk > ref.WaveNoR[nRef - 1]) {
+      ref.w[k] = {baseline, 0.f, 0.f};
+      if (beyondNotMet) {
+        ref.wHigh = waveNo[k - 1];  // k > 0: the caller made sure a covered point precedes
+        beyondNotMet = false;
+      }
+      continue;
+    }
+    const double x0 = ref.WaveNoR[i], x1 = ref.WaveNoR[i + 1];
+    for (int l = 0; l < 3; ++l) {
+      const double s = (static_cast<double>(ref.wR[i + 1][l]) - ref.wR[i][l]) / (x1 - x0);
+      const double b = ref.wR[i][l] - s * x0;
+      ref.w[k][l] = static_cast<float>(b + s * wk);
+    }
+  }
+}
+}  // namespace
+
+float RawBaseline(const std::string& convMode) {
+  if (convMode == "T") return 1.0f;
+  if (convMode == "%T") return 100.0f;
+  return 0.f;
+}
+
+std::vector<UnmatchedReference> MatchTilesAndRefSpectra(Workspace& ws) {
+  std::vector<UnmatchedReference> unmatched;
+  if (ws.RefSpec.empty() || ws.WaveNo.empty()) return unmatched;
+  const std::vector<float>& waveNo = ws.WaveNo;
+  const float baseline = RawBaseline(ws.SpecRefConvMode);
+  for (std::uint32_t j = 0; j < ws.RefSpec.size(); ++j) {
+    RefSpecType& ref = ws.RefSpec[j];
+    const std::size_t n = ref.WaveNoCount;
+    if (ref.WaveNoR.size() < n || ref.wR.size() < n)
+      throw RangeError("reference spectrum " + std::to_string(j) + " '" + ref.Heading +
+                       "' holds fewer values than its " + std::to_string(n) + " points");
+    std::string reason;
+    if (n < 2) {
+      reason = n == 0 ? "has no points" : "has a single point";
+    } else if (ref.WaveNoR[0] - kLowEndTolerance > waveNo.back() ||
+               ref.WaveNoR[n - 1] < waveNo.front()) {
+      // Every map point would lie below or beyond the reference: nothing bounds wLow or wHigh.
+      reason = "does not overlap the map wavenumbers " +
+               FormatGeneral(waveNo.front(), ws.Format.DecimalSeparator) + " to " +
+               FormatGeneral(waveNo.back(), ws.Format.DecimalSeparator);
+    }
+    if (!reason.empty()) {
+      ref.w.assign(waveNo.size(), {baseline, 0.f, 0.f});
+      unmatched.push_back({j, reason});
+      continue;
+    }
+    MatchOne(ref, waveNo, baseline);
+  }
+  return unmatched;
+}
+
+std::string UnmatchedMessage(const Workspace& ws, const UnmatchedReference& u) {
+  const std::string heading =
+      u.Index < ws.RefSpec.size() ? ws.RefSpec[u.Index].Heading : std::string();
+  return "Reference spectrum " + std::to_string(u.Index) + " '" + heading + "' " + u.Reason +
+         " and is left out of the analysis";
+}
+
+}  // namespace pelora

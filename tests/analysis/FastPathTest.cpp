@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+#include <omp.h>
+
+#include <cstring>
+#include <random>
+
+#include "AnalysisFixture.h"
+#include "PlainCorrelation.h"
+#include "analysis/CorrelationEngine.h"
+#include "analysis/MatchSpectra.h"
+
+namespace pelora {
+namespace {
+
+using test::Grid;
+using test::MosaicFixture;
+
+// A mosaic of two tiles on a grid across the CO2 band, three references on their
+// own grids (one narrower than the map), and pixels that are noisy multiples of
+// them with an offset, plus flat and masked pixels.
+struct FastPathFixture {
+  MosaicFixture fx;
+  explicit FastPathFixture(int fpa, bool second) {
+    fx.Mosaic(fpa, {{0, 0}, {1, 1}}, Grid(1800.f, 7.7f, 180));  // 1800 ... 3178
+    fx.ws.Settings.Include2ndDerivative = second;
+    fx.ws.ProbWeights = {{{1, 2, 3}, {3, 2, 1}}};
+    for (int r = 0; r < 3; ++r) {
+      const float first = r == 2 ? 2000.f : 1700.f;
+      const float last = r == 2 ? 2900.f : 3300.f;
+      const int n = static_cast<int>((last - first) / 5) + 1;
+      RefSpecType& ref = fx.AddReference(
+          std::string(1, static_cast<char>('A' + r)), Grid(first, 5.f, n), [r](int k, int l) {
+            const double t = k * 0.05 + r;
+            return static_cast<float>(std::sin(t * (l + 1)) + 0.3 * std::cos(3.1 * t + l) +
+                                      (l == 0 ? 1.5 : 0));
+          });
+      MosaicFixture::SetRange(ref, 0, 2600.f - 100.f * r, 2100.f);
+      MosaicFixture::SetRange(ref, 1, r == 1 ? 0.f : 3100.f, 2700.f);
+    }
+    fx.ws.RefSpecChecked = {true, true, true};
+    MatchTilesAndRefSpectra(fx.ws);
+    for (int i = 0; i < fpa; i += 5) fx.ws.OverviewMap(i, (i * 7) % fpa) = 0.f;
+    const auto* refs = &fx.ws.RefSpec;
+    fx.Pixel = [refs, fpa](std::size_t h, int d, int k, int i, int j) {
+      const int p = i * fpa + j;
+      if (p % 97 == 5) return 0.42f;  // flat
+      const int r = (p + static_cast<int>(h)) % 3;
+      const float scale = (p % 11) * 0.35f - 1.2f;  // some negative slopes
+      const float noise = 0.05f * static_cast<float>(std::sin(k * 1.91 + p * 0.77 + d));
+      return scale * (*refs)[r].w[k][d] + noise + (d == 0 ? 0.8f + 0.01f * (p % 13) : 0.f);
+    };
+  }
+};
+
+struct FastCase {
+  int fpa;
+  bool second;
+};
+
+class FastPathMatchesPlainLoop : public ::testing::TestWithParam<FastCase> {};
+
+TEST_P(FastPathMatchesPlainLoop, OnEveryTile) {
+  FastPathFixture f(GetParam().fpa, GetParam().second);
+  Workspace& ws = f.fx.ws;
+  const AnalysisPlan plan = PlanAnalysis(ws);
+  ASSERT_EQ(plan.Refs.size(), 3u);
+  auto loader = f.fx.Loader();
+  std::vector<ProbabilityType> fast;
+  double worstR = 0, worstS = 0;
+  int compared = 0;
+  for (std::size_t h = 0; h < ws.FPAtiles.size(); ++h) {
+    ASSERT_TRUE(loader(ws, f.fx.host, h));
+    CorrelateTile(ws, ws.FPAtiles[h], plan, fast);
+    const auto plain = test::PlainCorrelateTile(ws, ws.FPAtiles[h]);
+    ASSERT_EQ(plain.size(), 3u);
+    const std::size_t pixels = static_cast<std::size_t>(ws.FPAsize) * ws.FPAsize;
+    for (std::size_t s = 0; s < 3; ++s)
+      for (std::size_t p = 0; p < pixels; ++p) {
+        const ProbabilityType& a = fast[s * pixels + p];
+        const ProbabilityType& b = plain[s][p];
+        for (int m = 0; m < 2; ++m)
+          for (int d = 0; d < 3; ++d) {
+            worstR = std::max(worstR, std::abs(double(a.rPearson[m][d]) - b.rPearson[m][d]));
+            worstS = std::max(worstS, std::abs(double(a.Slope[m][d]) - b.Slope[m][d]));
+            compared += b.rPearson[m][d] != 0;
+          }
+        ASSERT_NEAR(a.meanProb, b.meanProb, 1e-5) << "ref " << s << " pixel " << p;
+      }
+  }
+  EXPECT_LE(worstR, 1e-5);
+  EXPECT_LE(worstS, 1e-5);
+  EXPECT_GT(compared, 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fpa, FastPathMatchesPlainLoop,
+                         ::testing::Values(FastCase{16, true}, FastCase{32, true},
+                                           FastCase{64, false}, FastCase{128, true}),
+                         [](const auto& info) {
+                           std::string name = "Fpa";
+                           name += std::to_string(info.param.fpa);
+                           name += info.param.second ? "With2nd" : "Without2nd";
+                           return name;
+                         });
+
+TEST(FastPath, SameBytesWhateverTheThreadCount) {
+  FastPathFixture f(64, true);
+  Workspace& ws = f.fx.ws;
+  const AnalysisPlan plan = PlanAnalysis(ws);
+  ASSERT_TRUE(f.fx.Loader()(ws, f.fx.host, 1));
+  const int before = omp_get_max_threads();
+  std::vector<std::vector<ProbabilityType>> runs;
+  for (int threads : {1, 3, 8}) {
+    omp_set_num_threads(threads);
+    runs.emplace_back();
+    CorrelateTile(ws, ws.FPAtiles[1], plan, runs.back());
+  }
+  omp_set_num_threads(before);
+  for (std::size_t r = 1; r < runs.size(); ++r) {
+    ASSERT_EQ(runs[r].size(), runs[0].size());
+    EXPECT_EQ(std::memcmp(runs[r].data(), runs[0].data(), runs[0].size() * sizeof(ProbabilityType)),
+              0);
+  }
+}
+
+}  // namespace
+}  // namespace pelora

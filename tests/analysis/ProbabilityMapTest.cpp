@@ -1,0 +1,99 @@
+#include "analysis/ProbabilityMap.h"
+
+#include <gtest/gtest.h>
+
+#include "AnalysisFixture.h"
+#include "analysis/ProbabilityFile.h"
+#include "core/BinaryIO.h"
+
+namespace pelora {
+namespace {
+
+using test::MosaicFixture;
+
+// A file of `records` tile records whose entry e of record t has meanProb t * 1000 + e.
+void WriteNumberedFile(const std::string& path, int fpa, int records) {
+  std::vector<std::uint8_t> bytes;
+  for (int t = 0; t < records; ++t) {
+    std::vector<ProbabilityType> entries(static_cast<std::size_t>(fpa) * fpa);
+    for (std::size_t e = 0; e < entries.size(); ++e) {
+      entries[e].meanProb = static_cast<float>(t * 1000 + e);
+      entries[e].rPearson[1][2] = 0.5f;
+    }
+    auto record = EncodeProbTile(entries);
+    bytes.insert(bytes.end(), record.begin(), record.end());
+  }
+  WriteFileAtomic(path, bytes);
+}
+
+TEST(LoadProb, SecondRecordLandsOnTheSecondTileAndExtraRecordsAreNotRead) {
+  MosaicFixture fx;
+  fx.Mosaic(16, {{0, 0}, {1, 0}}, {1000.f});
+  fx.ws.ProbMap.Resize(fx.ws.MosaicMaxM, fx.ws.MosaicMaxN);
+  fx.ws.ProbFiles = {fx.dir / "Prob0.prp", fx.dir / "Prob1.prp"};
+  fx.ws.RefSpecChecked = {false, true};
+  WriteNumberedFile(fx.ws.ProbFiles[1], 16, 3);
+  EXPECT_FALSE(LoadProb(fx.ws, 0, 2));  // not checked: nothing loaded
+  EXPECT_EQ(fx.ws.ProbMapRefSpec, 0u);
+  EXPECT_EQ(fx.ws.ProbMap(0, 0).meanProb, 0.f);
+  ASSERT_TRUE(LoadProb(fx.ws, 1, 2));
+  EXPECT_EQ(fx.ws.ProbMapRefSpec, 1u);
+  EXPECT_EQ(fx.ws.ProbMap(0, 1).meanProb, 1.f);
+  EXPECT_EQ(fx.ws.ProbMap(16, 0).meanProb, 1000.f);
+  EXPECT_EQ(fx.ws.ProbMap(31, 15).meanProb, 1255.f);
+  EXPECT_EQ(fx.ws.ProbMap(31, 15).rPearson[1][2], 0.5f);
+  EXPECT_EQ(fx.ws.ProbMap(0, 16).meanProb, 0.f);  // no tile there
+}
+
+TEST(LoadProb, ShortOrMissingFileNamesTheFile) {
+  MosaicFixture fx;
+  fx.Mosaic(16, {{0, 0}, {1, 0}}, {1000.f});
+  fx.ws.ProbMap.Resize(fx.ws.MosaicMaxM, fx.ws.MosaicMaxN);
+  fx.ws.ProbFiles = {fx.dir / "Prob0.prp"};
+  fx.ws.RefSpecChecked = {true};
+  try {
+    LoadProb(fx.ws, 0, 1);
+    FAIL();
+  } catch (const IoError& e) {
+    EXPECT_NE(std::string(e.what()).find("Prob0.prp"), std::string::npos);
+  }
+  WriteNumberedFile(fx.ws.ProbFiles[0], 16, 1);
+  EXPECT_THROW(LoadProb(fx.ws, 0, 1), IoError);
+  EXPECT_EQ(fx.ws.ProbMap(0, 1).meanProb, 1.f);  // the tiles read so far stay
+}
+
+TEST(ProbMapPoints, CoverTheActiveBoxInMicrometres) {
+  MosaicFixture fx;
+  fx.Mosaic(32, {{0, 0}, {1, 0}, {0, 1}, {1, 1}}, {1000.f});
+  fx.ws.ProbMap.Resize(fx.ws.MosaicMaxM, fx.ws.MosaicMaxN);
+  fx.ws.ProbMap(40, 3).meanProb = 0.75f;
+  fx.ws.RefSpecChecked = {true, false};
+  fx.ws.ActiveMmin = fx.ws.ActiveMmax = 1;
+  fx.ws.ActiveNmin = fx.ws.ActiveNmax = 0;
+  bool drawn = false;
+  auto points = ProbMapPoints(fx.ws, 0, drawn);
+  ASSERT_TRUE(drawn);
+  ASSERT_EQ(points.size(), 1024u);
+  EXPECT_FLOAT_EQ(points.front().X, 176.f);
+  EXPECT_FLOAT_EQ(points.front().Y, 0.f);
+  EXPECT_FLOAT_EQ(points.back().X, 346.5f);
+  EXPECT_FLOAT_EQ(points.back().Y, 170.5f);
+  EXPECT_FLOAT_EQ(points[8 * 32 + 3].Value, 0.75f);  // x outer: (40, 3)
+  EXPECT_TRUE(ProbMapPoints(fx.ws, 1, drawn).empty());
+  EXPECT_FALSE(drawn);
+}
+
+TEST(DeleteUnsavedProbFiles, OnlyWithoutAnActiveProject) {
+  MosaicFixture fx;
+  fx.ws.ProbFiles = {fx.dir / "Prob0.prp", fx.dir / "Prob1.prp"};
+  test::WriteBytes(fx.ws.ProbFiles[0], "x");
+  fx.ws.ProjectFileName = fx.dir / "p.ini";
+  EXPECT_TRUE(DeleteUnsavedProbFiles(fx.ws).empty());
+  EXPECT_TRUE(FileExists(fx.ws.ProbFiles[0]));
+  fx.ws.ProjectFileName.clear();
+  EXPECT_EQ(DeleteUnsavedProbFiles(fx.ws), std::vector<std::string>{fx.ws.ProbFiles[0]});
+  EXPECT_FALSE(FileExists(fx.ws.ProbFiles[0]));
+}
+
+}  // namespace
+}  // namespace pelora
