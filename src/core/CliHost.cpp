@@ -39,8 +39,15 @@ std::optional<std::string> CliHost::ChooseFolder(const std::string& title, const
 }
 
 std::optional<MachineDataChoice> CliHost::ChooseMachineData(const MachineDataChoice& initial) {
-  if (!MachineDataAnswer) return Host::ChooseMachineData(initial);
-  return MachineDataAnswer;
+  if (MachineDataAnswer) return MachineDataAnswer;
+  if (!MachineDataFromOptions) return Host::ChooseMachineData(initial);
+  MachineDataChoice choice = initial;
+  const auto& o = *MachineDataFromOptions;
+  if (o.FPAsize) choice.FPAsize = *o.FPAsize;
+  if (o.FPAresolution) choice.FPAresolution = *o.FPAresolution;
+  if (o.RawMode) choice.RawMode = *o.RawMode;
+  if (o.ConvMode) choice.ConvMode = *o.ConvMode;
+  return choice;
 }
 
 std::optional<ReferenceModesChoice> CliHost::ChooseReferenceModes(

@@ -17,6 +17,14 @@ class CliHost : public Host {
   std::vector<std::string> OpenAnswer;
   std::optional<std::string> FolderAnswer;
   std::optional<MachineDataChoice> MachineDataAnswer;
+  // The machine data window answered field by field: a field without an option keeps
+  // the value the window shows (the converter's default).
+  struct MachineDataOptions {
+    std::optional<int> FPAsize;
+    std::optional<float> FPAresolution;
+    std::optional<std::string> RawMode, ConvMode;
+  };
+  std::optional<MachineDataOptions> MachineDataFromOptions;
   std::optional<ReferenceModesChoice> ReferenceModesAnswer;
   std::optional<SaveChoice> SaveChoiceAnswer;
 

@@ -16,10 +16,12 @@ Rule RuleFor(const std::string& from, const std::string& to) {
     Rule rule;
   };
   static const Row rows[] = {
-      {"A", "T", Rule::PowNeg},          {"A", "%T", Rule::PowNeg100},      {"T", "A", Rule::NegLog},
-      {"%T", "A", Rule::TwoMinusLog},    {"%T", "T", Rule::Times001},       {"T", "%T", Rule::Times100},
-      {"log(1/R)", "R", Rule::PowNeg},   {"log(1/R)", "%R", Rule::PowNeg100}, {"R", "log(1/R)", Rule::NegLog},
-      {"%R", "log(1/R)", Rule::TwoMinusLog}, {"%R", "R", Rule::Times001},  {"R", "%R", Rule::Times100},
+      {"A", "T", Rule::PowNeg},        {"A", "%T", Rule::PowNeg100},
+      {"T", "A", Rule::NegLog},        {"%T", "A", Rule::TwoMinusLog},
+      {"%T", "T", Rule::Times001},     {"T", "%T", Rule::Times100},
+      {"log(1/R)", "R", Rule::PowNeg}, {"log(1/R)", "%R", Rule::PowNeg100},
+      {"R", "log(1/R)", Rule::NegLog}, {"%R", "log(1/R)", Rule::TwoMinusLog},
+      {"%R", "R", Rule::Times001},     {"R", "%R", Rule::Times100},
   };
   for (const auto& r : rows)
     if (from == r.from && to == r.to) return r.rule;
@@ -57,6 +59,13 @@ float ConvertValue(float v, const std::string& from, const std::string& to) {
 float ConvertValueGuarded(float v, const std::string& from, const std::string& to) {
   return Apply(v, RuleFor(from, to), true);
 }
-bool ConversionKnown(const std::string& from, const std::string& to) { return RuleFor(from, to) != Rule::None; }
+void ConvertValuesGuarded(float* v, std::size_t n, const std::string& from, const std::string& to) {
+  Rule rule = RuleFor(from, to);
+  if (rule == Rule::None || rule == Rule::Same) return;
+  for (std::size_t k = 0; k < n; ++k) v[k] = Apply(v[k], rule, true);
+}
+bool ConversionKnown(const std::string& from, const std::string& to) {
+  return RuleFor(from, to) != Rule::None;
+}
 
 }  // namespace pelora

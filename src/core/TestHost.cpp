@@ -31,6 +31,7 @@ std::optional<std::string> TestHost::ChooseFolder(const std::string& title, cons
   return Pop(FolderAnswers);
 }
 std::optional<MachineDataChoice> TestHost::ChooseMachineData(const MachineDataChoice& initial) {
+  MachineDataShown.push_back(initial);
   if (MachineDataAnswers.empty()) return Host::ChooseMachineData(initial);
   return Pop(MachineDataAnswers);
 }

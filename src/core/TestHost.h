@@ -25,6 +25,7 @@ class TestHost : public Host {
   std::deque<std::optional<std::string>> SaveAnswers;
   std::deque<std::optional<std::string>> FolderAnswers;
   std::deque<std::optional<MachineDataChoice>> MachineDataAnswers;
+  std::vector<MachineDataChoice> MachineDataShown;  // what each showing of the window offered
   std::deque<std::optional<ReferenceModesChoice>> ReferenceModesAnswers;
   std::deque<std::optional<SaveChoice>> SaveChoiceAnswers;
   // Runs inside ProcessEvents: lets a test press "Abort process" in the middle of a loop.

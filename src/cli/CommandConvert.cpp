@@ -1,0 +1,141 @@
+// pelora-cli convert agilent|envi|perkinelmer|bruker FILE... : the conversion driver with the
+// machine data window answered by the options; prints the tiles written and the machine data.
+#include <cstdio>
+#include <map>
+
+#include "cli/CliContext.h"
+#include "core/BinaryIO.h"
+#include "core/Errors.h"
+#include "core/NumberFormat.h"
+#include "core/Paths.h"
+#include "import/ConvertMosaics.h"
+#include "import/MachineDataWindow.h"
+#if __has_include("import/NicoletRegroup.h")
+#include "import/NicoletRegroup.h"
+#define PELORA_HAS_NICOLET 1
+#endif
+
+namespace pelora {
+
+namespace {
+
+struct ConvertOptions {
+  std::string Format;
+  std::vector<std::string> Files;
+  std::optional<int> FPAsize;
+  std::optional<float> PixelSize;
+  std::optional<std::string> RawMode, ConvMode;
+  bool Json = false;
+};
+
+std::string JsonString(const std::string& s) {
+  std::string out = "\"";
+  for (unsigned char c : s) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04x", c);
+      out += buf;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "\"";
+}
+
+void PrintResult(const Workspace& ws, const std::vector<std::string>& tiles,
+                 const std::string& format, bool json) {
+  const char sep = ws.Format.DecimalSeparator;
+  if (json) {
+    std::string out = "{\"format\": " + JsonString(format) + ", \"tiles\": [";
+    for (std::size_t k = 0; k < tiles.size(); ++k) out += (k ? ", " : "") + JsonString(tiles[k]);
+    out += "], \"machineData\": {\"Machine\": " + JsonString(ws.MachineType) +
+           ", \"FPAsize\": " + std::to_string(ws.FPAsize) +
+           ", \"FPAresolution\": " + FormatFixed(ws.FPAresolution, 3, '.') +
+           ", \"SpectroscopyRawDataMode\": " + JsonString(ws.SpecFPArawMode) +
+           ", \"SpectroscopyConvDataMode\": " + JsonString(ws.SpecFPAConvMode) +
+           ", \"MaxNtiles\": " + std::to_string(ws.MaxNtiles) + "}}";
+    std::printf("%s\n", out.c_str());
+    return;
+  }
+  for (const auto& t : tiles) std::printf("%s\n", t.c_str());
+  std::printf(
+      "Machine=%s\nFPAsize=%d\nFPAresolution=%s\nSpectroscopyRawDataMode=%"
+      "s\nSpectroscopyConvDataMode=%s\n"
+      "MaxNtiles=%d\n",
+      ws.MachineType.c_str(), ws.FPAsize, FormatFixed(ws.FPAresolution, 3, sep).c_str(),
+      ws.SpecFPArawMode.c_str(), ws.SpecFPAConvMode.c_str(), ws.MaxNtiles);
+}
+
+void RunConvert(CliContext& ctx, const ConvertOptions& o) {
+  Workspace ws;
+  ctx.Prepare(ws);
+  std::vector<std::string> files;
+  for (const auto& f : o.Files) files.push_back(ExpandFileName(f));
+
+  if (o.Format == "nicolet") {
+#ifdef PELORA_HAS_NICOLET
+    if (files.size() != 1) throw ConvertError("convert nicolet takes one map description file");
+    auto written = ConvertNicoletDXfiles(ws, ctx.Host, files.front());
+    for (const auto& t : written) std::printf("%s\n", t.c_str());
+    return;
+#else
+    throw ConvertError("the Nicolet conversion is not part of this build");
+#endif
+  }
+
+  static const std::map<std::string, ConvertFormat> formats{
+      {"agilent", ConvertFormat::Agilent},
+      {"envi", ConvertFormat::Envi},
+      {"perkinelmer", ConvertFormat::PerkinElmer},
+      {"bruker", ConvertFormat::Bruker}};
+  const ConvertFormat format = formats.at(o.Format);
+  CliHost::MachineDataOptions answer;
+  answer.FPAsize = o.FPAsize;
+  answer.FPAresolution = o.PixelSize;
+  answer.RawMode = o.RawMode;
+  answer.ConvMode = o.ConvMode;
+  ctx.Host.MachineDataFromOptions = answer;
+
+  ConvertOutcome outcome = ConvertMosaicFiles(ws, ctx.Host, format, files);
+  if (!outcome.Ran) {
+    // The converter stopped with a message on stderr; nothing was converted.
+    ctx.ExitCode = 1;
+    return;
+  }
+  std::vector<std::string> tiles;
+  for (const auto& t : ws.FPAtiles)
+    if (ToLower(ExtensionOf(t.FPAfileName)) == ".spe" && FileExists(t.FPAfileName))
+      tiles.push_back(t.FPAfileName);
+  if (tiles.empty()) ctx.ExitCode = 1;
+  PrintResult(ws, tiles, o.Format, o.Json);
+}
+
+void AddConvertCommand(CLI::App& app, CliContext& ctx) {
+  auto opts = std::make_shared<ConvertOptions>();
+  auto* cmd = app.add_subcommand(
+      "convert", "convert instrument files into tiles (.spe, .wno) and MachineTypeData.ini");
+  cmd->add_option("format", opts->Format, "agilent, envi, perkinelmer, bruker or nicolet")
+      ->required()
+      ->check(CLI::IsMember({"agilent", "envi", "perkinelmer", "bruker", "nicolet"}));
+  cmd->add_option("files", opts->Files, "the instrument files (ENVI: headers and data files)")
+      ->required();
+  cmd->add_option("--fpa", opts->FPAsize, "FPA size of the tiles")
+      ->check(CLI::IsMember({16, 32, 64, 128}));
+  cmd->add_option("--pixel-size", opts->PixelSize, "pixel size in micrometres")
+      ->check(CLI::NonNegativeNumber);
+  cmd->add_option("--raw-mode", opts->RawMode, "spectroscopy mode of the raw data")
+      ->check(CLI::IsMember({"A", "T", "%T", "log(1/R)", "R", "%R"}));
+  cmd->add_option("--conv-mode", opts->ConvMode, "spectroscopy mode of the converted data")
+      ->check(CLI::IsMember({"A", "T", "%T", "log(1/R)", "R", "%R"}));
+  cmd->add_flag("--json", opts->Json, "print the result as JSON");
+  cmd->callback([&ctx, opts] { RunConvert(ctx, *opts); });
+}
+
+const CommandRegistration reg(AddConvertCommand);
+
+}  // namespace
+
+}  // namespace pelora

@@ -1,0 +1,275 @@
+#include "import/AgilentReader.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+
+#include "core/BinaryIO.h"
+#include "core/Errors.h"
+#include "core/NumberFormat.h"
+#include "core/Paths.h"
+#include "core/SpectroscopyMode.h"
+#include "core/TextFile.h"
+#include "import/BlockFile.h"
+#include "import/MachineDataWindow.h"
+#include "tiles/MachineData.h"
+#include "tiles/Mosaic.h"
+#include "tiles/TileFiles.h"
+#include "tiles/TileNames.h"
+
+namespace pelora {
+
+namespace {
+
+constexpr std::size_t kDmdFieldBytes = 28;  // up to and with the second pixel count
+
+std::int16_t I16At(const std::uint8_t* p) {
+  std::int16_t v;
+  std::memcpy(&v, p, 2);
+  return v;
+}
+
+}  // namespace
+
+DmdHeader ParseDmdHeader(const std::uint8_t* data, std::size_t size, std::uintmax_t fileSize,
+                         const std::string& fileName) {
+  if (size < kDmdFieldBytes || fileSize < kDmdHeaderBytes)
+    throw IoError(FileMessage(fileName, std::to_string(fileSize) + " bytes is less than the " +
+                                            std::to_string(kDmdHeaderBytes) +
+                                            "-byte header of a .dmd tile"));
+  DmdHeader h;
+  h.Bands = I16At(data + 9);
+  h.CountI = I16At(data + 24);
+  h.CountJ = I16At(data + 26);
+  if (h.Bands <= 0 || h.CountI <= 0 || h.CountJ <= 0)
+    throw IoError(FileMessage(fileName, "the header announces " + std::to_string(h.Bands) +
+                                            " bands of " + std::to_string(h.CountI) + " x " +
+                                            std::to_string(h.CountJ) +
+                                            " pixels, which is no tile"));
+  std::uintmax_t need = kDmdHeaderBytes + static_cast<std::uintmax_t>(h.Bands) *
+                                              static_cast<std::uintmax_t>(h.CountI) *
+                                              static_cast<std::uintmax_t>(h.CountJ) * 4u;
+  if (fileSize < need)
+    throw IoError(FileMessage(
+        fileName, std::to_string(fileSize) + " bytes is less than the " + std::to_string(need) +
+                      " bytes of its " + std::to_string(h.Bands) + " bands of " +
+                      std::to_string(h.CountI) + " x " + std::to_string(h.CountJ) + " pixels"));
+  return h;
+}
+
+DmdHeader ReadDmdHeader(const std::string& path) {
+  BlockFile file(path);
+  std::uint8_t head[kDmdFieldBytes] = {};
+  std::size_t n = static_cast<std::size_t>(std::min<std::uintmax_t>(file.Size(), kDmdFieldBytes));
+  file.ReadAt(0, head, n);
+  return ParseDmdHeader(head, n, file.Size(), path);
+}
+
+DmdTileNumbers ParseDmdTileNumbers(const std::string& path) {
+  const std::string name = FileNameOf(path);
+  auto numberAt = [&](std::size_t pos) -> std::optional<int> {
+    if (pos == std::string::npos || pos + 5 > name.size()) return std::nullopt;
+    std::string digits = name.substr(pos + 1, 4);
+    if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+      return std::nullopt;
+    return std::stoi(digits);
+  };
+  std::size_t first = name.find("_00");
+  std::size_t second = first == std::string::npos ? std::string::npos : name.find("_00", first + 1);
+  auto m = numberAt(first);
+  auto n = numberAt(second);
+  if (!m || !n)
+    throw ConvertError(FileMessage(
+        path, "the name holds no two tile numbers (\"_00\" and two more digits, twice)"));
+  return {*m, *n};
+}
+
+AgilentWaveNumbers ParseAgilentHeaderWaveNumbers(const std::vector<std::string>& lines,
+                                                 const std::string& fileName) {
+  std::size_t k = 0;
+  while (k < lines.size() && lines[k].find("wave") == std::string::npos) ++k;
+  if (k == lines.size())
+    throw ConvertError(FileMessage(fileName, "no line holds the wavelength list (\"wave\")"));
+  if (k + 2 >= lines.size())
+    throw ConvertError(
+        FileMessage(fileName, "the wavelength list holds fewer than two wavenumbers"));
+  // The whole number of each line: the list's values carry more digits than a fixed width.
+  auto first = ParseLeadingFloat(lines[k + 1]);
+  auto second = ParseLeadingFloat(lines[k + 2]);
+  if (!first || !second)
+    throw ConvertError(
+        FileMessage(fileName, "the first two wavenumbers of the list are not numbers ('" +
+                                  Trim(lines[k + 1]) + "', '" + Trim(lines[k + 2]) + "')"));
+  return {*first, *second - *first};
+}
+
+std::string FindAgilentHeader(const std::string& firstTile) {
+  namespace fs = std::filesystem;
+  std::string folder = FolderOf(firstTile);
+  fs::path dir = folder.empty() ? fs::path(".") : fs::path(folder);
+  std::vector<std::string> headers;
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    if (!it->is_regular_file(ec)) continue;
+    std::string name = it->path().filename().string();
+    if (ToLower(ExtensionOf(name)) == ".hdr") headers.push_back(name);
+  }
+  if (headers.empty()) return "";
+  std::sort(headers.begin(), headers.end());
+  std::string tile = ToLower(FileNameOf(firstTile));
+  for (const auto& h : headers)
+    if (tile.rfind(ToLower(StemOf(h)), 0) == 0) return folder + h;
+  return folder + headers.front();
+}
+
+void DmdBandToCube(const float* record, const DmdHeader& h, int edge, const std::string& rawMode,
+                   const std::string& convMode, float* band) {
+  const std::size_t f = static_cast<std::size_t>(edge);
+  for (int j = 0; j < h.CountJ; ++j)
+    for (int i = 0; i < h.CountI; ++i)
+      band[static_cast<std::size_t>(i) * f + static_cast<std::size_t>(j)] =
+          record[static_cast<std::size_t>(j) * h.CountI + i];
+  // Transmittance of 0 or below takes the guarded logarithm, as every other converter does.
+  for (int i = 0; i < h.CountI; ++i)
+    ConvertValuesGuarded(band + static_cast<std::size_t>(i) * f, static_cast<std::size_t>(h.CountJ),
+                         rawMode, convMode);
+}
+
+bool LoadTileFromDMDfile(Workspace& ws, Host& host, std::string& fileName, int h) {
+  BlockFile file(fileName);
+  std::uint8_t head[kDmdFieldBytes] = {};
+  std::size_t n = static_cast<std::size_t>(std::min<std::uintmax_t>(file.Size(), kDmdFieldBytes));
+  file.ReadAt(0, head, n);
+  DmdHeader hd = ParseDmdHeader(head, n, file.Size(), fileName);
+  const int edge = ws.FPAsize;
+  if (hd.CountI > edge || hd.CountJ > edge)
+    throw ConvertError(FileMessage(
+        fileName, "its " + std::to_string(hd.CountI) + " x " + std::to_string(hd.CountJ) +
+                      " pixels do not fit the chosen FPA size " + std::to_string(edge)));
+
+  ws.CubeSPE.Clear();
+  ws.CubeSPE.Resize(edge, hd.Bands);
+  ws.WaveNo.assign(static_cast<std::size_t>(hd.Bands), 0.0f);
+  const std::size_t recordValues =
+      static_cast<std::size_t>(hd.CountI) * static_cast<std::size_t>(hd.CountJ);
+  std::vector<float> record(recordValues);
+  for (int k = 0; k < hd.Bands; ++k) {
+    file.ReadAt(kDmdHeaderBytes + static_cast<std::uintmax_t>(k) * recordValues * 4u, record.data(),
+                recordValues * 4);
+    DmdBandToCube(record.data(), hd, edge, ws.SpecFPArawMode, ws.SpecFPAConvMode,
+                  ws.CubeSPE.Band(k));
+    host.ProcessEvents();
+    if (ws.AbortProcess) return false;
+  }
+  ws.nWaveNo = static_cast<std::uint16_t>(hd.Bands);
+  // Band 0 lies at the header's first wavenumber: the header list and the mosaic's axis agree on
+  // it.
+  for (int k = 0; k < hd.Bands; ++k)
+    ws.WaveNo[static_cast<std::size_t>(k)] = static_cast<float>(ws.WaveNoFirst + k * ws.WaveNoStep);
+
+  const TileType& tile = ws.FPAtiles.at(static_cast<std::size_t>(h));
+  std::string prefix = FolderOf(fileName) + StemOf(fileName);
+  std::string spe = TileFileName(prefix, tile.mTile, tile.nTile, "spe");
+  WriteBandRecords(spe, ws.CubeSPE, hd.Bands);
+  WriteWaveNumbers(ChangeExtension(spe, "wno"), ws.WaveNo, hd.Bands);
+  fileName = spe;
+  return true;
+}
+
+void ConvertDMDMosaic(Workspace& ws, Host& host, const std::vector<std::string>& files) {
+  if (files.empty()) return;
+  std::vector<DmdTileNumbers> numbers;
+  numbers.reserve(files.size());
+  for (const auto& f : files) {
+    numbers.push_back(ParseDmdTileNumbers(f));
+    ws.mTileMin = std::min(ws.mTileMin, numbers.back().m);
+    ws.mTileMax = std::max(ws.mTileMax, numbers.back().m);
+    ws.nTileMin = std::min(ws.nTileMin, numbers.back().n);
+    ws.nTileMax = std::max(ws.nTileMax, numbers.back().n);
+  }
+  ws.MaxNtiles = static_cast<std::uint16_t>(ws.nTileMax);
+  ws.FPAtiles.assign(files.size(), TileType{});
+  for (std::size_t t = 0; t < files.size(); ++t) {
+    TileType& tile = ws.FPAtiles[t];
+    tile.FPAfileName = files[t];
+    tile.mTile = static_cast<std::uint16_t>(numbers[t].m);
+    // The n axis runs the other way on the stage; the extents widen without a reset.
+    tile.nTile = static_cast<std::uint16_t>(ws.MaxNtiles - numbers[t].n);
+    ws.mTileMin = std::min<std::int32_t>(ws.mTileMin, tile.mTile);
+    ws.mTileMax = std::max<std::int32_t>(ws.mTileMax, tile.mTile);
+    ws.nTileMin = std::min<std::int32_t>(ws.nTileMin, tile.nTile);
+    ws.nTileMax = std::max<std::int32_t>(ws.nTileMax, tile.nTile);
+  }
+  ws.nFPAtile = static_cast<std::uint32_t>(files.size() - 1);
+
+  if (!ws.FPAis16 && !ws.FPAis32 && !ws.FPAis64 && !ws.FPAis128) SetFPAsize(ws, 128);
+  if (ws.SpecFPArawMode.empty()) ws.SpecFPArawMode = "A";
+  if (ws.SpecFPAConvMode.empty()) ws.SpecFPAConvMode = "A";
+  if (ws.FPAresolution == 0) ws.FPAresolution = 5.5f;
+  if (!ShowMachineDataWindow(ws, host, true)) {
+    ws.ConversionAborted = true;
+    return;
+  }
+  SetBoundaries(ws);
+
+  const int edge = ws.FPAsize;
+  for (auto& tile : ws.FPAtiles) {
+    tile.iZero = static_cast<std::uint16_t>((tile.mTile - ws.mTileMin) * edge);
+    tile.jZero = static_cast<std::uint16_t>((tile.nTile - ws.nTileMin) * edge);
+  }
+  ws.TileSpan = std::max(ws.mTileMax - ws.mTileMin, ws.nTileMax - ws.nTileMin) + 1;
+  if (static_cast<long long>(ws.TileSpan) * edge > 65535)
+    throw RangeError("a mosaic of " + std::to_string(ws.TileSpan) + " tiles a side at FPA size " +
+                     std::to_string(edge) + " is wider than 65535 pixels");
+  ws.MosaicMaxM = ws.MosaicMaxN = ws.TileSpan * edge;
+  ws.OverviewMap.Resize(ws.MosaicMaxM, ws.MosaicMaxN);
+
+  std::string header = FindAgilentHeader(files.front());
+  if (header.empty()) {
+    host.Message(
+        "No ENVI header file was provided (*.hdr). Process aborted. The file must be in the same "
+        "folder as the "
+        "dmd-files and have the extension hdr");
+    host.SetBusy(false);
+    return;
+  }
+  AgilentWaveNumbers wn = ParseAgilentHeaderWaveNumbers(ReadTextLines(header), header);
+  ws.WaveNoFirst = wn.First;
+  ws.WaveNoStep = wn.Step;
+
+  // Every tile is checked before the first is written, so a bad file leaves no half-converted
+  // mosaic.
+  for (const auto& f : files) {
+    DmdHeader hd = ReadDmdHeader(f);
+    if (hd.CountI > edge || hd.CountJ > edge)
+      throw ConvertError(
+          FileMessage(f, "its " + std::to_string(hd.CountI) + " x " + std::to_string(hd.CountJ) +
+                             " pixels do not fit the chosen FPA size " + std::to_string(edge)));
+  }
+
+  for (std::size_t t = 0; t < ws.FPAtiles.size(); ++t) {
+    host.SetProgress(static_cast<int>(t));
+    host.ProcessEvents();
+    std::string name = ws.FPAtiles[t].FPAfileName;
+    bool done = LoadTileFromDMDfile(ws, host, name, static_cast<int>(t));
+    if (done) ws.FPAtiles[t].FPAfileName = name;
+    host.ProcessEvents();
+    if (!done || ws.AbortProcess) {
+      host.SetBusy(false);
+      return;
+    }
+    // Tiles with few bands (binned exports) show their last band instead.
+    const int band = std::min(kOverviewBand, ws.CubeSPE.Bands() - 1);
+    const TileType& tile = ws.FPAtiles[t];
+    const float* values = ws.CubeSPE.Band(band);
+    for (int i = 0; i < edge; ++i)
+      for (int j = 0; j < edge; ++j)
+        ws.OverviewMap.At(tile.iZero + i, tile.jZero + j) =
+            ClipToHeatMapBounds(ws, values[static_cast<std::size_t>(i) * edge + j]);
+  }
+
+  ws.MachineType = "Agilent";
+  WriteMachineData(ws, FolderOf(files.front()) + kMachineDataFileName, MachineDataLines::All);
+}
+
+}  // namespace pelora

@@ -1,0 +1,62 @@
+#pragma once
+// Agilent FPA mosaics: one .dmd file per tile plus an ENVI header (.hdr) in the same folder.
+//
+//   .dmd, little-endian:  byte 9 int16 B (bands), byte 24 int16 C (first pixel index),
+//   byte 26 int16 E (second pixel index), from byte 1020 B records of E x C floats,
+//   within a record j outer, i inner.
+//   .hdr:  "wavelength = {" on one line, then " 1990.17823," and " 2005.60596," on the next two.
+//   Names: sample_0003_0012.dmd holds m = 3 and n = 12 ("_00" and two more digits, twice).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/Host.h"
+#include "core/Workspace.h"
+
+namespace pelora {
+
+constexpr std::size_t kDmdHeaderBytes = 1020;
+
+struct DmdHeader {
+  int Bands = 0;   // B
+  int CountI = 0;  // C, pixels along the first index
+  int CountJ = 0;  // E, pixels along the second index
+};
+
+// The header of a .dmd from its first bytes; checks the counts against fileSize
+// (the whole file's length) and throws IoError naming the file when they do not fit.
+DmdHeader ParseDmdHeader(const std::uint8_t* data, std::size_t size, std::uintmax_t fileSize,
+                         const std::string& fileName);
+DmdHeader ReadDmdHeader(const std::string& path);
+
+struct DmdTileNumbers {
+  int m = 0;
+  int n = 0;
+};
+// From the file name only, never the folders above it; ConvertError naming the file
+// when it lacks two "_00" groups of four digits.
+DmdTileNumbers ParseDmdTileNumbers(const std::string& path);
+
+struct AgilentWaveNumbers {
+  double First = 0;
+  double Step = 0;
+};
+// The two lines after the first line that contains "wave"; ConvertError naming the file otherwise.
+AgilentWaveNumbers ParseAgilentHeaderWaveNumbers(const std::vector<std::string>& lines,
+                                                 const std::string& fileName);
+// The .hdr of the tiles' folder: the one whose name starts the tile's name (the mosaic's
+// own header), else the first in name order; "" when the folder has none.
+std::string FindAgilentHeader(const std::string& firstTile);
+
+// One band record as the file holds it (E x C, i fastest) into a cube band of edge F,
+// converted from the raw to the converted mode.
+void DmdBandToCube(const float* record, const DmdHeader& h, int edge, const std::string& rawMode,
+                   const std::string& convMode, float* band);
+
+// Converts tile h of FPAtiles: reads fileName, writes its .spe and .wno and replaces fileName
+// by the .spe path. Returns false when "Abort process" came between two bands (nothing written).
+bool LoadTileFromDMDfile(Workspace& ws, Host& host, std::string& fileName, int h);
+// The whole mosaic: tile list, geometry, wavenumbers, tiles, overview and machine data file.
+void ConvertDMDMosaic(Workspace& ws, Host& host, const std::vector<std::string>& files);
+
+}  // namespace pelora

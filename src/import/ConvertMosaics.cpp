@@ -1,0 +1,140 @@
+#include "import/ConvertMosaics.h"
+
+#include "core/BinaryIO.h"
+#include "core/Errors.h"
+#include "core/LongOperation.h"
+#include "core/Paths.h"
+#include "import/AgilentReader.h"
+#include "import/EnviReader.h"
+#include "import/PerkinElmerReader.h"
+#include "tiles/Derivatives.h"
+#include "tiles/MachineData.h"
+#include "tiles/Mosaic.h"
+// The Bruker reader lives in its own unit; the dispatch names it once it is part of the build.
+#if __has_include("import/BrukerReader.h")
+#include "import/BrukerReader.h"
+#define PELORA_HAS_BRUKER_READER 1
+#endif
+
+namespace pelora {
+
+const ConvertCommandInfo& ConvertCommandOf(ConvertFormat format) {
+  static const ConvertCommandInfo agilent{"Convert .dmd tiles to .spe files",
+                                          "Converted DMD (*.dmd)|*.DMD", "Agilent"};
+  static const ConvertCommandInfo bruker{"Convert Bruker .dx files to .spe files",
+                                         "Opus DX (*.DX)|*.DX", "Bruker"};
+  static const ConvertCommandInfo perkinElmer{"Convert PerkinElmer .fsm files to .spe files",
+                                              "PerkinElmer FSM (*.FSM|*.FSM", "PerkinElmer"};
+  static const ConvertCommandInfo envi{"Convert ENVI files to .spe files",
+                                       "ENVI format - load both a header and a data file (*.*|*.*",
+                                       "Unknown ENVI"};
+  switch (format) {
+    case ConvertFormat::Agilent:
+      return agilent;
+    case ConvertFormat::Bruker:
+      return bruker;
+    case ConvertFormat::PerkinElmer:
+      return perkinElmer;
+    case ConvertFormat::Envi:
+      return envi;
+  }
+  return agilent;
+}
+
+std::string MosaicLoadedCaption(const std::string& firstFile) {
+  std::string folder = FolderOf(firstFile);
+  if (!folder.empty() && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
+  return "Pelora v. 1.1.\xCE\xB2 - Mosaic loaded: " + folder;
+}
+
+void ResetMosaic(Workspace& ws) {
+  ws.OverviewMap.Clear();
+  ws.mTileMax = 0;
+  ws.nTileMax = 0;
+  ws.mTileMin = 9999;
+  ws.nTileMin = 9999;
+  ws.nFPAtile = 0;
+  ws.FPAis16 = ws.FPAis32 = ws.FPAis64 = ws.FPAis128 = false;
+  ws.SpecFPArawMode.clear();
+  ws.SpecFPAConvMode.clear();
+  ws.FPAresolution = 0;
+}
+
+std::vector<OverviewPoint> OverviewPoints(const Workspace& ws) {
+  std::vector<OverviewPoint> points;
+  if (ws.MosaicMaxM <= 0 || ws.MosaicMaxN <= 0) return points;
+  if (ws.OverviewMap.SizeX() < ws.MosaicMaxM || ws.OverviewMap.SizeY() < ws.MosaicMaxN)
+    throw RangeError("the overview map of " + std::to_string(ws.OverviewMap.SizeX()) + " x " +
+                     std::to_string(ws.OverviewMap.SizeY()) + " is smaller than the mosaic of " +
+                     std::to_string(ws.MosaicMaxM) + " x " + std::to_string(ws.MosaicMaxN));
+  points.reserve(static_cast<std::size_t>(ws.MosaicMaxM) * static_cast<std::size_t>(ws.MosaicMaxN));
+  for (int i = 0; i < ws.MosaicMaxM; ++i)
+    for (int j = 0; j < ws.MosaicMaxN; ++j)
+      points.push_back({j * static_cast<double>(ws.FPAresolution), ws.OverviewMap.At(i, j),
+                        i * static_cast<double>(ws.FPAresolution)});
+  return points;
+}
+
+void RunConverter(Workspace& ws, Host& host, ConvertFormat format,
+                  const std::vector<std::string>& files) {
+  switch (format) {
+    case ConvertFormat::Agilent:
+      ConvertDMDMosaic(ws, host, files);
+      return;
+    case ConvertFormat::PerkinElmer:
+      ConvertFSMmosaic(ws, host, files);
+      return;
+    case ConvertFormat::Envi:
+      ConvertENVImosaic(ws, host, files);
+      return;
+    case ConvertFormat::Bruker:
+#ifdef PELORA_HAS_BRUKER_READER
+      ConvertDXMosaic(ws, host, files);
+      return;
+#else
+      throw ConvertError("the Bruker .dx converter is not part of this build");
+#endif
+  }
+}
+
+ConvertOutcome ConvertMosaics(Workspace& ws, Host& host, ConvertFormat format) {
+  FileDialog dialog;
+  dialog.Filter = ConvertCommandOf(format).Filter;
+  dialog.FileName = "";
+  dialog.MultiSelect = true;
+  std::vector<std::string> files = host.OpenFiles(dialog);
+  if (files.empty()) return {};
+  ConvertOutcome outcome = ConvertMosaicFiles(ws, host, format, files);
+  ws.SingleSpecShown = false;
+  return outcome;
+}
+
+ConvertOutcome ConvertMosaicFiles(Workspace& ws, Host& host, ConvertFormat format,
+                                  const std::vector<std::string>& files) {
+  ConvertOutcome outcome;
+  if (files.empty()) return outcome;
+  outcome.Caption = MosaicLoadedCaption(files.front());
+  for (const auto& f : files)
+    if (!FileExists(f)) host.Message("The file " + f + " is missing");
+
+  LongOperation op(ws, host, "Converting");
+  op.ProgressMax(static_cast<int>(files.size()) - 1);
+  ResetMosaic(ws);
+  const std::string machineFile = FolderOf(files.front()) + kMachineDataFileName;
+  // An earlier conversion's choices in this folder are the defaults of this one.
+  if (FileExists(machineFile)) LoadMachineData(ws, machineFile);
+
+  ws.ConversionAborted = false;
+  RunConverter(ws, host, format, files);
+  if (ws.ConversionAborted) return outcome;
+
+  if (!ws.CubeSPE.Empty()) ComputeDerivatives(ws);
+  outcome.Overview = OverviewPoints(ws);
+  op.Finish();
+  ws.NoiseAvailable = false;
+  RecomputeExtents(ws);
+  outcome.Ran = true;
+  return outcome;
+}
+
+}  // namespace pelora

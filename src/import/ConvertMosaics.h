@@ -1,0 +1,51 @@
+#pragma once
+// The conversion driver behind the four mosaic commands of the "Convert" menu: asks for
+// the instrument files, resets the mosaic description, runs the format's converter, then
+// leaves the workspace as if the converted mosaic had been loaded, with the overview data.
+#include <string>
+#include <vector>
+
+#include "core/Host.h"
+#include "core/Workspace.h"
+
+namespace pelora {
+
+enum class ConvertFormat { Agilent, Bruker, PerkinElmer, Envi };
+
+struct ConvertCommandInfo {
+  const char* MenuCaption;
+  const char* Filter;       // the open dialog's filter, exactly as the menu item sets it
+  const char* MachineName;  // the "Machine=" value its converter writes
+};
+const ConvertCommandInfo& ConvertCommandOf(ConvertFormat format);
+
+// One point of the heat map's overview series.
+struct OverviewPoint {
+  double x = 0;  // j * FPAresolution
+  float value = 0;
+  double z = 0;  // i * FPAresolution
+};
+
+struct ConvertOutcome {
+  bool Ran = false;     // false when the dialog was cancelled or the converter refused the files
+  std::string Caption;  // the main window's caption after the files were chosen
+  std::vector<OverviewPoint> Overview;
+};
+
+// The caption "Pelora v. 1.1.β - Mosaic loaded: " + folder of the first file.
+std::string MosaicLoadedCaption(const std::string& firstFile);
+// The driver's reset of the mosaic description (FPAsize keeps its value, its flags are cleared).
+void ResetMosaic(Workspace& ws);
+// One point per overview pixel, i outer, j inner.
+std::vector<OverviewPoint> OverviewPoints(const Workspace& ws);
+
+// The menu command: the open dialog through the host, then ConvertMosaicFiles.
+ConvertOutcome ConvertMosaics(Workspace& ws, Host& host, ConvertFormat format);
+// The driver after the dialog; missing files are reported one by one and the conversion still runs.
+ConvertOutcome ConvertMosaicFiles(Workspace& ws, Host& host, ConvertFormat format,
+                                  const std::vector<std::string>& files);
+// The converter of a format, called by the driver after its resets.
+void RunConverter(Workspace& ws, Host& host, ConvertFormat format,
+                  const std::vector<std::string>& files);
+
+}  // namespace pelora

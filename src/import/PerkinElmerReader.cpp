@@ -1,0 +1,181 @@
+#include "import/PerkinElmerReader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "core/BinaryIO.h"
+#include "core/Errors.h"
+#include "core/Paths.h"
+#include "core/SpectroscopyMode.h"
+#include "import/BlockFile.h"
+#include "import/MachineDataWindow.h"
+#include "tiles/MachineData.h"
+#include "tiles/Mosaic.h"
+#include "tiles/TileFiles.h"
+#include "tiles/TileNames.h"
+
+namespace pelora {
+
+namespace {
+constexpr std::size_t kHeaderPrefix = 1u << 20;  // the header's texts fit well within this
+}
+
+FsmHeader ParseFsmHeader(const std::uint8_t* data, std::size_t size, std::uintmax_t fileSize,
+                         const std::string& fileName) {
+  ByteReader r(data, size, fileName);
+  FsmHeader h;
+  auto text = [&]() {
+    std::int16_t len = r.I16();
+    if (len < 0)
+      throw IoError(
+          FileMessage(fileName, "a text of the header has the length " + std::to_string(len)));
+    std::string s(static_cast<std::size_t>(len), '\0');
+    r.Raw(s.data(), s.size());
+    return s;
+  };
+  r.Skip(4 + 40);
+  r.I16();
+  r.I32();
+  text();
+  double d[10];
+  for (double& v : d) v = r.F64();
+  h.PixelStepX = d[0];
+  h.WaveStep = d[2];
+  h.LastWave = d[4];
+  h.nx = r.I32();
+  h.ny = r.I32();
+  h.nz = r.I32();
+  for (int k = 0; k < 4; ++k) h.Labels.push_back(text());
+  r.I16();
+  std::int32_t skip = r.I32();
+  if (skip < 0)
+    throw IoError(
+        FileMessage(fileName, "the block after the labels has the size " + std::to_string(skip)));
+  h.DataOffset = r.Pos() + static_cast<std::uintmax_t>(skip);
+  if (h.nx <= 0 || h.ny <= 0 || h.nz <= 0 || h.nz > 65535)
+    throw IoError(FileMessage(fileName, "the header announces " + std::to_string(h.nx) + " x " +
+                                            std::to_string(h.ny) + " spectra of " +
+                                            std::to_string(h.nz) + " points, which is no image"));
+  if (!std::isfinite(h.WaveStep) || !std::isfinite(h.LastWave) || !std::isfinite(h.PixelStepX))
+    throw IoError(
+        FileMessage(fileName, "the wavenumber axis or pixel step of the header is not a number"));
+  const std::uintmax_t need = h.DataOffset + static_cast<std::uintmax_t>(h.nx) *
+                                                 static_cast<std::uintmax_t>(h.ny) *
+                                                 static_cast<std::uintmax_t>(h.BlockBytes());
+  if (fileSize < need)
+    throw IoError(FileMessage(
+        fileName, std::to_string(fileSize) + " bytes is less than the " + std::to_string(need) +
+                      " bytes of " + std::to_string(h.nx) + " x " + std::to_string(h.ny) +
+                      " spectra of " + std::to_string(h.nz) + " points its header announces"));
+  return h;
+}
+
+FsmHeader ReadFsmHeader(const std::string& path) {
+  BlockFile file(path);
+  std::vector<std::uint8_t> prefix(
+      static_cast<std::size_t>(std::min<std::uintmax_t>(file.Size(), kHeaderPrefix)));
+  file.ReadAt(0, prefix.data(), prefix.size());
+  return ParseFsmHeader(prefix.data(), prefix.size(), file.Size(), path);
+}
+
+std::vector<float> FsmWaveNumbers(const FsmHeader& h) {
+  std::vector<float> w(static_cast<std::size_t>(h.nz));
+  for (int b = 0; b < h.nz; ++b)
+    w[static_cast<std::size_t>(b)] = static_cast<float>(h.LastWave - b * h.WaveStep);
+  return w;
+}
+
+void LoadTileFromFSMfile(Workspace& ws, Host& host, std::string& perkinElmerFileName) {
+  const std::string& path = perkinElmerFileName;
+  BlockFile file(path);
+  FsmHeader h;
+  {
+    std::vector<std::uint8_t> prefix(
+        static_cast<std::size_t>(std::min<std::uintmax_t>(file.Size(), kHeaderPrefix)));
+    file.ReadAt(0, prefix.data(), prefix.size());
+    h = ParseFsmHeader(prefix.data(), prefix.size(), file.Size(), path);
+  }
+  ws.SpecFPArawMode = h.Labels[3];
+  ws.FPAresolution = static_cast<float>(std::round(h.PixelStepX * 100.0) / 100.0);
+  // The file states its own mode: the raw-mode list is not the user's to change.
+  if (!ShowMachineDataWindow(ws, host, false)) {
+    ws.ConversionAborted = true;
+    return;
+  }
+  SetBoundaries(ws);
+
+  const int edge = ws.FPAsize;
+  const int nz = h.nz;
+  ws.CubeSPE.Clear();
+  ws.CubeSPE.Resize(edge, nz);
+  const int cols = (h.nx + edge - 1) / edge;
+  const int rows = (h.ny + edge - 1) / edge;
+  if (static_cast<long long>(cols) * edge > 65535 || static_cast<long long>(rows) * edge > 65535)
+    throw RangeError(FileMessage(path, "an image of " + std::to_string(h.nx) + " x " +
+                                           std::to_string(h.ny) +
+                                           " pixels is wider than 65535 pixels"));
+  ws.FPAtiles.clear();
+  const std::string prefix = FolderOf(path) + StemOf(path);
+  for (int row = 0; row < rows; ++row)
+    for (int col = 0; col < cols; ++col) {
+      TileType t;
+      t.iZero = static_cast<std::uint16_t>(col * edge);
+      t.jZero = static_cast<std::uint16_t>(row * edge);
+      t.mTile = static_cast<std::uint16_t>(col);
+      t.nTile = static_cast<std::uint16_t>(row);
+      t.FPAfileName = TileFileName(prefix, col, row, "spe");
+      ws.FPAtiles.push_back(t);
+    }
+  ws.nFPAtile = static_cast<std::uint32_t>(ws.FPAtiles.size() - 1);
+  ws.nWaveNo = static_cast<std::uint16_t>(nz);
+  ws.WaveNo = FsmWaveNumbers(h);
+  host.SetProgressMax(static_cast<int>(ws.FPAtiles.size()));
+
+  const std::size_t block = h.BlockBytes();
+  std::vector<std::uint8_t> slab;
+  std::vector<float> spectrum(static_cast<std::size_t>(nz));
+  for (int row = 0; row < rows; ++row) {
+    // The spectra of one row of tiles lie together in the file: one read each.
+    const int y0 = row * edge, y1 = std::min(h.ny, y0 + edge);
+    slab.resize(static_cast<std::size_t>(y1 - y0) * static_cast<std::size_t>(h.nx) * block);
+    file.ReadAt(
+        h.DataOffset + static_cast<std::uintmax_t>(y0) * static_cast<std::uintmax_t>(h.nx) * block,
+        slab.data(), slab.size());
+    for (int col = 0; col < cols; ++col) {
+      std::fill(ws.CubeSPE.Data(), ws.CubeSPE.Data() + ws.CubeSPE.Size(), 0.0f);
+      const int x0 = col * edge, x1 = std::min(h.nx, x0 + edge);
+      for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+          const std::uint8_t* p =
+              slab.data() + (static_cast<std::size_t>(y - y0) * h.nx + x) * block + 6;
+          std::memcpy(spectrum.data(), p, spectrum.size() * 4);
+          ConvertValuesGuarded(spectrum.data(), spectrum.size(), ws.SpecFPArawMode,
+                               ws.SpecFPAConvMode);
+          const std::size_t cell =
+              static_cast<std::size_t>(x - x0) * edge + static_cast<std::size_t>(y - y0);
+          for (int s = 0; s < nz; ++s)
+            ws.CubeSPE.Band(nz - 1 - s)[cell] = spectrum[static_cast<std::size_t>(s)];
+        }
+      const std::size_t t = static_cast<std::size_t>(row * cols + col);
+      WriteBandRecords(ws.FPAtiles[t].FPAfileName, ws.CubeSPE, nz);
+      WriteWaveNumbers(ChangeExtension(ws.FPAtiles[t].FPAfileName, "wno"), ws.WaveNo, nz);
+      host.SetProgress(static_cast<int>(t + 1));
+      host.ProcessEvents();
+    }
+  }
+  RecomputeExtents(ws);
+  ws.MachineType = "PerkinElmer";
+  WriteMachineData(ws, FolderOf(path) + kMachineDataFileName, MachineDataLines::All);
+}
+
+void ConvertFSMmosaic(Workspace& ws, Host& host, const std::vector<std::string>& files) {
+  if (files.empty()) return;
+  if (ws.FPAsize == 0) SetFPAsize(ws, 64);
+  std::string first = files.front();
+  LoadTileFromFSMfile(ws, host, first);
+  ws.MosaicMaxM = 0;
+  ws.MosaicMaxN = 0;
+}
+
+}  // namespace pelora

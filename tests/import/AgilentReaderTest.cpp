@@ -1,0 +1,261 @@
+#include "import/AgilentReader.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/BinaryIO.h"
+#include "core/Errors.h"
+#include "core/TextFile.h"
+#include "import/ConvertMosaics.h"
+#include "import/ImportFixture.h"
+#include "tiles/Mosaic.h"
+#include "tiles/TileFiles.h"
+
+namespace pelora {
+namespace {
+
+using namespace test;
+
+TEST(DmdTileNumbers, FromTheNameOnly) {
+  struct Case {
+    std::string path;
+    int m, n;
+  } cases[] = {
+      {"sample_0003_0012.dmd", 3, 12},
+      {"/data/run_001/x_0001_0002.dmd", 1, 2},  // a folder with "_00" does not count
+      {"/data/_0007_0008/a_0001_0002.dmd", 1, 2},
+      {"5_Mosaic_agg1024_0000_0001.dmd", 0, 1},
+  };
+  for (const auto& c : cases) {
+    auto t = ParseDmdTileNumbers(c.path);
+    EXPECT_EQ(t.m, c.m) << c.path;
+    EXPECT_EQ(t.n, c.n) << c.path;
+  }
+  for (const std::string bad :
+       {"sample.dmd", "/run_0001_0002/a_0001.dmd", "a_00x1_0002.dmd", "a_0001_00.dmd"}) {
+    try {
+      ParseDmdTileNumbers(bad);
+      ADD_FAILURE() << bad;
+    } catch (const ConvertError& e) {
+      EXPECT_NE(std::string(e.what()).find(FileNameOf(bad)), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST(DmdHeader, RealTileAndSizeChecks) {
+  auto real = ReadDmdHeader(RealData("agilent/5_Mosaic_agg1024_0000_0000.dmd"));
+  EXPECT_EQ(real.Bands, 9);
+  EXPECT_EQ(real.CountI, 4);
+  EXPECT_EQ(real.CountJ, 4);
+
+  std::string good = DmdBytes(3, 2, 2, [](int, int, int) { return 1.0f; });
+  auto bytes = reinterpret_cast<const std::uint8_t*>(good.data());
+  EXPECT_EQ(ParseDmdHeader(bytes, good.size(), good.size(), "t.dmd").Bands, 3);
+  // One float short of the announced bands, a header cut short, and counts that are no tile.
+  EXPECT_THROW(ParseDmdHeader(bytes, good.size(), good.size() - 4, "t.dmd"), IoError);
+  EXPECT_THROW(ParseDmdHeader(bytes, 20, 20, "t.dmd"), IoError);
+  std::string negative = DmdBytes(0, 2, 2, [](int, int, int) { return 0.0f; });
+  EXPECT_THROW(ParseDmdHeader(reinterpret_cast<const std::uint8_t*>(negative.data()),
+                              negative.size(), 5000, "t.dmd"),
+               IoError);
+  try {
+    ParseDmdHeader(bytes, good.size(), 1060, "/x/t_0001_0002.dmd");
+    FAIL();
+  } catch (const IoError& e) {
+    EXPECT_NE(std::string(e.what()).find("t_0001_0002.dmd"), std::string::npos);
+    EXPECT_NE(std::string(e.what()).find("1068"), std::string::npos) << e.what();  // 1020 + 3*2*2*4
+  }
+}
+
+TEST(AgilentHeader, WaveNumbers) {
+  auto w = ParseAgilentHeaderWaveNumbers({"wavelength = {", " 949.963,", " 953.820,"}, "a.hdr");
+  EXPECT_DOUBLE_EQ(w.First, 949.963);
+  EXPECT_NEAR(w.Step, 3.857, 1e-9);
+  auto real = ParseAgilentHeaderWaveNumbers(ReadTextLines(RealData("agilent/5_mosaic_agg1024.hdr")),
+                                            "r.hdr");
+  EXPECT_DOUBLE_EQ(real.First, 1990.17823);
+  EXPECT_NEAR(real.Step, 15.42774, 1e-4);
+  EXPECT_THROW(ParseAgilentHeaderWaveNumbers({"samples = 4", "lines = 4"}, "a.hdr"), ConvertError);
+  EXPECT_THROW(ParseAgilentHeaderWaveNumbers({"wavelength = {", " 949.963,"}, "a.hdr"),
+               ConvertError);
+  EXPECT_THROW(ParseAgilentHeaderWaveNumbers({"wavelength = {", "abc", "def"}, "a.hdr"),
+               ConvertError);
+}
+
+TEST(AgilentHeader, TheMosaicsOwnHeaderIsPreferred) {
+  TempDir dir;
+  WriteBytes(dir / "4_other.hdr", "x");
+  WriteBytes(dir / "5_mosaic.hdr", "x");
+  EXPECT_EQ(FileNameOf(FindAgilentHeader(dir / "5_Mosaic_0000_0000.dmd")), "5_mosaic.hdr");
+  EXPECT_EQ(FileNameOf(FindAgilentHeader(dir / "other_0000_0000.dmd")), "4_other.hdr");
+  TempDir empty;
+  EXPECT_EQ(FindAgilentHeader(empty / "a_0000_0000.dmd"), "");
+}
+
+struct AgilentMosaic {
+  TempDir dir;
+  Workspace ws;
+  TestHost host;
+  std::vector<std::string> files;
+  AgilentMosaic() { PrepareWorkspace(ws, dir); }
+  void Tile(int m, int n, int bands, int pixels, const std::function<float(int, int, int)>& value) {
+    char name[64];
+    std::snprintf(name, sizeof name, "s_%04d_%04d.dmd", m, n);
+    files.push_back(dir / name);
+    WriteBytes(files.back(), DmdBytes(bands, pixels, pixels, value));
+  }
+  ConvertOutcome Run(const MachineDataChoice& choice) {
+    host.MachineDataAnswers.push_back(choice);
+    return ConvertMosaicFiles(ws, host, ConvertFormat::Agilent, files);
+  }
+};
+
+TEST(AgilentConversion, RealMosaicEndToEnd) {
+  AgilentMosaic a;
+  for (auto name : {"5_Mosaic_agg1024_0000_0000.dmd", "5_Mosaic_agg1024_0000_0001.dmd"})
+    a.files.push_back(CopyReal(a.dir, std::string("agilent/") + name));
+  CopyReal(a.dir, "agilent/5_mosaic_agg1024.hdr");
+  auto outcome = a.Run(Choice(16, 5.5f, "A", "A"));
+  ASSERT_TRUE(outcome.Ran);
+  ASSERT_EQ(a.ws.FPAtiles.size(), 2u);
+  // n runs the other way: the name's n = 0 tile is the upper one.
+  EXPECT_EQ(FileNameOf(a.ws.FPAtiles[0].FPAfileName),
+            "5_Mosaic_agg1024_0000_0000_xy_0000_0001.spe");
+  EXPECT_EQ(FileNameOf(a.ws.FPAtiles[1].FPAfileName),
+            "5_Mosaic_agg1024_0000_0001_xy_0000_0000.spe");
+  EXPECT_EQ(a.ws.FPAtiles[0].jZero, 16);
+  EXPECT_EQ(a.ws.MosaicMaxM, 32);
+
+  // Band 0 at the header's first wavenumber, as the .dmt axis PtSep * (StartPt + i) says.
+  auto wno = ReadFloatFile(ChangeExtension(a.ws.FPAtiles[0].FPAfileName, "wno"));
+  ASSERT_EQ(wno.size(), 9u);
+  EXPECT_NEAR(wno[0], 15.42774 * 129, 2e-3);
+  EXPECT_NEAR(wno[8], 2113.60013, 2e-3);
+
+  // The values are the file's, [i, j] from the record's j-outer order.
+  std::string raw = ReadBytes(RealData("agilent/5_Mosaic_agg1024_0000_0000.dmd"));
+  auto spe = ReadFloatFile(a.ws.FPAtiles[0].FPAfileName);
+  ASSERT_EQ(spe.size(), 9u * 256);
+  for (int k : {0, 4, 8})
+    for (int i = 0; i < 4; ++i)
+      for (int j = 0; j < 4; ++j) {
+        float v;
+        std::memcpy(&v, raw.data() + 1020 + ((k * 4 + j) * 4 + i) * 4, 4);
+        EXPECT_EQ(spe[static_cast<std::size_t>(k) * 256 + i * 16 + j], v);
+      }
+  EXPECT_EQ(ReadBytes(a.dir / "MachineTypeData.ini"),
+            "Machine=Agilent\r\nFPAsize=16\r\nFPAresolution=5.500\r\nSpectroscopyRawDataMode=A\r\n"
+            "SpectroscopyConvDataMode=A\r\nMaxNtiles=1\r\n");
+  // Nine bands: the overview shows the last one instead of failing.
+  float expected = ClipToHeatMapBounds(a.ws, spe[8 * 256 + 0]);
+  EXPECT_EQ(a.ws.OverviewMap.At(0, 16), expected);
+  EXPECT_EQ(outcome.Overview.size(), 32u * 32u);
+
+  Workspace loaded;
+  TestHost host;
+  PrepareWorkspace(loaded, a.dir);
+  std::vector<std::string> tiles{a.ws.FPAtiles[0].FPAfileName, a.ws.FPAtiles[1].FPAfileName};
+  ASSERT_TRUE(LoadConvertedMosaic(loaded, host, tiles));
+  EXPECT_EQ(loaded.FPAsize, 16);
+  EXPECT_EQ(loaded.nWaveNo, 9);
+  EXPECT_EQ(loaded.FPAtiles.size(), 2u);
+}
+
+TEST(AgilentConversion, GeometryWithReversedN) {
+  AgilentMosaic a;
+  for (int m = 0; m <= 3; ++m)
+    for (int n = 5; n <= 8; ++n)
+      a.Tile(m, n, 1, 16, [m, n](int, int, int) { return 0.01f * (m * 10 + n); });
+  WriteBytes(a.dir / "s.hdr", AgilentHdr(1000, 1002));
+  // The converter alone, after the driver's resets: n widens twice, from 5..8 and 3..0.
+  ResetMosaic(a.ws);
+  a.host.MachineDataAnswers.push_back(Choice(16, 5.5f, "A", "A"));
+  ConvertDMDMosaic(a.ws, a.host, a.files);
+  EXPECT_EQ(a.ws.MaxNtiles, 8);
+  EXPECT_EQ(a.ws.nTileMin, 0);
+  EXPECT_EQ(a.ws.nTileMax, 8);
+  EXPECT_EQ(a.ws.TileSpan, 9);
+  EXPECT_EQ(a.ws.MosaicMaxN, 9 * 16);
+  // The name's n = 8 becomes nTile 0, placed at the top; n = 5 the fourth row.
+  for (const auto& t : a.ws.FPAtiles) EXPECT_LE(t.nTile, 3);
+  EXPECT_FLOAT_EQ(a.ws.OverviewMap.At(2 * 16, 0), 0.28f);
+  EXPECT_FLOAT_EQ(a.ws.OverviewMap.At(2 * 16, 3 * 16), 0.25f);
+}
+
+TEST(AgilentConversion, ModeConversionWithGuardedLogarithm) {
+  struct Case {
+    std::string raw, conv;
+    float in, out;
+  } cases[] = {
+      {"A", "A", 0.5f, 0.5f}, {"T", "A", 0.0f, 7.0f},   {"T", "A", -0.2f, 7.0f},
+      {"T", "A", 0.1f, 1.0f}, {"%T", "A", 10.0f, 1.0f}, {"%T", "A", 0.0f, 9.0f},
+      {"A", "T", 1.0f, 0.1f}, {"A", "%T", 1.0f, 10.0f}, {"%T", "T", 50.0f, 0.5f},
+  };
+  for (const auto& c : cases) {
+    AgilentMosaic a;
+    a.Tile(0, 0, 2, 2, [&](int, int, int) { return c.in; });
+    WriteBytes(a.dir / "s.hdr", AgilentHdr(1000, 1002));
+    ASSERT_TRUE(a.Run(Choice(16, 5.5f, c.raw, c.conv)).Ran);
+    auto spe = ReadFloatFile(a.ws.FPAtiles[0].FPAfileName);
+    EXPECT_NEAR(spe[1 * 16 + 1], c.out, 1e-5) << c.raw << " -> " << c.conv << " of " << c.in;
+    EXPECT_EQ(spe[5], 0.0f);  // outside the file's 2 x 2 pixels
+  }
+}
+
+TEST(AgilentConversion, RefusesBeforeWritingAnything) {
+  {  // pixel counts above the chosen FPA size
+    AgilentMosaic a;
+    a.Tile(0, 0, 1, 16, [](int, int, int) { return 1.0f; });
+    a.Tile(0, 1, 1, 32, [](int, int, int) { return 1.0f; });
+    WriteBytes(a.dir / "s.hdr", AgilentHdr(1000, 1002));
+    try {
+      a.Run(Choice(16, 5.5f, "A", "A"));
+      FAIL();
+    } catch (const ConvertError& e) {
+      EXPECT_NE(std::string(e.what()).find("s_0000_0001.dmd"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(AnyFileWithExtension(a.dir, ".spe"));
+  }
+  {  // a tile shorter than its header says
+    AgilentMosaic a;
+    a.Tile(0, 0, 2, 16, [](int, int, int) { return 1.0f; });
+    a.Tile(1, 0, 2, 16, [](int, int, int) { return 1.0f; });
+    std::string cut = ReadBytes(a.files[1]);
+    WriteBytes(a.files[1], cut.substr(0, cut.size() - 10));
+    WriteBytes(a.dir / "s.hdr", AgilentHdr(1000, 1002));
+    EXPECT_THROW(a.Run(Choice(16, 5.5f, "A", "A")), IoError);
+    EXPECT_FALSE(AnyFileWithExtension(a.dir, ".spe"));
+    EXPECT_FALSE(FileExists(a.dir / "MachineTypeData.ini"));
+  }
+  {  // no header file: the message, the geometry set, nothing written
+    AgilentMosaic a;
+    a.Tile(0, 0, 1, 16, [](int, int, int) { return 1.0f; });
+    EXPECT_TRUE(a.Run(Choice(16, 5.5f, "A", "A")).Ran);
+    ASSERT_EQ(a.host.Messages.size(), 1u);
+    EXPECT_EQ(a.host.Messages[0],
+              "No ENVI header file was provided (*.hdr). Process aborted. The file must be in the "
+              "same folder as the "
+              "dmd-files and have the extension hdr");
+    EXPECT_EQ(a.ws.MosaicMaxM, 16);
+    EXPECT_FALSE(AnyFileWithExtension(a.dir, ".spe"));
+  }
+}
+
+TEST(AgilentConversion, AbortBetweenTilesKeepsWrittenTilesButNoMachineData) {
+  AgilentMosaic a;
+  for (int m = 0; m < 3; ++m) a.Tile(m, 0, 2, 16, [](int, int, int) { return 1.0f; });
+  WriteBytes(a.dir / "s.hdr", AgilentHdr(1000, 1002));
+  // Calls: before tile 0, 2 bands, after tile 0, before tile 1, first band of tile 1.
+  a.host.OnProcessEvents = [&](int call) {
+    if (call == 5) a.ws.AbortProcess = true;
+  };
+  a.Run(Choice(16, 5.5f, "A", "A"));
+  EXPECT_TRUE(FileExists(a.dir / "s_0000_0000_xy_0000_0000.spe"));
+  EXPECT_FALSE(FileExists(a.dir / "s_0001_0000_xy_0001_0000.spe"));
+  EXPECT_FALSE(FileExists(a.dir / "MachineTypeData.ini"));
+  EXPECT_EQ(FileNameOf(a.ws.FPAtiles[1].FPAfileName), "s_0001_0000.dmd");
+}
+
+}  // namespace
+}  // namespace pelora
