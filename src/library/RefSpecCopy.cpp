@@ -34,8 +34,11 @@ std::string WriteConvertedRefSpectra(const RefSpecCopyRequest& request) {
   const std::string& source = request.SourceFile;
   if (!fs::is_regular_file(source))
     throw IoError(FileMessage(source, "the reference spectra file does not exist"));
-  std::string target = (fs::path(request.TargetFolder) / FileNameOf(source)).string();
   std::error_code ec;
+  fs::create_directories(request.TargetFolder, ec);
+  if (!fs::is_directory(request.TargetFolder))
+    throw IoError(FileMessage(request.TargetFolder, "Directory could not be created"));
+  std::string target = (fs::path(request.TargetFolder) / FileNameOf(source)).string();
   if (fs::exists(target) && fs::equivalent(source, target, ec))
     throw IoError(FileMessage(target, "the copy would replace the file it is made from"));
 
@@ -75,7 +78,8 @@ std::string WriteConvertedRefSpectra(const RefSpecCopyRequest& request) {
     for (std::size_t c = 0; c < cells.size(); ++c) {
       if (c > 0) line += '\t';
       const std::string& cell = cells[c];
-      if (c >= referenceColumn.size() || !referenceColumn[c] || Trim(cell).empty()) {
+      bool isValue = c < referenceColumn.size() && referenceColumn[c] && !Trim(cell).empty();
+      if (!isValue) {
         line += cell;
         continue;
       }
@@ -84,10 +88,14 @@ std::string WriteConvertedRefSpectra(const RefSpecCopyRequest& request) {
         throw ConvertError(FileMessage(source, "line " + std::to_string(li + 1) + ": value of '" +
                                                    headerCells[c] + "': '" + Trim(cell) +
                                                    "' is not a number"));
-      float converted =
-          ConvertValueGuarded(static_cast<float>(*v), request.FromMode, request.ToMode);
+      if (request.FromMode == request.ToMode) {
+        line += cell;
+        continue;
+      }
+      // Seven significant digits: as many as the Single the value is held in.
+      float value = ConvertValueGuarded(static_cast<float>(*v), request.FromMode, request.ToMode);
       char sep = cell.find(',') != std::string::npos ? ',' : '.';
-      line += FormatGeneralDigits(converted, 9, sep);
+      line += FormatGeneralDigits(value, 7, sep);
     }
     outLines.push_back(line);
   }

@@ -1,0 +1,151 @@
+#include "library/RefSpecEditing.h"
+
+#include <gtest/gtest.h>
+
+#include "core/Errors.h"
+#include "core/TestHost.h"
+#include "tiles/Derivatives.h"
+
+namespace pelora {
+namespace {
+
+Workspace Library(int n) {
+  Workspace ws;
+  for (int i = 0; i < n; ++i) {
+    RefSpecType r;
+    r.Heading = "ref" + std::to_string(i);
+    r.t = {0.7f, 0.5f, 0.25f * i};
+    r.MP = i % 2 == 0;
+    ws.RefSpec.push_back(r);
+  }
+  ws.RefSpectraCount = n;
+  ws.RefSpecLoaded = n > 0;
+  return ws;
+}
+
+TEST(RefSpecEditing, GridShowsTheParameters) {
+  Workspace ws = Library(2);
+  ws.Format.DecimalSeparator = ',';
+  auto grid = ShowRefSpecFormShow(ws);
+  ASSERT_EQ(grid.Columns.size(), 3u);
+  EXPECT_EQ(grid.Columns[0][1], "1st probability threshold");
+  EXPECT_EQ(grid.Columns[0][4], "MP or natural material");
+  EXPECT_EQ(grid.Columns[1], (RefSpecParameterColumn{"ref0", "0,70", "0,50", "0,00", "MP"}));
+  EXPECT_EQ(grid.Columns[2], (RefSpecParameterColumn{"ref1", "0,70", "0,50", "0,25", "Natural"}));
+  EXPECT_EQ(ShowRefSpecFormShow(Workspace()).Columns.size(), 1u);
+}
+
+TEST(RefSpecEditing, ChangeAllThresholdsToTheFirstColumn) {
+  Workspace one = Library(1);
+  auto grid = ShowRefSpecFormShow(one);
+  auto before = grid;
+  ShowRefSpecBitBtn1Click(grid);
+  EXPECT_EQ(grid.Columns, before.Columns);
+
+  Workspace three = Library(3);
+  grid = ShowRefSpecFormShow(three);
+  grid.Columns[1][3] = "0.90";
+  ShowRefSpecBitBtn1Click(grid);
+  for (int i = 2; i <= 3; ++i) {
+    EXPECT_EQ(grid.Columns[i][3], "0.90");
+    EXPECT_EQ(grid.Columns[i][0], "ref" + std::to_string(i - 1));  // headings stay
+  }
+}
+
+TEST(RefSpecEditing, OkWritesBackHeadingsThresholdsAndCategory) {
+  Workspace ws = Library(3);
+  auto grid = ShowRefSpecFormShow(ws);
+  grid.Columns[1] = {std::string(80, 'n'), "0.9", "0.8", "0.7", "Mp"};
+  grid.Columns[2][4] = "natural";
+  grid.Columns[3][4] = "plastic";
+  ShowRefSpecOKBitBtnClick(ws, grid);
+  EXPECT_EQ(ws.RefSpec[0].Heading, std::string(70, 'n'));
+  EXPECT_EQ(ws.RefSpec[0].t, (std::array<float, 3>{0.9f, 0.8f, 0.7f}));
+  EXPECT_TRUE(ws.RefSpec[0].MP);
+  EXPECT_FALSE(ws.RefSpec[1].MP);
+  EXPECT_FALSE(ws.RefSpec[2].MP);
+
+  // A threshold that is not a number changes no reference.
+  grid = ShowRefSpecFormShow(ws);
+  grid.Columns[1][1] = "0.1";
+  grid.Columns[3][2] = "high";
+  try {
+    ShowRefSpecOKBitBtnClick(ws, grid);
+    ADD_FAILURE() << "no error";
+  } catch (const ConvertError& e) {
+    EXPECT_NE(std::string(e.what()).find("'high'"), std::string::npos) << e.what();
+  }
+  EXPECT_FLOAT_EQ(ws.RefSpec[0].t[0], 0.9f);
+}
+
+// A loaded 16 x 16 tile of 12 bands at map place (32, 16); pixel values b + i + 100 j.
+Workspace WithTile(int refs) {
+  Workspace ws = Library(refs);
+  SetFPAsize(ws, 16);
+  ws.CubeSPE.Resize(16, 12);
+  for (int b = 0; b < 12; ++b) {
+    ws.WaveNo.push_back(1000.f + 4.f * b);
+    for (int i = 0; i < 16; ++i)
+      for (int j = 0; j < 16; ++j) ws.CubeSPE.At(b, i, j) = static_cast<float>(b * b + i + 100 * j);
+  }
+  ws.nWaveNo = 12;
+  TileType t;
+  t.iZero = 32;
+  t.jZero = 16;
+  ws.FPAtiles = {TileType(), t};
+  ws.nFPAtile = 1;
+  return ws;
+}
+
+TEST(RefSpecEditing, AddMapSpectrum) {
+  Workspace ws = WithTile(5);
+  TestHost host;
+  ws.MapX = 35;
+  ws.MapY = 18;
+  ASSERT_TRUE(AddMapSpecToRefSpecClick(ws, host));
+  EXPECT_EQ(ws.RefSpectraCount, 6u);
+  const auto& r = ws.RefSpec[5];
+  EXPECT_EQ(r.Heading, "Map spectrum");
+  EXPECT_EQ(r.WaveNoCount, 12);
+  EXPECT_EQ(r.WaveNoR, ws.WaveNo);
+  EXPECT_EQ(ws.TileI, 3);
+  EXPECT_EQ(ws.TileJ, 2);
+  for (int b = 0; b < 12; ++b) EXPECT_FLOAT_EQ(r.wR[b][0], static_cast<float>(b * b + 3 + 200));
+  // Derivative of b^2 against x = 1000 + 4b: b/2 at the centres.
+  EXPECT_NEAR(r.wR[5][1], 2.5f, 1e-3);
+  // The second derivative is the same rule applied to the first.
+  std::vector<float> first, second(12);
+  for (const auto& p : r.wR) first.push_back(p[1]);
+  DerivativeOfSeries(r.WaveNoR.data(), first.data(), 12, 9, second.data());
+  for (int b = 0; b < 12; ++b) EXPECT_FLOAT_EQ(r.wR[b][2], second[b]);
+  ASSERT_EQ(ws.RefSpecChecked.size(), 6u);
+  EXPECT_TRUE(ws.RefSpecChecked[5]);
+  EXPECT_FALSE(ws.RefSpecChecked[0]);
+  EXPECT_EQ(ws.SelRefSpec, 5u);
+  EXPECT_EQ(r.rsG, 0);
+  EXPECT_FALSE(r.ra[0] || r.ra[1] || r.MP);
+  EXPECT_EQ(r.c, (std::array<std::uint8_t, 3>{0, 0, 0}));
+  EXPECT_TRUE(ws.RefSpecGroup.empty());
+  EXPECT_TRUE(host.Messages.empty());
+}
+
+TEST(RefSpecEditing, AddMapSpectrumNeedsALibraryAndAPixelOfTheTile) {
+  Workspace none = WithTile(0);
+  TestHost host;
+  EXPECT_FALSE(AddMapSpecToRefSpecClick(none, host));
+  EXPECT_EQ(host.Messages,
+            (std::vector<std::string>{"Please chose a reference spectrum file before conducting this operation"}));
+  EXPECT_TRUE(none.RefSpec.empty());
+
+  Workspace ws = WithTile(2);
+  ws.MapX = 31;  // left of the tile in memory
+  ws.MapY = 16;
+  EXPECT_THROW(AddMapSpecToRefSpecClick(ws, host), RangeError);
+  ws.MapX = 48;
+  EXPECT_THROW(AddMapSpecToRefSpecClick(ws, host), RangeError);
+  EXPECT_EQ(ws.RefSpectraCount, 2u);
+  EXPECT_EQ(ws.RefSpec.size(), 2u);
+}
+
+}  // namespace
+}  // namespace pelora
