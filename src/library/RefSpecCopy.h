@@ -20,8 +20,8 @@ struct RefSpecCopyRequest {
   std::string ToMode;    // "The format the reference spectra shall be converted into"
 };
 
-// Writes the copy (creating the folder when needed) and returns its path. The copy is written whole (a failure leaves
-// no partial file); the source is read and checked first. Throws IoError for a
+// Writes the copy (creating the folder when needed) and returns its path. The copy is written whole
+// (a failure leaves no partial file); the source is read and checked first. Throws IoError for a
 // missing source, a copy that would replace its source, or an unwritable target;
 // ConvertError for an unknown mode pair or a data cell that is not a number.
 std::string WriteConvertedRefSpectra(const RefSpecCopyRequest& request);

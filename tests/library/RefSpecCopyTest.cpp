@@ -50,7 +50,8 @@ TEST(RefSpecCopy, ConvertsValuesAndKeepsTheKeyLines) {
   EXPECT_EQ(lines[2], "1.RangeHigh\t3100\t3000");
   EXPECT_EQ(lines[3], "Wavenumber\tLDPE\tPP");
   EXPECT_EQ(lines[4], "1000\t10\t100");
-  EXPECT_EQ(lines[5], "1001,5\t" + std::string("31,62278") + "\t");  // a comma cell stays a comma cell
+  EXPECT_EQ(lines[5],
+            "1001,5\t" + std::string("31,62278") + "\t");  // a comma cell stays a comma cell
   EXPECT_EQ(lines[6], "1003\t1000\t1");
 
   // The copy is a library in the new mode: loaded as "%T" into "A" it gives the values back.
@@ -73,9 +74,14 @@ TEST(RefSpecCopy, ConversionRows) {
     const char* expected;
   };
   const Case cases[] = {
-      {"T", "A", "0.1", "1"},    {"T", "A", "0", "7"},      {"%T", "A", "0", "9"},
-      {"%T", "A", "10", "1"},    {"T", "%T", "0.5", "50"},  {"%T", "T", "50", "0.5"},
-      {"A", "T", "2", "0.01"},           {"A", "T", "0.000266", "0.9993877"},
+      {"T", "A", "0.1", "1"},
+      {"T", "A", "0", "7"},
+      {"%T", "A", "0", "9"},
+      {"%T", "A", "10", "1"},
+      {"T", "%T", "0.5", "50"},
+      {"%T", "T", "50", "0.5"},
+      {"A", "T", "2", "0.01"},
+      {"A", "T", "0.000266", "0.9993877"},
       {"A", "A", "0.000266000", "0.000266000"},  // the same mode copies the cell
   };
   for (const auto& c : cases) {
@@ -83,9 +89,11 @@ TEST(RefSpecCopy, ConversionRows) {
     test::TempDir dir;
     std::string source = dir / "lib.txt";
     test::WriteBytes(source, std::string("Wavenumber\tX\r\n1\t") + c.cell + "\r\n");
-    auto lines = Lines(test::ReadBytes(WriteConvertedRefSpectra({source, dir / "out", c.from, c.to})));
+    auto lines =
+        Lines(test::ReadBytes(WriteConvertedRefSpectra({source, dir / "out", c.from, c.to})));
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0], std::string("SpectroscopyMode=") + c.to + "\t");  // a file without mode line gets one
+    EXPECT_EQ(lines[0],
+              std::string("SpectroscopyMode=") + c.to + "\t");  // a file without mode line gets one
     EXPECT_EQ(lines[2], std::string("1\t") + c.expected);
   }
 }
@@ -104,7 +112,8 @@ TEST(RefSpecCopy, RefusesWithoutWritingAnything) {
   EXPECT_FALSE(std::filesystem::exists(dir.Path() + "out/lib.txt"));
 
   test::WriteBytes(source, "Wavenumber\tX\r\n1\t0.5\r\n");
-  EXPECT_THROW(WriteConvertedRefSpectra({source, dir.Path(), "T", "A"}), IoError);  // would replace itself
+  EXPECT_THROW(WriteConvertedRefSpectra({source, dir.Path(), "T", "A"}),
+               IoError);  // would replace itself
   EXPECT_EQ(test::ReadBytes(source), "Wavenumber\tX\r\n1\t0.5\r\n");
   EXPECT_THROW(WriteConvertedRefSpectra({source, dir / "out", "T", "R"}), ConvertError);
   EXPECT_THROW(WriteConvertedRefSpectra({dir / "none.txt", dir / "out", "T", "A"}), IoError);
@@ -119,10 +128,12 @@ TEST(RefSpecCopy, ConversionWindowOk) {
   ws.SpecRefConvMode = "A";
   TestHost host;
   test::WriteBytes(dir / "blocker", "a file where the folder should be");
-  EXPECT_FALSE(ConvertRefSpecOKBitBtnClick(ws, host, {kRealLibrary, dir.Path() + "blocker/sub", "A", "T"}));
+  EXPECT_FALSE(
+      ConvertRefSpecOKBitBtnClick(ws, host, {kRealLibrary, dir.Path() + "blocker/sub", "A", "T"}));
   EXPECT_EQ(host.Messages, (std::vector<std::string>{"Directory could not be created"}));
 
-  auto written = ConvertRefSpecOKBitBtnClick(ws, host, {kRealLibrary, dir.Path() + "new/deeper", "A", "T"});
+  auto written =
+      ConvertRefSpecOKBitBtnClick(ws, host, {kRealLibrary, dir.Path() + "new/deeper", "A", "T"});
   ASSERT_TRUE(written);
   EXPECT_FALSE(host.Busy);
   // The library in memory was not converted, so its modes stay.
@@ -140,7 +151,8 @@ TEST(RefSpecCopy, ConversionWindowOk) {
     EXPECT_EQ(t.RefSpec[r].r, a.RefSpec[r].r);
     EXPECT_EQ(t.RefSpec[r].c, a.RefSpec[r].c);
     for (std::size_t k = 0; k < a.RefSpec[r].wR.size(); k += 97)
-      EXPECT_NEAR(t.RefSpec[r].wR[k][0], a.RefSpec[r].wR[k][0], 2e-7 + 1e-3 * a.RefSpec[r].wR[k][0]);
+      EXPECT_NEAR(t.RefSpec[r].wR[k][0], a.RefSpec[r].wR[k][0],
+                  2e-7 + 1e-3 * a.RefSpec[r].wR[k][0]);
   }
 }
 

@@ -134,7 +134,8 @@ TEST(RefSpecEditing, AddMapSpectrumNeedsALibraryAndAPixelOfTheTile) {
   TestHost host;
   EXPECT_FALSE(AddMapSpecToRefSpecClick(none, host));
   EXPECT_EQ(host.Messages,
-            (std::vector<std::string>{"Please chose a reference spectrum file before conducting this operation"}));
+            (std::vector<std::string>{
+                "Please chose a reference spectrum file before conducting this operation"}));
   EXPECT_TRUE(none.RefSpec.empty());
 
   Workspace ws = WithTile(2);

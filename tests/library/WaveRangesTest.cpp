@@ -29,10 +29,20 @@ TEST(WaveRanges, CheckwRangeActiveReadsTheWeights) {
   // Every case starts from the weights 9 so that "kept" can be seen.
   const Case cases[] = {
       {"all cells", '.', true, {{{"0", "1", "0.5"}, {"2", "3", "4"}}}, {{{0, 1, 0.5f}, {2, 3, 4}}}},
-      {"decimal comma", ',', true, {{{"0,25", "1", "1"}, {"1", "1", "1,5"}}}, {{{0.25f, 1, 1}, {1, 1, 1.5f}}}},
-      {"empty raw and first keep, empty second is 0", '.', true, {{{"", "", ""}, {"1", "", " "}}},
+      {"decimal comma",
+       ',',
+       true,
+       {{{"0,25", "1", "1"}, {"1", "1", "1,5"}}},
+       {{{0.25f, 1, 1}, {1, 1, 1.5f}}}},
+      {"empty raw and first keep, empty second is 0",
+       '.',
+       true,
+       {{{"", "", ""}, {"1", "", " "}}},
        {{{9, 9, 0}, {1, 9, 0}}}},
-      {"second derivative off: its column is not read", '.', false, {{{"1", "1", ""}, {"1", "1", "x"}}},
+      {"second derivative off: its column is not read",
+       '.',
+       false,
+       {{{"1", "1", ""}, {"1", "1", "x"}}},
        {{{1, 1, 9}, {1, 1, 9}}}},
   };
   for (const auto& c : cases) {
@@ -54,7 +64,8 @@ TEST(WaveRanges, CheckwRangeActiveBadCellChangesNothing) {
     CheckwRangeActive(ws, cells);
     ADD_FAILURE() << "no error";
   } catch (const ConvertError& e) {
-    EXPECT_NE(std::string(e.what()).find("2nd range, \"Weight 1st\""), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("2nd range, \"Weight 1st\""), std::string::npos)
+        << e.what();
   }
   EXPECT_EQ(ws.ProbWeights[0][0], 9.f);
   // The windows read their cells with the run's separator only.
@@ -71,7 +82,10 @@ TEST(WaveRanges, OverrideRanges) {
   };
   const Case cases[] = {
       {"first row only", {{{"1800", "1200"}, {"", ""}}}, {true, false}, {{{1800, 1200}, {0, 0}}}},
-      {"high below low", {{{"1200", "1800"}, {"3000,5", "2800.5"}}}, {false, true}, {{{1200, 1800}, {3000.5f, 2800.5f}}}},
+      {"high below low",
+       {{{"1200", "1800"}, {"3000,5", "2800.5"}}},
+       {false, true},
+       {{{1200, 1800}, {3000.5f, 2800.5f}}}},
       {"a bound of 0", {{{"1800", "0"}, {"0", "0"}}}, {false, false}, {{{1800, 0}, {0, 0}}}},
   };
   for (const auto& c : cases) {
