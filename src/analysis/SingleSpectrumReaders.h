@@ -1,0 +1,46 @@
+#pragma once
+// The three single spectrum inputs of "Single spectra":
+//   .csv  "cm-1,A" then "4000.0,0.00111" (wavenumber, value, further fields ignored)
+//   .dx   JCAMP-DX with ##FIRSTX, ##LASTX, ##DELTAX, ##NPOINTS, ##YFACTOR, ##YUNITS, ##XYDATA ...
+//   ##END= .jcm  a JCAMP-like export: "##XYDATA" then "wavenumber<TAB>value" lines, then "##END"
+// Every reader returns the points in ascending wavenumber order, whatever the file's order,
+// because the matching relies on it.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/Errors.h"
+
+namespace pelora {
+
+struct SingleSpectrumData {
+  std::vector<float> WaveNo;           // ascending
+  std::vector<float> Values;           // as read, one per wavenumber
+  std::optional<std::string> RawMode;  // the .dx file's mode: "A" for ##YUNITS with "ABS", else "T"
+};
+
+// A .dx header real that is not a number. Text() is the message the analyst sees,
+// what() names the file as well.
+class DxEntryError : public ConvertError {
+ public:
+  DxEntryError(const std::string& fileName, const std::string& value);
+  const std::string& Text() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
+// `decimalSeparator` is the system's one (Workspace::Format.DecimalSeparator).
+SingleSpectrumData ParseSingleSpectrumCsv(const std::vector<std::string>& lines,
+                                          char decimalSeparator, const std::string& fileName);
+SingleSpectrumData ParseSingleSpectrumDx(const std::vector<std::string>& lines,
+                                         const std::string& fileName);
+SingleSpectrumData ParseSingleSpectrumJcm(const std::vector<std::string>& lines,
+                                          char decimalSeparator, const std::string& fileName);
+
+// The file-name conveniences: read the file (IoError naming it when missing), then parse.
+SingleSpectrumData ReadSingleSpectrumCsv(const std::string& path, char decimalSeparator);
+SingleSpectrumData ReadSingleSpectrumDx(const std::string& path);
+SingleSpectrumData ReadSingleSpectrumJcm(const std::string& path, char decimalSeparator);
+
+}  // namespace pelora

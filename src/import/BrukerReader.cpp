@@ -1,0 +1,267 @@
+#include "import/BrukerReader.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "analysis/JcampText.h"
+#include "analysis/SingleSpectrumReaders.h"
+#include "core/BinaryIO.h"
+#include "core/NumberFormat.h"
+#include "core/Paths.h"
+#include "core/TextFile.h"
+#include "tiles/MachineData.h"
+#include "tiles/Mosaic.h"
+#include "tiles/TileFiles.h"
+#include "tiles/TileNames.h"
+
+namespace pelora {
+
+DxTileNumbers ParseDxTileNumbers(const std::string& path) {
+  const std::string name = FileNameOf(path);
+  auto bad = [&](const std::string& why) {
+    return ConvertError(FileMessage(path, why + "; a Bruker tile is named <prefix>_<m>_<n>.dx"));
+  };
+  if (name.size() < 3 || ToLower(name.substr(name.size() - 3)) != ".dx")
+    throw bad("the name does not end in \".dx\"");
+  const std::string stem = name.substr(0, name.size() - 3);
+  const auto last = stem.rfind('_');
+  if (last == std::string::npos || last == 0) throw bad("the name holds no two tile numbers");
+  const auto before = stem.rfind('_', last - 1);
+  if (before == std::string::npos) throw bad("the name holds no two tile numbers");
+  auto number = [&](const std::string& text, const char* which) {
+    auto v = TryParseInt(text);
+    if (!v || text.empty() ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+      throw bad(std::string("the ") + which + " tile number '" + text + "' is not a whole number");
+    if (*v > 65535)
+      throw RangeError(
+          FileMessage(path, std::string("the ") + which + " tile number is above 65535"));
+    return static_cast<int>(*v);
+  };
+  DxTileNumbers t;
+  t.m = number(stem.substr(before + 1, last - before - 1), "first");
+  t.n = number(stem.substr(last + 1), "second");
+  return t;
+}
+
+namespace {
+
+double DxTileReal(const std::vector<std::string>& lines, const std::string& label,
+                  std::size_t width, const std::string& fileName) {
+  std::string v = RequiredLabelValue(lines, label, width, fileName);
+  auto d = TryParseFloat(v);
+  if (!d || !std::isfinite(*d)) throw DxEntryError(fileName, v);
+  return *d;
+}
+
+int DxTileInt(const std::vector<std::string>& lines, const std::string& label, std::size_t width,
+              long long lo, long long hi, const std::string& fileName) {
+  return static_cast<int>(ParseInt(RequiredLabelValue(lines, label, width, fileName), lo, hi,
+                                   FileMessage(fileName, label)));
+}
+
+}  // namespace
+
+DxTileHeader ParseDxTileHeader(const std::vector<std::string>& lines, const std::string& fileName) {
+  DxTileHeader h;
+  h.FPAsize = DxTileInt(lines, "##$MAP_POINTS_IN_X", 3, 0, 999, fileName);
+  h.FirstX = DxTileReal(lines, "##FIRSTX", 14, fileName);
+  h.LastX = DxTileReal(lines, "##LASTX", 14, fileName);
+  h.DeltaX = DxTileReal(lines, "##DELTAX", 14, fileName);
+  h.nPoints = DxTileInt(lines, "##NPOINTS", 14, 1, 65535, fileName);
+  h.MapDeltaX = DxTileReal(lines, "##$MAP_DELTA_X", 20, fileName);
+  h.MapDeltaY = DxTileReal(lines, "##$MAP_DELTA_Y", 20, fileName);
+  auto units = FindLabelLine(lines, "##YUNITS");
+  h.RawMode = units && LabelValue(lines[*units], 20).find("ABS") != std::string::npos ? "A" : "T";
+  if (h.FPAsize != 16 && h.FPAsize != 32 && h.FPAsize != 64 && h.FPAsize != 128)
+    throw ConvertError(FileMessage(fileName, "##$MAP_POINTS_IN_X is " + std::to_string(h.FPAsize) +
+                                                 "; the FPA size must be 16, 32, 64 or 128"));
+  return h;
+}
+
+std::vector<float> DxTileWaveNumbers(const DxTileHeader& header) {
+  std::vector<float> w(static_cast<std::size_t>(header.nPoints));
+  const bool descending = header.Descending();
+  for (int b = 0; b < header.nPoints; ++b) {
+    const double steps = descending ? header.nPoints - 1 - b : b;
+    w[static_cast<std::size_t>(b)] = static_cast<float>(header.FirstX + steps * header.DeltaX);
+  }
+  return w;
+}
+
+void ParseDxTileSpectra(const std::vector<std::string>& lines, const std::string& fileName,
+                        const DxTileHeader& header, SpectralCube& cube) {
+  const int edge = header.FPAsize;
+  const int bands = header.nPoints;
+  cube.Resize(edge, bands);
+  std::fill(cube.Data(), cube.Data() + cube.Size(), 0.f);
+  const bool descending = header.Descending();
+  const int pixels = edge * edge;
+  std::vector<double> ordinates;
+  ordinates.reserve(static_cast<std::size_t>(bands));
+  std::size_t pos = 0;
+  for (int block = 0; block < pixels; ++block) {
+    const int k = block / edge;  // second pixel index outermost
+    const int j = block % edge;
+    const std::string which =
+        "pixel spectrum " + std::to_string(block + 1) + " of " + std::to_string(pixels);
+    auto yLine = FindLabelLine(lines, "##YFACTOR", pos);
+    if (!yLine)
+      throw IoError(FileMessage(
+          fileName, "holds " + std::to_string(block) + " pixel spectra where FPA size " +
+                        std::to_string(edge) + " needs " + std::to_string(pixels)));
+    const double y =
+        ParseFloat(LabelValue(lines[*yLine], 14), FileMessage(fileName, which + ": ##YFACTOR"));
+    auto xy = FindLabelLine(lines, "##XYDATA", *yLine + 1);
+    if (!xy) throw IoError(FileMessage(fileName, which + " has no \"##XYDATA\" line"));
+    ordinates.clear();
+    std::size_t t = *xy + 1;
+    for (; t < lines.size(); ++t) {
+      const std::string& line = lines[t];
+      if (line.find("##END=") != std::string::npos) break;
+      if (line.find("##") != std::string::npos) continue;
+      AppendOrdinates(line, ordinates, fileName, t + 1);
+      if (ordinates.size() > static_cast<std::size_t>(bands))
+        throw ConvertError(
+            FileMessage(fileName, which + " holds more than the " + std::to_string(bands) +
+                                      " points of ##NPOINTS (line " + std::to_string(t + 1) + ")"));
+    }
+    if (t >= lines.size())
+      throw IoError(FileMessage(fileName, which + " ends without a \"##END=\" line"));
+    if (ordinates.size() != static_cast<std::size_t>(bands))
+      throw ConvertError(
+          FileMessage(fileName, which + " holds " + std::to_string(ordinates.size()) +
+                                    " points where ##NPOINTS says " + std::to_string(bands)));
+    for (int q = 0; q < bands; ++q)
+      cube.At(descending ? bands - 1 - q : q, j, k) =
+          static_cast<float>(ordinates[static_cast<std::size_t>(q)] * y);
+    pos = t + 1;
+  }
+  if (FindLabelLine(lines, "##YFACTOR", pos))
+    throw IoError(FileMessage(fileName, "holds more pixel spectra than the " +
+                                            std::to_string(pixels) + " of FPA size " +
+                                            std::to_string(edge)));
+}
+
+namespace {
+void ConvertDxTile(Workspace& ws, std::string& fileName, int h, const DxTileHeader& header);
+}  // namespace
+
+std::string DxTileOutputName(const std::string& path, int m, int n) {
+  const std::string prefix = path.substr(0, path.size() - ExtensionOf(path).size());
+  return TileFileName(prefix, m, n, "spe");
+}
+
+void ConvertDXMosaic(Workspace& ws, Host& host, const std::vector<std::string>& files) {
+  if (files.empty()) return;
+  // Every name is checked before anything is written.
+  ws.FPAtiles.assign(files.size(), TileType{});
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const auto t = ParseDxTileNumbers(files[i]);
+    TileType& tile = ws.FPAtiles[i];
+    tile.FPAfileName = files[i];
+    tile.mTile = static_cast<std::uint16_t>(t.m);
+    tile.nTile = static_cast<std::uint16_t>(t.n);
+    ws.mTileMin = std::min(ws.mTileMin, t.m);
+    ws.mTileMax = std::max(ws.mTileMax, t.m);
+    ws.nTileMin = std::min(ws.nTileMin, t.n);
+    ws.nTileMax = std::max(ws.nTileMax, t.n);
+    ws.nFPAtile = static_cast<std::uint32_t>(i);
+  }
+
+  DxTileHeader header;
+  try {
+    header = ParseDxTileHeader(ReadTextLines(files.front()), files.front());
+  } catch (const DxEntryError& e) {
+    host.Message(e.Text());
+    ws.ConversionAborted = true;
+    return;
+  }
+  const int edge = header.FPAsize;
+  const long long span =
+      static_cast<long long>(std::max(ws.mTileMax - ws.mTileMin, ws.nTileMax - ws.nTileMin)) + 1;
+  if (span * edge > 65535)
+    throw RangeError(
+        FileMessage(files.front(), "the tiles span " + std::to_string(span) +
+                                       " tiles, more than a map of 65535 pixels holds"));
+
+  ws.FPAresolution = static_cast<float>((header.MapDeltaX + header.MapDeltaY) / 2);
+  ws.SpecFPArawMode = header.RawMode;
+  // The values are stored as read, so the tiles are in the raw mode.
+  ws.SpecFPAConvMode = header.RawMode;
+  SetBoundaries(ws);
+  ws.WaveNo = DxTileWaveNumbers(header);
+  ws.nWaveNo = static_cast<std::uint16_t>(header.nPoints);
+  ws.WaveNoFirst = header.FirstX;
+  ws.WaveNoStep = header.DeltaX;
+  ClearTileCubes(ws);
+  ClearDerivativeCubes(ws);
+  SetFPAsize(ws, edge);
+
+  // Written before the tiles, so it exists even when the conversion stops on a bad tile.
+  ws.MachineType = "Bruker";
+  WriteMachineData(ws, FolderOf(files.front()) + kMachineDataFileName,
+                   MachineDataLines::WithoutMaxNtiles);
+
+  ws.CubeSPE.Resize(edge, header.nPoints);
+  for (TileType& tile : ws.FPAtiles) {
+    tile.iZero = static_cast<std::uint16_t>((tile.mTile - ws.mTileMin) * edge);
+    tile.jZero = static_cast<std::uint16_t>((tile.nTile - ws.nTileMin) * edge);
+  }
+  ws.TileSpan = static_cast<std::int32_t>(span);
+  ws.MosaicMaxM = ws.MosaicMaxN = static_cast<std::int32_t>(span * edge);
+  ws.OverviewMap.Resize(ws.MosaicMaxM, ws.MosaicMaxN, 0.f);
+
+  for (std::size_t i = 0; i < ws.FPAtiles.size(); ++i) {
+    host.SetProgress(static_cast<int>(i));
+    host.ProcessEvents();
+    ConvertDxTile(ws, ws.FPAtiles[i].FPAfileName, static_cast<int>(i), header);
+    host.ProcessEvents();
+    if (ws.AbortProcess) {
+      host.SetBusy(false);
+      return;
+    }
+    // Tiles of 200 bands or fewer show their last band.
+    const int band = std::min(kOverviewBand, ws.CubeSPE.Bands() - 1);
+    const TileType& tile = ws.FPAtiles[i];
+    for (int j = 0; j < edge; ++j)
+      for (int k = 0; k < edge; ++k)
+        ws.OverviewMap.At(tile.iZero + j, tile.jZero + k) = ws.CubeSPE.At(band, j, k);
+  }
+}
+
+namespace {
+
+void ConvertDxTile(Workspace& ws, std::string& fileName, int h, const DxTileHeader& header) {
+  if (h < 0 || static_cast<std::size_t>(h) >= ws.FPAtiles.size())
+    throw RangeError("tile " + std::to_string(h) + " is not in the list of " +
+                     std::to_string(ws.FPAtiles.size()) + " tiles");
+  const std::string source = fileName;
+  ParseDxTileSpectra(ReadTextLines(source), source, header, ws.CubeSPE);
+  const TileType& tile = ws.FPAtiles[static_cast<std::size_t>(h)];
+  const std::string spe = DxTileOutputName(source, tile.mTile, tile.nTile);
+  WriteBandRecords(spe, ws.CubeSPE, ws.nWaveNo);
+  WriteWaveNumbers(ChangeExtension(spe, "wno"), ws.WaveNo, ws.nWaveNo);
+  fileName = spe;
+}
+
+}  // namespace
+
+void LoadTileFromDXfile(Workspace& ws, Host& host, std::string& fileName, int h) {
+  (void)host;
+  // The axis of the first file, as ConvertDXMosaic left it: FIRSTX is the upper end
+  // of WaveNo for a descending file.
+  DxTileHeader header;
+  header.FPAsize = ws.FPAsize;
+  header.nPoints = ws.nWaveNo;
+  header.FirstX = ws.WaveNoFirst;
+  header.LastX = ws.WaveNoFirst;
+  if (ws.WaveNo.size() > 1) {
+    const double toFront = std::fabs(ws.WaveNo.front() - ws.WaveNoFirst);
+    const double toBack = std::fabs(ws.WaveNo.back() - ws.WaveNoFirst);
+    header.LastX = toBack < toFront ? ws.WaveNo.front() : ws.WaveNo.back();
+  }
+  ConvertDxTile(ws, fileName, h, header);
+}
+
+}  // namespace pelora

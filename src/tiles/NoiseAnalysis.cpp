@@ -1,0 +1,173 @@
+#include "tiles/NoiseAnalysis.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/BinaryIO.h"
+#include "core/Paths.h"
+#include "tiles/Mosaic.h"
+#include "tiles/TileFiles.h"
+
+namespace pelora {
+
+NoiseWindow ComputeNoiseWindow(const std::vector<float>& waveNo,
+                               const std::array<float, 2>& bounds) {
+  const int count = static_cast<int>(waveNo.size());
+  int s = 1;
+  while (s < count && waveNo[s] < bounds[0]) ++s;
+  // A grid that ends inside the window takes the window up to its last band.
+  int e = 1;
+  while (e < count && !(waveNo[e] > bounds[1])) ++e;
+  NoiseWindow w;
+  w.s = s;
+  w.n = e - s;
+  if (s >= count || w.n < 3)
+    throw RangeError("the noise window " + std::to_string(bounds[0]) + " to " +
+                     std::to_string(bounds[1]) + " cm-1 holds " + std::to_string(std::max(w.n, 0)) +
+                     " bands of the wavenumbers; the noise analysis needs at least three");
+  w.X.assign(waveNo.begin() + s, waveNo.begin() + e);
+  double sum = 0;
+  for (float x : w.X) sum += x;
+  w.MeanX = static_cast<float>(sum / w.n);
+  for (float x : w.X)
+    w.Sxx += (static_cast<double>(x) - w.MeanX) * (static_cast<double>(x) - w.MeanX);
+  return w;
+}
+
+namespace {
+
+void CheckFpa128(const Workspace& ws) {
+  if (ws.FPAsize != NoiseRecord::kEdge || !ws.FPAis128)
+    throw RangeError(
+        "the noise analysis is defined for FPA size 128 only; this mosaic has FPA size " +
+        std::to_string(ws.FPAsize));
+}
+
+}  // namespace
+
+NoiseRecord NoisePlanes(const Workspace& ws, const NoiseWindow& window) {
+  CheckFpa128(ws);
+  constexpr int F = NoiseRecord::kEdge;
+  constexpr std::size_t P = NoiseRecord::kPlane;
+  NoiseRecord rec;
+  rec.planes.assign(6 * P, 0.f);
+  const SpectralCube* cubes[3] = {&ws.CubeSPE, &ws.CubeSP1, &ws.CubeSP2};
+  const int orders = ws.Settings.Include2ndDerivative ? 3 : 2;
+  for (int d = 0; d < orders; ++d) {
+    const SpectralCube& c = *cubes[d];
+    if (c.Edge() != F || c.Bands() < window.s + window.n)
+      throw RangeError("the cube of order " + std::to_string(d) + " holds " +
+                       std::to_string(c.Bands()) + " bands of edge " + std::to_string(c.Edge()) +
+                       "; the noise window needs bands up to " +
+                       std::to_string(window.s + window.n - 1) + " of edge 128");
+  }
+  const double denominator = window.n - 2;
+  for (int d = 0; d < orders; ++d) {
+    const SpectralCube& c = *cubes[d];
+    float* plane = rec.planes.data() + d * P;
+#pragma omp parallel for schedule(static)
+    for (int p = 0; p < static_cast<int>(P); ++p) {
+      double sum = 0;
+      for (int t = 0; t < window.n; ++t) sum += c.Band(window.s + t)[p];
+      const float meanY = static_cast<float>(sum / window.n);
+      double syy = 0, sxy = 0;
+      for (int t = 0; t < window.n; ++t) {
+        const double dy = static_cast<double>(c.Band(window.s + t)[p]) - meanY;
+        syy += dy * dy;
+        sxy += dy * (static_cast<double>(window.X[t]) - window.MeanX);
+      }
+      double residual = window.Sxx != 0 ? syy - sxy * sxy / window.Sxx : syy;
+      // Rounding can leave a straight line a hair below zero.
+      if (residual < 0) residual = 0;
+      plane[p] = static_cast<float>(std::sqrt(residual / denominator));
+    }
+  }
+  // The maxima: the CO2 band is left out whatever ExcludeCO2 says.
+  const auto& s = ws.Settings;
+  const int bands = ws.CubeSPE.Bands();
+  for (int b = 0; b < bands && b < static_cast<int>(ws.WaveNo.size()); ++b) {
+    const float nu = ws.WaveNo[b];
+    if (nu < s.MaxSignalRange[0] || nu > s.MaxSignalRange[1]) continue;
+    if (nu >= s.CO2boundaries[0] && nu <= s.CO2boundaries[1]) continue;
+    for (int d = 0; d < orders; ++d) {
+      const SpectralCube& c = *cubes[d];
+      if (b >= c.Bands()) continue;
+      const float* band = c.Band(b);
+      float* plane = rec.planes.data() + (3 + d) * P;
+      for (std::size_t p = 0; p < P; ++p) plane[p] = std::max(plane[p], band[p]);
+    }
+  }
+  (void)F;
+  return rec;
+}
+
+void CreateNoiseAnalysisClick(Workspace& ws, Host& host) {
+  if (ws.FPAtiles.empty()) return;
+  CheckFpa128(ws);
+  host.SetBusy(true);
+  try {
+    // Until every tile has its file, no tile load may look for one.
+    ws.NoiseAvailable = false;
+    NoiseWindow window;
+    for (std::size_t h = 0; h < ws.FPAtiles.size(); ++h) {
+      const std::string tile = ws.FPAtiles[h].FPAfileName;
+      LoadConvertedTile(ws, host, tile);
+      ws.nFPAtile = static_cast<std::uint32_t>(h);
+      LoadTileDerivatives(ws);
+      if (h == 0) window = ComputeNoiseWindow(ws.WaveNo, ws.Settings.NoiseBoundaries);
+      WriteNoiseFile(ChangeExtension(tile, "noi"), NoisePlanes(ws, window));
+    }
+    ws.NoiseAvailable = true;
+  } catch (...) {
+    host.SetBusy(false);
+    throw;
+  }
+  host.SetBusy(false);
+}
+
+namespace {
+
+float SignalToNoise(const NoiseRecord& rec, int i, int j) {
+  const float noise = rec.At(1, i, j);
+  const float peak = rec.At(4, i, j);
+  return noise > 0 && peak > 0 ? std::sqrt(peak / noise) : 0.f;
+}
+
+}  // namespace
+
+NoiseMapData ShowNoiseAnalysisResults1Click(Workspace& ws, Host& host) {
+  NoiseMapData data;
+  if (ws.MosaicMaxM == 0) return data;
+  ws.HeatMapShown = true;
+  NoiseRecord rec;
+  constexpr int F = NoiseRecord::kEdge;
+  for (const TileType& tile : ws.FPAtiles) {
+    const std::string noi = ChangeExtension(tile.FPAfileName, "noi");
+    if (!ws.NoiseAvailable || !FileExists(noi)) {
+      host.Message("Please first create the noise analysis");
+      data.Complete = false;
+      return data;
+    }
+    ReadNoiseFile(noi, rec);
+    for (int i = 0; i < F; ++i)
+      for (int j = 0; j < F; ++j)
+        data.Points.push_back({(tile.iZero + i) * ws.FPAresolution,
+                               (tile.jZero + j) * ws.FPAresolution, SignalToNoise(rec, i, j)});
+  }
+  return data;
+}
+
+Map2D<float> SignalToNoiseMap(const Workspace& ws) {
+  CheckFpa128(ws);
+  Map2D<float> map(ws.MosaicMaxM, ws.MosaicMaxN, 0.f);
+  NoiseRecord rec;
+  constexpr int F = NoiseRecord::kEdge;
+  for (const TileType& tile : ws.FPAtiles) {
+    ReadNoiseFile(ChangeExtension(tile.FPAfileName, "noi"), rec);
+    for (int i = 0; i < F; ++i)
+      for (int j = 0; j < F; ++j) map.At(tile.iZero + i, tile.jZero + j) = SignalToNoise(rec, i, j);
+  }
+  return map;
+}
+
+}  // namespace pelora

@@ -1,0 +1,230 @@
+#include "import/BrukerReader.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "analysis/SingleSpectrumReaders.h"
+#include "core/BinaryIO.h"
+#include "core/Paths.h"
+#include "core/TestHost.h"
+#include "core/TextFile.h"
+#include "support/TempDir.h"
+
+namespace pelora {
+namespace {
+
+using test::ReadBytes;
+using test::TempDir;
+using test::WriteBytes;
+
+template <typename F>
+std::string ErrorOf(F&& f) {
+  try {
+    f();
+  } catch (const Error& e) {
+    return e.what();
+  }
+  return "";
+}
+
+struct DxAxis {
+  std::string first = "1000", last = "1006", delta = "2";
+  int points = 4;
+};
+
+// A Bruker tile file: value(pixel, q) is ordinate q of pixel block `pixel`
+// (second index outermost), written with blanks or without one before a minus.
+std::string DxTile(int edge, const DxAxis& axis, const std::function<int(int, int)>& value,
+                   const std::string& yFactor = "1", bool blankBeforeMinus = true,
+                   const std::string& units = "ABSORBANCE") {
+  std::string s = "##TITLE=tile\n##$MAP_POINTS_IN_X=" + std::to_string(edge) +
+                  "\n##$MAP_DELTA_X=5,5\n##$MAP_DELTA_Y=6.5\n##FIRSTX=" + axis.first +
+                  "\n##LASTX=" + axis.last + "\n##DELTAX=" + axis.delta +
+                  "\n##NPOINTS=" + std::to_string(axis.points) + "\n##YUNITS=" + units + "\n";
+  for (int p = 0; p < edge * edge; ++p) {
+    s += "##YFACTOR=" + yFactor + "\n##XYDATA=(X++(Y..Y))\n" + axis.first;
+    for (int q = 0; q < axis.points; ++q) {
+      int v = value(p, q);
+      s += (v < 0 && !blankBeforeMinus) ? "" : " ";
+      s += std::to_string(v);
+      if (q % 3 == 2 && q + 1 < axis.points) s += "\n" + axis.first;
+    }
+    s += "\n##END=\n";
+  }
+  return s;
+}
+
+int Ordinate(int p, int q) {
+  return (p * 10 + q) * ((p + q) % 2 ? -1 : 1);
+}
+
+struct Converted {
+  TempDir dir;
+  Workspace ws;
+  TestHost host;
+  Converted() { ws.DefaultsFileName = dir / "UserDefault.usd"; }
+};
+
+TEST(BrukerReader, TileNumbersComeFromTheFileNameOnly) {
+  struct Case {
+    const char* path;
+    int m, n;
+  } ok[] = {{"sample_3_12.dx", 3, 12},
+            {"/data/run_001/sample_3_12.dx", 3, 12},
+            {"a_b_0_7.DX", 0, 7},
+            {"x_0010_0002.dx", 10, 2}};
+  for (const auto& c : ok) {
+    auto t = ParseDxTileNumbers(c.path);
+    EXPECT_EQ(t.m, c.m) << c.path;
+    EXPECT_EQ(t.n, c.n) << c.path;
+  }
+  for (const char* bad : {"sample3_12.dx", "sample_3_x.dx", "sample_3_12.txt", "/run_1_2/tile.dx",
+                          "s__4.dx", "s_1_99999.dx"}) {
+    std::string msg = ErrorOf([&] { ParseDxTileNumbers(bad); });
+    EXPECT_NE(msg.find(std::string("'") + bad + "'"), std::string::npos) << bad << " -> " << msg;
+  }
+}
+
+TEST(BrukerReader, TwoTilesSideBySideOnTheFirstAxis) {
+  Converted c;
+  const int edge = 16;
+  DxAxis axis;
+  auto a = c.dir / "sample_0_0.dx";
+  auto b = c.dir / "sample_1_0.dx";
+  WriteBytes(a, DxTile(edge, axis, Ordinate, "0.5"));
+  WriteBytes(b, DxTile(
+                    edge, axis, [](int p, int q) { return 7 * p + q; }, "1", false));
+  ConvertDXMosaic(c.ws, c.host, {a, b});
+
+  ASSERT_FALSE(c.ws.ConversionAborted);
+  EXPECT_EQ(c.ws.FPAsize, 16);
+  EXPECT_TRUE(c.ws.FPAis16);
+  EXPECT_EQ(c.ws.MosaicMaxM, 32);
+  EXPECT_EQ(c.ws.MosaicMaxN, 32);
+  EXPECT_EQ(c.ws.TileSpan, 2);
+  ASSERT_EQ(c.ws.FPAtiles.size(), 2u);
+  EXPECT_EQ(c.ws.FPAtiles[1].iZero, 16);
+  EXPECT_EQ(c.ws.FPAtiles[1].jZero, 0);
+  EXPECT_EQ(c.ws.FPAtiles[0].FPAfileName, c.dir / "sample_0_0_xy_0000_0000.spe");
+  EXPECT_EQ(c.ws.FPAtiles[1].FPAfileName, c.dir / "sample_1_0_xy_0001_0000.spe");
+  EXPECT_EQ(c.ws.WaveNo, (std::vector<float>{1000, 1002, 1004, 1006}));
+  EXPECT_FLOAT_EQ(c.ws.FPAresolution, 6.0f);
+  EXPECT_EQ(c.ws.SpecFPArawMode, "A");
+
+  // Pixel block p = k * edge + j lands at [j, k]; band-major, [i][j] with j fastest.
+  auto bytes = ReadBytes(c.dir / "sample_0_0_xy_0000_0000.spe");
+  ASSERT_EQ(bytes.size(), 4u * edge * edge * 4);
+  auto at = [&](const std::string& s, int band, int i, int j) {
+    float v;
+    std::memcpy(&v, s.data() + (static_cast<std::size_t>(band) * edge * edge + i * edge + j) * 4,
+                4);
+    return v;
+  };
+  const int j = 3, k = 5, p = k * edge + j;
+  for (int q = 0; q < 4; ++q) EXPECT_FLOAT_EQ(at(bytes, q, j, k), Ordinate(p, q) * 0.5f) << q;
+  auto second = ReadBytes(c.dir / "sample_1_0_xy_0001_0000.spe");
+  EXPECT_FLOAT_EQ(at(second, 2, j, k), 7.f * p + 2);
+  EXPECT_EQ(ReadBytes(c.dir / "sample_1_0_xy_0001_0000.wno").size(), 16u);
+
+  EXPECT_EQ(ReadBytes(c.dir / "MachineTypeData.ini"),
+            "Machine=Bruker\r\nFPAsize=16\r\nFPAresolution=6.000\r\nSpectroscopyRawDataMode=A\r\n"
+            "SpectroscopyConvDataMode=A\r\n");
+  // Four bands: the overview shows the last one, unclamped.
+  EXPECT_FLOAT_EQ(c.ws.OverviewMap.At(16 + j, k), 7.f * p + 3);
+  EXPECT_FLOAT_EQ(c.ws.OverviewMap.At(j, k), Ordinate(p, 3) * 0.5f);
+  // The second tile is left in memory.
+  EXPECT_FLOAT_EQ(c.ws.CubeSPE.At(1, j, k), 7.f * p + 1);
+}
+
+TEST(BrukerReader, DescendingFileAscendsWithBandZeroAtTheLowEnd) {
+  Converted c;
+  DxAxis axis{"3999.6", "750.1", "-1083.1666", 4};
+  auto a = c.dir / "d_2_3.dx";
+  WriteBytes(a, DxTile(16, axis, Ordinate, "0.001", true, "TRANSMITTANCE"));
+  ConvertDXMosaic(c.ws, c.host, {a});
+  ASSERT_EQ(c.ws.WaveNo.size(), 4u);
+  EXPECT_NEAR(c.ws.WaveNo[0], 750.1, 1e-2);
+  EXPECT_FLOAT_EQ(c.ws.WaveNo[3], 3999.6f);
+  EXPECT_LT(c.ws.WaveNo[1], c.ws.WaveNo[2]);
+  EXPECT_EQ(c.ws.SpecFPArawMode, "T");
+  EXPECT_EQ(c.ws.FPAtiles[0].FPAfileName, c.dir / "d_2_3_xy_0002_0003.spe");
+  // Band 0 holds the last ordinate of each block (the point at 750.1), divided by 1000.
+  const int p = 2 * 16 + 1;
+  EXPECT_FLOAT_EQ(c.ws.CubeSPE.At(0, 1, 2), Ordinate(p, 3) * 0.001f);
+  EXPECT_FLOAT_EQ(c.ws.CubeSPE.At(3, 1, 2), Ordinate(p, 0) * 0.001f);
+}
+
+TEST(BrukerReader, AHeaderRealThatIsNotANumberWritesNothing) {
+  Converted c;
+  DxAxis axis{"12x", "1006", "2", 4};
+  auto a = c.dir / "s_0_0.dx";
+  WriteBytes(a, DxTile(16, axis, Ordinate));
+  ConvertDXMosaic(c.ws, c.host, {a});
+  EXPECT_TRUE(c.ws.ConversionAborted);
+  ASSERT_EQ(c.host.Messages.size(), 1u);
+  EXPECT_EQ(c.host.Messages[0], "The .dx file had an invalid entry. 12x should be a real number");
+  EXPECT_FALSE(FileExists(c.dir / "MachineTypeData.ini"));
+  EXPECT_FALSE(FileExists(c.dir / "s_0_0_xy_0000_0000.spe"));
+}
+
+TEST(BrukerReader, BadTilesStopWithTheFileNamed) {
+  DxAxis axis;
+  const std::string good = DxTile(16, axis, Ordinate);
+  std::string noEnd = good.substr(0, good.rfind("##END="));
+  std::string noPoints =
+      good.substr(0, good.find("##NPOINTS")) + good.substr(good.find("##YUNITS"));
+  std::string shortBlock = good;
+  const std::string firstBlock = "1000 0 -1 2\n1000 -3\n";
+  shortBlock.replace(shortBlock.find(firstBlock), firstBlock.size(),
+                     "1000 0 -1\n");  // two points short
+  std::string extra = good + "##YFACTOR=1\n##XYDATA=(X++(Y..Y))\n1000 1 2 3 4\n##END=\n";
+  std::string truncated = good.substr(0, good.size() / 2);
+  truncated = truncated.substr(0, truncated.rfind("##YFACTOR"));
+  struct Case {
+    std::string text;
+    std::string expect;
+  } cases[] = {
+      {noEnd, "ends without a \"##END=\" line"},
+      {truncated, "pixel spectra where FPA size 16 needs 256"},
+      {extra, "more pixel spectra than the 256"},
+      {noPoints, "\"##NPOINTS\""},
+      {shortBlock, "pixel spectrum 1 of 256 holds 2 points where ##NPOINTS says 4"},
+  };
+  for (const auto& k : cases) {
+    Converted c;
+    auto a = c.dir / "t_0_0.dx";
+    WriteBytes(a, k.text);
+    std::string msg = ErrorOf([&] { ConvertDXMosaic(c.ws, c.host, {a}); });
+    EXPECT_NE(msg.find("'" + a + "'"), std::string::npos) << msg;
+    EXPECT_NE(msg.find(k.expect), std::string::npos) << msg;
+    EXPECT_FALSE(FileExists(c.dir / "t_0_0_xy_0000_0000.spe"));
+  }
+}
+
+TEST(BrukerReader, AnFpaSizeOutsideTheFourStopsBeforeWriting) {
+  Converted c;
+  auto a = c.dir / "t_0_0.dx";
+  WriteBytes(a, DxTile(20, DxAxis{}, Ordinate));
+  std::string msg = ErrorOf([&] { ConvertDXMosaic(c.ws, c.host, {a}); });
+  EXPECT_NE(msg.find("FPA size must be 16, 32, 64 or 128"), std::string::npos) << msg;
+  EXPECT_FALSE(FileExists(c.dir / "MachineTypeData.ini"));
+}
+
+TEST(BrukerReader, AbortTakesEffectBetweenTiles) {
+  Converted c;
+  auto a = c.dir / "s_0_0.dx";
+  auto b = c.dir / "s_0_1.dx";
+  WriteBytes(a, DxTile(16, DxAxis{}, Ordinate));
+  WriteBytes(b, DxTile(16, DxAxis{}, Ordinate));
+  c.host.OnProcessEvents = [&](int call) {
+    if (call == 2) c.ws.AbortProcess = true;
+  };
+  ConvertDXMosaic(c.ws, c.host, {a, b});
+  EXPECT_TRUE(FileExists(c.dir / "s_0_0_xy_0000_0000.spe"));
+  EXPECT_FALSE(FileExists(c.dir / "s_0_1_xy_0000_0001.spe"));
+  EXPECT_TRUE(FileExists(c.dir / "MachineTypeData.ini"));
+}
+
+}  // namespace
+}  // namespace pelora
