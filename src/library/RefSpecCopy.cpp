@@ -28,6 +28,12 @@ std::string ModeLine(const std::string& mode, const std::string& rest) {
 
 }  // namespace
 
+RefSpecCopyModes ConvertRefSpecFormShow(const Workspace& ws) {
+  const std::string& m = ws.SpecRefRawMode;
+  std::string mode = m == "A" || m == "T" || m == "%T" ? m : "A";
+  return {mode, mode};
+}
+
 std::string WriteConvertedRefSpectra(const RefSpecCopyRequest& request) {
   CheckMode(request.FromMode, "the mode of the loaded reference spectra");
   CheckMode(request.ToMode, "the mode to convert the reference spectra into");

@@ -13,12 +13,24 @@
 
 namespace pelora {
 
+// Filter of the open dialog of "Convert reference spectra between transmission and absorbance".
+inline constexpr const char* kConvertRefSpectraFilter =
+    "Convert reference spectra to new spectrum format (*.txt)|*.TXT";
+
 struct RefSpecCopyRequest {
   std::string SourceFile;  // the file chosen in the conversion open dialog
   std::string TargetFolder;
   std::string FromMode;  // "The format of the loaded reference spectra": "A", "T", "%T"
   std::string ToMode;    // "The format the reference spectra shall be converted into"
 };
+
+// What the conversion window shows first: both groups on the mode of the loaded
+// library's file (SpecRefRawMode), "A" when that is none of the three.
+struct RefSpecCopyModes {
+  std::string FromMode;
+  std::string ToMode;
+};
+RefSpecCopyModes ConvertRefSpecFormShow(const Workspace& ws);
 
 // Writes the copy (creating the folder when needed) and returns its path. The copy is written whole
 // (a failure leaves no partial file); the source is read and checked first. Throws IoError for a

@@ -93,6 +93,10 @@ bool LoadRefSpecFile(Workspace& ws, Host& host, RefSpecLoadOrigin origin) {
   return true;
 }
 
+std::string ReadRefSpecFileMode(const std::string& path) {
+  return ReadRefSpecRawMode(ReadTextLines(path));
+}
+
 bool LoadRefSpectra(Workspace& ws, Host& host, const std::string& path, RefSpecLoadOrigin origin) {
   std::string previous = ws.RefSpecFile;
   ws.RefSpecFile = path;

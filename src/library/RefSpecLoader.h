@@ -35,6 +35,11 @@ bool ShowsReferenceModesDialog(RefSpecLoadOrigin origin);
 // "Ranges for spectral fitting" choice before the call).
 bool LoadRefSpecFile(Workspace& ws, Host& host, RefSpecLoadOrigin origin);
 
+// The mode named by a file's "SpectroscopyMode=" line ("" when it has none), for
+// callers that answer the modes window themselves (the command line's default).
+// IoError when the file cannot be read.
+std::string ReadRefSpecFileMode(const std::string& path);
+
 // ws.RefSpecFile := path, then LoadRefSpecFile. IoError when the file is missing.
 bool LoadRefSpectra(Workspace& ws, Host& host, const std::string& path,
                     RefSpecLoadOrigin origin = RefSpecLoadOrigin::MainWindow);

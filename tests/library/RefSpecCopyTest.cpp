@@ -156,5 +156,17 @@ TEST(RefSpecCopy, ConversionWindowOk) {
   }
 }
 
+TEST(RefSpecCopy, WindowStartsOnTheFilesMode) {
+  Workspace ws;
+  ws.SpecRefRawMode = "%T";
+  ws.SpecRefConvMode = "A";
+  auto modes = ConvertRefSpecFormShow(ws);
+  EXPECT_EQ(modes.FromMode, "%T");
+  EXPECT_EQ(modes.ToMode, "%T");
+  ws.SpecRefRawMode = "";
+  EXPECT_EQ(ConvertRefSpecFormShow(ws).FromMode, "A");
+  EXPECT_EQ(ReadRefSpecFileMode(kRealLibrary), "A");
+}
+
 }  // namespace
 }  // namespace pelora
