@@ -132,7 +132,11 @@ std::string TileCsv(const Workspace& ws) {
   out += "\r\n";
   for (int j = f - 1; j >= 0; --j)
     for (int i = f - 1; i >= 0; --i) {
-      out += "[" + std::to_string(i) + "x" + std::to_string(j) + "]";
+      out += '[';
+      out += std::to_string(i);
+      out += 'x';
+      out += std::to_string(j);
+      out += ']';
       const float* px = ws.CubeSPE.Data() + static_cast<std::size_t>(i) * f + j;
       for (int b = 0; b < bands; ++b) {
         out += sep;

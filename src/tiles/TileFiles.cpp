@@ -2,7 +2,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 #include "core/BinaryIO.h"
@@ -71,14 +73,32 @@ int CheckedEdge(const Workspace& ws) {
 }
 
 // Reads every whole band record of a tile file into `cube`; returns the record count.
+// A file that cannot be opened or is too short leaves the cube empty; a read that
+// fails midway keeps the records read so far and zeros behind them.
 int ReadCube(const std::string& path, int edge, SpectralCube& cube) {
-  InFile f(path);
-  std::size_t rec = BandRecordBytes(edge);
-  int bands = RecordCount(path, f.Size(), rec);
-  // Emptied first, but its memory is kept for the next tile of the same size.
-  cube.Resize(edge, 0);
-  cube.Resize(edge, bands);
-  for (int b = 0; b < bands; ++b) f.Read(cube.Band(b), rec, static_cast<std::uintmax_t>(b) * rec);
+  const std::size_t rec = BandRecordBytes(edge);
+  int bands = 0;
+  std::unique_ptr<InFile> f;
+  try {
+    f = std::make_unique<InFile>(path);
+    bands = RecordCount(path, f->Size(), rec);
+  } catch (...) {
+    cube.Resize(edge, 0);
+    throw;
+  }
+  // A cube of the same shape is overwritten in place: every record is read below,
+  // so there is no need to clear 26 MB first for each tile of a mosaic.
+  if (cube.Edge() != edge || cube.Bands() != bands) {
+    cube.Resize(edge, 0);
+    cube.Resize(edge, bands);
+  }
+  int b = 0;
+  try {
+    for (; b < bands; ++b) f->Read(cube.Band(b), rec, static_cast<std::uintmax_t>(b) * rec);
+  } catch (...) {
+    std::memset(cube.Band(b), 0, rec * static_cast<std::size_t>(bands - b));
+    throw;
+  }
   return bands;
 }
 
@@ -111,7 +131,7 @@ int CountBandRecords(const Workspace& ws, const std::string& speFile) {
 }
 
 bool LoadConvertedTile(Workspace& ws, Host& host, const std::string& speFile) {
-  ws.CubeSPE.Resize(ws.CubeSPE.Edge(), 0);
+  if (!FPAsizeValid(ws)) ws.CubeSPE.Clear();
   int edge = CheckedEdge(ws);
   int bands = ReadCube(speFile, edge, ws.CubeSPE);
   ws.nWaveNo = static_cast<std::uint16_t>(bands);
@@ -177,9 +197,9 @@ bool CheckTileCompanions(Workspace& ws, Host& host, const std::string& speFile, 
 void ReadSP1andSP2(Workspace& ws) {
   // A derivative file must match the spectra it belongs to, or every later band index would be off.
   int speBands = ws.CubeSPE.Bands();
-  ws.CubeSP1.Resize(ws.CubeSP1.Edge(), 0);
-  ws.CubeSP2.Resize(ws.CubeSP2.Edge(), 0);
   int edge = CheckedEdge(ws);
+  // Only the derivatives that are read are kept; the other cube must not hold an earlier tile's.
+  if (!ws.Settings.Include2ndDerivative) ws.CubeSP2.Resize(edge, 0);
   auto readOne = [&](const std::string& path, SpectralCube& cube) {
     int bands = ReadCube(path, edge, cube);
     if (speBands > 0 && bands != speBands)

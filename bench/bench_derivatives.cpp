@@ -1,0 +1,132 @@
+// Derivatives of one 128 x 128 tile of 400 bands, both orders, window 9: the
+// band-record path against the plain per-pixel loop, on one thread and on all.
+#include <benchmark/benchmark.h>
+#include <omp.h>
+
+#include <cstdio>
+#include <cstring>
+#include <random>
+
+#include "core/SpectralCube.h"
+#include "tiles/Derivatives.h"
+
+namespace {
+
+constexpr int kEdge = 128, kBands = 400, kWidth = 9;
+
+struct Tile {
+  std::vector<float> waveNo;
+  pelora::SpectralCube spe;
+  Tile() {
+    std::mt19937 rng(1);
+    std::normal_distribution<float> noise(0, 0.01f);
+    for (int b = 0; b < kBands; ++b) waveNo.push_back(3998.0f - 7.7143f * b);
+    spe.Resize(kEdge, kBands);
+    for (int b = 0; b < kBands; ++b)
+      for (int k = 0; k < kEdge * kEdge; ++k)
+        spe.Data()[static_cast<std::size_t>(b) * kEdge * kEdge + k] =
+            0.3f + 0.0001f * b + noise(rng);
+  }
+};
+
+const Tile& TheTile() {
+  static const Tile t;
+  return t;
+}
+
+// The computation as defined, step by step: the window statistics once per centre
+// band, then every pixel with two passes over the window.
+void PlainDerivative(const std::vector<float>& x, const pelora::SpectralCube& in, int n,
+                     pelora::SpectralCube& out) {
+  const int bands = in.Bands(), h = (n - 1) / 2;
+  out.Resize(in.Edge(), bands);
+  for (int q = h; q <= bands - h - 1; ++q) {
+    const int r = q - h;
+    double sx = 0, sxx = 0;
+    for (int t = 0; t < n; ++t) {
+      sx += x[r + t];
+      sxx += static_cast<double>(x[r + t]) * x[r + t];
+    }
+    const float meanX = static_cast<float>(sx / n);
+    const float s = static_cast<float>(sxx);
+    const double bigSxx = s - n * static_cast<double>(meanX) * meanX,
+                 sumX = n * static_cast<double>(meanX);
+    for (int i = 0; i < in.Edge(); ++i)
+      for (int j = 0; j < in.Edge(); ++j) {
+        double sy = 0, sxy = 0;
+        for (int t = 0; t < n; ++t) sy += in.At(r + t, i, j);
+        const float meanY = static_cast<float>(sy / n);
+        for (int t = 0; t < n; ++t) sxy += static_cast<double>(x[r + t]) * in.At(r + t, i, j);
+        const float d = static_cast<float>((sxy - sumX * meanY) / bigSxx);
+        out.At(q, i, j) = d;
+        if (q == h)
+          for (int b = 0; b < h; ++b) out.At(b, i, j) = d;
+        if (q == bands - h - 1)
+          for (int b = q + 1; b < bands; ++b) out.At(b, i, j) = d;
+      }
+  }
+}
+
+void BM_DerivativesPlainLoop(benchmark::State& state) {
+  const Tile& t = TheTile();
+  pelora::SpectralCube sp1, sp2;
+  for (auto _ : state) {
+    PlainDerivative(t.waveNo, t.spe, kWidth, sp1);
+    PlainDerivative(t.waveNo, sp1, kWidth, sp2);
+    benchmark::DoNotOptimize(sp2.Data());
+  }
+}
+
+void BM_DerivativesFast(benchmark::State& state) {
+  const Tile& t = TheTile();
+  const int saved = omp_get_max_threads();
+  omp_set_num_threads(static_cast<int>(state.range(0)));
+  pelora::SpectralCube sp1, sp2;
+  for (auto _ : state) {
+    pelora::DerivativeOfCube(t.waveNo, kWidth, t.spe, sp1);
+    pelora::DerivativeOfCube(t.waveNo, kWidth, sp1, sp2);
+    benchmark::DoNotOptimize(sp2.Data());
+  }
+  omp_set_num_threads(saved);
+}
+
+bool SameResults() {
+  const Tile& t = TheTile();
+  pelora::SpectralCube p1, p2;
+  PlainDerivative(t.waveNo, t.spe, kWidth, p1);
+  PlainDerivative(t.waveNo, p1, kWidth, p2);
+  for (int threads : {1, omp_get_num_procs()}) {
+    omp_set_num_threads(threads);
+    pelora::SpectralCube f1, f2;
+    pelora::DerivativeOfCube(t.waveNo, kWidth, t.spe, f1);
+    pelora::DerivativeOfCube(t.waveNo, kWidth, f1, f2);
+    if (std::memcmp(f1.Data(), p1.Data(), p1.Size() * 4) != 0 ||
+        std::memcmp(f2.Data(), p2.Data(), p2.Size() * 4) != 0)
+      return false;
+  }
+  omp_set_num_threads(omp_get_num_procs());
+  return true;
+}
+
+}  // namespace
+
+BENCHMARK(BM_DerivativesPlainLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DerivativesFast)
+    ->Arg(1)
+    ->Arg(omp_get_num_procs())
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+int main(int argc, char** argv) {
+  if (!SameResults()) {
+    std::fprintf(stderr, "the fast derivatives differ from the plain loop\n");
+    return 1;
+  }
+  std::printf("fast path, 1 thread and %d threads: bit-identical to the plain loop\n",
+              omp_get_num_procs());
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
