@@ -1,0 +1,61 @@
+// pelora-cli demo-data DIR: writes the synthetic demo sample.
+#include <cstdio>
+#include <memory>
+
+#include "cli/CliContext.h"
+#include "import/DemoSample.h"
+
+namespace pelora {
+namespace {
+
+struct DemoDataArgs {
+  std::string Folder;
+  std::string Tiles = "2x2";
+  int Fpa = 64;
+  int Bands = 400;
+  std::uint32_t Seed = 1;
+};
+
+void AddDemoDataCommand(CLI::App& app, CliContext& ctx) {
+  auto args = std::make_shared<DemoDataArgs>();
+  auto* cmd = app.add_subcommand("demo-data",
+                                 "write a synthetic filter sample: converted tiles, machine data, "
+                                 "reference library, ground truth");
+  cmd->add_option("DIR", args->Folder, "folder to write the sample into")->required();
+  cmd->add_option("--tiles", args->Tiles, "tiles on each axis, MxN (default 2x2)");
+  cmd->add_option("--fpa", args->Fpa, "FPA size: 16, 32, 64 or 128 (default 64)")
+      ->check(CLI::IsMember({16, 32, 64, 128}));
+  cmd->add_option("--bands", args->Bands, "bands per spectrum (default 400)")
+      ->check(CLI::Range(2, 65535));
+  cmd->add_option("--seed", args->Seed,
+                  "random seed; the same seed gives the same sample (default 1)");
+  cmd->callback([args, &ctx] {
+    DemoSampleOptions o;
+    const auto x = args->Tiles.find_first_of("xX");
+    if (x == std::string::npos) throw CLI::ValidationError("--tiles", "expected MxN, e.g. 2x2");
+    try {
+      o.TilesM = std::stoi(args->Tiles.substr(0, x));
+      o.TilesN = std::stoi(args->Tiles.substr(x + 1));
+    } catch (const std::exception&) {
+      throw CLI::ValidationError("--tiles", "expected MxN, e.g. 2x2, not '" + args->Tiles + "'");
+    }
+    o.FpaSize = args->Fpa;
+    o.Bands = args->Bands;
+    o.Seed = args->Seed;
+    const DemoSample s = WriteDemoSample(args->Folder, o);
+    if (ctx.Quiet) return;
+    int mp = 0;
+    for (const auto& p : s.Particles) mp += p.MP ? 1 : 0;
+    std::printf("tiles: %zu (%dx%d of %dx%d pixels, %d bands)\n", s.TileFiles.size(), o.TilesM,
+                o.TilesN, o.FpaSize, o.FpaSize, o.Bands);
+    std::printf("machine data: %s\n", s.MachineDataFile.c_str());
+    std::printf("reference library: %s\n", s.LibraryFile.c_str());
+    std::printf("ground truth: %s (%zu particles, %d plastic)\n", s.GroundTruthFile.c_str(),
+                s.Particles.size(), mp);
+  });
+}
+
+const CommandRegistration reg(AddDemoDataCommand);
+
+}  // namespace
+}  // namespace pelora

@@ -1,0 +1,55 @@
+// pelora-cli pipeline-grade RESULTS.txt --grades FILE --out GRADED.txt: grades the
+// rows of a pipeline results file from slider positions, as the review window does.
+#include <cstdio>
+#include <memory>
+
+#include "cli/CliContext.h"
+#include "core/Errors.h"
+#include "core/NumberFormat.h"
+#include "core/TextFile.h"
+#include "project/PipelineResults.h"
+
+namespace pelora {
+namespace {
+
+struct GradeArgs {
+  std::string Results, Grades, Out;
+};
+
+void AddPipelineGradeCommand(CLI::App& app, CliContext& ctx) {
+  auto args = std::make_shared<GradeArgs>();
+  auto* cmd = app.add_subcommand("pipeline-grade", "grade the rows of a pipeline results file");
+  cmd->add_option("RESULTS", args->Results, "pipeline results file (.txt)")
+      ->required()
+      ->check(CLI::ExistingFile);
+  cmd->add_option("--grades", args->Grades, "one slider position (0 best to 99 worst) per row")
+      ->required()
+      ->check(CLI::ExistingFile);
+  cmd->add_option("--out", args->Out, "graded file to write")->required();
+  cmd->callback([args, &ctx] {
+    Workspace ws;
+    ctx.Prepare(ws);
+    PipelineReview review;
+    LoadPipelineResults(ws, review, args->Results);
+    std::vector<std::string> positions;
+    for (const auto& line : ReadTextLines(args->Grades))
+      if (!Trim(line).empty()) positions.push_back(line);
+    if (positions.size() != review.Entries.size())
+      throw ConvertError("'" + args->Grades + "': " + std::to_string(positions.size()) +
+                         " grades for " + std::to_string(review.Entries.size()) + " rows of '" +
+                         args->Results + "'");
+    for (std::size_t k = 0; k < positions.size(); ++k) {
+      review.Selected = static_cast<int>(k);
+      review.Position = static_cast<int>(
+          ParseInt(positions[k], 0, 99, "'" + args->Grades + "' line " + std::to_string(k + 1)));
+      EvaluatePipelineRow(ws, ctx.Host, review);
+    }
+    WriteGradedPipelineFile(ws, args->Out);
+    if (!ctx.Quiet) std::printf("graded %zu rows into %s\n", positions.size(), args->Out.c_str());
+  });
+}
+
+const CommandRegistration reg(AddPipelineGradeCommand);
+
+}  // namespace
+}  // namespace pelora
