@@ -28,7 +28,7 @@ test: build
 
 # AddressSanitizer and UndefinedBehaviorSanitizer over the headless libraries and their tests.
 test-sanitize: | deps
-	cmake -S . -B $(SAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPELORA_SANITIZE=ON -DPELORA_HEADLESS_ONLY=ON $(CMAKE_FLAGS)
+	cmake -S . -B $(SAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1" -DPELORA_SANITIZE=ON -DPELORA_HEADLESS_ONLY=ON $(CMAKE_FLAGS)
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
