@@ -85,7 +85,7 @@ TEST(PipelineExport, OrderBestReferenceTiesAndUncoveredPixels) {
   // Tile (1, 1) is not loaded: its pixels carry zeros and reference 0.
   EXPECT_EQ(lines[1 + 20 * 32 + 20], "20;20;0.000000;PE; low density;0;0.000000;PE; low density;0");
   for (const auto& l : lines) ASSERT_EQ(l.find("Unchecked"), std::string::npos);
-  EXPECT_EQ(ReadBytes(out).substr(38, 2), "\r\n");
+  EXPECT_EQ(ReadBytes(out).find("\r\n"), lines[0].size());
 }
 
 TEST(PipelineExport, NoCheckedReferenceAbortAndShortFile) {
