@@ -1,0 +1,95 @@
+// pelora-cli convert on the real instrument files, then info on what it wrote.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "support/TempDir.h"
+
+namespace pelora {
+namespace {
+
+using test::ReadBytes;
+using test::TempDir;
+
+class ConvertCommand : public ::testing::Test {
+ public:
+  TempDir dir;
+  struct Run {
+    int status;
+    std::string out, err;
+  };
+  std::string Copy(const std::string& rel) {
+    std::string to = dir / std::filesystem::path(rel).filename().string();
+    std::filesystem::copy_file(std::string(PELORA_REAL_DATA) + "/" + rel, to);
+    std::filesystem::permissions(to, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
+    return to;
+  }
+  Run Cli(const std::string& args) {
+    std::string cmd =
+        "cd '" + dir.Path() + "' && '" PELORA_CLI "' --quiet " + args + " >out.txt 2>err.txt";
+    int rc = std::system(cmd.c_str());
+    return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, ReadBytes(dir / "out.txt"),
+            ReadBytes(dir / "err.txt")};
+  }
+};
+
+TEST_F(ConvertCommand, AgilentThenInfo) {
+  Copy("agilent/5_Mosaic_agg1024_0000_0000.dmd");
+  Copy("agilent/5_Mosaic_agg1024_0000_0001.dmd");
+  Copy("agilent/5_mosaic_agg1024.hdr");
+  Run r =
+      Cli("convert agilent 5_Mosaic_agg1024_0000_0000.dmd 5_Mosaic_agg1024_0000_0001.dmd --fpa 16");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("5_Mosaic_agg1024_0000_0000_xy_0000_0001.spe\n"), std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("Machine=Agilent\nFPAsize=16\nFPAresolution=5.500\n"), std::string::npos)
+      << r.out;
+  r =
+      Cli("info 5_Mosaic_agg1024_0000_0000_xy_0000_0001.spe "
+          "5_Mosaic_agg1024_0000_0001_xy_0000_0000.spe");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("MosaicMaxM: 32\n"), std::string::npos) << r.out;
+}
+
+TEST_F(ConvertCommand, EnviWithBlanksInTheNameAsJson) {
+  Copy("envi/CA small UF.hdr");
+  Copy("envi/CA small UF.dat");
+  Run r = Cli("convert envi 'CA small UF.hdr' 'CA small UF.dat' --fpa 16 --conv-mode A --json");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("CA small UF_xy_0000_0000.spe\"]"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\"Machine\": \"Unknown ENVI\""), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\"FPAresolution\": 25.000"), std::string::npos) << r.out;
+  r = Cli("info 'CA small UF_xy_0000_0000.spe'");
+  ASSERT_EQ(r.status, 0) << r.err;
+}
+
+TEST_F(ConvertCommand, PerkinElmerThenInfo) {
+  Copy("perkinelmer/4x4_pixel_PE_image.fsm");
+  Run r = Cli("convert perkinelmer 4x4_pixel_PE_image.fsm --fpa 16 --conv-mode A");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("SpectroscopyRawDataMode=%T\nSpectroscopyConvDataMode=A\n"),
+            std::string::npos)
+      << r.out;
+  r = Cli("info 4x4_pixel_PE_image_xy_0000_0000.spe");
+  ASSERT_EQ(r.status, 0) << r.err;
+}
+
+TEST_F(ConvertCommand, RefusalsAndUsage) {
+  Copy("envi/CA small UF.hdr");
+  Run r = Cli("convert envi 'CA small UF.hdr' --fpa 16");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("equal number of header files"), std::string::npos) << r.err;
+  EXPECT_EQ(Cli("convert agilent x.dmd --fpa 48").status, 2);
+  EXPECT_EQ(Cli("convert olympus x.dmd").status, 2);
+  EXPECT_EQ(Cli("convert agilent x.dmd --raw-mode Q").status, 2);
+  r = Cli("convert agilent nonumbers.dmd --fpa 16");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("nonumbers.dmd"), std::string::npos) << r.err;
+}
+
+}  // namespace
+}  // namespace pelora

@@ -1,0 +1,113 @@
+#include "import/ConvertMosaics.h"
+
+#include <gtest/gtest.h>
+
+#include "core/BinaryIO.h"
+#include "core/Errors.h"
+#include "import/ImportFixture.h"
+
+namespace pelora {
+namespace {
+
+using namespace test;
+
+TEST(ConvertMosaics, DialogFiltersAndCancel) {
+  const std::pair<ConvertFormat, std::string> filters[] = {
+      {ConvertFormat::Agilent, "Converted DMD (*.dmd)|*.DMD"},
+      {ConvertFormat::Bruker, "Opus DX (*.DX)|*.DX"},
+      {ConvertFormat::PerkinElmer, "PerkinElmer FSM (*.FSM|*.FSM"},
+      {ConvertFormat::Envi, "ENVI format - load both a header and a data file (*.*|*.*"},
+  };
+  for (const auto& [format, filter] : filters) {
+    Workspace ws;
+    TestHost host;
+    ws.FPAtiles.resize(3);
+    ws.SpecFPArawMode = "T";
+    host.OpenAnswers.push_back({});
+    auto outcome = ConvertMosaics(ws, host, format);
+    ASSERT_EQ(host.Dialogs.size(), 1u);
+    EXPECT_EQ(host.Dialogs[0].Filter, filter);
+    EXPECT_TRUE(host.Dialogs[0].MultiSelect);
+    // Cancelled: nothing changes, not even the caption.
+    EXPECT_FALSE(outcome.Ran);
+    EXPECT_EQ(outcome.Caption, "");
+    EXPECT_EQ(ws.FPAtiles.size(), 3u);
+    EXPECT_EQ(ws.SpecFPArawMode, "T");
+  }
+}
+
+TEST(ConvertMosaics, DefaultsFromAnExistingMachineDataFile) {
+  TempDir dir;
+  Workspace ws;
+  TestHost host;
+  PrepareWorkspace(ws, dir);
+  SetFPAsize(ws, 64);
+  ws.FPAresolution = 9;
+  ws.SpecFPArawMode = "T";
+  WriteBytes(dir / "s_0000_0000.dmd", DmdBytes(1, 4, 4, [](int, int, int) { return 0.5f; }));
+  WriteBytes(dir / "s.hdr", AgilentHdr(1000, 1002));
+  WriteBytes(
+      dir / "MachineTypeData.ini",
+      "Machine=Agilent\r\nFPAsize=32\r\nFPAresolution=6,250\r\nSpectroscopyRawDataMode=%t\r\n"
+      "SpectroscopyConvDataMode=a\r\nMaxNtiles=0\r\n");
+  host.MachineDataAnswers.push_back(Choice(16, 6.25f, "%T", "A"));
+  // The missing file is reported and the conversion runs on, until the reader needs that file.
+  EXPECT_THROW(ConvertMosaicFiles(ws, host, ConvertFormat::Agilent,
+                                  {dir / "s_0000_0000.dmd", dir / "gone_0000_0001.dmd"}),
+               IoError);
+  ASSERT_EQ(host.MachineDataShown.size(), 1u);
+  EXPECT_EQ(host.MachineDataShown[0].FPAsize, 32);
+  EXPECT_FLOAT_EQ(host.MachineDataShown[0].FPAresolution, 6.25f);
+  EXPECT_EQ(host.MachineDataShown[0].RawMode, "%T");
+  EXPECT_EQ(host.MachineDataShown[0].ConvMode, "A");
+  ASSERT_GE(host.Messages.size(), 1u);
+  EXPECT_EQ(host.Messages[0], "The file " + dir / "gone_0000_0001.dmd" + " is missing");
+  EXPECT_FALSE(AnyFileWithExtension(dir, ".spe"));
+  EXPECT_EQ(
+      MosaicLoadedCaption(dir / "s_0000_0000.dmd"),
+      "Pelora v. 1.1.\xCE\xB2 - Mosaic loaded: " + dir.Path().substr(0, dir.Path().size() - 1));
+}
+
+TEST(ConvertMosaics, DefaultsWithoutMachineDataFileAndTheFinalState) {
+  TempDir dir;
+  Workspace ws;
+  TestHost host;
+  PrepareWorkspace(ws, dir);
+  ws.NoiseAvailable = true;
+  WriteBytes(dir / "s_0000_0000.dmd",
+             DmdBytes(3, 16, 16, [](int k, int i, int j) { return 0.1f * k + 0.001f * (i + j); }));
+  WriteBytes(dir / "s_0001_0000.dmd", DmdBytes(3, 16, 16, [](int, int, int) { return 2.0f; }));
+  WriteBytes(dir / "s.hdr", AgilentHdr(1000, 1002));
+  host.MachineDataAnswers.push_back(Choice(16, 2.0f, "A", "A"));
+  auto outcome = ConvertMosaicFiles(ws, host, ConvertFormat::Agilent,
+                                    {dir / "s_0000_0000.dmd", dir / "s_0001_0000.dmd"});
+  ASSERT_TRUE(outcome.Ran);
+  // The converter's defaults: FPA 128, 5.5 µm, "A" and "A".
+  EXPECT_EQ(host.MachineDataShown[0].FPAsize, 128);
+  EXPECT_FLOAT_EQ(host.MachineDataShown[0].FPAresolution, 5.5f);
+  EXPECT_EQ(host.MachineDataShown[0].RawMode, "A");
+  // As if loaded: last tile in memory with its derivatives, extents from the list, noise off.
+  EXPECT_EQ(ws.CubeSPE.At(0, 0, 0), 2.0f);
+  EXPECT_EQ(ws.CubeSP1.Bands(), 3);
+  EXPECT_FALSE(ws.NoiseAvailable);
+  EXPECT_EQ(ws.mTileMax, 1);
+  EXPECT_EQ(ws.ActiveTiles.SizeX(), 2);
+  ASSERT_FALSE(host.TimesUsed.empty());
+  EXPECT_EQ(host.TimesUsed.back().rfind("Time used for this process: ", 0), 0u);
+  // Overview points: x from j, z from i, both times the pixel size; clipped to [0, 1].
+  ASSERT_EQ(outcome.Overview.size(), 32u * 32u);
+  const auto& p = outcome.Overview[static_cast<std::size_t>(17) * 32 + 3];  // i = 17, j = 3
+  EXPECT_DOUBLE_EQ(p.x, 6.0);
+  EXPECT_DOUBLE_EQ(p.z, 34.0);
+  EXPECT_EQ(p.value, 1.0f);  // 2.0 clipped to the upper bound
+}
+
+TEST(ConvertMosaics, OverviewPointsOfAnEmptyMosaic) {
+  Workspace ws;
+  EXPECT_TRUE(OverviewPoints(ws).empty());
+  ws.MosaicMaxM = ws.MosaicMaxN = 4;
+  EXPECT_THROW(OverviewPoints(ws), RangeError);
+}
+
+}  // namespace
+}  // namespace pelora
