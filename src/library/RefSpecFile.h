@@ -12,6 +12,19 @@
 //   551.0<TAB>0,000278<TAB>0,000226
 //
 // Numbers take a decimal point or a decimal comma.
+//
+// How untidy files are read (spreadsheets write them):
+// - key lines are the lines above the header; a reference name is never a key;
+// - blank lines in the table are skipped, wherever they stand;
+// - an empty cell adds no point to its reference, so a reference may cover a
+//   shorter range than the others without points at wavenumber 0;
+// - a reference written from high to low wavenumbers is turned round;
+// - a key line with fewer cells than the header reads the missing cells as empty;
+// - empty cells after the last column are ignored.
+// Refused, with the file and line in the message: a non-empty cell beyond the
+// header's columns, a data or key cell that should be a number and is not, a value
+// without a wavenumber in its row, wavenumbers that repeat or go back and forth,
+// a reference without any value.
 #include <cstdint>
 #include <string>
 #include <vector>
