@@ -1,0 +1,76 @@
+#pragma once
+// Matching one spectrum read from a file against every reference of the library:
+// derivatives, resampling of the references onto the spectrum's grid, correlation
+// over each reference's ranges, ranking, and the result window's lines and export.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/SingleSpectrumReaders.h"
+#include "core/Host.h"
+#include "core/Workspace.h"
+
+namespace pelora {
+
+enum class SingleSpectrumFormat { Csv, Dx, Jcm };
+
+// The open dialog filter of each "Single spectra" entry.
+std::string SingleSpectrumFilter(SingleSpectrumFormat format);
+// Reads the file of the given format with the system's decimal separator.
+SingleSpectrumData ReadSingleSpectrum(const std::string& path, SingleSpectrumFormat format,
+                                      char decimalSeparator);
+
+// The spectrum takes the place of the map grid: WaveNo, nWaveNo and SingleSpec[.][0]
+// (derivatives 0). A .dx spectrum also sets the heat map bounds and SpecFPArawMode.
+// RangeError for more than 65535 points.
+void SetSingleSpectrum(Workspace& ws, const SingleSpectrumData& spectrum);
+
+// The map points a reference is correlated over in range bounds lo..hi: the bounds
+// clipped to the spectrum, then with ExcludeCO2 the CO2 window left out only where
+// the range reaches above the band's bounds.
+std::vector<int> SingleSpectrumPoints(const Workspace& ws, float lo, float hi);
+// r^2 and slope of order d over the points (both 0 when Sxx or Syy is 0 or no point is left).
+void CorrelateSingleSpectrum(const Workspace& ws, const RefSpecType& ref,
+                             const std::vector<int>& points, int order, float& r2, float& slope);
+// The score of every reference against SingleSpec; the references' w must be on WaveNo.
+std::vector<float> SingleSpectrumScores(const Workspace& ws);
+// SingleSpecCorrResult and SingleSpecRank from the scores: the greatest score first,
+// the lower index on ties, only scores above 0; the other rows stay unranked (-1).
+void RankSingleSpectrum(Workspace& ws, std::vector<float> scores);
+
+// Derivatives, resampling, correlation and ranking. ws.ProbWeights and
+// ws.UseAllSpectraRange are the caller's (the main window's weights grid and range choice).
+// Returns the messages about references that could not be matched.
+std::vector<std::string> MatchSingleSpecToDB(Workspace& ws, Host& host);
+
+// Reads the file, then MatchSingleSpecToDB. The state label shows
+// "Reading spectrum from file" while reading and is cleared at the end.
+std::vector<std::string> MatchSingleSpectrumFile(Workspace& ws, Host& host, const std::string& path,
+                                                 SingleSpectrumFormat format);
+
+// The menu entries: the library load when none is loaded (`loadLibrary`, which
+// returns false when the analyst gave none), the open dialog, reading and matching.
+// Returns the chosen spectrum file, nullopt when the command ended early. A .dx
+// header real that is not a number is shown as its message and ends the command.
+using LibraryLoader = std::function<bool(Workspace&, Host&)>;
+std::optional<std::string> MatchSingleSpecToDBClick(Workspace& ws, Host& host,
+                                                    SingleSpectrumFormat format,
+                                                    const LibraryLoader& loadLibrary);
+
+// One line of the result window per result row:
+// Group + "  (" + Heading + ") - Score: " + score with four decimals.
+std::vector<std::string> SingleSpecResultLines(const Workspace& ws);
+// The library index of the reference a clicked line shows.
+std::uint16_t SingleSpecRefForLine(const Workspace& ws, int line);
+// The proposed export name: the spectrum's path + "_Correlations" + ".csv".
+std::string SingleSpecExportName(const std::string& spectrumPath);
+// The export text; separators inside Group and Heading become "_" in the stored rows too.
+std::string SingleSpecExportText(Workspace& ws, const std::string& spectrumPath);
+void WriteSingleSpecExport(Workspace& ws, const std::string& spectrumPath,
+                           const std::string& outPath);
+// "Export results": asks the host for the name; returns the written file.
+std::optional<std::string> SingleSpecExportClick(Workspace& ws, Host& host,
+                                                 const std::string& spectrumPath);
+
+}  // namespace pelora

@@ -1,0 +1,210 @@
+#include "analysis/SingleSpectrumMatch.h"
+
+#include <gtest/gtest.h>
+
+#include "core/TestHost.h"
+#include "library/RefSpecDerivatives.h"
+#include "library/RefSpecLoader.h"
+#include "library/WaveRanges.h"
+#include "support/TempDir.h"
+
+namespace pelora {
+namespace {
+
+using test::ReadBytes;
+using test::TempDir;
+using test::WriteBytes;
+
+Workspace GridWorkspace(float first, float last, float step) {
+  Workspace ws;
+  SingleSpectrumData d;
+  for (float w = first; w <= last + 1e-3f; w += step) {
+    d.WaveNo.push_back(w);
+    d.Values.push_back(0);
+  }
+  SetSingleSpectrum(ws, d);
+  return ws;
+}
+
+TEST(SingleSpectrumMatch, RankingTakesTheLowerIndexOnTiesAndLeavesZerosUnranked) {
+  Workspace ws;
+  ws.RefSpec.resize(3);
+  const char* names[] = {"PE a", "Sand", "PE b"};
+  for (int k = 0; k < 3; ++k) {
+    ws.RefSpec[k].Heading = names[k];
+    ws.RefSpec[k].Group = k == 1 ? "natural" : "pe";
+  }
+  RankSingleSpectrum(ws, {0.8f, 0.f, 0.8f});
+  ASSERT_EQ(ws.SingleSpecCorrResult.size(), 3u);
+  EXPECT_EQ(ws.SingleSpecCorrResult[0].Heading, "PE a");
+  EXPECT_EQ(ws.SingleSpecCorrResult[1].Heading, "PE b");
+  EXPECT_EQ(ws.SingleSpecCorrResult[2].meanProb, -1.0f);
+  EXPECT_EQ(ws.SingleSpecRank[0], 0);
+  EXPECT_EQ(ws.SingleSpecRank[1], 2);
+  EXPECT_EQ(SingleSpecRefForLine(ws, 2), 0);  // an unranked line shows the first reference
+  EXPECT_EQ(SingleSpecResultLines(ws),
+            (std::vector<std::string>{"pe  (PE a) - Score: 0.8000", "pe  (PE b) - Score: 0.8000",
+                                      "  () - Score: -1.0000"}));
+  ws.Format.DecimalSeparator = ',';
+  EXPECT_EQ(SingleSpecResultLines(ws)[0], "pe  (PE a) - Score: 0,8000");
+  EXPECT_THROW(SingleSpecRefForLine(ws, 3), RangeError);
+}
+
+TEST(SingleSpectrumMatch, Co2WindowOnlyWhereTheRangeReachesAboveIt) {
+  struct Case {
+    float first, last, lo, hi;
+    bool exclude;
+    int expectCount;
+    float firstKept, lastKept;
+  } cases[] = {
+      // 2000 ... 3000 step 10: 2250 ... 2440 (20 points) left out.
+      {2000, 3000, 2000, 3000, true, 101 - 20, 2000, 3000},
+      {2000, 3000, 2000, 3000, false, 101, 2000, 3000},
+      // The range ends inside the band: nothing left out.
+      {2000, 3000, 2000, 2300, true, 31, 2000, 2300},
+      // The spectrum ends at 2300: nothing left out.
+      {2000, 2300, 1000, 4000, true, 31, 2000, 2300},
+      // The range bounds are clipped to the spectrum.
+      {2000, 2200, 100, 9000, true, 21, 2000, 2200},
+      // A spectrum that starts inside the band loses everything below its upper bound.
+      {2300, 2600, 2300, 2600, true, 16, 2450, 2600},
+      // A range entirely below the spectrum has no points.
+      {2000, 2200, 100, 900, true, 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    Workspace ws = GridWorkspace(c.first, c.last, 10);
+    ws.Settings.ExcludeCO2 = c.exclude;
+    auto p = SingleSpectrumPoints(ws, c.lo, c.hi);
+    ASSERT_EQ(static_cast<int>(p.size()), c.expectCount)
+        << c.first << " " << c.last << " " << c.lo << " " << c.hi;
+    if (p.empty()) continue;
+    EXPECT_FLOAT_EQ(ws.WaveNo[p.front()], c.firstKept);
+    EXPECT_FLOAT_EQ(ws.WaveNo[p.back()], c.lastKept);
+  }
+}
+
+TEST(SingleSpectrumMatch, CorrelationOfScaledFlatAndInvertedSpectra) {
+  Workspace ws = GridWorkspace(1000, 1100, 10);
+  RefSpecType ref;
+  ref.w.resize(ws.WaveNo.size());
+  for (std::size_t k = 0; k < ws.WaveNo.size(); ++k)
+    ref.w[k] = {static_cast<float>(k * k % 7), 0, 0};
+  std::vector<int> all;
+  for (int k = 0; k < static_cast<int>(ws.WaveNo.size()); ++k) all.push_back(k);
+  struct Case {
+    float scale, offset, r2, slope;
+  } cases[] = {{2, 3, 1, 2}, {-1, 0, 1, -1}, {0, 5, 0, 0}};
+  for (const auto& c : cases) {
+    for (std::size_t k = 0; k < ws.WaveNo.size(); ++k)
+      ws.SingleSpec[k][0] = c.scale * ref.w[k][0] + c.offset;
+    float r2 = -9, slope = -9;
+    CorrelateSingleSpectrum(ws, ref, all, 0, r2, slope);
+    EXPECT_NEAR(r2, c.r2, 1e-5) << c.scale;
+    EXPECT_NEAR(slope, c.slope, 1e-5) << c.scale;
+  }
+  float r2 = -9, slope = -9;
+  CorrelateSingleSpectrum(ws, ref, {}, 0, r2, slope);
+  EXPECT_EQ(r2, 0);
+  ref.w.resize(3);
+  EXPECT_THROW(CorrelateSingleSpectrum(ws, ref, all, 0, r2, slope), RangeError);
+}
+
+// The library of six real ATR spectra against the six real queries.
+struct RealLibrary : ::testing::Test {
+  TempDir dir;
+  Workspace ws;
+  TestHost host;
+  void SetUp() override {
+    ws.DefaultsFileName = dir / "UserDefault.usd";
+    host.ReferenceModesAnswers.push_back(ReferenceModesChoice{"A", "A"});
+    ASSERT_TRUE(LoadRefSpectra(ws, host,
+                               std::string(PELORA_REAL_DATA) + "/library/mpx_atr_polymers.txt",
+                               RefSpecLoadOrigin::SingleSpectrumCsv));
+    CheckwRangeActive(ws, SetDefaultsInStrGrid(ws));
+  }
+};
+
+TEST_F(RealLibrary, EachRealQueryRanksAReferenceOfItsOwnGroupFirst) {
+  struct Case {
+    const char* file;
+    const char* group;
+  } cases[] = {{"HDPE", "pe"}, {"LDPE", "pe"}, {"PET", "pet"},
+               {"PLA", "pla"}, {"PP", "pp"},   {"PS", "ps"}};
+  for (bool whole : {false, true}) {
+    ws.UseAllSpectraRange = whole;
+    for (const auto& c : cases) {
+      const std::string path =
+          std::string(PELORA_REAL_DATA) + "/spectra/mpx_" + c.file + "_atr.csv";
+      auto messages = MatchSingleSpectrumFile(ws, host, path, SingleSpectrumFormat::Csv);
+      EXPECT_TRUE(messages.empty());
+      ASSERT_EQ(ws.SingleSpecCorrResult.size(), 6u);
+      EXPECT_EQ(ws.SingleSpecCorrResult[0].Group, c.group) << c.file << " whole range " << whole;
+      EXPECT_GT(ws.SingleSpecCorrResult[0].meanProb, 0.5f) << c.file;
+      for (std::size_t k = 1; k < 6; ++k)
+        EXPECT_LE(ws.SingleSpecCorrResult[k].meanProb, ws.SingleSpecCorrResult[k - 1].meanProb);
+      EXPECT_EQ(ws.nWaveNo, 3451);
+      EXPECT_EQ(ws.RefSpec[0].w.size(), 3451u);
+    }
+  }
+  EXPECT_EQ(host.States.back(), "");
+}
+
+TEST_F(RealLibrary, TheClickReadsTheChosenFileAndShowsADxEntryMessage) {
+  WriteBytes(
+      dir / "bad.dx",
+      "##FIRSTX=x1\n##LASTX=2\n##DELTAX=1\n##NPOINTS=2\n##YFACTOR=1\n##XYDATA\n1 1 2\n##END=\n");
+  host.OpenAnswers.push_back({dir / "bad.dx"});
+  EXPECT_FALSE(MatchSingleSpecToDBClick(ws, host, SingleSpectrumFormat::Dx, nullptr));
+  EXPECT_EQ(host.Messages.back(), "The .dx file had an invalid entry. x1 should be a real number");
+  EXPECT_EQ(host.Dialogs.back().Filter,
+            "Single spectrum for database match (*.dx)|*.DX|Any file (*.*)|*.*");
+  EXPECT_TRUE(ws.SingleSpecShown);
+
+  const std::string sbo = std::string(PELORA_REAL_DATA) + "/jcamp/SBO.jdx";
+  host.OpenAnswers.push_back({sbo});
+  EXPECT_EQ(MatchSingleSpecToDBClick(ws, host, SingleSpectrumFormat::Dx, nullptr), sbo);
+  EXPECT_EQ(ws.SpecFPArawMode, "T");
+  EXPECT_EQ(ws.nWaveNo, 1868);
+  EXPECT_EQ(ws.SingleSpecCorrResult.size(), 6u);
+}
+
+TEST(SingleSpectrumMatch, WithoutALibraryTheLoaderIsOffered) {
+  Workspace ws;
+  TestHost host;
+  int calls = 0;
+  auto loader = [&](Workspace&, Host&) {
+    ++calls;
+    return false;
+  };
+  EXPECT_FALSE(MatchSingleSpecToDBClick(ws, host, SingleSpectrumFormat::Csv, loader));
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(host.Messages,
+            (std::vector<std::string>{"You must first open a reference spectrum file"}));
+  EXPECT_TRUE(host.Dialogs.empty());
+}
+
+TEST(SingleSpectrumMatch, ExportReplacesTheSeparatorInNames) {
+  TempDir dir;
+  for (char dec : {'.', ','}) {
+    Workspace ws;
+    ws.Format.DecimalSeparator = dec;
+    ws.SingleSpecCorrResult = {{"PE, blue", "pe;x", 0.81234f}, {"", "", -1.f}};
+    const std::string spectrum = dir / "q.csv";
+    EXPECT_EQ(SingleSpecExportName(spectrum), spectrum + "_Correlations.csv");
+    TestHost host;
+    host.SaveAnswers.push_back(dir / "out");
+    auto written = SingleSpecExportClick(ws, host, spectrum);
+    ASSERT_EQ(written, dir / "out.csv");
+    EXPECT_EQ(host.Dialogs.back().Title, "Save the output of the single spectrum correlation");
+    EXPECT_EQ(host.Dialogs.back().FileName, spectrum + "_Correlations.csv");
+    const std::string expect =
+        dec == '.'
+            ? "Spectrum file name: " + spectrum + "\r\n\r\npe;x,PE_ blue,0.8123\r\n,,-1.0000\r\n"
+            : "Spectrum file name: " + spectrum + "\r\n\r\npe_x;PE, blue;0.8123\r\n;;-1.0000\r\n";
+    EXPECT_EQ(ReadBytes(*written), expect);
+    EXPECT_EQ(ws.SingleSpecCorrResult[0].Heading, dec == '.' ? "PE_ blue" : "PE, blue");
+  }
+}
+
+}  // namespace
+}  // namespace pelora
