@@ -1,0 +1,161 @@
+#include "project/BatchRun.h"
+
+#include <algorithm>
+
+#include "core/BinaryIO.h"
+#include "core/DateTimeFormat.h"
+#include "core/Errors.h"
+#include "core/LongOperation.h"
+#include "core/Paths.h"
+#include "particles/CalculateParticles.h"
+#include "project/BatchLogbook.h"
+#include "project/ProjectFile.h"
+#include "tiles/Mosaic.h"
+#include "tiles/TileFiles.h"
+
+namespace pelora {
+
+bool BatchRunResult::AnyFailed() const {
+  return std::any_of(Entries.begin(), Entries.end(),
+                     [](const BatchEntryResult& e) { return e.Failed(); });
+}
+
+std::string ParticleReportName(const std::string& projectFile) {
+  return FolderOf(projectFile) + StemOf(projectFile) + "_Particles found.csv";
+}
+
+bool LoadAnalysisTile(Workspace& ws, Host& host, std::size_t h) {
+  if (!LoadConvertedTile(ws, host, ws.FPAtiles.at(h).FPAfileName)) return false;
+  ws.nFPAtile = static_cast<std::uint32_t>(h);
+  LoadTileDerivatives(ws);
+  return true;
+}
+
+bool BatchCanRun(Workspace& ws, Host& host) {
+  if (!FileExists(ws.RefSpecFile)) {
+    host.Message("Chose a reference spectra file before running the batch processing");
+    return false;
+  }
+  if (ws.BatchProjects.empty()) {
+    host.Message("Chose projects to process before running the batch processing");
+    return false;
+  }
+  return true;
+}
+
+namespace {
+
+std::string Now(const Workspace& ws) {
+  return FormatShortDateTime(LocalNow(), ws.Format);
+}
+
+// Steps 2 and 5 of one entry: the mosaic, the analysis with its save, the particles.
+// Returns whether the analysis completed.
+bool AnalyseEntry(Workspace& ws, Host& host, const BatchRunRequest& request,
+                  const BatchProcessingType& entry, BatchEntryResult& r) {
+  LoadCM(ws, host, entry.TileNames);
+  AnalysisRequest a;
+  a.Origin = AnalysisOrigin::Given;
+  a.GivenProjectName = entry.ProjectName;
+  a.Weights = request.Weights;
+  a.Checked = request.Checked;
+  a.UseWholeRange = request.UseWholeRange;
+  a.SelectedRef = request.SelectedRef;
+  a.LoadTile = LoadAnalysisTile;
+  a.SaveProject = [](Workspace& w, Host& h) { CreateProjectBitBtnClick(w, h, SaveOrigin::Batch); };
+  r.Analysed = AnalyzeForProbabilityBitBtnClick(ws, host, a).Completed;
+  return r.Analysed;
+}
+
+void DetectParticles(Workspace& ws, Host& host, const BatchRunRequest& request,
+                     const BatchProcessingType& entry, BatchEntryResult& r) {
+  const Pipeline pipeline = request.Mode == BatchMode::VEX ? Pipeline::VEX : Pipeline::KOL;
+  if (!CalculateParticles(ws, host, pipeline, CalculateOrigin::Batch)) return;
+  r.ParticlesFound = static_cast<int>(ws.MPcount);
+  if (!request.WriteParticleReport) return;
+  const std::string report = ParticleReportName(entry.ProjectName);
+  request.WriteParticleReport(ws, host, report);
+  r.ParticleReport = report;
+}
+
+}  // namespace
+
+BatchRunResult RunBatch(Workspace& ws, Host& host, const BatchRunRequest& request,
+                        const std::string& logbookFile) {
+  BatchRunResult result;
+  if (!BatchCanRun(ws, host)) return result;
+  ws.InterruptBatch = false;
+  std::size_t first = 0, last = ws.BatchProjects.size();
+  if (request.OnlyEntry) {
+    if (*request.OnlyEntry >= ws.BatchProjects.size())
+      throw RangeError("batch entry " + std::to_string(*request.OnlyEntry) + " does not exist (" +
+                       std::to_string(ws.BatchProjects.size()) + " entries, counted from 0)");
+    first = *request.OnlyEntry;
+    last = first + 1;
+  }
+
+  BatchLogbook log(logbookFile, Now(ws), ws.RefSpecFile);
+  result.Started = true;
+  result.Logbook = logbookFile;
+  for (std::size_t index = first; index < last; ++index) {
+    // A copy: the entry list is not to change under a running entry.
+    const BatchProcessingType entry = ws.BatchProjects[index];
+    ws.BatchIndex = static_cast<std::uint16_t>(index);
+    ws.nTilesToLoad = static_cast<std::uint16_t>(std::min<std::int32_t>(entry.NoOfTiles, 65535));
+    ws.MachineDataFile = entry.mtFN;
+    host.SetState("Batch entry " + std::to_string(index + 1) + " of " +
+                  std::to_string(ws.BatchProjects.size()) + ": " + StemOf(entry.ProjectName));
+    host.ProcessEvents();
+
+    BatchEntryResult r;
+    r.Project = entry.ProjectName;
+    r.Tiles = entry.NoOfTiles;
+    const double start = NowSeconds();
+    // One sample that cannot be read or written must not cost the others their run:
+    // its error goes to the logbook and the batch goes on.
+    try {
+      AnalyseEntry(ws, host, request, entry, r);
+    } catch (const std::exception& e) {
+      r.Error = e.what();
+      ws.SaveProjectMode = SaveNormal;
+    }
+    log.EntryBlock(Now(ws), entry);
+    if (!r.Error.empty()) log.EntryError(r.Error);
+
+    if (ws.InterruptBatch) {
+      r.Seconds = NowSeconds() - start;
+      result.Entries.push_back(r);
+      result.Interrupted = true;
+      break;
+    }
+    // Particles of an analysis that did not finish would come from the files of an
+    // earlier one; such an entry gets no detection and no report.
+    if (request.Mode != BatchMode::NoDetection && r.Analysed && r.Error.empty()) {
+      try {
+        DetectParticles(ws, host, request, entry, r);
+      } catch (const std::exception& e) {
+        r.Error = e.what();
+        log.EntryError(r.Error);
+      }
+    }
+    r.Seconds = NowSeconds() - start;
+    result.Entries.push_back(r);
+  }
+  log.Close();
+  return result;
+}
+
+BatchRunResult RunBatchBitBtnClick(Workspace& ws, Host& host, const BatchRunRequest& request) {
+  if (!BatchCanRun(ws, host)) return {};
+  ws.InterruptBatch = false;
+  FileDialog dialog;
+  dialog.InitialDir = FolderOf(ExpandFileName("."));
+  dialog.DefaultExt = ".prn";
+  dialog.Filter = "Logbook of the batch conversion (*.prn)|*.prn";
+  dialog.Title = "Create a logbook of the batch conversion";
+  auto chosen = host.SaveFile(dialog);
+  const std::string logbook = chosen ? *chosen : FallbackLogbookName(LocalNow(), ws.Format);
+  return RunBatch(ws, host, request, logbook);
+}
+
+}  // namespace pelora

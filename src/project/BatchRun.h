@@ -1,0 +1,76 @@
+#pragma once
+// Running a batch: for every entry the mosaic is loaded, analysed with the library,
+// checked references and settings of the main window, saved as the entry's project,
+// optionally searched for particles with a particle report, and logged.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/CorrelationAnalysis.h"
+#include "core/Host.h"
+#include "core/Workspace.h"
+
+namespace pelora {
+
+// The three run buttons.
+enum class BatchMode { NoDetection, VEX, KOL };
+
+// Writes the particle report of the particles found to the given file (natural
+// particles included); empty in a run without detection.
+using ParticleReportWriter =
+    std::function<void(Workspace& ws, Host& host, const std::string& file)>;
+
+struct BatchRunRequest {
+  BatchMode Mode = BatchMode::NoDetection;
+  // The main window's controls the analysis reads.
+  WeightsGrid Weights;
+  std::vector<bool> Checked;
+  bool UseWholeRange = false;
+  std::uint32_t SelectedRef = 0;
+  // Only this entry (a cluster job of a job array); all entries when empty.
+  std::optional<std::size_t> OnlyEntry;
+  ParticleReportWriter WriteParticleReport;
+};
+
+struct BatchEntryResult {
+  std::string Project;
+  int Tiles = 0;
+  bool Analysed = false;       // the analysis ran to its end and the project was saved
+  int ParticlesFound = -1;     // -1: no detection was run
+  std::string ParticleReport;  // the report written, empty when none
+  double Seconds = 0;
+  std::string Error;  // what ended the entry early, empty when nothing did
+  bool Failed() const { return !Analysed || !Error.empty(); }
+};
+
+struct BatchRunResult {
+  bool Started = false;  // false: a start check stopped it with its message
+  bool Interrupted = false;
+  std::string Logbook;
+  std::vector<BatchEntryResult> Entries;
+  bool AnyFailed() const;
+};
+
+// "<folder of the project><project name>_Particles found.csv".
+std::string ParticleReportName(const std::string& projectFile);
+
+// The two start checks with their messages: a library file that exists, and entries.
+bool BatchCanRun(Workspace& ws, Host& host);
+
+// The run into the logbook `logbookFile`, after the start checks. One entry that
+// fails (a file that cannot be read or written) is reported in the logbook and in
+// the result, and the run goes on with the next entry.
+BatchRunResult RunBatch(Workspace& ws, Host& host, const BatchRunRequest& request,
+                        const std::string& logbookFile);
+
+// A run button: the start checks, the logbook dialog (cancelled: "Logbook " and the
+// date-time, in the current folder), then RunBatch.
+BatchRunResult RunBatchBitBtnClick(Workspace& ws, Host& host, const BatchRunRequest& request);
+
+// Brings tile h of FPAtiles into memory with its derivatives (read from the .sp1 and
+// .sp2 files when present), as the analysis needs it.
+bool LoadAnalysisTile(Workspace& ws, Host& host, std::size_t h);
+
+}  // namespace pelora

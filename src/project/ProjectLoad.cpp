@@ -1,0 +1,56 @@
+#include "project/ProjectLoad.h"
+
+#include "core/BinaryIO.h"
+#include "core/LongOperation.h"
+#include "library/RefSpecLoader.h"
+#include "project/ProjectApply.h"
+#include "project/ProjectFile.h"
+#include "project/ProjectFileReader.h"
+#include "project/ProjectRelocation.h"
+#include "tiles/Mosaic.h"
+
+namespace pelora {
+
+ProjectLoadResult LoadProject(Workspace& ws, Host& host, const std::string& projectFile) {
+  ProjectLoadResult result;
+  LongOperation op(ws, host, "Loading project");
+  host.ProcessEvents();
+  const ProjectData data = ReadProjectFile(projectFile, ws.Settings, ws.Format.DecimalSeparator);
+  ws.ProjectFileName = projectFile;
+
+  ApplyProjectHead(ws, data);
+  RepairProjectPaths(ws, host);
+  LoadRefSpecFile(ws, host, RefSpecLoadOrigin::ProjectLoad);
+  ApplyProjectReferences(ws, data, projectFile);
+
+  if (ws.ProjectPathsChanged) {
+    ws.SaveProjectMode = SaveUpdate;
+    CreateProjectBitBtnClick(ws, host);
+    result.PathsRepaired = true;
+  }
+
+  SetBoundaries(ws);
+  LoadTilesFromFile(ws, host);
+  ws.SingleSpecShown = false;
+  ws.ProbMap.Resize(ws.MosaicMaxM, ws.MosaicMaxN);
+  ws.ProbMapLoaded = true;
+  result.Unmatched = MatchTilesAndRefSpectra(ws);
+  RecomputeExtents(ws);
+
+  op.Finish();
+  ws.NoiseAvailable = false;
+  host.ProcessEvents();
+  result.Loaded = true;
+  return result;
+}
+
+ProjectLoadResult LoadProjectBitBtnClick(Workspace& ws, Host& host) {
+  FileDialog dialog;
+  dialog.DefaultExt = ".ini";
+  dialog.Filter = kProjectFilter;
+  auto files = host.OpenFiles(dialog);
+  if (files.empty() || !FileExists(files.front())) return {};
+  return LoadProject(ws, host, files.front());
+}
+
+}  // namespace pelora

@@ -1,0 +1,165 @@
+#include "project/ProjectLoad.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "analysis/CorrelationAnalysis.h"
+#include "analysis/ProbabilityFile.h"
+#include "core/BinaryIO.h"
+#include "core/Errors.h"
+#include "core/Paths.h"
+#include "core/TestHost.h"
+#include "core/TextFile.h"
+#include "library/RefSpecLoader.h"
+#include "project/BatchRun.h"
+#include "project/ProjectFile.h"
+#include "project/SampleFixture.h"
+#include "tiles/Mosaic.h"
+
+namespace pelora {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TempDir;
+using ::testing::HasSubstr;
+
+// Loads the sample, the library (both references checked) and runs the analysis
+// that saves `project`, as the main window does.
+void AnalyseSample(Workspace& ws, TestHost& host, const std::vector<std::string>& files,
+                   const std::string& library, const std::string& project) {
+  ws.MachineDataFile = FolderOf(files.front()) + "MachineTypeData.ini";
+  LoadCM(ws, host, files);
+  host.ReferenceModesAnswers.push_back(ReferenceModesChoice{"A", "A"});
+  ASSERT_TRUE(LoadRefSpectra(ws, host, library));
+  AnalysisRequest a;
+  a.Origin = AnalysisOrigin::Given;
+  a.GivenProjectName = project;
+  a.Weights = {{{"0", "1", "1"}, {"0", "1", "1"}}};
+  a.Checked = {true, true};
+  a.LoadTile = LoadAnalysisTile;
+  a.SaveProject = [](Workspace& w, Host& h) { CreateProjectBitBtnClick(w, h); };
+  ASSERT_TRUE(AnalyzeForProbabilityBitBtnClick(ws, host, a).Completed);
+}
+
+struct Sample {
+  TempDir dir;
+  std::vector<std::string> files;
+  std::string library, project;
+  Workspace ws;
+  TestHost host;
+  Sample() {
+    files = test::WriteSample(dir, "s1", {{1, 1}, {2, 1}});
+    library = test::WriteLibrary(dir / "lib/refs.txt");
+    project = dir / "s1/sample.ini";
+    ws.DefaultsFileName = dir / "UserDefault.usd";
+    AnalyseSample(ws, host, files, library, project);
+  }
+  Workspace Fresh() const {
+    Workspace w;
+    w.DefaultsFileName = dir / "UserDefault.usd";
+    return w;
+  }
+};
+
+TEST(ProjectLoad, AnalysedSampleComesBackWithoutANewAnalysis) {
+  Sample s;
+  ASSERT_EQ(s.ws.ProbFiles.size(), 2u);
+  EXPECT_EQ(s.ws.ProbFiles[1], s.dir / "s1/sampleProb1.prp");
+  EXPECT_EQ(FileSize(s.ws.ProbFiles[1]), 2 * ProbRecordBytes(16));
+
+  Workspace ws = s.Fresh();
+  TestHost host;  // nothing moved: no question is asked
+  ProjectLoadResult r = LoadProject(ws, host, s.project);
+  ASSERT_TRUE(r.Loaded);
+  EXPECT_FALSE(r.PathsRepaired);
+  EXPECT_EQ(ws.ProjectFileName, s.project);
+  EXPECT_EQ(ws.FPAtiles.size(), 2u);
+  EXPECT_EQ(ws.FPAtiles[1].FPAfileName, s.files[1]);
+  EXPECT_EQ(ws.FPAtiles[1].iZero, s.ws.FPAtiles[1].iZero);
+  EXPECT_EQ(ws.RefSpecChecked, (std::vector<bool>{true, true}));
+  EXPECT_EQ(ws.ProbFiles, s.ws.ProbFiles);
+  EXPECT_EQ(ws.RefSpec.size(), 2u);
+  EXPECT_EQ(ws.MosaicMaxM, s.ws.MosaicMaxM);
+  EXPECT_EQ(ws.ProbMap.SizeX(), ws.MosaicMaxM);
+  EXPECT_TRUE(ws.ProbMapLoaded);
+  EXPECT_EQ(ws.nWaveNo, 40);
+  EXPECT_EQ(ws.RefSpec[0].w.size(), 40u);  // matched to the map grid
+  EXPECT_EQ(ws.mTileMin, 1);
+  EXPECT_FLOAT_EQ(ws.OverviewMap(3, 3), s.ws.OverviewMap(3, 3));
+  EXPECT_EQ(host.States.front(), "Loading project");
+  EXPECT_EQ(host.States.back(), "Finished");
+  // The probability map of a reference reads back from the project's files.
+  LoadProbFile(ws, 0);
+  EXPECT_NEAR(ws.ProbMap(3, 3).rPearson[0][0], 1.f, 1e-4);
+  EXPECT_NEAR(ws.ProbMap(3, 3).Slope[0][0], 2.f, 1e-3);
+}
+
+TEST(ProjectLoad, MovedSampleIsRepairedAndSavedBack) {
+  Sample s;
+  fs::rename(s.dir / "s1", s.dir.Path() + "moved");
+  fs::rename(s.library, s.dir / "lib2/refs.txt");
+  const std::string project = s.dir.Path() + "moved/sample.ini";
+
+  Workspace ws = s.Fresh();
+  TestHost host;
+  host.FolderAnswers.push_back(s.dir.Path() + "moved");
+  host.OpenAnswers.push_back({s.dir / "lib2/refs.txt"});
+  ProjectLoadResult r = LoadProject(ws, host, project);
+  ASSERT_TRUE(r.Loaded);
+  EXPECT_TRUE(r.PathsRepaired);
+  EXPECT_EQ(ws.FPAtiles[0].FPAfileName, s.dir.Path() + "moved/s_xy_0001_0001.spe");
+  EXPECT_EQ(ws.RefSpecFile, s.dir / "lib2/refs.txt");
+  // Probability files moved along with the tiles are found beside them.
+  EXPECT_EQ(ws.ProbFiles[0], s.dir.Path() + "moved/sampleProb0.prp");
+  EXPECT_EQ(ws.SaveProjectMode, SaveNormal);
+
+  // The repaired paths are in the project file now: a second load asks nothing.
+  const std::string text = test::ReadBytes(project);
+  EXPECT_THAT(text, HasSubstr(s.dir.Path() + "moved/s_xy_0002_0001.spe\r\n"));
+  EXPECT_THAT(text, HasSubstr(s.dir.Path() + "moved/sampleProb1.prp\r\n"));
+  Workspace again = s.Fresh();
+  TestHost quiet;
+  EXPECT_FALSE(LoadProject(again, quiet, project).PathsRepaired);
+}
+
+TEST(ProjectLoad, BrokenFileChangesNothing) {
+  Sample s;
+  auto lines = ReadTextLines(s.project);
+  std::string cut;
+  for (const auto& l : lines) {
+    if (l == "****ProbFiles****") break;
+    cut += l + "\r\n";
+  }
+  test::WriteBytes(s.dir / "cut.ini", cut);
+  Workspace ws = s.Fresh();
+  ws.ProjectFileName = "/earlier/project.ini";
+  ws.MachineType = "earlier";
+  TestHost host;
+  try {
+    LoadProject(ws, host, s.dir / "cut.ini");
+    FAIL();
+  } catch (const IoError& e) {
+    EXPECT_THAT(e.what(), HasSubstr("****ProbFiles****"));
+  }
+  EXPECT_EQ(ws.ProjectFileName, "/earlier/project.ini");
+  EXPECT_EQ(ws.MachineType, "earlier");
+}
+
+TEST(ProjectLoad, CommandAsksForTheFile) {
+  Sample s;
+  Workspace ws = s.Fresh();
+  TestHost host;
+  host.OpenAnswers.push_back({});
+  EXPECT_FALSE(LoadProjectBitBtnClick(ws, host).Loaded);
+  host.OpenAnswers.push_back({s.dir / "missing.ini"});
+  EXPECT_FALSE(LoadProjectBitBtnClick(ws, host).Loaded);
+  host.OpenAnswers.push_back({s.project});
+  EXPECT_TRUE(LoadProjectBitBtnClick(ws, host).Loaded);
+  EXPECT_EQ(host.Dialogs.back().Filter, "Project file (*.ini)|*.INI");
+  EXPECT_EQ(host.Dialogs.back().DefaultExt, ".ini");
+}
+
+}  // namespace
+}  // namespace pelora
