@@ -62,20 +62,4 @@ float MeanProb(const ProbabilityType& p, const std::array<bool, 2>& on,
   return weightSum > 0 ? static_cast<float>(sum / weightSum) : 0.f;
 }
 
-void OverrideWavenumberRanges(Workspace& ws, const RangesGrid& cells) {
-  std::array<std::array<float, 2>, 2> r{};
-  for (int i = 0; i < 2; ++i)
-    for (int j = 0; j < 2; ++j) {
-      const std::string cell = Trim(cells[i][j]);
-      const std::string what =
-          std::string(j == 0 ? "high" : "low") + " bound of range " + std::to_string(i + 1);
-      r[i][j] = cell.empty() ? 0.f : static_cast<float>(ParseFloat(cell, what));
-    }
-  for (RefSpecType& ref : ws.RefSpec) {
-    ref.r = r;
-    for (int i = 0; i < 2; ++i)
-      ref.ra[i] = ref.r[i][0] > 0 && ref.r[i][1] > 0 && ref.r[i][0] > ref.r[i][1];
-  }
-}
-
 }  // namespace pelora

@@ -39,9 +39,4 @@ std::array<float, 2> RangeBounds(const Workspace& ws, const RefSpecType& ref, in
 float MeanProb(const ProbabilityType& p, const std::array<bool, 2>& on,
                const std::array<std::array<float, 3>, 2>& weights);
 
-// "Override wavenumber ranges": cells [range][0 high, 1 low] set r of every reference
-// (an empty cell sets 0), then ra is recomputed. A cell that is not a number: ConvertError.
-using RangesGrid = std::array<std::array<std::string, 2>, 2>;
-void OverrideWavenumberRanges(Workspace& ws, const RangesGrid& cells);
-
 }  // namespace pelora

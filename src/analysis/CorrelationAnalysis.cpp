@@ -1,12 +1,14 @@
 #include "analysis/CorrelationAnalysis.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 
 #include "analysis/CorrelationEngine.h"
 #include "analysis/ProbabilityFile.h"
 #include "analysis/ProbabilityMap.h"
 #include "core/LongOperation.h"
+#include "tiles/Mosaic.h"
 
 namespace pelora {
 
@@ -23,27 +25,16 @@ void WriteTileRecord(const std::string& path, bool create, const std::vector<std
   if (!out) throw IoError(FileMessage(path, "probability record could not be written"));
 }
 
-// The box of the tiles shown in the overviews, in relative tile numbers; all 0 when none is.
-void RecomputeActiveBox(Workspace& ws) {
-  bool any = false;
-  int mMin = 0, mMax = 0, nMin = 0, nMax = 0;
-  for (int m = 0; m < ws.ActiveTiles.SizeX(); ++m)
-    for (int n = 0; n < ws.ActiveTiles.SizeY(); ++n) {
-      if (ws.ActiveTiles(m, n) != 1) continue;
-      if (!any) {
-        mMin = mMax = m;
-        nMin = nMax = n;
-        any = true;
-      }
-      mMin = std::min(mMin, m);
-      mMax = std::max(mMax, m);
-      nMin = std::min(nMin, n);
-      nMax = std::max(nMax, n);
-    }
-  ws.ActiveMmin = static_cast<std::uint16_t>(mMin);
-  ws.ActiveMmax = static_cast<std::uint16_t>(mMax);
-  ws.ActiveNmin = static_cast<std::uint16_t>(nMin);
-  ws.ActiveNmax = static_cast<std::uint16_t>(nMax);
+// The mosaic shares one wavenumber grid, the one the references were matched to.
+void CheckSameGrid(const Workspace& ws, const std::vector<float>& matched, std::size_t h) {
+  bool same = ws.WaveNo.size() == matched.size();
+  for (std::size_t k = 0; same && k < matched.size(); ++k)
+    same = std::abs(ws.WaveNo[k] - matched[k]) <= 1e-3f;
+  if (!same)
+    throw RangeError(FileMessage(ws.FPAtiles[h].FPAfileName,
+                                 "the wavenumbers of this tile differ from those of the mosaic (" +
+                                     std::to_string(ws.WaveNo.size()) + " bands where " +
+                                     std::to_string(matched.size()) + " were matched)"));
 }
 
 }  // namespace
@@ -106,6 +97,7 @@ AnalysisResult AnalyzeForProbabilityBitBtnClick(Workspace& ws, Host& host,
   for (std::uint32_t b = 0; b < ws.RefSpec.size(); ++b) ws.ProbFiles.push_back(ProbFileName(ws, b));
 
   const AnalysisPlan plan = PlanAnalysis(ws);
+  const std::vector<float> matchedGrid = ws.WaveNo;
   std::vector<ProbabilityType> results;
   for (std::size_t h = 0; h < ws.FPAtiles.size(); ++h) {
     op.State("Matching tile " + std::to_string(h));
@@ -114,6 +106,7 @@ AnalysisResult AnalyzeForProbabilityBitBtnClick(Workspace& ws, Host& host,
       return result;
     }
     if (!request.LoadTile(ws, host, h)) return result;
+    CheckSameGrid(ws, matchedGrid, h);
     ws.nFPAtile = static_cast<std::uint32_t>(h);
     const TileType& tile = ws.FPAtiles[h];
     CorrelateTile(ws, tile, plan, results);
@@ -142,7 +135,7 @@ AnalysisResult AnalyzeForProbabilityBitBtnClick(Workspace& ws, Host& host,
   ws.SaveProjectMode = 0;  // SaveNormal
   if (!ws.ProjectFileName.empty() && request.SaveProject) request.SaveProject(ws, host);
   LoadProb(ws, request.SelectedRef, ws.RefSpec.size());
-  RecomputeActiveBox(ws);
+  ComputeActiveBox(ws);
   ws.ProbMapLoaded = true;
   op.Finish();
   result.Completed = true;

@@ -44,4 +44,8 @@ struct AnalysisResult {
 AnalysisResult AnalyzeForProbabilityBitBtnClick(Workspace& ws, Host& host,
                                                 const AnalysisRequest& request);
 
+// The tile loader of the program: LoadConvertedTile of tile h, nFPAtile := h, then
+// the .sp1/.sp2 files when the settings' files exist, otherwise the derivatives computed.
+bool LoadAnalysisTile(Workspace& ws, Host& host, std::size_t h);
+
 }  // namespace pelora

@@ -14,7 +14,8 @@ std::string ProbFileName(const Workspace& ws, std::uint32_t refIndex) {
 }
 
 std::size_t ProbRecordBytes(int fpaSize) {
-  return static_cast<std::size_t>(fpaSize) * static_cast<std::size_t>(fpaSize) * kProbabilityRecordSize;
+  return static_cast<std::size_t>(fpaSize) * static_cast<std::size_t>(fpaSize) *
+         kProbabilityRecordSize;
 }
 
 void EncodeProbability(const ProbabilityType& p, std::uint8_t* out) {
@@ -43,7 +44,8 @@ ProbabilityType DecodeProbability(const std::uint8_t* in) {
 
 std::vector<std::uint8_t> EncodeProbTile(const std::vector<ProbabilityType>& entries) {
   std::vector<std::uint8_t> bytes(entries.size() * kProbabilityRecordSize);
-  for (std::size_t e = 0; e < entries.size(); ++e) EncodeProbability(entries[e], bytes.data() + e * kProbabilityRecordSize);
+  for (std::size_t e = 0; e < entries.size(); ++e)
+    EncodeProbability(entries[e], bytes.data() + e * kProbabilityRecordSize);
   return bytes;
 }
 
@@ -67,7 +69,8 @@ void LoadProbFile(Workspace& ws, std::uint32_t rsC) {
       throw RangeError(FileMessage(tile.FPAfileName, "tile lies outside the probability map"));
     for (int i = 0; i < f; ++i)
       for (int j = 0; j < f; ++j) {
-        ProbabilityType p = DecodeProbability(buffer.data() + (static_cast<std::size_t>(i) * f + j) * kProbabilityRecordSize);
+        ProbabilityType p = DecodeProbability(
+            buffer.data() + (static_cast<std::size_t>(i) * f + j) * kProbabilityRecordSize);
         ws.ProbTile[static_cast<std::size_t>(i) * f + j] = p;
         ws.ProbMap(tile.iZero + i, tile.jZero + j) = p;
       }

@@ -54,20 +54,5 @@ TEST(MeanProb, CountsOnlyRangesOnAndEveryOrder) {
   EXPECT_EQ(MeanProb(p, {true, false}, {}), 0.f);
 }
 
-TEST(OverrideWavenumberRanges, SetsEveryReferenceAndRecomputesActiveFlags) {
-  MosaicFixture fx;
-  fx.AddReference("A", {1000.f, 2000.f}, [](int, int) { return 0.f; });
-  fx.AddReference("B", {1000.f, 2000.f}, [](int, int) { return 0.f; });
-  OverrideWavenumberRanges(fx.ws, {{{"1800,5", "1200"}, {"", "900"}}});
-  for (const RefSpecType& ref : fx.ws.RefSpec) {
-    EXPECT_FLOAT_EQ(ref.r[0][0], 1800.5f);
-    EXPECT_FLOAT_EQ(ref.r[0][1], 1200.f);
-    EXPECT_TRUE(ref.ra[0]);
-    EXPECT_EQ(ref.r[1][0], 0.f);
-    EXPECT_FALSE(ref.ra[1]);
-  }
-  EXPECT_THROW(OverrideWavenumberRanges(fx.ws, {{{"x", "1"}, {"", ""}}}), ConvertError);
-}
-
 }  // namespace
 }  // namespace pelora
