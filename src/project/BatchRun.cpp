@@ -24,13 +24,6 @@ std::string ParticleReportName(const std::string& projectFile) {
   return FolderOf(projectFile) + StemOf(projectFile) + "_Particles found.csv";
 }
 
-bool LoadAnalysisTile(Workspace& ws, Host& host, std::size_t h) {
-  if (!LoadConvertedTile(ws, host, ws.FPAtiles.at(h).FPAfileName)) return false;
-  ws.nFPAtile = static_cast<std::uint32_t>(h);
-  LoadTileDerivatives(ws);
-  return true;
-}
-
 bool BatchCanRun(Workspace& ws, Host& host) {
   if (!FileExists(ws.RefSpecFile)) {
     host.Message("Chose a reference spectra file before running the batch processing");

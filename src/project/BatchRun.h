@@ -69,8 +69,4 @@ BatchRunResult RunBatch(Workspace& ws, Host& host, const BatchRunRequest& reques
 // date-time, in the current folder), then RunBatch.
 BatchRunResult RunBatchBitBtnClick(Workspace& ws, Host& host, const BatchRunRequest& request);
 
-// Brings tile h of FPAtiles into memory with its derivatives (read from the .sp1 and
-// .sp2 files when present), as the analysis needs it.
-bool LoadAnalysisTile(Workspace& ws, Host& host, std::size_t h);
-
 }  // namespace pelora
