@@ -113,6 +113,7 @@ bool SameResults() {
 BENCHMARK(BM_DerivativesPlainLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DerivativesFast)
     ->Arg(1)
+    ->Arg(4)
     ->Arg(omp_get_num_procs())
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

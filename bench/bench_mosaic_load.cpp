@@ -87,7 +87,6 @@ void BM_LoadCM(benchmark::State& state) {
     pelora::LoadCM(ws, host, f.tiles);
     benchmark::DoNotOptimize(ws.OverviewMap.Data());
   }
-  state.SetBytesProcessed(0);
 }
 
 // Every tile read whole into the cube, record by record: what a pass over the

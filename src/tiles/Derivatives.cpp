@@ -79,37 +79,38 @@ void DerivativeOfCube(const std::vector<float>& waveNo, int width, const Spectra
 
   // Each centre band is independent and writes only its own record (and the edge
   // records it owns), so the result does not depend on the number of threads.
-#pragma omp parallel
-  {
-    std::vector<double> sumY(p), sxy(p);
-#pragma omp for schedule(static)
-    for (int q = h; q <= last; ++q) {
-      const int r = q - h;
-      const WindowStats w = StatsOf(waveNo.data() + r, width);
-      std::fill(sumY.begin(), sumY.end(), 0.0);
-      std::fill(sxy.begin(), sxy.end(), 0.0);
-      // Pixels innermost: the same per-pixel sums in t order as the plain loop, over contiguous
-      // records.
+#pragma omp parallel for schedule(static)
+  for (int q = h; q <= last; ++q) {
+    const int r = q - h;
+    const WindowStats w = StatsOf(waveNo.data() + r, width);
+    float* ob = dst + static_cast<std::size_t>(q) * p;
+    // Pixels innermost, a block at a time so the sums stay in the first-level cache:
+    // the same per-pixel sums in t order as the plain loop, over contiguous records.
+    constexpr std::size_t kBlock = 512;
+    double sumY[kBlock], sxy[kBlock];
+    for (std::size_t k0 = 0; k0 < p; k0 += kBlock) {
+      const std::size_t kn = std::min(kBlock, p - k0);
+      std::fill(sumY, sumY + kn, 0.0);
+      std::fill(sxy, sxy + kn, 0.0);
       for (int t = 0; t < width; ++t) {
-        const float* yb = src + static_cast<std::size_t>(r + t) * p;
+        const float* yb = src + static_cast<std::size_t>(r + t) * p + k0;
         const double xt = waveNo[static_cast<std::size_t>(r + t)];
-        for (std::size_t k = 0; k < p; ++k) {
+        for (std::size_t k = 0; k < kn; ++k) {
           sumY[k] += yb[k];
           sxy[k] += xt * yb[k];
         }
       }
-      float* ob = dst + static_cast<std::size_t>(q) * p;
-      for (std::size_t k = 0; k < p; ++k) {
+      for (std::size_t k = 0; k < kn; ++k) {
         const double meanY = static_cast<float>(sumY[k] / width);
-        ob[k] = static_cast<float>((sxy[k] - w.sumX * meanY) / w.sxx);
+        ob[k0 + k] = static_cast<float>((sxy[k] - w.sumX * meanY) / w.sxx);
       }
-      if (q == h)
-        for (int b = 0; b < h; ++b)
-          std::memcpy(dst + static_cast<std::size_t>(b) * p, ob, p * sizeof(float));
-      if (q == last)
-        for (int b = q + 1; b < bands; ++b)
-          std::memcpy(dst + static_cast<std::size_t>(b) * p, ob, p * sizeof(float));
     }
+    if (q == h)
+      for (int b = 0; b < h; ++b)
+        std::memcpy(dst + static_cast<std::size_t>(b) * p, ob, p * sizeof(float));
+    if (q == last)
+      for (int b = q + 1; b < bands; ++b)
+        std::memcpy(dst + static_cast<std::size_t>(b) * p, ob, p * sizeof(float));
   }
 }
 
