@@ -33,5 +33,8 @@ PathRepairAnswer Host::RepairProjectPaths(const PathRepairQuestion& question) {
 std::optional<SaveChoice> Host::ChooseSaveOrSaveAs(const std::string&) {
   Unanswered("update the project or save it as a new one");
 }
+std::optional<int> Host::ChooseParticleForPixel(const std::vector<std::string>&) {
+  Unanswered("particle to add the pixel to");
+}
 
 }  // namespace pelora

@@ -73,6 +73,8 @@ class Host {
   // the library with OpenFiles, each only when it is missing.
   virtual PathRepairAnswer RepairProjectPaths(const PathRepairQuestion& question);
   virtual std::optional<SaveChoice> ChooseSaveOrSaveAs(const std::string& text);
+  // "Chose particle to add pixel to": the index of the chosen line (the first is preselected).
+  virtual std::optional<int> ChooseParticleForPixel(const std::vector<std::string>& lines);
 
   // Long operations.
   virtual void SetBusy(bool busy) = 0;

@@ -46,5 +46,10 @@ std::optional<SaveChoice> TestHost::ChooseSaveOrSaveAs(const std::string& text) 
   if (SaveChoiceAnswers.empty()) return Host::ChooseSaveOrSaveAs(text);
   return Pop(SaveChoiceAnswers);
 }
+std::optional<int> TestHost::ChooseParticleForPixel(const std::vector<std::string>& lines) {
+  ParticleChoiceLines.push_back(lines);
+  if (ParticleChoiceAnswers.empty()) return Host::ChooseParticleForPixel(lines);
+  return Pop(ParticleChoiceAnswers);
+}
 
 }  // namespace pelora

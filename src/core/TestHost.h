@@ -27,6 +27,8 @@ class TestHost : public Host {
   std::deque<std::optional<MachineDataChoice>> MachineDataAnswers;
   std::vector<MachineDataChoice> MachineDataShown;  // what each showing of the window offered
   std::deque<std::optional<ReferenceModesChoice>> ReferenceModesAnswers;
+  std::deque<std::optional<int>> ParticleChoiceAnswers;
+  std::vector<std::vector<std::string>> ParticleChoiceLines;  // the lines each choice offered
   std::deque<std::optional<SaveChoice>> SaveChoiceAnswers;
   // Runs inside ProcessEvents: lets a test press "Abort process" in the middle of a loop.
   std::function<void(int call)> OnProcessEvents;
@@ -41,6 +43,7 @@ class TestHost : public Host {
   std::optional<ReferenceModesChoice> ChooseReferenceModes(
       const ReferenceModesChoice& initial) override;
   std::optional<SaveChoice> ChooseSaveOrSaveAs(const std::string& text) override;
+  std::optional<int> ChooseParticleForPixel(const std::vector<std::string>& lines) override;
   void SetBusy(bool busy) override { Busy = busy; }
   void SetState(const std::string& text) override { States.push_back(text); }
   void SetProgressMax(int max) override { ProgressMax = max; }

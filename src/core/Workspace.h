@@ -98,6 +98,7 @@ struct Workspace {
   std::int32_t CurrentMP = 0;
   std::array<std::int32_t, 4> CrossHairBox{};
   bool CrossHairOverview = false;
+  std::int32_t MPmapShownChoice = 0;  // "What to show" index of the last full MP map
   bool MPtableShown = false;
   std::int32_t MPtableShownChoice = 0;
   std::array<bool, 9> ShowSizeClass{true, true, true, true, true, true, true, true, true};

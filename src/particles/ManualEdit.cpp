@@ -1,0 +1,230 @@
+#include "particles/ManualEdit.h"
+
+#include <algorithm>
+
+#include "core/NumberFormat.h"
+#include "particles/MaxFitMap.h"
+#include "particles/MeasureMP.h"
+
+namespace pelora {
+
+namespace {
+
+bool Holds(const aMPtype& mp, int x, int y) {
+  for (std::size_t k = 0; k < mp.x.size() && k < mp.y.size(); ++k)
+    if (mp.x[k] == x && mp.y[k] == y) return true;
+  return false;
+}
+
+bool Touches(const aMPtype& mp, int x, int y) {
+  for (std::size_t k = 0; k < mp.x.size() && k < mp.y.size(); ++k) {
+    const int dx = mp.x[k] - x, dy = mp.y[k] - y;
+    if ((dx != 0 || dy != 0) && dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1) return true;
+  }
+  return false;
+}
+
+// The particle owning the pixel's entry (the last one carrying that number), or -1.
+int OwnerIndex(const Workspace& ws, int x, int y) {
+  const MFshortType* e = MaxFitEntryAt(ws, x, y);
+  if (e == nullptr || e->Pno < 0) return -1;
+  for (std::size_t j = ws.MPlist.size(); j-- > 0;)
+    if (static_cast<std::int32_t>(ws.MPlist[j].Pno) == e->Pno) return static_cast<int>(j);
+  return -1;
+}
+
+void MarkPixels(Workspace& ws, const aMPtype& mp, std::int32_t pno) {
+  for (std::size_t k = 0; k < mp.x.size() && k < mp.y.size(); ++k)
+    if (MFshortType* e = MaxFitEntryAt(ws, mp.x[k], mp.y[k])) e->Pno = pno;
+}
+
+void Measure(Workspace& ws, EditCaller caller) {
+  MeasureMP(ws,
+            caller == EditCaller::Button ? MeasureScope::CurrentOnly : MeasureScope::AllParticles);
+}
+
+void EraseParticle(Workspace& ws, std::size_t j) {
+  ws.MPlist.erase(ws.MPlist.begin() + static_cast<long>(j));
+  ws.MPcount = static_cast<std::uint32_t>(ws.MPlist.size());
+}
+
+}  // namespace
+
+void RenumberAfterEdit(Workspace& ws) {
+  std::int32_t running = 0;
+  for (std::size_t j = 0; j < ws.MPlist.size(); ++j) {
+    aMPtype& mp = ws.MPlist[j];
+    mp.Pno = static_cast<std::uint32_t>(j);
+    MarkPixels(ws, mp, static_cast<std::int32_t>(j));
+    if (mp.MP) mp.MPno = running++;
+  }
+}
+
+std::vector<int> IncludeCandidates(const Workspace& ws, int x, int y, ParticleChoice whatToShow) {
+  std::vector<int> candidates;
+  bool found = false;
+  for (std::size_t j = 0; j < ws.MPlist.size(); ++j) {
+    const aMPtype& mp = ws.MPlist[j];
+    if (whatToShow == ParticleChoice::OnlyMP && !mp.MP) continue;
+    if (Holds(mp, x, y)) found = true;
+    if (!found && Touches(mp, x, y)) candidates.push_back(static_cast<int>(j));
+  }
+  return candidates;
+}
+
+std::optional<EditResult> IncludePixel(Workspace& ws, Host& host, int x, int y,
+                                       ParticleChoice whatToShow, EditCaller caller) {
+  const std::vector<int> candidates =
+      ws.MaxFitIndex.Contains(x, y) ? IncludeCandidates(ws, x, y, whatToShow) : std::vector<int>{};
+  if (candidates.empty()) {
+    host.Message("This pixel is not adjacent to a particle");
+    return std::nullopt;
+  }
+  int chosen = candidates[0];
+  if (candidates.size() > 1) {
+    std::vector<std::string> lines;
+    for (int j : candidates) {
+      const aMPtype& mp = ws.MPlist[static_cast<std::size_t>(j)];
+      lines.push_back("Particle number: " + std::to_string(mp.Pno) + " Spectrum: " +
+                      (mp.rsC < ws.RefSpec.size() ? ws.RefSpec[mp.rsC].Heading : std::string()));
+    }
+    const std::optional<int> choice = host.ChooseParticleForPixel(lines);
+    if (!choice || *choice < 0 || static_cast<std::size_t>(*choice) >= candidates.size())
+      return std::nullopt;
+    chosen = candidates[static_cast<std::size_t>(*choice)];
+  }
+  MFshortType& e = AddMaxFitEntry(ws, x, y);
+  aMPtype& mp = ws.MPlist[static_cast<std::size_t>(chosen)];
+  e.Pno = static_cast<std::int32_t>(mp.Pno);
+  mp.x.push_back(x);
+  mp.y.push_back(y);
+  mp.nPixel += 1;
+  EditResult r;
+  r.cells.push_back({x, y, ParticleCellValue(ws, mp)});
+  ws.CurrentMP = chosen;
+  Measure(ws, caller);
+  return r;
+}
+
+std::optional<EditResult> ExcludePixel(Workspace& ws, Host& host, int x, int y, EditCaller caller) {
+  std::size_t j = 0;
+  while (j < ws.MPlist.size() && !Holds(ws.MPlist[j], x, y)) ++j;
+  if (j == ws.MPlist.size()) {
+    host.Message("This pixel is not part of any particle");
+    return std::nullopt;
+  }
+  aMPtype& mp = ws.MPlist[j];
+  for (std::size_t k = 0; k < mp.x.size(); ++k)
+    if (mp.x[k] == x && mp.y[k] == y) {
+      mp.x.erase(mp.x.begin() + static_cast<long>(k));
+      mp.y.erase(mp.y.begin() + static_cast<long>(k));
+      break;
+    }
+  mp.nPixel -= 1;
+  if (MFshortType* e = MaxFitEntryAt(ws, x, y)) e->Pno = -1;
+  EditResult r;
+  if (mp.x.empty()) {
+    // A particle without pixels cannot be measured or drawn: it goes.
+    EraseParticle(ws, j);
+    RenumberAfterEdit(ws);
+    ws.CurrentMP = -1;
+    r.refillTable = true;
+  } else {
+    ws.CurrentMP = static_cast<std::int32_t>(j);
+    Measure(ws, caller);
+  }
+  r.cells.push_back({x, y, 0});
+  return r;
+}
+
+std::optional<std::string> ChooseCoreParticle(Workspace& ws, Host& host, int x, int y) {
+  const int owner = OwnerIndex(ws, x, y);
+  if (owner < 0) {
+    host.Message("There is no particle here");
+    return std::nullopt;
+  }
+  ws.CurrentMP = owner;
+  return "Core particle: " + std::to_string(owner);
+}
+
+std::optional<EditResult> AddThisParticle(Workspace& ws, Host& host, int x, int y) {
+  if (ws.CurrentMP < 0 || static_cast<std::size_t>(ws.CurrentMP) >= ws.MPlist.size()) {
+    host.Message("First chose a particle which you want to add to");
+    return std::nullopt;
+  }
+  const int owner = OwnerIndex(ws, x, y);
+  if (owner < 0) {
+    host.Message("There is no particle here");
+    return std::nullopt;
+  }
+  if (owner == ws.CurrentMP) {
+    host.Message("This particle is already part of the particle to which you want to add");
+    return std::nullopt;
+  }
+  aMPtype& core = ws.MPlist[static_cast<std::size_t>(ws.CurrentMP)];
+  const aMPtype& from = ws.MPlist[static_cast<std::size_t>(owner)];
+  core.x.insert(core.x.end(), from.x.begin(), from.x.end());
+  core.y.insert(core.y.end(), from.y.begin(), from.y.end());
+  core.nPixel = core.nPixel + from.nPixel + 1;
+  MarkPixels(ws, from, static_cast<std::int32_t>(core.Pno));
+  if (ws.CurrentMP > owner) ws.CurrentMP -= 1;
+  EraseParticle(ws, static_cast<std::size_t>(owner));
+  RenumberAfterEdit(ws);
+  MeasureMP(ws, MeasureScope::CurrentOnly);
+  EditResult r;
+  r.refillTable = true;
+  const aMPtype& joined = ws.MPlist[static_cast<std::size_t>(ws.CurrentMP)];
+  const int v = ParticleCellValue(ws, joined);
+  for (std::size_t k = 0; k < joined.x.size(); ++k)
+    r.cells.push_back({joined.x[k], joined.y[k], v});
+  return r;
+}
+
+std::optional<EditResult> RemoveParticle(Workspace& ws, int x, int y) {
+  const int owner = OwnerIndex(ws, x, y);
+  if (owner < 0) return std::nullopt;
+  const aMPtype& mp = ws.MPlist[static_cast<std::size_t>(owner)];
+  MarkPixels(ws, mp, -1);
+  EditResult r;
+  for (std::size_t k = 0; k < mp.x.size() && k < mp.y.size(); ++k)
+    r.cells.push_back({mp.x[k], mp.y[k], 0});
+  EraseParticle(ws, static_cast<std::size_t>(owner));
+  if (ws.CurrentMP == owner)
+    ws.CurrentMP = -1;
+  else if (ws.CurrentMP > owner)
+    ws.CurrentMP -= 1;
+  RenumberAfterEdit(ws);
+  r.refillTable = true;
+  return r;
+}
+
+std::optional<PixelInformation> PixelInfo(const Workspace& ws, int x, int y) {
+  if (ws.MaxFitIndex.Empty() || !ws.MaxFitIndex.Contains(x, y)) return std::nullopt;
+  PixelInformation info;
+  const MFshortType* e = MaxFitEntryAt(ws, x, y);
+  if (e != nullptr)
+    for (std::size_t k = 0; k < e->P.size(); ++k)
+      if (e->P[k] > 0)
+        info.RankLines.push_back(
+            (e->rsC[k] < ws.RefSpec.size() ? ws.RefSpec[e->rsC[k]].Heading : std::string()) +
+            " - " + FormatFixed(e->P[k], 4, ws.Format.DecimalSeparator));
+  info.PixelLabel = "Pixel: [" + std::to_string(x) + ", " + std::to_string(y) + "]";
+  const int owner = OwnerIndex(ws, x, y);
+  if (owner >= 0) {
+    const aMPtype& mp = ws.MPlist[static_cast<std::size_t>(owner)];
+    int rank = 0;
+    for (int j = 0; j <= owner; ++j)
+      if (ws.MPlist[static_cast<std::size_t>(j)].MP == mp.MP) ++rank;
+    info.ParticleLabel =
+        std::string(mp.MP ? "Particle: MP_" : "Particle: Natural_") + std::to_string(rank);
+    info.GroupLabel = "Group: " + std::to_string(mp.rsG + 1) + " - " +
+                      (mp.rsC < ws.RefSpec.size() ? ws.RefSpec[mp.rsC].Group : std::string());
+    info.NumberLabel = std::to_string(mp.Pno);
+  } else {
+    info.ParticleLabel = "Particle: No MP or natural material detected here";
+    info.GroupLabel = "Group: -";
+  }
+  return info;
+}
+
+}  // namespace pelora

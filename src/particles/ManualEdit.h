@@ -1,0 +1,60 @@
+#pragma once
+// Manual corrections of the particle list on the MP map: include and exclude a
+// pixel, join particles into a core particle, remove a particle, and the pixel
+// information panel. Each returns what the map redraws; the window only draws it.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/Host.h"
+#include "core/Workspace.h"
+#include "particles/MapCells.h"
+#include "particles/ParticleChoice.h"
+
+namespace pelora {
+
+// Who ran an include or exclude: its button measures only the changed particle,
+// the Ctrl shortcut (the chart) measures every particle.
+enum class EditCaller { Button, Shortcut };
+
+struct EditResult {
+  std::vector<MapCell> cells;  // cells to draw, in order
+  bool refillTable = false;    // the particle table must be filled again (when shown)
+};
+
+// Indices of the particles a pixel can be added to (see IncludePixel).
+std::vector<int> IncludeCandidates(const Workspace& ws, int x, int y, ParticleChoice whatToShow);
+
+// Adds (x, y) to the adjacent particle, asking through the host when several touch it.
+// nullopt after the message "This pixel is not adjacent to a particle" or a cancelled choice.
+std::optional<EditResult> IncludePixel(Workspace& ws, Host& host, int x, int y,
+                                       ParticleChoice whatToShow, EditCaller caller);
+
+// Takes (x, y) out of the first particle holding it. A particle left without pixels
+// is removed from the list (the others renumbered).
+std::optional<EditResult> ExcludePixel(Workspace& ws, Host& host, int x, int y, EditCaller caller);
+
+// "Join particles": CurrentMP := the owner of (x, y); returns the label text
+// "Core particle: n", or nullopt after "There is no particle here".
+std::optional<std::string> ChooseCoreParticle(Workspace& ws, Host& host, int x, int y);
+
+// Moves the particle at (x, y) into the core particle CurrentMP and renumbers.
+std::optional<EditResult> AddThisParticle(Workspace& ws, Host& host, int x, int y);
+
+// Removes the particle that owns (x, y); nothing when no particle owns it.
+std::optional<EditResult> RemoveParticle(Workspace& ws, int x, int y);
+
+// Pno := list index, marks on the pixels' entries, MPno for microplastic particles.
+void RenumberAfterEdit(Workspace& ws);
+
+struct PixelInformation {
+  std::vector<std::string> RankLines;  // RankSpectraListBox
+  std::string PixelLabel;              // ijLabel
+  std::string ParticleLabel;           // Label1
+  std::string GroupLabel;
+  std::string NumberLabel;  // Label4, empty when no particle owns the pixel
+};
+// nullopt when no max-fit map exists or the pixel lies off the map.
+std::optional<PixelInformation> PixelInfo(const Workspace& ws, int x, int y);
+
+}  // namespace pelora

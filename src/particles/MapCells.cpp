@@ -1,0 +1,166 @@
+#include "particles/MapCells.h"
+
+#include "particles/MaxFitMap.h"
+
+namespace pelora {
+
+namespace {
+
+const char* kNotLoaded =
+    "Tiles must be loaded, references spectra must be loaded, regression must be run befor you can "
+    "show MP";
+
+void Background(const Workspace& ws, std::vector<MapCell>& cells) {
+  const MapArea a = ActiveArea(ws);
+  for (int x = a.x0; x <= a.x1; ++x)
+    for (int y = a.y0; y <= a.y1; ++y) cells.push_back({x, y, 0});
+}
+
+bool Shows(ParticleChoice choice, const aMPtype& mp) {
+  return choice == ParticleChoice::AllParticles || mp.MP;
+}
+
+// The owner of a pixel's entry, or nullptr.
+const aMPtype* OwnerAt(const Workspace& ws, int x, int y) {
+  const MFshortType* e = MaxFitEntryAt(ws, x, y);
+  if (e == nullptr || e->Pno < 0 || static_cast<std::size_t>(e->Pno) >= ws.MPlist.size())
+    return nullptr;
+  return &ws.MPlist[static_cast<std::size_t>(e->Pno)];
+}
+
+void SetShownState(Workspace& ws, ParticleChoice choice) {
+  const MapArea a = ActiveArea(ws);
+  ws.MPmapShown = true;
+  ws.MPmapShownChoice = static_cast<std::int32_t>(choice);
+  ws.CrossHairBox = {a.x0, a.x1 + 1, a.y0, a.y1 + 1};
+  ws.CrossHairOverview = true;
+}
+
+}  // namespace
+
+MapArea ActiveArea(const Workspace& ws) {
+  const int f = ws.FPAsize;
+  MapArea a;
+  a.x0 = ws.ActiveMmin * f;
+  a.x1 = (ws.ActiveMmax + 1) * f - 1;
+  a.y0 = ws.ActiveNmin * f;
+  a.y1 = (ws.ActiveNmax + 1) * f - 1;
+  return a;
+}
+
+std::vector<PaletteEntry> MPmapPalette(const Workspace& ws) {
+  std::vector<PaletteEntry> p;
+  p.push_back({0, {255, 255, 255}, ""});
+  if (!ws.RefSpecLoaded && ws.RefSpec.empty()) return p;
+  if (ws.Settings.JoinParticlesInGroups) {
+    for (std::size_t g = 0; g < ws.RefSpecGroup.size(); ++g)
+      p.push_back(
+          {static_cast<int>(g) + 1, ws.RefSpecGroup[g].c, ws.RefSpecGroup[g].Group.substr(0, 25)});
+  } else {
+    for (std::size_t r = 0; r < ws.RefSpec.size(); ++r)
+      p.push_back({static_cast<int>(r) + 1, ws.RefSpec[r].c, ws.RefSpec[r].Heading.substr(0, 25)});
+  }
+  return p;
+}
+
+int ParticleCellValue(const Workspace& ws, const aMPtype& mp) {
+  return static_cast<int>(ws.Settings.JoinParticlesInGroups ? mp.rsG : mp.rsC) + 1;
+}
+
+std::vector<MapCell> ParticleMapCells(const Workspace& ws, ParticleChoice choice) {
+  std::vector<MapCell> cells;
+  Background(ws, cells);
+  for (const aMPtype& mp : ws.MPlist) {
+    if (!Shows(choice, mp)) continue;
+    const int v = ParticleCellValue(ws, mp);
+    for (std::size_t k = 0; k < mp.x.size() && k < mp.y.size(); ++k)
+      cells.push_back({mp.x[k], mp.y[k], v});
+  }
+  return cells;
+}
+
+std::optional<std::vector<MapCell>> ShowAllMap(Workspace& ws, Host& host, ParticleChoice choice) {
+  if (ws.MosaicMaxM == 0) {
+    host.Message(kNotLoaded);
+    return std::nullopt;
+  }
+  if (ws.MaxFitIndex.Empty()) {
+    host.Message("Find MP before showing them");
+    return std::nullopt;
+  }
+  ws.CurrentMP = -1;
+  std::vector<MapCell> cells = ParticleMapCells(ws, choice);
+  SetShownState(ws, choice);
+  return cells;
+}
+
+std::vector<MapCell> WhatToShowChanged(Workspace& ws, ParticleChoice choice) {
+  std::vector<MapCell> cells;
+  if (!ws.MPmapShown || static_cast<std::int32_t>(choice) == ws.MPmapShownChoice) return cells;
+  const MapArea a = ActiveArea(ws);
+  for (int x = a.x0; x <= a.x1; ++x)
+    for (int y = a.y0; y <= a.y1; ++y) {
+      const aMPtype* owner = OwnerAt(ws, x, y);
+      if (owner == nullptr) continue;
+      cells.push_back({x, y, 0});
+      if (Shows(choice, *owner)) cells.push_back({x, y, ParticleCellValue(ws, *owner)});
+    }
+  ws.MPmapShownChoice = static_cast<std::int32_t>(choice);
+  return cells;
+}
+
+int SizeClassOf(double d) {
+  if (d <= 5) return 1;
+  if (d <= 10) return 2;
+  if (d <= 20) return 3;
+  if (d <= 50) return 4;
+  if (d <= 100) return 5;
+  if (d <= 150) return 6;
+  if (d <= 200) return 7;
+  return 8;
+}
+
+bool PassesSizeFilter(const Workspace& ws, const aMPtype& mp) {
+  if (ws.ShowSizeClass[0]) return true;
+  return ws.ShowSizeClass[static_cast<std::size_t>(
+      SizeClassOf(static_cast<double>(mp.MajorDim) * static_cast<double>(ws.FPAresolution)))];
+}
+
+bool GroupShown(const Workspace& ws, std::uint32_t rsG) {
+  // Without a group list there is nothing to hide.
+  if (rsG >= ws.RefSpecGroup.size()) return ws.RefSpecGroup.empty();
+  return ws.RefSpecGroup[rsG].ShowIt;
+}
+
+std::optional<std::vector<MapCell>> FilteredMap(Workspace& ws, Host& host,
+                                                ParticleChoice whatToShow) {
+  if (ws.MosaicMaxM == 0) {
+    host.Message(kNotLoaded);
+    return std::nullopt;
+  }
+  std::vector<MapCell> cells;
+  if (ws.MPcount == 0 || ws.MPlist.empty()) return cells;
+  ws.CurrentMP = -1;
+  Background(ws, cells);
+  const MapArea a = ActiveArea(ws);
+  for (int x = a.x0; x <= a.x1; ++x)
+    for (int y = a.y0; y <= a.y1; ++y) {
+      const aMPtype* owner = OwnerAt(ws, x, y);
+      if (owner == nullptr) continue;
+      if (PassesSizeFilter(ws, *owner) && GroupShown(ws, owner->rsG))
+        cells.push_back({x, y, ParticleCellValue(ws, *owner)});
+    }
+  SetShownState(ws, whatToShow);
+  return cells;
+}
+
+Map2D<int> ComposeCells(const MapArea& area, const std::vector<MapCell>& cells) {
+  Map2D<int> grid(std::max(area.Width(), 0), std::max(area.Height(), 0), -1);
+  for (const MapCell& c : cells) {
+    const int gx = c.x - area.x0, gy = c.y - area.y0;
+    if (grid.Contains(gx, gy)) grid(gx, gy) = c.value;
+  }
+  return grid;
+}
+
+}  // namespace pelora

@@ -1,0 +1,196 @@
+#include "particles/ParticleFile.h"
+
+#include "core/BinaryIO.h"
+#include "core/Errors.h"
+#include "particles/MaxFitMap.h"
+#include "particles/MeasureMP.h"
+
+namespace pelora {
+
+std::vector<std::uint8_t> EncodeParticles(const std::vector<aMPtype>& particles) {
+  ByteWriter w;
+  w.U32(static_cast<std::uint32_t>(particles.size()));
+  for (const aMPtype& mp : particles) {
+    const std::size_t n = static_cast<std::size_t>(mp.nPixel) + 1;
+    if (mp.nPixel < 0 || mp.x.size() < n || mp.y.size() < n)
+      throw RangeError("particle " + std::to_string(mp.Pno) +
+                       " holds fewer pixels than its count " + std::to_string(mp.nPixel + 1));
+    w.U32(mp.rsC);
+    w.U32(mp.rsG);
+    w.Bool(mp.MP);
+    w.F32(mp.maxP);
+    w.U32(mp.maxX);
+    w.U32(mp.maxY);
+    w.I32(mp.nPixel);
+    for (std::size_t k = 0; k < n; ++k) w.I32(mp.x[k]);
+    for (std::size_t k = 0; k < n; ++k) w.I32(mp.y[k]);
+    w.U32(mp.xMean);
+    w.U32(mp.yMean);
+    w.F32(mp.MajorDim);
+    w.F32(mp.MinorDim);
+    w.F32(mp.FeretMin);
+    w.F32(mp.Volume);
+    w.F32(mp.Mass);
+    w.U32(mp.Pno);
+    w.I32(mp.MPno);
+  }
+  return w.Take();
+}
+
+std::vector<aMPtype> DecodeParticles(const std::uint8_t* data, std::size_t size,
+                                     const std::string& fileName) {
+  ByteReader r(data, size, fileName);
+  const std::uint32_t count = r.U32();
+  // Every record needs at least 69 bytes: a count beyond that is no particle file.
+  if (count > r.Left() / 69)
+    throw IoError(FileMessage(fileName, "holds " + std::to_string(size) + " bytes, too few for " +
+                                            std::to_string(count) + " particles"));
+  std::vector<aMPtype> list(count);
+  for (std::uint32_t p = 0; p < count; ++p) {
+    aMPtype& mp = list[p];
+    mp.rsC = r.U32();
+    mp.rsG = r.U32();
+    const std::uint8_t flag = r.U8();
+    if (flag > 1)
+      throw IoError(FileMessage(fileName, "particle " + std::to_string(p) + ": microplastic flag " +
+                                              std::to_string(flag) + " at byte " +
+                                              std::to_string(r.Pos() - 1) + " is neither 0 nor 1"));
+    mp.MP = flag == 1;
+    mp.maxP = r.F32();
+    mp.maxX = r.U32();
+    mp.maxY = r.U32();
+    mp.nPixel = r.I32();
+    if (mp.nPixel < 0 || static_cast<std::uint64_t>(mp.nPixel) + 1 > r.Left() / 8)
+      throw IoError(FileMessage(
+          fileName, "particle " + std::to_string(p) + ": pixel count " +
+                        std::to_string(static_cast<long long>(mp.nPixel) + 1) + " at byte " +
+                        std::to_string(r.Pos() - 4) + " does not fit the file"));
+    const std::size_t n = static_cast<std::size_t>(mp.nPixel) + 1;
+    mp.x.resize(n);
+    mp.y.resize(n);
+    for (std::size_t k = 0; k < n; ++k) mp.x[k] = r.I32();
+    for (std::size_t k = 0; k < n; ++k) mp.y[k] = r.I32();
+    mp.xMean = r.U32();
+    mp.yMean = r.U32();
+    mp.MajorDim = r.F32();
+    mp.MinorDim = r.F32();
+    mp.FeretMin = r.F32();
+    mp.Volume = r.F32();
+    mp.Mass = r.F32();
+    mp.Pno = r.U32();
+    mp.MPno = r.I32();
+  }
+  if (r.Left() != 0)
+    throw IoError(FileMessage(fileName, std::to_string(r.Left()) + " bytes follow the last of " +
+                                            std::to_string(count) + " particle records"));
+  return list;
+}
+
+void CheckParticlesFit(const Workspace& ws, const std::vector<aMPtype>& particles,
+                       const std::string& fileName) {
+  auto fail = [&](std::size_t p, const std::string& what) {
+    throw RangeError(FileMessage(fileName, "particle " + std::to_string(p) + ": " + what));
+  };
+  auto onMap = [&](long long x, long long y) {
+    return x >= 0 && y >= 0 && x < ws.MosaicMaxM && y < ws.MosaicMaxN;
+  };
+  const std::string map = std::to_string(ws.MosaicMaxM) + " x " + std::to_string(ws.MosaicMaxN);
+  for (std::size_t p = 0; p < particles.size(); ++p) {
+    const aMPtype& mp = particles[p];
+    if (mp.rsC >= ws.RefSpec.size())
+      fail(p, "reference " + std::to_string(mp.rsC) + " is not in the library of " +
+                  std::to_string(ws.RefSpec.size()) + " references");
+    if (!ws.RefSpecGroup.empty() ? mp.rsG >= ws.RefSpecGroup.size() : mp.rsG != 0)
+      fail(p, "group " + std::to_string(mp.rsG) + " is not in the library of " +
+                  std::to_string(ws.RefSpecGroup.size()) + " groups");
+    for (std::size_t k = 0; k < mp.x.size(); ++k)
+      if (!onMap(mp.x[k], mp.y[k]))
+        fail(p, "pixel [" + std::to_string(mp.x[k]) + ", " + std::to_string(mp.y[k]) +
+                    "] lies outside the map of " + map);
+    if (!onMap(mp.maxX, mp.maxY))
+      fail(p, "best pixel [" + std::to_string(mp.maxX) + ", " + std::to_string(mp.maxY) +
+                  "] lies outside the map of " + map);
+    if (mp.Pno >= particles.size())
+      fail(p, "number " + std::to_string(mp.Pno) + " is not below the count " +
+                  std::to_string(particles.size()));
+    if (mp.MPno < -1 || mp.MPno >= static_cast<long long>(particles.size()))
+      fail(p, "microplastic number " + std::to_string(mp.MPno) + " does not fit the count " +
+                  std::to_string(particles.size()));
+  }
+}
+
+void SaveParticleFile(const Workspace& ws, const std::string& path) {
+  std::vector<aMPtype> list(
+      ws.MPlist.begin(),
+      ws.MPlist.begin() + static_cast<long>(std::min<std::size_t>(ws.MPcount, ws.MPlist.size())));
+  WriteFileAtomic(path, EncodeParticles(list));
+}
+
+void LoadParticleFile(Workspace& ws, const std::string& path, ParticleChoice whatToShow) {
+  const std::vector<std::uint8_t> bytes = ReadWholeFile(path);
+  std::vector<aMPtype> list = DecodeParticles(bytes.data(), bytes.size(), path);
+  CheckParticlesFit(ws, list, path);
+
+  std::vector<aMPtype> oldList = std::move(ws.MPlist);
+  const std::uint32_t oldCount = ws.MPcount;
+  std::vector<MFshortType> oldMaxFit = std::move(ws.MaxFit);
+  const std::int32_t oldMaxFitCount = ws.MaxFitCount;
+  Map2D<std::int32_t> oldIndex = std::move(ws.MaxFitIndex);
+  ws.MPlist = std::move(list);
+  ws.MPcount = static_cast<std::uint32_t>(ws.MPlist.size());
+  try {
+    SetMaxFitArray(ws);
+  } catch (...) {
+    ws.MPlist = std::move(oldList);
+    ws.MPcount = oldCount;
+    ws.MaxFit = std::move(oldMaxFit);
+    ws.MaxFitCount = oldMaxFitCount;
+    ws.MaxFitIndex = std::move(oldIndex);
+    throw;
+  }
+  ws.CurrentMP = -1;
+  for (const aMPtype& mp : ws.MPlist)
+    for (std::size_t k = 0; k < mp.x.size(); ++k)
+      if (MFshortType* e = MaxFitEntryAt(ws, mp.x[k], mp.y[k]))
+        e->Pno = static_cast<std::int32_t>(mp.Pno);
+  ws.MPmapShown = true;
+  ws.MPmapShownChoice = static_cast<std::int32_t>(whatToShow);
+  MeasureMP(ws, MeasureScope::AllParticles);
+}
+
+bool SaveMPSpeedButtonClick(Workspace& ws, Host& host) {
+  FileDialog d;
+  d.DefaultExt = "pmp";
+  d.Filter = kParticleFileFilter;
+  const auto path = host.SaveFile(d);
+  if (!path) return false;
+  host.SetBusy(true);
+  host.ProcessEvents();
+  try {
+    SaveParticleFile(ws, *path);
+  } catch (...) {
+    host.SetBusy(false);
+    throw;
+  }
+  host.SetBusy(false);
+  return true;
+}
+
+bool LoadMPSpeedButtonClick(Workspace& ws, Host& host, ParticleChoice whatToShow) {
+  FileDialog d;
+  d.Filter = kParticleFileFilter;
+  const auto files = host.OpenFiles(d);
+  if (files.empty() || !FileExists(files[0])) return false;
+  host.SetBusy(true);
+  host.ProcessEvents();
+  try {
+    LoadParticleFile(ws, files[0], whatToShow);
+  } catch (...) {
+    host.SetBusy(false);
+    throw;
+  }
+  host.SetBusy(false);
+  return true;
+}
+
+}  // namespace pelora

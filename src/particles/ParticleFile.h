@@ -1,0 +1,45 @@
+#pragma once
+// The particle data file (.pmp): a count, then one record per particle
+//   rsC u32, rsG u32, MP byte, maxP f32, maxX u32, maxY u32, nPixel i32,
+//   x[N] i32, y[N] i32, xMean u32, yMean u32, MajorDim, MinorDim, FeretMin,
+//   Volume, Mass f32, Pno u32, MPno i32            (61 + 8·N bytes, N = nPixel + 1)
+// little-endian, no header. It is read against the mosaic and library in use.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/Host.h"
+#include "core/Workspace.h"
+#include "particles/ParticleChoice.h"
+
+namespace pelora {
+
+inline constexpr const char* kParticleFileFilter = "Particle data file (*.pmp)|*.pmp";
+
+std::vector<std::uint8_t> EncodeParticles(const std::vector<aMPtype>& particles);
+// IoError naming the file when a record is cut short, a pixel count is not positive
+// or bytes follow the last record.
+std::vector<aMPtype> DecodeParticles(const std::uint8_t* data, std::size_t size,
+                                     const std::string& fileName);
+
+// RangeError naming the particle when a pixel (or its best pixel) lies outside the
+// map, its reference is not in the library, its group is not a group of the library
+// or its numbers do not fit the list.
+void CheckParticlesFit(const Workspace& ws, const std::vector<aMPtype>& particles,
+                       const std::string& fileName);
+
+// Writes MPcount and MPlist whole (atomically).
+void SaveParticleFile(const Workspace& ws, const std::string& path);
+
+// Reads and checks the whole file, then replaces MPlist, rebuilds the max-fit map
+// around the particles, marks their pixels, and measures them again. On any error
+// the particle list and max-fit map stay as they were. The MP map is then drawn
+// with ParticleMapCells for `whatToShow`, which is remembered as the shown choice.
+void LoadParticleFile(Workspace& ws, const std::string& path,
+                      ParticleChoice whatToShow = ParticleChoice::AllParticles);
+
+// The window commands: their dialogs, then the above. False when cancelled.
+bool SaveMPSpeedButtonClick(Workspace& ws, Host& host);
+bool LoadMPSpeedButtonClick(Workspace& ws, Host& host, ParticleChoice whatToShow);
+
+}  // namespace pelora

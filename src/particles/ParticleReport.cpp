@@ -1,0 +1,196 @@
+#include "particles/ParticleReport.h"
+
+#include "core/BinaryIO.h"
+#include "core/NumberFormat.h"
+#include "core/Paths.h"
+#include "core/TextFile.h"
+
+namespace pelora {
+
+namespace {
+
+// The unit texts of the window use the Greek mu; the files carry the micro sign.
+const std::string kMu = "\u03BC";
+const std::string kMicro = "\u00B5";
+const std::string kSquare = "\u00B2";
+const std::string kCube = "\u00B3";
+
+std::string Join(const std::vector<std::string>& fields, char sep) {
+  std::string s;
+  for (std::size_t k = 0; k < fields.size(); ++k) {
+    if (k) s += sep;
+    s += fields[k];
+  }
+  return s;
+}
+
+struct Derived {
+  double count, area, major, minor, feret, volume, mass, cx, cy;
+};
+
+Derived DerivedValues(const Workspace& ws, const aMPtype& mp) {
+  const double res = ws.FPAresolution;
+  Derived d;
+  d.count = static_cast<double>(mp.nPixel) + 1;
+  d.area = d.count * res * res;
+  d.major = static_cast<double>(mp.MajorDim) * res;
+  d.minor = static_cast<double>(mp.MinorDim) * res;
+  d.feret = static_cast<double>(mp.FeretMin) * res;
+  d.volume = mp.Volume;
+  d.mass = static_cast<double>(mp.Mass) * 0.001;
+  d.cx = static_cast<double>(mp.xMean) * res;
+  d.cy = static_cast<double>(mp.yMean) * res;
+  return d;
+}
+
+std::string Centre(double x, double y, char between, char sep) {
+  return "[" + FormatFixed(x, 0, sep) + between + FormatFixed(y, 0, sep) + "]";
+}
+
+std::string MaterialHeader(const Workspace& ws) {
+  return ws.Settings.JoinParticlesInGroups ? "Group" : "Material";
+}
+
+}  // namespace
+
+std::string MaterialOf(const Workspace& ws, const aMPtype& mp) {
+  if (mp.rsC >= ws.RefSpec.size()) return std::string();
+  const RefSpecType& ref = ws.RefSpec[mp.rsC];
+  return ws.Settings.JoinParticlesInGroups ? ref.Group : ref.Heading;
+}
+
+ParticleTable ShowParticles(const Workspace& ws, ParticleChoice choice) {
+  const char sep = ws.Format.DecimalSeparator;
+  const char s = sep == '.' ? ';' : ',';
+  const bool onlyMP = choice == ParticleChoice::OnlyMP;
+  ParticleTable t;
+  t.Header = {"Identifier",
+              "Coord. [pixels]",
+              "Coord. [" + kMu + "m]",
+              MaterialHeader(ws),
+              "Max score [-]",
+              "No. of pixels [-]",
+              "Area on map [" + kMu + "m" + kSquare + "]",
+              "Major dim [" + kMu + "m]",
+              "Minor dim [" + kMu + "m]",
+              "Feret min [" + kMu + "m]",
+              "Volume [" + kMu + "m" + kCube + "]",
+              "Mass [ng]"};
+  auto row = [&](const aMPtype& mp, const std::string& id) {
+    const Derived d = DerivedValues(ws, mp);
+    return TableRow{id,
+                    Centre(mp.xMean, mp.yMean, s, sep),
+                    Centre(d.cx, d.cy, s, sep),
+                    MaterialOf(ws, mp),
+                    FormatFixed(mp.maxP, 3, sep),
+                    std::to_string(mp.nPixel + 1),
+                    FormatFixed(d.area, 1, sep),
+                    FormatFixed(d.major, 1, sep),
+                    FormatFixed(d.minor, 1, sep),
+                    FormatFixed(d.feret, 1, sep),
+                    FormatFixed(d.volume, onlyMP ? 3 : 0, sep),
+                    FormatFixed(d.mass, onlyMP ? 5 : 3, sep)};
+  };
+  if (onlyMP) {
+    int last = 0;
+    for (const aMPtype& mp : ws.MPlist)
+      if (mp.MP && mp.MPno >= 0) last = std::max(last, mp.MPno + 1);
+    const std::size_t rows = static_cast<std::size_t>(std::max(last, 1));
+    t.Rows.assign(rows, TableRow{});
+    t.RowParticle.assign(rows, -1);
+    for (std::size_t j = 0; j < ws.MPlist.size(); ++j) {
+      const aMPtype& mp = ws.MPlist[j];
+      if (!mp.MP || mp.MPno < 0) continue;
+      t.Rows[static_cast<std::size_t>(mp.MPno)] = row(mp, "MP_" + std::to_string(mp.MPno + 1));
+      t.RowParticle[static_cast<std::size_t>(mp.MPno)] = static_cast<int>(j);
+    }
+  } else {
+    int mpCount = 0, naturalCount = 0;
+    for (std::size_t j = 0; j < ws.MPlist.size(); ++j) {
+      const aMPtype& mp = ws.MPlist[j];
+      const std::string id =
+          mp.MP ? "MP_" + std::to_string(++mpCount) : "Natural_" + std::to_string(++naturalCount);
+      t.Rows.push_back(row(mp, id));
+      t.RowParticle.push_back(static_cast<int>(j));
+    }
+    t.Rows.push_back(TableRow{});
+    t.RowParticle.push_back(-1);
+  }
+  return t;
+}
+
+std::string ParticleReportText(const Workspace& ws, bool includeNatural) {
+  const char sep = ws.Format.DecimalSeparator;
+  const char S = sep == ',' ? ';' : ',';
+  const char C = sep == ',' ? ',' : '.';
+  TextWriter w;
+  w.Line(
+      Join({"Identifier", "Coord. [pixels]", "Coord. [" + kMicro + "m]", "Max score",
+            MaterialHeader(ws), "No. of pixels [-]", "Area on map [" + kMicro + "m" + kSquare + "]",
+            "Major dim [" + kMicro + "m]", "Minor dim [" + kMicro + "m]",
+            "Feret min [" + kMicro + "m]", "Volume [" + kMicro + "m" + kCube + "]", "Mass [ng]"},
+           S));
+  auto line = [&](const aMPtype& mp, const std::string& id) {
+    const Derived d = DerivedValues(ws, mp);
+    w.Line(Join(
+        {id, Centre(mp.xMean, mp.yMean, C, sep), Centre(d.cx, d.cy, C, sep),
+         FormatFixed(mp.maxP, 3, sep), MaterialOf(ws, mp), std::to_string(mp.nPixel + 1),
+         FormatFixed(d.area, 1, sep), FormatFixed(d.major, 1, sep), FormatFixed(d.minor, 1, sep),
+         FormatFixed(d.feret, 1, sep), FormatFixed(d.volume, 3, sep), FormatFixed(d.mass, 5, sep)},
+        S));
+  };
+  int n = 0;
+  for (const aMPtype& mp : ws.MPlist)
+    if (mp.MP) line(mp, "MP_" + std::to_string(++n));
+  if (includeNatural) {
+    n = 0;
+    for (const aMPtype& mp : ws.MPlist)
+      if (!mp.MP) line(mp, "Natural_" + std::to_string(++n));
+  }
+  return w.Text();
+}
+
+void MakeCSVofMP(const Workspace& ws, const std::string& path, bool includeNatural) {
+  WriteFileAtomic(path, Utf8ToCp1252(ParticleReportText(ws, includeNatural)));
+}
+
+std::string ParticlePixelsText(const Workspace& ws) {
+  const char sep = ws.Format.DecimalSeparator;
+  const char S = CsvSeparator(sep);
+  const double res = ws.FPAresolution;
+  TextWriter w;
+  w.Line(Join({"Material group", "Material group", "MP or not", "No of pixels",
+               "Area on map [" + kMicro + "m" + kSquare + "]", "Major dimension [" + kMicro + "m]",
+               "Minor dimension [" + kMicro + "m]", "Volume [" + kMicro + "m" + kCube + "]",
+               "Mass [ng]", "x [pixel]", "y [pixel]", "x [" + kMicro + "m]", "y [" + kMicro + "m]"},
+              S));
+  for (const aMPtype& mp : ws.MPlist) {
+    const Derived d = DerivedValues(ws, mp);
+    const std::vector<std::string> common = {
+        MaterialOf(ws, mp),          std::to_string(mp.rsG),
+        mp.MP ? "True" : "False",    std::to_string(mp.nPixel + 1),
+        FormatGeneral(d.area, sep),  FormatGeneral(d.major, sep),
+        FormatGeneral(d.minor, sep), FormatGeneral(d.volume, sep),
+        FormatGeneral(d.mass, sep)};
+    for (std::size_t k = 0; k < mp.x.size() && k < mp.y.size(); ++k) {
+      std::vector<std::string> f = common;
+      f.push_back(std::to_string(mp.x[k]));
+      f.push_back(std::to_string(mp.y[k]));
+      f.push_back(FormatGeneral(mp.x[k] * res, sep));
+      f.push_back(FormatGeneral(mp.y[k] * res, sep));
+      w.Line(Join(f, S));
+    }
+    w.Line("");
+  }
+  return w.Text();
+}
+
+void ExportParticlePixels(const Workspace& ws, const std::string& path) {
+  WriteFileAtomic(path, Utf8ToCp1252(ParticlePixelsText(ws)));
+}
+
+std::string BatchReportName(const std::string& projectFile) {
+  return FolderOf(projectFile) + StemOf(projectFile) + "_Particles found.csv";
+}
+
+}  // namespace pelora

@@ -1,0 +1,45 @@
+#pragma once
+// The particle table's rows and the particle reports: the CSV report, the pixel
+// export. Text is UTF-8 here; files are written in Windows-1252 (µ, ², ³ as the
+// single bytes B5, B2, B3) with CR LF.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "core/Workspace.h"
+#include "particles/ParticleChoice.h"
+
+namespace pelora {
+
+inline constexpr const char* kParticleCsvFilter =
+    "Export particle data from the grid to a csv file (*.csv)|*.csv";
+inline constexpr const char* kParticlePixelsFilter =
+    "Export x,y coordinates of all particles to csv file (*.csv)|*.csv";
+
+// The reference heading, or its group name when JoinParticlesInGroups is set.
+std::string MaterialOf(const Workspace& ws, const aMPtype& mp);
+
+using TableRow = std::array<std::string, 12>;
+struct ParticleTable {
+  TableRow Header;
+  // Rows[k] is grid row k + 1; empty rows have empty cells.
+  std::vector<TableRow> Rows;
+  // The list index of the particle in each row, -1 for an empty row.
+  std::vector<int> RowParticle;
+  int RowCount() const { return static_cast<int>(Rows.size()) + 1; }
+};
+// `ShowParticles` as data: the header and the 12 cells of each row.
+ParticleTable ShowParticles(const Workspace& ws, ParticleChoice choice);
+
+// The particle CSV report: microplastic particles, then (with includeNatural) the natural ones.
+std::string ParticleReportText(const Workspace& ws, bool includeNatural);
+void MakeCSVofMP(const Workspace& ws, const std::string& path, bool includeNatural);
+
+// "Export particle-xy": one line per pixel of every particle, an empty line after each particle.
+std::string ParticlePixelsText(const Workspace& ws);
+void ExportParticlePixels(const Workspace& ws, const std::string& path);
+
+// The report name batch processing uses: project folder, project name, "_Particles found.csv".
+std::string BatchReportName(const std::string& projectFile);
+
+}  // namespace pelora
