@@ -1,0 +1,40 @@
+// pelora-cli pipeline-export --project P.ini OUT.csv: the per-pixel input of the
+// external recognition pipeline, from a saved project's probability files.
+#include <cstdio>
+#include <memory>
+
+#include "cli/CliContext.h"
+#include "core/Errors.h"
+#include "project/PipelineExport.h"
+#include "project/ProjectLoad.h"
+
+namespace pelora {
+namespace {
+
+struct PipelineExportArgs {
+  std::string Project, Out;
+};
+
+void AddPipelineExportCommand(CLI::App& app, CliContext& ctx) {
+  auto args = std::make_shared<PipelineExportArgs>();
+  auto* cmd = app.add_subcommand(
+      "pipeline-export", "write the per-pixel best references for the recognition pipeline");
+  cmd->add_option("--project", args->Project, "analysed project (.ini)")
+      ->required()
+      ->check(CLI::ExistingFile);
+  cmd->add_option("OUT", args->Out, "export file to write (.csv)")->required();
+  cmd->callback([args, &ctx] {
+    Workspace ws;
+    ctx.Prepare(ws);
+    if (!LoadProject(ws, ctx.Host, args->Project).Loaded)
+      throw IoError("'" + args->Project + "': the project could not be loaded");
+    if (!WritePipelineExport(ws, ctx.Host, args->Out)) throw Error("the export was stopped");
+    if (!ctx.Quiet)
+      std::printf("%s: %d x %d pixels\n", args->Out.c_str(), ws.MosaicMaxM, ws.MosaicMaxN);
+  });
+}
+
+const CommandRegistration reg(AddPipelineExportCommand);
+
+}  // namespace
+}  // namespace pelora
