@@ -1,0 +1,226 @@
+#include "particles/ManualEdit.h"
+
+#include <gtest/gtest.h>
+
+#include "core/TestHost.h"
+#include "particles/MaxFitMap.h"
+
+namespace pelora {
+namespace {
+
+// A 16 x 16 map with particles built by hand; every particle pixel has an entry
+// with one score, owned by its particle.
+struct EditFixture {
+  Workspace ws;
+  TestHost host;
+  EditFixture() {
+    SetFPAsize(ws, 16);
+    ws.FPAresolution = 5.5f;
+    ws.MosaicMaxM = ws.MosaicMaxN = 16;
+    ws.MaxFitIndex.Resize(16, 16, -1);
+    RefSpecType pe, pp, wood;
+    pe.Heading = "PE ref";
+    pe.Group = "PE";
+    pe.rsG = 0;
+    pe.MP = true;
+    pp.Heading = "PP ref";
+    pp.Group = "PP";
+    pp.rsG = 1;
+    pp.MP = true;
+    wood.Heading = "Wood";
+    wood.Group = "Cellulose";
+    wood.rsG = 2;
+    ws.RefSpec = {pe, pp, wood};
+    ws.RefSpecGroup.resize(3);
+  }
+  int Add(std::uint32_t rsC, const std::vector<std::pair<int, int>>& pixels, float score = 0.7f) {
+    aMPtype mp;
+    mp.rsC = rsC;
+    mp.rsG = ws.RefSpec[rsC].rsG;
+    mp.MP = ws.RefSpec[rsC].MP;
+    mp.Pno = static_cast<std::uint32_t>(ws.MPlist.size());
+    for (auto [x, y] : pixels) {
+      mp.x.push_back(x);
+      mp.y.push_back(y);
+      MFshortType& e = AddMaxFitEntry(ws, x, y);
+      e.P = {score};
+      e.rsC = {rsC};
+      e.Pno = static_cast<std::int32_t>(mp.Pno);
+    }
+    mp.nPixel = static_cast<std::int32_t>(pixels.size()) - 1;
+    ws.MPlist.push_back(mp);
+    ws.MPcount = static_cast<std::uint32_t>(ws.MPlist.size());
+    RenumberAfterEdit(ws);
+    return static_cast<int>(mp.Pno);
+  }
+};
+
+TEST(IncludePixel, AdjacentToOneParticle) {
+  EditFixture f;
+  f.Add(0, {{3, 3}, {3, 4}});
+  auto r = IncludePixel(f.ws, f.host, 4, 5, ParticleChoice::AllParticles, EditCaller::Button);
+  ASSERT_TRUE(r);
+  const aMPtype& mp = f.ws.MPlist[0];
+  EXPECT_EQ(mp.nPixel, 2);
+  EXPECT_EQ(mp.x.back(), 4);
+  EXPECT_EQ(mp.y.back(), 5);
+  const MFshortType* e = MaxFitEntryAt(f.ws, 4, 5);
+  ASSERT_NE(e, nullptr);
+  EXPECT_TRUE(e->P.empty());  // a new entry without scores
+  EXPECT_EQ(e->Pno, 0);
+  EXPECT_EQ(f.ws.CurrentMP, 0);
+  EXPECT_FLOAT_EQ(mp.maxP, 0.7f);  // measured; the pixel without a score does not count
+  ASSERT_EQ(r->cells.size(), 1u);
+  EXPECT_EQ(r->cells[0].value, 1);
+}
+
+TEST(IncludePixel, SeveralCandidatesAskTheHost) {
+  EditFixture f;
+  f.Add(0, {{3, 3}});
+  f.Add(1, {{5, 3}});
+  f.host.ParticleChoiceAnswers.push_back(1);
+  ASSERT_TRUE(IncludePixel(f.ws, f.host, 4, 3, ParticleChoice::AllParticles, EditCaller::Button));
+  ASSERT_EQ(f.host.ParticleChoiceLines.size(), 1u);
+  EXPECT_EQ(f.host.ParticleChoiceLines[0],
+            (std::vector<std::string>{"Particle number: 0 Spectrum: PE ref",
+                                      "Particle number: 1 Spectrum: PP ref"}));
+  EXPECT_EQ(f.ws.MPlist[1].nPixel, 1);
+  EXPECT_EQ(f.ws.MPlist[0].nPixel, 0);
+  // With "Only MP" a natural neighbour is no candidate.
+  EditFixture g;
+  g.Add(2, {{3, 3}});
+  g.Add(0, {{5, 3}});
+  EXPECT_EQ(IncludeCandidates(g.ws, 4, 3, ParticleChoice::OnlyMP), (std::vector<int>{1}));
+  EXPECT_EQ(IncludeCandidates(g.ws, 4, 3, ParticleChoice::AllParticles), (std::vector<int>{0, 1}));
+}
+
+TEST(IncludePixel, RefusalsAndAPixelOfTheFirstParticle) {
+  EditFixture f;
+  f.Add(0, {{3, 3}, {3, 4}});
+  EXPECT_FALSE(
+      IncludePixel(f.ws, f.host, 10, 10, ParticleChoice::AllParticles, EditCaller::Button));
+  // A pixel already in the first particle never offers a candidate.
+  EXPECT_FALSE(
+      IncludePixel(f.ws, f.host, 3, 4, ParticleChoice::AllParticles, EditCaller::Shortcut));
+  EXPECT_EQ(f.host.Messages,
+            (std::vector<std::string>(2, "This pixel is not adjacent to a particle")));
+  EXPECT_EQ(f.ws.MPlist[0].nPixel, 1);
+}
+
+TEST(ExcludePixel, RemovesThePixelAndItsMark) {
+  EditFixture f;
+  f.Add(0, {{3, 3}, {3, 4}, {3, 5}});
+  auto r = ExcludePixel(f.ws, f.host, 3, 4, EditCaller::Button);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(f.ws.MPlist[0].y, (std::vector<std::int32_t>{3, 5}));
+  EXPECT_EQ(f.ws.MPlist[0].nPixel, 1);
+  EXPECT_EQ(MaxFitEntryAt(f.ws, 3, 4)->Pno, -1);
+  EXPECT_EQ(r->cells[0].value, 0);
+  EXPECT_FALSE(ExcludePixel(f.ws, f.host, 9, 9, EditCaller::Button));
+  EXPECT_EQ(f.host.Messages, (std::vector<std::string>{"This pixel is not part of any particle"}));
+}
+
+TEST(ExcludePixel, TheOnlyPixelTakesTheParticleAway) {
+  EditFixture f;
+  f.Add(0, {{1, 1}});
+  f.Add(1, {{8, 8}});
+  auto r = ExcludePixel(f.ws, f.host, 1, 1, EditCaller::Shortcut);
+  ASSERT_TRUE(r);
+  EXPECT_TRUE(r->refillTable);
+  ASSERT_EQ(f.ws.MPcount, 1u);
+  EXPECT_EQ(f.ws.MPlist[0].rsC, 1u);
+  EXPECT_EQ(f.ws.MPlist[0].Pno, 0u);
+  EXPECT_EQ(MaxFitEntryAt(f.ws, 8, 8)->Pno, 0);
+}
+
+TEST(JoinParticles, FiveIntoSevenLeavesTheCoreAtSix) {
+  EditFixture f;
+  for (int k = 0; k < 9; ++k) f.Add(k == 7 ? 1 : 0, {{k, 0}, {k, 1}});
+  auto label = ChooseCoreParticle(f.ws, f.host, 7, 1);
+  ASSERT_TRUE(label);
+  EXPECT_EQ(*label, "Core particle: 7");
+  auto r = AddThisParticle(f.ws, f.host, 5, 0);
+  ASSERT_TRUE(r);
+  EXPECT_TRUE(r->refillTable);
+  EXPECT_EQ(f.ws.CurrentMP, 6);
+  ASSERT_EQ(f.ws.MPcount, 8u);
+  const aMPtype& core = f.ws.MPlist[6];
+  EXPECT_EQ(core.rsC, 1u);  // keeps its reference
+  EXPECT_EQ(core.nPixel, 3);
+  EXPECT_EQ(core.x, (std::vector<std::int32_t>{7, 7, 5, 5}));
+  EXPECT_EQ(core.Pno, 6u);
+  EXPECT_EQ(MaxFitEntryAt(f.ws, 5, 0)->Pno, 6);
+  EXPECT_EQ(MaxFitEntryAt(f.ws, 8, 0)->Pno, 7);
+  for (std::uint32_t j = 0; j < 8; ++j)
+    EXPECT_EQ(f.ws.MPlist[j].MPno, static_cast<std::int32_t>(j));
+  EXPECT_GT(core.MajorDim, 2.f);  // measured again
+}
+
+TEST(JoinParticles, Messages) {
+  EditFixture f;
+  f.Add(0, {{2, 2}});
+  f.Add(0, {{9, 9}});
+  f.ws.CurrentMP = -1;
+  EXPECT_FALSE(AddThisParticle(f.ws, f.host, 2, 2));
+  EXPECT_FALSE(ChooseCoreParticle(f.ws, f.host, 5, 5));
+  ASSERT_TRUE(ChooseCoreParticle(f.ws, f.host, 2, 2));
+  EXPECT_FALSE(AddThisParticle(f.ws, f.host, 5, 5));
+  EXPECT_FALSE(AddThisParticle(f.ws, f.host, 2, 2));
+  MaxFitEntryAt(f.ws, 9, 9)->Pno = -1;  // an entry no particle owns
+  EXPECT_FALSE(AddThisParticle(f.ws, f.host, 9, 9));
+  EXPECT_EQ(f.host.Messages,
+            (std::vector<std::string>{
+                "First chose a particle which you want to add to", "There is no particle here",
+                "There is no particle here",
+                "This particle is already part of the particle to which you want to add",
+                "There is no particle here"}));
+  EXPECT_EQ(f.ws.MPcount, 2u);
+}
+
+TEST(RemoveParticle, RenumbersTheRest) {
+  EditFixture f;
+  f.Add(0, {{1, 1}});
+  f.Add(2, {{4, 4}, {4, 5}});
+  f.Add(0, {{8, 8}});
+  auto r = RemoveParticle(f.ws, 4, 5);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->cells.size(), 2u);
+  EXPECT_EQ(MaxFitEntryAt(f.ws, 4, 4)->Pno, -1);
+  ASSERT_EQ(f.ws.MPcount, 2u);
+  EXPECT_EQ(f.ws.MPlist[1].Pno, 1u);
+  EXPECT_EQ(f.ws.MPlist[1].MPno, 1);
+  EXPECT_EQ(MaxFitEntryAt(f.ws, 8, 8)->Pno, 1);
+  EXPECT_FALSE(RemoveParticle(f.ws, 4, 4));
+  EXPECT_FALSE(RemoveParticle(f.ws, 12, 12));
+  // Removing the last particle leaves an empty list.
+  ASSERT_TRUE(RemoveParticle(f.ws, 8, 8));
+  ASSERT_TRUE(RemoveParticle(f.ws, 1, 1));
+  EXPECT_TRUE(f.ws.MPlist.empty());
+  EXPECT_EQ(f.ws.MPcount, 0u);
+}
+
+TEST(PixelInfo, LabelsAndRankList) {
+  EditFixture f;
+  f.Add(2, {{1, 1}});
+  f.Add(0, {{3, 3}});
+  f.Add(2, {{6, 6}});
+  MFshortType* e = MaxFitEntryAt(f.ws, 6, 6);
+  e->P = {0.91234f, 0.5f, 0.f};
+  e->rsC = {2, 1, 0};
+  auto info = PixelInfo(f.ws, 6, 6);
+  ASSERT_TRUE(info);
+  EXPECT_EQ(info->RankLines, (std::vector<std::string>{"Wood - 0.9123", "PP ref - 0.5000"}));
+  EXPECT_EQ(info->PixelLabel, "Pixel: [6, 6]");
+  EXPECT_EQ(info->ParticleLabel, "Particle: Natural_2");
+  EXPECT_EQ(info->GroupLabel, "Group: 3 - Cellulose");
+  EXPECT_EQ(info->NumberLabel, "2");
+  auto none = PixelInfo(f.ws, 10, 2);
+  ASSERT_TRUE(none);
+  EXPECT_EQ(none->ParticleLabel, "Particle: No MP or natural material detected here");
+  EXPECT_EQ(none->GroupLabel, "Group: -");
+  EXPECT_FALSE(PixelInfo(f.ws, 16, 0));
+  EXPECT_FALSE(PixelInfo(Workspace{}, 0, 0));
+}
+
+}  // namespace
+}  // namespace pelora

@@ -1,0 +1,133 @@
+#include "particles/MapCells.h"
+
+#include <gtest/gtest.h>
+
+#include "core/TestHost.h"
+#include "particles/MaxFitMap.h"
+
+namespace pelora {
+namespace {
+
+struct MapFixture {
+  Workspace ws;
+  TestHost host;
+  MapFixture() {
+    SetFPAsize(ws, 16);
+    ws.FPAresolution = 5.0f;
+    ws.MosaicMaxM = ws.MosaicMaxN = 32;
+    ws.ActiveMmin = 1;
+    ws.ActiveMmax = 1;
+    ws.ActiveNmin = 0;
+    ws.ActiveNmax = 0;  // one tile: x 16..31, y 0..15
+    ws.MaxFitIndex.Resize(32, 32, -1);
+    RefSpecType a, b;
+    a.Heading = "Polyethylene reference spectrum number one";
+    a.rsG = 0;
+    a.MP = true;
+    a.c = {1, 2, 3};
+    b.Heading = "Wood";
+    b.rsG = 1;
+    ws.RefSpec = {a, b};
+    ws.RefSpecLoaded = true;
+    ws.RefSpecGroup.resize(2);
+    ws.RefSpecGroup[0].Group = "PE";
+    ws.RefSpecGroup[0].c = {10, 20, 30};
+    ws.RefSpecGroup[1].Group = "Cellulose";
+  }
+  void Add(std::uint32_t rsC, int x, int y, float major) {
+    aMPtype mp;
+    mp.rsC = rsC;
+    mp.rsG = ws.RefSpec[rsC].rsG;
+    mp.MP = ws.RefSpec[rsC].MP;
+    mp.Pno = static_cast<std::uint32_t>(ws.MPlist.size());
+    mp.x = {x};
+    mp.y = {y};
+    mp.MajorDim = major;
+    AddMaxFitEntry(ws, x, y).Pno = static_cast<std::int32_t>(mp.Pno);
+    ws.MPlist.push_back(mp);
+    ws.MPcount = static_cast<std::uint32_t>(ws.MPlist.size());
+  }
+};
+
+TEST(MPmapPalette, GroupsOrReferences) {
+  MapFixture f;
+  auto p = MPmapPalette(f.ws);
+  ASSERT_EQ(p.size(), 3u);
+  EXPECT_EQ(p[0].colour, (Rgb{255, 255, 255}));
+  EXPECT_EQ(p[1].text, "PE");
+  EXPECT_EQ(p[1].colour, (Rgb{10, 20, 30}));
+  f.ws.Settings.JoinParticlesInGroups = false;
+  p = MPmapPalette(f.ws);
+  EXPECT_EQ(p[1].text, "Polyethylene reference sp");  // cut to 25 characters
+  EXPECT_EQ(p[1].colour, (Rgb{1, 2, 3}));
+}
+
+TEST(ShowAllMap, BackgroundThenParticlesOfTheChoice) {
+  MapFixture f;
+  f.Add(0, 20, 3, 1);
+  f.Add(1, 21, 3, 1);
+  auto cells = ShowAllMap(f.ws, f.host, ParticleChoice::OnlyMP);
+  ASSERT_TRUE(cells);
+  EXPECT_EQ(cells->size(), 256u + 1u);
+  const Map2D<int> grid = ComposeCells(ActiveArea(f.ws), *cells);
+  EXPECT_EQ(grid(4, 3), 1);
+  EXPECT_EQ(grid(5, 3), 0);
+  EXPECT_TRUE(f.ws.MPmapShown);
+  EXPECT_EQ(f.ws.CrossHairBox, (std::array<std::int32_t, 4>{16, 32, 0, 16}));
+  // Switching to all particles adds the natural one.
+  auto more = WhatToShowChanged(f.ws, ParticleChoice::AllParticles);
+  EXPECT_EQ(ComposeCells(ActiveArea(f.ws), more)(5, 3), 2);
+  EXPECT_TRUE(WhatToShowChanged(f.ws, ParticleChoice::AllParticles).empty());
+  // With references not joined in groups a particle carries its reference's palette value.
+  f.ws.Settings.JoinParticlesInGroups = false;
+  EXPECT_EQ(ParticleCellValue(f.ws, f.ws.MPlist[1]), 2);
+}
+
+TEST(ShowAllMap, Refusals) {
+  MapFixture f;
+  f.ws.MaxFitIndex.Clear();
+  EXPECT_FALSE(ShowAllMap(f.ws, f.host, ParticleChoice::OnlyMP));
+  f.ws.MosaicMaxM = 0;
+  EXPECT_FALSE(ShowAllMap(f.ws, f.host, ParticleChoice::OnlyMP));
+  EXPECT_FALSE(FilteredMap(f.ws, f.host, ParticleChoice::OnlyMP));
+  EXPECT_EQ(f.host.Messages[0], "Find MP before showing them");
+  EXPECT_EQ(f.host.Messages[1],
+            "Tiles must be loaded, references spectra must be loaded, regression must be run befor "
+            "you can show MP");
+  EXPECT_EQ(f.host.Messages.size(), 3u);
+}
+
+TEST(SizeClassOf, Boundaries) {
+  const std::vector<std::pair<double, int>> cases = {{0, 1},   {5.0, 1}, {5.01, 2}, {10, 2},
+                                                     {20, 3},  {50, 4},  {100, 5},  {100.5, 6},
+                                                     {150, 6}, {200, 7}, {200.1, 8}};
+  for (auto [d, c] : cases) EXPECT_EQ(SizeClassOf(d), c) << d;
+}
+
+TEST(FilteredMap, SizeClassesAndGroups) {
+  MapFixture f;
+  f.Add(0, 20, 3, 1.0f);  // 5 µm: class 1
+  f.Add(0, 22, 3, 1.2f);  // 6 µm: class 2
+  f.Add(1, 24, 3, 1.0f);  // natural, 5 µm
+  auto value = [&](int x) {
+    auto cells = FilteredMap(f.ws, f.host, ParticleChoice::OnlyMP);
+    return ComposeCells(ActiveArea(f.ws), *cells)(x - 16, 3);
+  };
+  f.ws.ShowSizeClass.fill(false);  // before any OK: background only
+  EXPECT_EQ(value(20), 0);
+  EXPECT_EQ(value(22), 0);
+  f.ws.ShowSizeClass[1] = true;
+  EXPECT_EQ(value(20), 1);
+  EXPECT_EQ(value(22), 0);
+  EXPECT_EQ(value(24), 2);  // natural particles are drawn when their group is shown
+  f.ws.RefSpecGroup[1].ShowIt = false;
+  EXPECT_EQ(value(24), 0);
+  f.ws.ShowSizeClass[0] = true;
+  EXPECT_EQ(value(22), 1);
+  f.ws.MPlist.clear();
+  f.ws.MPcount = 0;
+  EXPECT_TRUE(FilteredMap(f.ws, f.host, ParticleChoice::OnlyMP)->empty());
+}
+
+}  // namespace
+}  // namespace pelora
