@@ -1,0 +1,46 @@
+// pelora-cli convert-mode --from M --to M --out DIR TILE.spe...: converted tiles rewritten
+// in another spectroscopy mode into a new directory, with its machine data file.
+#include <cstdio>
+#include <memory>
+
+#include "cli/CliContext.h"
+#include "core/Paths.h"
+#include "import/ModeConversion.h"
+
+namespace pelora {
+
+namespace {
+
+void AddConvertModeCommand(CLI::App& app, CliContext& ctx) {
+  struct Options {
+    std::string from, to, out;
+    std::vector<std::string> tiles;
+  };
+  auto o = std::make_shared<Options>();
+  auto* cmd = app.add_subcommand(
+      "convert-mode", "convert tiles between absorbance and transmittance into a new directory");
+  const auto modes = CLI::IsMember({"A", "T", "%T"});
+  cmd->add_option("--from", o->from, "mode of the loaded tiles: A, T or %T")
+      ->required()
+      ->check(modes);
+  cmd->add_option("--to", o->to, "mode to convert into: A, T or %T")->required()->check(modes);
+  cmd->add_option("--out", o->out, "the new directory (created with its parents)")->required();
+  cmd->add_option("tiles", o->tiles, "the converted tiles (.spe)")->required();
+  cmd->callback([&ctx, o] {
+    Workspace ws;
+    ctx.Prepare(ws);
+    std::vector<std::string> tiles;
+    for (const auto& t : o->tiles) tiles.push_back(ExpandFileName(t));
+    // What the window shows on opening: the machine data beside the first tile.
+    ConvertFPAdataFormShow(ws, tiles.front());
+    for (const auto& f :
+         ConvertFPAdataOK(ws, ctx.Host, tiles, o->from, o->to, ExpandFileName(o->out)))
+      std::printf("%s\n", f.c_str());
+  });
+}
+
+}  // namespace
+
+static const CommandRegistration reg(AddConvertModeCommand);
+
+}  // namespace pelora
