@@ -160,6 +160,29 @@ TEST(Mosaic, ErrorsEndTheLoadNamingTheFile) {
     EXPECT_FLOAT_EQ(mo.ws.OverviewMap.At(0, 0), TileValue(0, 4));
   }
   {
+    // A tile that only feeds the overview gets the checks of a whole load all the same.
+    Mosaic mo("", {{0, 0}, {1, 0}}, 5);
+    test::WriteFloats(ChangeExtension(mo.files[0], "wno"), {1000, 1002});
+    try {
+      LoadCM(mo.ws, mo.host, mo.files);
+      ADD_FAILURE();
+    } catch (const IoError& e) {
+      EXPECT_NE(std::string(e.what()).find(ChangeExtension(mo.files[0], "wno")), std::string::npos)
+          << e.what();
+    }
+  }
+  {
+    Mosaic mo("", {{0, 0}, {1, 0}}, 5, 128);
+    mo.ws.NoiseAvailable = true;  // left over from an earlier mosaic: its .noi files are read too
+    try {
+      LoadCM(mo.ws, mo.host, mo.files);
+      ADD_FAILURE();
+    } catch (const IoError& e) {
+      EXPECT_NE(std::string(e.what()).find(ChangeExtension(mo.files[0], "noi")), std::string::npos)
+          << e.what();
+    }
+  }
+  {
     Mosaic mo("", {{0, 0}}, 5);
     test::WriteBytes(mo.ws.MachineDataFile, "FPAsize=16x\r\n");
     EXPECT_THROW(LoadCM(mo.ws, mo.host, mo.files), ConvertError);
