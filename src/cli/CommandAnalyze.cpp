@@ -1,0 +1,92 @@
+// pelora-cli analyze --library LIB.txt [options] TILE.spe...: the correlation analysis
+// of a mosaic against a reference library; the probability files stay beside the
+// first tile as Prob<b>.prp.
+#include <cstdio>
+#include <memory>
+
+#include "analysis/CorrelationAnalysis.h"
+#include "cli/CliAnalysis.h"
+#include "cli/CliContext.h"
+#include "cli/CliMosaic.h"
+#include "library/RefSpecLoader.h"
+
+namespace pelora {
+
+namespace {
+
+struct AnalyzeOptions {
+  std::string Library;
+  std::string RawMode, ConvMode = "A";
+  std::string Check = "all";
+  bool WholeRange = false;
+  std::string Ranges, Weights;
+  std::vector<std::string> Tiles;
+};
+
+void RunAnalyze(CliContext& ctx, const AnalyzeOptions& o) {
+  Workspace ws;
+  ctx.Prepare(ws);
+  // Option texts are checked before any file is read or written.
+  const RangeCells ranges = o.Ranges.empty() ? RangeCells{} : ParseRangeCells(o.Ranges, "--ranges");
+  LoadMosaicForCli(ws, ctx, o.Tiles);
+
+  ReferenceModesChoice modes;
+  modes.RawMode = o.RawMode.empty() ? ReadRefSpecFileMode(o.Library) : o.RawMode;
+  if (modes.RawMode.empty())
+    throw ConvertError(
+        FileMessage(o.Library, "names no spectroscopy mode; give it with --ref-raw-mode"));
+  modes.ConvMode = o.ConvMode;
+  ctx.Host.ReferenceModesAnswer = modes;
+  ws.UseAllSpectraRange = o.WholeRange;
+  if (!LoadRefSpectra(ws, ctx.Host, o.Library, RefSpecLoadOrigin::MainWindow))
+    throw Error(FileMessage(o.Library, "was not loaded"));
+  if (!o.Ranges.empty()) NewRangesBitBtnClick(ws, ranges);
+
+  AnalysisRequest request;
+  request.Origin = AnalysisOrigin::Given;  // no project: the files stay as Prob<b>.prp
+  request.Checked = ParseCheckList(o.Check, ws.RefSpec.size(), "--check");
+  request.Weights =
+      o.Weights.empty() ? SetDefaultsInStrGrid(ws) : ParseWeightCells(o.Weights, "--weights");
+  request.UseWholeRange = o.WholeRange;
+  request.SelectedRef = 0;
+  request.LoadTile = LoadAnalysisTile;
+  const AnalysisResult result = AnalyzeForProbabilityBitBtnClick(ws, ctx.Host, request);
+  if (!result.Completed) {
+    ctx.ExitCode = 1;
+    return;
+  }
+  for (std::uint32_t b = 0; b < ws.RefSpec.size(); ++b)
+    if (ws.RefSpecChecked[b])
+      std::printf("%u\t%s\t%s\n", b, ws.RefSpec[b].Heading.c_str(), ws.ProbFiles[b].c_str());
+  if (!result.Unmatched.empty()) ctx.ExitCode = 1;  // part of the asked work was left out
+}
+
+void AddAnalyzeCommand(CLI::App& app, CliContext& ctx) {
+  auto o = std::make_shared<AnalyzeOptions>();
+  auto* cmd = app.add_subcommand("analyze",
+                                 "correlate every pixel of a mosaic with the checked references");
+  const auto modes = CLI::IsMember({"A", "T", "%T"});
+  cmd->add_option("--library", o->Library, "reference spectra file (.txt)")
+      ->required()
+      ->check(CLI::ExistingFile);
+  cmd->add_option("--ref-raw-mode", o->RawMode,
+                  "mode of the library's values (default: the file's own)")
+      ->check(modes);
+  cmd->add_option("--ref-conv-mode", o->ConvMode, "mode the library is converted to (default A)")
+      ->check(modes);
+  cmd->add_option("--check", o->Check,
+                  "references to analyse: all, or indices from 0 as I,J,... (default all)");
+  cmd->add_flag("--whole-range", o->WholeRange, "fit over the whole range each reference covers");
+  cmd->add_option("--ranges", o->Ranges,
+                  "override the two fitting ranges of every reference: H1,L1,H2,L2");
+  cmd->add_option("--weights", o->Weights,
+                  "weights R1raw,R1d1,R1d2,R2raw,R2d1,R2d2 (default: the user defaults)");
+  cmd->add_option("tiles", o->Tiles, "the converted tiles (.spe) of the mosaic")->required();
+  cmd->callback([&ctx, o] { RunAnalyze(ctx, *o); });
+}
+
+}  // namespace
+
+static const CommandRegistration reg(AddAnalyzeCommand);
+
+}  // namespace pelora

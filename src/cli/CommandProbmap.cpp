@@ -1,0 +1,101 @@
+// pelora-cli probmap --project P.ini --ref I [--csv OUT.csv] [--png OUT.png]: the
+// probability map (meanProb) of one reference of an analysed project.
+#include <memory>
+
+#include "analysis/ProbabilityFile.h"
+#include "cli/CliContext.h"
+#include "core/NumberFormat.h"
+#include "core/Palette.h"
+#include "core/PngWriter.h"
+#include "core/TextFile.h"
+#include "project/ProjectLoad.h"
+
+namespace pelora {
+
+namespace {
+
+struct ProbmapOptions {
+  std::string Project;
+  int Ref = 0;
+  std::string Csv, Png;
+};
+
+// The box of the active tiles, in map pixels (half-open), as the heat map shows it.
+struct MapBox {
+  int X0, X1, Y0, Y1;
+};
+
+MapBox ActiveBox(const Workspace& ws) {
+  const int f = ws.FPAsize;
+  return {ws.ActiveMmin * f, (ws.ActiveMmax + 1) * f, ws.ActiveNmin * f, (ws.ActiveNmax + 1) * f};
+}
+
+void WriteCsv(const Workspace& ws, const MapBox& box, const std::string& path) {
+  const char sep = ws.Format.DecimalSeparator;
+  const std::string field(1, CsvSeparator(sep));
+  TextWriter out;
+  out.Line("x" + field + "y" + field + "meanProb");
+  for (int x = box.X0; x < box.X1; ++x)
+    for (int y = box.Y0; y < box.Y1; ++y)
+      out.Line(std::to_string(x) + field + std::to_string(y) + field +
+               FormatFixed(ws.ProbMap(x, y).meanProb, 6, sep));
+  out.Save(path);
+}
+
+void WritePngMap(const Workspace& ws, const MapBox& box, const std::string& path) {
+  // One image pixel per map pixel, y upwards as in the heat map chart; scores 0 to 1.
+  RgbImage img(box.X1 - box.X0, box.Y1 - box.Y0);
+  for (int x = box.X0; x < box.X1; ++x)
+    for (int y = box.Y0; y < box.Y1; ++y)
+      img.Set(x - box.X0, box.Y1 - 1 - y, HeatMapColour(ws.ProbMap(x, y).meanProb, 0.0, 1.0));
+  WritePng(path, img);
+}
+
+void RunProbmap(CliContext& ctx, const ProbmapOptions& o) {
+  Workspace ws;
+  ctx.Prepare(ws);
+  if (!LoadProject(ws, ctx.Host, o.Project).Loaded)
+    throw IoError(FileMessage(o.Project, "was not loaded"));
+  const auto ref = static_cast<std::uint32_t>(o.Ref);
+  if (ref >= ws.RefSpec.size())
+    throw RangeError(FileMessage(o.Project, "has no reference " + std::to_string(ref) +
+                                                " (the library holds " +
+                                                std::to_string(ws.RefSpec.size()) + ")"));
+  if (ref >= ws.RefSpecChecked.size() || !ws.RefSpecChecked[ref])
+    throw RangeError(FileMessage(o.Project, "reference " + std::to_string(ref) + " '" +
+                                                ws.RefSpec[ref].Heading +
+                                                "' was not checked in the project's analysis"));
+  if (ws.ProbMap.SizeX() != ws.MosaicMaxM || ws.ProbMap.SizeY() != ws.MosaicMaxN)
+    ws.ProbMap.Resize(ws.MosaicMaxM, ws.MosaicMaxN);
+  LoadProbFile(ws, ref);
+  const MapBox box = ActiveBox(ws);
+  if (box.X1 > ws.ProbMap.SizeX() || box.Y1 > ws.ProbMap.SizeY())
+    throw RangeError(FileMessage(o.Project, "its active tiles reach beyond the mosaic"));
+  if (!o.Csv.empty()) WriteCsv(ws, box, o.Csv);
+  if (!o.Png.empty()) WritePngMap(ws, box, o.Png);
+}
+
+void AddProbmapCommand(CLI::App& app, CliContext& ctx) {
+  auto o = std::make_shared<ProbmapOptions>();
+  auto* cmd =
+      app.add_subcommand("probmap", "write the probability map of one reference of a project");
+  cmd->add_option("--project", o->Project, "project file (.ini)")
+      ->required()
+      ->check(CLI::ExistingFile);
+  cmd->add_option("--ref", o->Ref, "library index of the reference, from 0")
+      ->required()
+      ->check(CLI::NonNegativeNumber);
+  cmd->add_option("--csv", o->Csv, "CSV file of x, y, meanProb");
+  cmd->add_option("--png", o->Png, "PNG heat map");
+  cmd->callback([&ctx, o] {
+    if (o->Csv.empty() && o->Png.empty())
+      throw CLI::ValidationError("probmap", "give --csv, --png or both");
+    RunProbmap(ctx, *o);
+  });
+}
+
+}  // namespace
+
+static const CommandRegistration reg(AddProbmapCommand);
+
+}  // namespace pelora

@@ -1,0 +1,49 @@
+// pelora-cli reweight --project P.ini --weights R1raw,R1d1,R1d2,R2raw,R2d1,R2d2: new
+// weights for an analysed project; the scores of its probability files are
+// rewritten from the stored r^2 values and the project is updated in place.
+#include <memory>
+
+#include "analysis/WeightsUpdate.h"
+#include "cli/CliAnalysis.h"
+#include "cli/CliContext.h"
+#include "project/ProjectFile.h"
+#include "project/ProjectLoad.h"
+
+namespace pelora {
+
+namespace {
+
+struct ReweightOptions {
+  std::string Project;
+  std::string Weights;
+};
+
+void RunReweight(CliContext& ctx, const ReweightOptions& o) {
+  const WeightsGrid grid = ParseWeightCells(o.Weights, "--weights");
+  Workspace ws;
+  ctx.Prepare(ws);
+  if (!LoadProject(ws, ctx.Host, o.Project).Loaded)
+    throw IoError(FileMessage(o.Project, "was not loaded"));
+  ws.SaveProjectMode = SaveUpdate;
+  PearsonCorrBitBtnClick(ws, ctx.Host, grid, [](Workspace& w, Host& h) {
+    CreateProjectBitBtnClick(w, h);
+    return true;  // an update in place asks nothing, so it cannot be cancelled
+  });
+}
+
+void AddReweightCommand(CLI::App& app, CliContext& ctx) {
+  auto o = std::make_shared<ReweightOptions>();
+  auto* cmd =
+      app.add_subcommand("reweight", "apply new weights to the probability files of a project");
+  cmd->add_option("--project", o->Project, "project file (.ini)")
+      ->required()
+      ->check(CLI::ExistingFile);
+  cmd->add_option("--weights", o->Weights, "weights R1raw,R1d1,R1d2,R2raw,R2d1,R2d2")->required();
+  cmd->callback([&ctx, o] { RunReweight(ctx, *o); });
+}
+
+}  // namespace
+
+static const CommandRegistration reg(AddReweightCommand);
+
+}  // namespace pelora
