@@ -112,6 +112,42 @@ void BM_ConvertFsm(benchmark::State& state) {
   Convert(state, pelora::ConvertFormat::PerkinElmer, {TheInputs().fsm}, 64);
 }
 
+// The converter alone, without the driver's derivatives of the last tile.
+void ConverterOnly(benchmark::State& state, pelora::ConvertFormat format,
+                   const std::vector<std::string>& files, int fpa) {
+  for (auto _ : state) {
+    pelora::Workspace ws;
+    pelora::TestHost host;
+    ws.DefaultsFileName = (TheInputs().dir / "UserDefault.usd").string();
+    pelora::MachineDataChoice choice;
+    choice.FPAsize = fpa;
+    host.MachineDataAnswers.push_back(choice);
+    pelora::ResetMosaic(ws);
+    pelora::RunConverter(ws, host, format, files);
+    benchmark::DoNotOptimize(ws.CubeSPE.Data());
+  }
+}
+void BM_EnviConverterOnly(benchmark::State& state) {
+  ConverterOnly(state, pelora::ConvertFormat::Envi, {TheInputs().enviHdr, TheInputs().enviDat},
+                128);
+}
+void BM_FsmConverterOnly(benchmark::State& state) {
+  ConverterOnly(state, pelora::ConvertFormat::PerkinElmer, {TheInputs().fsm}, 64);
+}
+
+// Reading the input and writing as many bytes: what any conversion must at least do.
+void Copy(benchmark::State& state, const std::string& file) {
+  const std::string cmd = "cp '" + file + "' '" + (TheInputs().dir / "copy.bin").string() + "'";
+  for (auto _ : state)
+    if (std::system(cmd.c_str()) != 0) state.SkipWithError("cp failed");
+}
+void BM_CopyEnvi(benchmark::State& state) {
+  Copy(state, TheInputs().enviDat);
+}
+void BM_CopyFsm(benchmark::State& state) {
+  Copy(state, TheInputs().fsm);
+}
+
 void Cat(benchmark::State& state, const std::string& file) {
   const std::string cmd = "cat '" + file + "' > /dev/null";
   for (auto _ : state)
@@ -125,8 +161,12 @@ void BM_CatFsm(benchmark::State& state) {
 }
 
 BENCHMARK(BM_CatEnvi)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_CopyEnvi)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_EnviConverterOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_ConvertEnvi)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_CatFsm)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_CopyFsm)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_FsmConverterOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_ConvertFsm)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <span>
 
 #include "core/Errors.h"
 #include "core/NumberFormat.h"
@@ -344,19 +345,24 @@ void ReadRegionRows(BlockFile& file, const EnviHeader& h, RegionRows& rr) {
     }
 }
 
-// Value of band k at column s and row l (relative to rr.l0) of the region.
-inline float RegionValue(const RegionRows& rr, const EnviHeader& h, int interleave, std::size_t s,
-                         std::size_t l, std::size_t k) {
+// Where band k of column s, row l (relative to rr.l0) lies in the rows read, and the
+// distance from one band to the next.
+struct RegionLayout {
+  std::size_t pixel(std::size_t s, std::size_t l) const { return l * rowStride + s * sampleStride; }
+  std::size_t rowStride, sampleStride, bandStride;
+};
+
+RegionLayout LayoutOf(const RegionRows& rr, const EnviHeader& h, int interleave) {
   const std::size_t ns = static_cast<std::size_t>(h.Samples),
                     nb = static_cast<std::size_t>(h.Bands);
   const std::size_t rows = static_cast<std::size_t>(rr.l1 - rr.l0);
   switch (interleave) {
     case 0:
-      return rr.values[(k * rows + l) * ns + s];  // bsq
+      return {ns, 1, rows * ns};  // bsq
     case 1:
-      return rr.values[(l * nb + k) * ns + s];  // bil
+      return {nb * ns, 1, ns};  // bil
     default:
-      return rr.values[(l * ns + s) * nb + k];  // bip
+      return {ns * nb, nb, 1};  // bip
   }
 }
 
@@ -449,6 +455,11 @@ void LoadTileFromENVIfile(Workspace& ws, Host& host, const std::vector<std::stri
   for (int g = 0; g < points; ++g)
     ws.WaveNo[static_cast<std::size_t>(g)] = static_cast<float>(grid->First + g * grid->Step);
 
+  // The record offset of every data band in the cube.
+  std::vector<std::size_t> measured;
+  for (int g = 0; g < points; ++g)
+    if (grid->BandOfPoint[static_cast<std::size_t>(g)] >= 0)
+      measured.push_back(static_cast<std::size_t>(g) * ws.CubeSPE.BandSize());
   const int cols = (width + edge - 1) / edge;
   const int rows = (height + edge - 1) / edge;
   if (static_cast<long long>(cols) * edge > 65535 || static_cast<long long>(rows) * edge > 65535)
@@ -457,11 +468,13 @@ void LoadTileFromENVIfile(Workspace& ws, Host& host, const std::vector<std::stri
   const std::string prefix = FolderOf(pairs.front().Shdr) + StemOf(pairs.front().Shdr);
   host.SetProgressMax(cols * rows);
   std::vector<TileType> written;
+  std::vector<RegionRows> buffers(pairs.size());
   for (int row = 0; row < rows; ++row) {
     // One read per region and row of tiles: each data file is read once in all.
-    std::vector<RegionRows> slabs;
+    // The buffers stay from row to row: their memory is bounded by one row of tiles.
+    std::size_t active = 0;
     for (std::size_t k = 0; k < pairs.size(); ++k) {
-      RegionRows rr;
+      RegionRows& rr = buffers[active];
       rr.region = &pairs[k];
       rr.l0 = std::max(0, row * edge - pairs[k].jZero);
       rr.l1 = std::min(h.Lines, row * edge + edge - pairs[k].jZero);
@@ -469,8 +482,9 @@ void LoadTileFromENVIfile(Workspace& ws, Host& host, const std::vector<std::stri
       ReadRegionRows(data[k], h, rr);
       ConvertValuesGuarded(rr.values.data(), rr.values.size(), ws.SpecFPArawMode,
                            ws.SpecFPAConvMode);
-      slabs.push_back(std::move(rr));
+      ++active;
     }
+    const std::span<const RegionRows> slabs(buffers.data(), active);
     for (int col = 0; col < cols; ++col) {
       TileType tile;
       tile.iZero = static_cast<std::uint16_t>(col * edge);
@@ -485,16 +499,22 @@ void LoadTileFromENVIfile(Workspace& ws, Host& host, const std::vector<std::stri
         if (s0 >= s1) continue;
         if (!touched) std::fill(ws.CubeSPE.Data(), ws.CubeSPE.Data() + ws.CubeSPE.Size(), 0.0f);
         touched = true;
-        for (int l = rr.l0; l < rr.l1; ++l) {
-          const std::size_t j = static_cast<std::size_t>(rr.region->jZero + l - tile.jZero);
-          for (int s = s0; s < s1; ++s) {
-            const std::size_t i = static_cast<std::size_t>(rr.region->iZero + s - tile.iZero);
-            for (int g = 0; g < points; ++g) {
-              const int k = grid->BandOfPoint[static_cast<std::size_t>(g)];
-              if (k < 0) continue;
-              ws.CubeSPE.Band(g)[i * static_cast<std::size_t>(edge) + j] =
-                  RegionValue(rr, h, interleave, static_cast<std::size_t>(s),
-                              static_cast<std::size_t>(l - rr.l0), static_cast<std::size_t>(k));
+        // A transposition into band records, in blocks of bands: column outer, row inner, so
+        // neighbouring rows are neighbouring cells, and few records are written at a time.
+        constexpr std::size_t kBandBlock = 32;
+        const RegionLayout layout = LayoutOf(rr, h, interleave);
+        float* cube = ws.CubeSPE.Data();
+        for (int s = s0; s < s1; ++s) {
+          const std::size_t i = static_cast<std::size_t>(rr.region->iZero + s - tile.iZero);
+          for (std::size_t k0 = 0; k0 < measured.size(); k0 += kBandBlock) {
+            const std::size_t k1 = std::min(measured.size(), k0 + kBandBlock);
+            for (int l = rr.l0; l < rr.l1; ++l) {
+              const std::size_t j = static_cast<std::size_t>(rr.region->jZero + l - tile.jZero);
+              const float* src =
+                  rr.values.data() +
+                  layout.pixel(static_cast<std::size_t>(s), static_cast<std::size_t>(l - rr.l0));
+              float* dst = cube + i * static_cast<std::size_t>(edge) + j;
+              for (std::size_t k = k0; k < k1; ++k) dst[measured[k]] = src[k * layout.bandStride];
             }
           }
         }

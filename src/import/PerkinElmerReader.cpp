@@ -145,17 +145,21 @@ void LoadTileFromFSMfile(Workspace& ws, Host& host, std::string& perkinElmerFile
     for (int col = 0; col < cols; ++col) {
       std::fill(ws.CubeSPE.Data(), ws.CubeSPE.Data() + ws.CubeSPE.Size(), 0.0f);
       const int x0 = col * edge, x1 = std::min(h.nx, x0 + edge);
-      for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) {
+      // Column outer, row inner: neighbouring rows are neighbouring cells of each band record.
+      float* cube = ws.CubeSPE.Data();
+      const std::size_t plane = ws.CubeSPE.BandSize();
+      for (int x = x0; x < x1; ++x)
+        for (int y = y0; y < y1; ++y) {
           const std::uint8_t* p =
               slab.data() + (static_cast<std::size_t>(y - y0) * h.nx + x) * block + 6;
           std::memcpy(spectrum.data(), p, spectrum.size() * 4);
           ConvertValuesGuarded(spectrum.data(), spectrum.size(), ws.SpecFPArawMode,
                                ws.SpecFPAConvMode);
+          // Point s goes to band nz - 1 - s.
           const std::size_t cell =
               static_cast<std::size_t>(x - x0) * edge + static_cast<std::size_t>(y - y0);
-          for (int s = 0; s < nz; ++s)
-            ws.CubeSPE.Band(nz - 1 - s)[cell] = spectrum[static_cast<std::size_t>(s)];
+          for (std::size_t s = 0; s < spectrum.size(); ++s)
+            cube[(spectrum.size() - 1 - s) * plane + cell] = spectrum[s];
         }
       const std::size_t t = static_cast<std::size_t>(row * cols + col);
       WriteBandRecords(ws.FPAtiles[t].FPAfileName, ws.CubeSPE, nz);
