@@ -130,11 +130,46 @@ TEST_F(SingleSpectrumCommands, BrukerTilesConvertAndLoad) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("32"), std::string::npos) << r.out;
 
+  r = Cli("analyze --library '" + real +
+          "/library/mpx_atr_polymers.txt' --whole-range b_0_0_xy_0000_0000.spe "
+          "b_1_0_xy_0001_0000.spe");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ReadBytes(dir / "Prob5.prp").size(), 2u * 256 * 52);
+
   WriteBytes(dir / "c_0_0.dx", tile.substr(0, tile.size() - 8));
   r = Cli("convert bruker c_0_0.dx");
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("c_0_0.dx': pixel spectrum 256 of 256 ends without"), std::string::npos)
       << r.err;
+}
+
+TEST_F(SingleSpectrumCommands, NicoletSpectraRegroupIntoBrukerTiles) {
+  for (int k = 1; k <= 4; ++k)
+    WriteBytes(
+        dir / ("sbo000" + std::to_string(k) + ".jdx"),
+        "##TITLE=point\r\n##YUNITS=TRANSMITTANCE\r\n##FIRSTX=1000\r\n##LASTX=1010\r\n##DELTAX=2\r\n"
+        "##NPOINTS=6\r\n##YFACTOR=0.001\r\n##XYDATA=(X++(Y..Y))\r\n1000 " +
+            std::to_string(k) + " 2 3\r\n1006 4 5 6\r\n##END=\r\n");
+  WriteBytes(dir / "map.txt",
+             "First map location: 0, 0\r\nLast map location: 25, 25\r\nMapping stage step: 25 "
+             "micrometers\r\nTile name: nic\r\n");
+  CliRun r = Cli("convert nicolet map.txt");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, dir / "nic_0000_0000.dx\n");
+  r = Cli("convert bruker nic_0000_0000.dx --json");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("\"FPAsize\": 64"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\"FPAresolution\": 25.000"), std::string::npos) << r.out;
+  r = Cli("info nic_0000_0000_xy_0000_0000.spe");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("1010"), std::string::npos) << r.out;
+
+  WriteBytes(dir / "map.txt",
+             "First map location: 0, 0\r\nLast map location: 50, 25\r\nMapping stage step: 25 "
+             "micrometers\r\nTile name: nic\r\n");
+  r = Cli("convert nicolet map.txt");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("map point 5 of 6 is missing"), std::string::npos) << r.err;
 }
 
 }  // namespace
