@@ -6,13 +6,20 @@
 set -eu
 build=$1
 seconds=${2:-60}
-real=${3:-$(dirname "$0")/../../shared/data/real}
+here=$(dirname "$0")
+real=${3:-}
+if [ -z "$real" ]; then  # beside a clone, or beside the folder of worktrees
+  for c in "$here/../../shared/data/real" "$here/../../../shared/data/real"; do
+    [ -d "$c" ] && real=$c && break
+  done
+fi
+real=${real:-/nonexistent}
 mkdir -p "$build/fuzz-artifacts"
 seed() {  # seed NAME FILE...
-  mkdir -p "$build/fuzz-corpus/$1"
-  shift_name=$1
+  name=$1
   shift
-  for f in "$@"; do [ -f "$f" ] && cp "$f" "$build/fuzz-corpus/$shift_name/" || true; done
+  mkdir -p "$build/fuzz-corpus/$name"
+  for f in "$@"; do [ -f "$f" ] && cp "$f" "$build/fuzz-corpus/$name/" || true; done
 }
 seed fuzz_dmd "$real"/agilent/*.dmd "$real"/agilent/*.hdr
 seed fuzz_envi_header "$real"/envi/*.hdr "$real"/agilent/*.hdr

@@ -28,6 +28,15 @@ class ConvertCommand : public ::testing::Test {
                                  std::filesystem::perm_options::add);
     return to;
   }
+  // The real library over the converted tiles: every pixel correlated, one probability file per
+  // reference.
+  void Analyze(const std::string& tiles) {
+    Copy("library/mpx_atr_polymers.txt");
+    Run r = Cli("analyze --library mpx_atr_polymers.txt --whole-range " + tiles);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("PLA"), std::string::npos) << r.out;
+    EXPECT_TRUE(std::filesystem::exists(dir / "Prob5.prp"));
+  }
   Run Cli(const std::string& args) {
     std::string cmd =
         "cd '" + dir.Path() + "' && '" PELORA_CLI "' --quiet " + args + " >out.txt 2>err.txt";
@@ -53,6 +62,8 @@ TEST_F(ConvertCommand, AgilentThenInfo) {
           "5_Mosaic_agg1024_0000_0001_xy_0000_0000.spe");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("MosaicMaxM: 32\n"), std::string::npos) << r.out;
+  Analyze(
+      "5_Mosaic_agg1024_0000_0000_xy_0000_0001.spe 5_Mosaic_agg1024_0000_0001_xy_0000_0000.spe");
 }
 
 TEST_F(ConvertCommand, EnviWithBlanksInTheNameAsJson) {
@@ -65,6 +76,7 @@ TEST_F(ConvertCommand, EnviWithBlanksInTheNameAsJson) {
   EXPECT_NE(r.out.find("\"FPAresolution\": 25.000"), std::string::npos) << r.out;
   r = Cli("info 'CA small UF_xy_0000_0000.spe'");
   ASSERT_EQ(r.status, 0) << r.err;
+  Analyze("'CA small UF_xy_0000_0000.spe'");
 }
 
 TEST_F(ConvertCommand, PerkinElmerThenInfo) {
@@ -76,6 +88,7 @@ TEST_F(ConvertCommand, PerkinElmerThenInfo) {
       << r.out;
   r = Cli("info 4x4_pixel_PE_image_xy_0000_0000.spe");
   ASSERT_EQ(r.status, 0) << r.err;
+  Analyze("4x4_pixel_PE_image_xy_0000_0000.spe");
 }
 
 TEST_F(ConvertCommand, RefusalsAndUsage) {
