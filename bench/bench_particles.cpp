@@ -1,0 +1,203 @@
+// Max-fit map, identification and measurement on a generated mosaic of 10 x 10
+// tiles of 128 pixels (1280 x 1280) with 20 checked references, against reading
+// the same probability files' bytes alone.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <random>
+
+#include "analysis/ProbabilityFile.h"
+#include "core/BinaryIO.h"
+#include "core/TestHost.h"
+#include "particles/CalculateParticles.h"
+#include "particles/IdentifyVEX.h"
+#include "particles/MaxFitMap.h"
+#include "particles/MeasureMP.h"
+#include "support/TempDir.h"
+
+namespace pelora {
+namespace {
+
+constexpr int kRefs = 20;
+
+struct Blob {
+  int x, y, r, ref;
+};
+
+// One generated mosaic with its probability files, made once per edge.
+struct Mosaic {
+  test::TempDir dir;
+  Workspace ws;
+  explicit Mosaic(int tiles) {
+    SetFPAsize(ws, 128);
+    ws.FPAresolution = 5.5f;
+    ws.TileSpan = tiles;
+    ws.MosaicMaxM = ws.MosaicMaxN = tiles * 128;
+    for (int m = 0; m < tiles; ++m)
+      for (int n = 0; n < tiles; ++n) {
+        TileType t;
+        t.FPAfileName = dir / ("b_" + std::to_string(m) + "_" + std::to_string(n) + ".spe");
+        t.iZero = static_cast<std::uint16_t>(m * 128);
+        t.jZero = static_cast<std::uint16_t>(n * 128);
+        ws.FPAtiles.push_back(t);
+      }
+    ws.ProbMap.Resize(ws.MosaicMaxM, ws.MosaicMaxN);
+    ws.RefSpecGroup.resize(5);
+    for (int r = 0; r < kRefs; ++r) {
+      RefSpecType ref;
+      ref.Heading = std::to_string(r % 5 + 1);
+      ref.rsG = static_cast<std::uint16_t>(r % 5);
+      ref.t = {0.6f, 0.4f, 0.3f};
+      ref.MP = r % 5 != 4;
+      ref.Density = 1.0f;
+      ws.RefSpec.push_back(ref);
+      ws.RefSpecChecked.push_back(true);
+      ws.ProbFiles.push_back(ProbFileName(ws, static_cast<std::uint32_t>(r)));
+    }
+    ws.RefSpectraCount = kRefs;
+    // Particles of 1 to 12 pixels radius, about one per 40 x 40 pixels.
+    std::mt19937 rng(42);
+    std::vector<Blob> blobs;
+    const int count = ws.MosaicMaxM * ws.MosaicMaxN / 1600;
+    for (int k = 0; k < count; ++k)
+      blobs.push_back({static_cast<int>(rng() % static_cast<unsigned>(ws.MosaicMaxM)),
+                       static_cast<int>(rng() % static_cast<unsigned>(ws.MosaicMaxN)),
+                       1 + static_cast<int>(rng() % 12), static_cast<int>(rng() % kRefs)});
+    std::vector<std::vector<float>> score(
+        kRefs, std::vector<float>(static_cast<std::size_t>(ws.MosaicMaxM) * ws.MosaicMaxN));
+    std::uniform_real_distribution<float> noise(0.f, 0.35f);
+    for (auto& s : score)
+      for (float& v : s) v = noise(rng);
+    for (const Blob& b : blobs)
+      for (int x = b.x - b.r; x <= b.x + b.r; ++x)
+        for (int y = b.y - b.r; y <= b.y + b.r; ++y) {
+          if (x < 0 || y < 0 || x >= ws.MosaicMaxM || y >= ws.MosaicMaxN) continue;
+          const double d = std::hypot(x - b.x, y - b.y);
+          if (d > b.r) continue;
+          score[static_cast<std::size_t>(b.ref)][static_cast<std::size_t>(x) * ws.MosaicMaxN + y] =
+              static_cast<float>(0.95 - 0.4 * d / (b.r + 1));
+          // A neighbour of the same group scores a little lower.
+          const int other = (b.ref + 5) % kRefs;
+          score[static_cast<std::size_t>(other)][static_cast<std::size_t>(x) * ws.MosaicMaxN + y] =
+              static_cast<float>(0.85 - 0.4 * d / (b.r + 1));
+        }
+    std::vector<ProbabilityType> tile(128 * 128);
+    for (int r = 0; r < kRefs; ++r) {
+      std::ofstream out(ws.ProbFiles[static_cast<std::size_t>(r)], std::ios::binary);
+      for (const TileType& t : ws.FPAtiles) {
+        for (int i = 0; i < 128; ++i)
+          for (int j = 0; j < 128; ++j) {
+            ProbabilityType p;
+            p.meanProb = score[static_cast<std::size_t>(r)]
+                              [static_cast<std::size_t>(t.iZero + i) * ws.MosaicMaxN + t.jZero + j];
+            p.rPearson[0][0] = p.rPearson[0][1] = p.meanProb;
+            tile[static_cast<std::size_t>(i) * 128 + j] = p;
+          }
+        const auto bytes = EncodeProbTile(tile);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+      }
+    }
+  }
+  std::size_t FileBytes() const {
+    std::size_t n = 0;
+    for (const auto& f : ws.ProbFiles) n += FileSize(f);
+    return n;
+  }
+};
+
+Mosaic& Generated(int tiles) {
+  static std::unique_ptr<Mosaic> m[11];
+  if (!m[tiles]) m[tiles] = std::make_unique<Mosaic>(tiles);
+  return *m[tiles];
+}
+
+// Reading the same bytes in large blocks, as `cat` would.
+void BM_ReadProbFilesOnly(benchmark::State& state) {
+  Mosaic& m = Generated(static_cast<int>(state.range(0)));
+  std::vector<char> buffer(1 << 20);
+  for (auto _ : state) {
+    std::size_t total = 0;
+    for (const auto& f : m.ws.ProbFiles) {
+      std::ifstream in(f, std::ios::binary);
+      while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || in.gcount() > 0)
+        total += static_cast<std::size_t>(in.gcount());
+    }
+    benchmark::DoNotOptimize(total);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * m.FileBytes()));
+}
+
+// LoadProbFile for every checked reference, nothing else.
+void BM_LoadProbFiles(benchmark::State& state) {
+  Mosaic& m = Generated(static_cast<int>(state.range(0)));
+  for (auto _ : state)
+    for (std::uint32_t r = 0; r < kRefs; ++r) LoadProbFile(m.ws, r);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * m.FileBytes()));
+}
+
+void BM_SetMaxFitArray(benchmark::State& state) {
+  Mosaic& m = Generated(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    m.ws.MPlist.clear();
+    SetMaxFitArray(m.ws);
+    benchmark::DoNotOptimize(m.ws.MaxFitCount);
+  }
+  state.counters["entries"] = m.ws.MaxFitCount;
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * m.FileBytes()));
+}
+
+void BM_CalculateParticlesVEX(benchmark::State& state) {
+  Mosaic& m = Generated(static_cast<int>(state.range(0)));
+  TestHost host;
+  for (auto _ : state) CalculateParticles(m.ws, host, Pipeline::VEX, CalculateOrigin::Batch);
+  state.counters["particles"] = m.ws.MPcount;
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * m.FileBytes()));
+}
+
+void BM_CalculateParticlesKOL(benchmark::State& state) {
+  Mosaic& m = Generated(static_cast<int>(state.range(0)));
+  for (auto& ref : m.ws.RefSpec) ref.Heading = std::to_string(ref.rsG + 1);
+  TestHost host;
+  for (auto _ : state) CalculateParticles(m.ws, host, Pipeline::KOL, CalculateOrigin::Batch);
+  state.counters["particles"] = m.ws.MPcount;
+}
+
+// The four longest chords of a filled disc: the pruned search against every pair.
+std::pair<std::vector<std::int32_t>, std::vector<std::int32_t>> Disc(int r) {
+  std::vector<std::int32_t> x, y;
+  for (int i = -r; i <= r; ++i)
+    for (int j = -r; j <= r; ++j)
+      if (i * i + j * j <= r * r) {
+        x.push_back(i + r);
+        y.push_back(j + r);
+      }
+  return {x, y};
+}
+
+void BM_LongestChords(benchmark::State& state) {
+  const auto [x, y] = Disc(static_cast<int>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(LongestChords(x, y));
+  state.counters["pixels"] = static_cast<double>(x.size());
+}
+
+void BM_LongestChordsAllPairs(benchmark::State& state) {
+  const auto [x, y] = Disc(static_cast<int>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(LongestChordsAllPairs(x, y));
+  state.counters["pixels"] = static_cast<double>(x.size());
+}
+
+BENCHMARK(BM_ReadProbFilesOnly)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadProbFiles)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SetMaxFitArray)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CalculateParticlesVEX)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CalculateParticlesKOL)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongestChords)->Arg(10)->Arg(25)->Arg(50)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LongestChordsAllPairs)->Arg(10)->Arg(25)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace pelora
+
+BENCHMARK_MAIN();
