@@ -1,0 +1,108 @@
+#include "cli/CliParticles.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "particles/MPmapImage.h"
+#include "particles/MapCells.h"
+#include "particles/ParticleFile.h"
+#include "particles/ParticleReport.h"
+
+namespace pelora {
+
+namespace {
+
+std::string Quote(const std::string& s) {
+  std::string out = "\"";
+  for (unsigned char c : s) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04x", c);
+      out += buf;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "\"";
+}
+
+// The shortest text that reads back as the same Single.
+std::string Number(float v) {
+  if (!std::isfinite(v)) return "null";
+  char buf[32];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
+}
+
+template <typename T>
+std::string Ints(const std::vector<T>& v) {
+  std::string s = "[";
+  for (std::size_t k = 0; k < v.size(); ++k) s += (k ? "," : "") + std::to_string(v[k]);
+  return s + "]";
+}
+
+}  // namespace
+
+std::string ParticlesJson(const Workspace& ws) {
+  std::string s = "{\"FPAresolution\": " + Number(ws.FPAresolution) +
+                  ", \"MosaicMaxM\": " + std::to_string(ws.MosaicMaxM) +
+                  ", \"MosaicMaxN\": " + std::to_string(ws.MosaicMaxN) +
+                  ", \"MPcount\": " + std::to_string(ws.MPcount) + ", \"MPlist\": [";
+  for (std::size_t j = 0; j < ws.MPlist.size(); ++j) {
+    const aMPtype& mp = ws.MPlist[j];
+    const bool known = mp.rsC < ws.RefSpec.size();
+    s += j ? ",\n  {" : "\n  {";
+    s += "\"rsC\": " + std::to_string(mp.rsC) + ", \"rsG\": " + std::to_string(mp.rsG) +
+         ", \"MP\": " + (mp.MP ? "true" : "false") + ", \"maxP\": " + Number(mp.maxP) +
+         ", \"maxrsC\": " + std::to_string(mp.maxrsC) + ", \"maxX\": " + std::to_string(mp.maxX) +
+         ", \"maxY\": " + std::to_string(mp.maxY) + ", \"nPixel\": " + std::to_string(mp.nPixel) +
+         ", \"x\": " + Ints(mp.x) + ", \"y\": " + Ints(mp.y) +
+         ", \"xMean\": " + std::to_string(mp.xMean) + ", \"yMean\": " + std::to_string(mp.yMean) +
+         ", \"MajorDim\": " + Number(mp.MajorDim) + ", \"MinorDim\": " + Number(mp.MinorDim) +
+         ", \"FeretMin\": " + Number(mp.FeretMin) + ", \"Volume\": " + Number(mp.Volume) +
+         ", \"Mass\": " + Number(mp.Mass) + ", \"Pno\": " + std::to_string(mp.Pno) +
+         ", \"MPno\": " + std::to_string(mp.MPno) +
+         ", \"Heading\": " + Quote(known ? ws.RefSpec[mp.rsC].Heading : "") +
+         ", \"Group\": " + Quote(known ? ws.RefSpec[mp.rsC].Group : "") + "}";
+  }
+  return s + (ws.MPlist.empty() ? "]}\n" : "\n]}\n");
+}
+
+void WriteParticleOutputs(const Workspace& ws, const ParticleOutputs& out) {
+  std::vector<std::string> written;
+  if (!out.Csv.empty()) {
+    MakeCSVofMP(ws, out.Csv, out.AllParticles);
+    written.push_back(out.Csv);
+  }
+  if (!out.Pixels.empty()) {
+    ExportParticlePixels(ws, out.Pixels);
+    written.push_back(out.Pixels);
+  }
+  if (!out.Pmp.empty()) {
+    SaveParticleFile(ws, out.Pmp);
+    written.push_back(out.Pmp);
+  }
+  if (!out.Png.empty()) {
+    WriteMPmapPng(ws,
+                  ParticleMapCells(
+                      ws, out.AllParticles ? ParticleChoice::AllParticles : ParticleChoice::OnlyMP),
+                  out.Png);
+    written.push_back(out.Png);
+  }
+  if (out.Json) {
+    std::fputs(ParticlesJson(ws).c_str(), stdout);
+    return;
+  }
+  if (out.Quiet) return;
+  int plastic = 0;
+  for (const aMPtype& mp : ws.MPlist) plastic += mp.MP ? 1 : 0;
+  std::printf("particles: %u (%d plastic, %u natural)\n", ws.MPcount, plastic,
+              ws.MPcount - static_cast<unsigned>(plastic));
+  for (const std::string& f : written) std::printf("written: %s\n", f.c_str());
+}
+
+}  // namespace pelora

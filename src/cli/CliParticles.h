@@ -1,0 +1,24 @@
+#pragma once
+// What the particle commands (detect, particles) write after the particle list is
+// current: the report, the pixel export, the particle file, the MP map image, and
+// the list itself on standard output.
+#include <string>
+
+#include "core/Workspace.h"
+
+namespace pelora {
+
+struct ParticleOutputs {
+  std::string Csv, Pixels, Pmp, Png;
+  bool AllParticles = false;  // natural particles in the report and on the image
+  bool Json = false;
+  bool Quiet = false;
+};
+
+void WriteParticleOutputs(const Workspace& ws, const ParticleOutputs& out);
+
+// The particle list as JSON: every field of a particle but its work array and comment,
+// with the heading and group of its reference.
+std::string ParticlesJson(const Workspace& ws);
+
+}  // namespace pelora

@@ -1,0 +1,51 @@
+// pelora-cli particles --project P.ini --pmp IN.pmp [outputs]: a saved particle file
+// read over its analysed project, re-measured, and written out again.
+#include <memory>
+
+#include "cli/CliContext.h"
+#include "cli/CliParticles.h"
+#include "core/Errors.h"
+#include "particles/ParticleFile.h"
+#include "project/ProjectLoad.h"
+
+namespace pelora {
+namespace {
+
+struct ParticlesArgs {
+  std::string Project, In;
+  ParticleOutputs Out;
+};
+
+void AddParticlesCommand(CLI::App& app, CliContext& ctx) {
+  auto a = std::make_shared<ParticlesArgs>();
+  auto* cmd =
+      app.add_subcommand("particles", "load a particle data file over its project and report it");
+  cmd->add_option("--project", a->Project, "analysed project (.ini)")
+      ->required()
+      ->check(CLI::ExistingFile);
+  cmd->add_option("--pmp", a->In, "particle data file to read (.pmp)")
+      ->required()
+      ->check(CLI::ExistingFile);
+  cmd->add_option("--csv", a->Out.Csv, "particle report to write (.csv)");
+  cmd->add_flag("--all-particles", a->Out.AllParticles,
+                "natural particles too in the report and the image");
+  cmd->add_option("--pixels", a->Out.Pixels, "pixel export to write (.csv)");
+  cmd->add_option("--out-pmp", a->Out.Pmp, "particle data file to write again (.pmp)");
+  cmd->add_option("--png", a->Out.Png, "MP map image to write (.png)");
+  cmd->add_flag("--json", a->Out.Json, "print the particle list as JSON");
+  cmd->callback([a, &ctx] {
+    Workspace ws;
+    ctx.Prepare(ws);
+    if (!LoadProject(ws, ctx.Host, a->Project).Loaded)
+      throw IoError("'" + a->Project + "': the project could not be loaded");
+    LoadParticleFile(ws, a->In,
+                     a->Out.AllParticles ? ParticleChoice::AllParticles : ParticleChoice::OnlyMP);
+    a->Out.Quiet = ctx.Quiet;
+    WriteParticleOutputs(ws, a->Out);
+  });
+}
+
+const CommandRegistration reg(AddParticlesCommand);
+
+}  // namespace
+}  // namespace pelora

@@ -1,0 +1,124 @@
+// detect and particles, run as a script runs them over an analysed sample project.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "analysis/CorrelationAnalysis.h"
+#include "core/Paths.h"
+#include "core/TestHost.h"
+#include "library/RefSpecLoader.h"
+#include "project/ProjectFile.h"
+#include "project/SampleFixture.h"
+#include "support/TempDir.h"
+#include "tiles/Mosaic.h"
+
+namespace pelora {
+namespace {
+
+using test::ReadBytes;
+using test::TempDir;
+
+struct CliRun {
+  int status;
+  std::string out, err;
+};
+
+// Two tiles of 16 pixels with a PE and a PP block each, analysed into sample.ini.
+class ParticleCommands : public ::testing::Test {
+ public:
+  TempDir dir;
+  std::string project;
+
+  void SetUp() override {
+    const auto files = test::WriteSample(dir, "s1", {{1, 1}, {2, 1}});
+    const std::string library = test::WriteLibrary(dir / "lib/refs.txt");
+    project = dir / "s1/sample.ini";
+    Workspace ws;
+    ws.DefaultsFileName = dir / "UserDefault.usd";
+    TestHost host;
+    ws.MachineDataFile = FolderOf(files.front()) + "MachineTypeData.ini";
+    LoadCM(ws, host, files);
+    host.ReferenceModesAnswers.push_back(ReferenceModesChoice{"A", "A"});
+    ASSERT_TRUE(LoadRefSpectra(ws, host, library));
+    AnalysisRequest a;
+    a.Origin = AnalysisOrigin::Given;
+    a.GivenProjectName = project;
+    a.Weights = {{{"0", "1", "1"}, {"0", "1", "1"}}};
+    a.Checked = {true, true};
+    a.LoadTile = LoadAnalysisTile;
+    a.SaveProject = [](Workspace& w, Host& h) { CreateProjectBitBtnClick(w, h); };
+    ASSERT_TRUE(AnalyzeForProbabilityBitBtnClick(ws, host, a).Completed);
+  }
+  CliRun Cli(const std::string& args) {
+    std::string cmd = "cd '" + dir.Path() +
+                      "' && '" PELORA_CLI "' --quiet --settings UserDefault.usd " + args +
+                      " >out.txt 2>err.txt";
+    int rc = std::system(cmd.c_str());
+    return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, ReadBytes(dir / "out.txt"),
+            ReadBytes(dir / "err.txt")};
+  }
+  static int Count(const std::string& s, const std::string& what) {
+    int n = 0;
+    for (auto p = s.find(what); p != std::string::npos; p = s.find(what, p + 1)) ++n;
+    return n;
+  }
+};
+
+TEST_F(ParticleCommands, DetectWritesEveryOutputAndTheJsonList) {
+  CliRun r =
+      Cli("detect --project s1/sample.ini --csv r.csv --pixels px.csv --pmp p.pmp --png map.png "
+          "--json");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Count(r.out, "\"nPixel\": 15"), 4) << r.out;
+  EXPECT_EQ(Count(r.out, "\"Heading\": \"PE\""), 2);
+  EXPECT_EQ(Count(r.out, "\"Heading\": \"PP\""), 2);
+  EXPECT_NE(r.out.find("\"MPcount\": 4"), std::string::npos);
+  // Pixels in the order they joined: the seed, then its neighbours, first offset outer.
+  EXPECT_NE(
+      r.out.find(
+          "\"x\": [2,2,3,3,2,3,4,4,4,2,3,4,5,5,5,5], \"y\": [2,3,2,3,4,4,2,3,4,5,5,5,2,3,4,5]"),
+      std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.out.find("\"done\""), std::string::npos);
+  const std::string csv = ReadBytes(dir / "r.csv");
+  EXPECT_EQ(csv.rfind("Identifier,Coord. [pixels],Coord. [\xB5m],Max score,Group", 0), 0u);
+  EXPECT_EQ(Count(csv, "\r\nMP_"), 4);
+  EXPECT_EQ(ReadBytes(dir / "map.png").substr(1, 3), "PNG");
+  EXPECT_EQ(Count(ReadBytes(dir / "px.csv"), "\r\n"), 1 + 4 * 17);
+
+  // The particle file read back over the project gives the same list.
+  const std::string detected = r.out;
+  r = Cli("particles --project s1/sample.ini --pmp p.pmp --json --out-pmp again.pmp");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, detected);
+  EXPECT_EQ(ReadBytes(dir / "again.pmp"), ReadBytes(dir / "p.pmp"));
+}
+
+TEST_F(ParticleCommands, FieldLimitAndDecimalComma) {
+  // The first tile only: x from 0 to 15 pixels (82.5 µm), all of y.
+  CliRun r =
+      Cli("--decimal-comma detect --project s1/sample.ini --field 0,0,82.5,0,0,170.5,82.5,170.5 "
+          "--csv r.csv");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string csv = ReadBytes(dir / "r.csv");
+  EXPECT_EQ(Count(csv, "\r\nMP_"), 2) << csv;
+  EXPECT_NE(csv.find("MP_1;[4,4];[22,22];"), std::string::npos) << csv;
+  r = Cli("detect --project s1/sample.ini --pipeline kol");
+  EXPECT_EQ(r.status, 1);  // the headings are no group codes
+  EXPECT_NE(r.err.find("pelora-cli: error: "), std::string::npos);
+}
+
+TEST_F(ParticleCommands, UsageAndFileErrors) {
+  EXPECT_EQ(Cli("detect --project missing.ini").status, 2);
+  EXPECT_EQ(Cli("detect --project s1/sample.ini --field 1,2,3").status, 2);
+  EXPECT_EQ(Cli("detect --project s1/sample.ini --pipeline abc").status, 2);
+  test::WriteBytes(dir / "bad.pmp", std::string("\x01\0\0\0", 4));
+  CliRun r = Cli("particles --project s1/sample.ini --pmp bad.pmp");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("bad.pmp"), std::string::npos) << r.err;
+}
+
+}  // namespace
+}  // namespace pelora
