@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "core/Errors.h"
+
 namespace pelora {
 
 namespace {
@@ -59,6 +61,25 @@ std::optional<ReferenceModesChoice> CliHost::ChooseReferenceModes(
 std::optional<SaveChoice> CliHost::ChooseSaveOrSaveAs(const std::string& text) {
   if (!SaveChoiceAnswer) return Host::ChooseSaveOrSaveAs(text);
   return SaveChoiceAnswer;
+}
+
+PathRepairAnswer CliHost::RepairProjectPaths(const PathRepairQuestion& question) {
+  PathRepairAnswer answer;
+  if (question.TilesMissing) {
+    if (!FolderAnswer)
+      throw IoError(FileMessage(question.OldTileFolder,
+                                "the project's tile files are not in this folder any more; give "
+                                "their new folder with --tile-dir"));
+    answer.TileFolder = FolderAnswer;
+  }
+  if (question.LibraryMissing) {
+    if (OpenAnswer.empty())
+      throw IoError(FileMessage(question.OldLibraryFile,
+                                "the project's reference spectra file is not there any more; give "
+                                "its new place with --library"));
+    answer.LibraryFile = OpenAnswer.front();
+  }
+  return answer;
 }
 
 void CliHost::SetState(const std::string& text) {

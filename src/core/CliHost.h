@@ -38,6 +38,8 @@ class CliHost : public Host {
   std::optional<ReferenceModesChoice> ChooseReferenceModes(
       const ReferenceModesChoice& initial) override;
   std::optional<SaveChoice> ChooseSaveOrSaveAs(const std::string& text) override;
+  // Moved tiles need FolderAnswer (--tile-dir), a moved library OpenAnswer (--library).
+  PathRepairAnswer RepairProjectPaths(const PathRepairQuestion& question) override;
   void SetBusy(bool) override {}
   void SetState(const std::string& text) override;
   void SetProgressMax(int max) override { max_ = max; }
