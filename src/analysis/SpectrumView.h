@@ -1,0 +1,65 @@
+#pragma once
+// What the two spectrum charts and their labels show for the selected pixel and
+// the highlighted reference: series as plain points (a not-a-number value is a
+// gap), the range shading, the wavenumber marker and the label texts.
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/Workspace.h"
+
+namespace pelora {
+
+struct SeriesPoints {
+  std::vector<double> x, y;
+  bool Empty() const { return x.empty(); }
+};
+
+// Smallest and largest value of the series (gaps left out); nullopt when none.
+std::optional<double> SeriesMin(const SeriesPoints& s);
+std::optional<double> SeriesMax(const SeriesPoints& s);
+
+// The selected pixel's spectrum (upper chart) and its chosen derivative (lower
+// chart: first with SpectraOrderToShow 1, second with 2 and Include2ndDerivative,
+// otherwise nothing). TileI and TileJ index the tile in memory.
+SeriesPoints MapSpectrumPoints(const Workspace& ws, bool lower);
+// Reference k on its own grid: value [0] above, [SpectraOrderToShow] below.
+SeriesPoints RefSpectrumPoints(const Workspace& ws, std::uint32_t k, bool lower);
+// Every checked reference one after the other, each followed by a gap at its last
+// wavenumber so that two references are not joined.
+SeriesPoints CheckedRefPoints(const Workspace& ws, const std::vector<bool>& checked, bool lower);
+// A single spectrum read from a file (value [0] above, [1] or [2] below).
+SeriesPoints SingleSpecPoints(const Workspace& ws, bool lower);
+
+// The shading of the highlighted reference's two fitting ranges.
+struct RangeShade {
+  bool active = false;
+  double high = 0, low = 0;
+};
+std::array<RangeShade, 2> RangeShading(const Workspace& ws);
+
+// The wavenumber a chart click picks: (0, 0) becomes 2000, and a value not strictly
+// between wLow and wHigh of reference ProbMapRefSpec becomes their mean.
+double PickedWaveNo(const Workspace& ws, double x, double y);
+
+// "Wavenumber: " + SelectedWaveNo without decimals.
+std::string WaveNumberText(const Workspace& ws);
+
+// The four coordinate labels. `tileInfo` gives the "Coordinates on map: [" form
+// of the heat map's updates, otherwise the "[x,y] coordinates, map: [" form.
+struct PixelLabelTexts {
+  std::string MapXY, TileXY, MapIJ, TileIJ;
+};
+PixelLabelTexts PixelLabels(const Workspace& ws, bool tileInfo);
+
+// The two rows of the range grid for a reference: active ranges as high and low
+// bound without decimals, inactive ones empty.
+std::array<std::array<std::string, 2>, 2> RangeCellsOf(const RefSpecType& ref);
+
+// The correlation grid for the selected pixel and highlighted reference; nullopt
+// when the grid is to be left as it is.
+std::optional<std::array<std::array<std::string, 6>, 2>> CorrelationCells(const Workspace& ws,
+                                                                          std::size_t listCount);
+
+}  // namespace pelora

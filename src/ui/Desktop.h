@@ -1,0 +1,46 @@
+#pragma once
+// The windows of the desktop program, created once in a fixed order with the main
+// window first, and living until the program ends. All of them work on one
+// workspace through one host.
+#include <memory>
+
+#include "core/Host.h"
+#include "core/Workspace.h"
+
+namespace pelora::ui {
+
+class MainWindow;
+class HeatMapWindow;
+class RefSpecDataWindow;
+class TileChooserWindow;
+class OptionsWindow;
+class NewProjectPathWindow;
+class FilterHeatmapWindow;
+class SaveOrSaveAsWindow;
+class QtHost;
+
+class Desktop {
+  // First, so that `host` can refer to it.
+  std::unique_ptr<QtHost> ownHost_;
+
+ public:
+  // Without a host the desktop shows real dialogs (QtHost); tests pass a scripted one.
+  explicit Desktop(Workspace& ws, Host* host = nullptr);
+  ~Desktop();
+  Desktop(const Desktop&) = delete;
+  Desktop& operator=(const Desktop&) = delete;
+
+  Workspace& ws;
+  Host& host;
+
+  MainWindow* Main = nullptr;
+  HeatMapWindow* HeatMap = nullptr;
+  RefSpecDataWindow* RefSpecData = nullptr;
+  TileChooserWindow* TileChooser = nullptr;
+  OptionsWindow* Options = nullptr;
+  NewProjectPathWindow* NewPaths = nullptr;
+  FilterHeatmapWindow* FilterHeatmap = nullptr;
+  SaveOrSaveAsWindow* SaveOrSaveAs = nullptr;
+};
+
+}  // namespace pelora::ui

@@ -1,0 +1,319 @@
+#include "ui/HeatMapWindow.h"
+
+#include <qcustomplot.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+#include "core/NumberFormat.h"
+#include "core/Palette.h"
+#include "ui/CarbonStyle.h"
+#include "ui/Desktop.h"
+#include "ui/MainWindow.h"
+
+namespace pelora::ui {
+
+namespace {
+
+QCPColorGradient HeatMapGradient() {
+  // The program's palette: red (lowest) through light yellow to blue (highest), 30 steps.
+  QCPColorGradient g;
+  g.clearColorStops();
+  for (int k = 0; k <= 20; ++k) {
+    const double t = k / 20.0;
+    Rgb c = HeatMapColour(t, 0, 1);
+    g.setColorStopAt(t, QColor(c[0], c[1], c[2]));
+  }
+  g.setLevelCount(kHeatMapSteps);
+  g.setColorInterpolation(QCPColorGradient::ciRGB);
+  return g;
+}
+
+double ParseField(const QLineEdit* e, const char* what) { return ParseFloat(e->text().toStdString(), what); }
+
+}  // namespace
+
+HeatMapWindow::HeatMapWindow(Desktop& desktop, QWidget* parent) : QWidget(parent, Qt::Window), desktop_(desktop) {
+  setWindowTitle("Heat map");
+  resize(820, 900);
+  auto* layout = new QVBoxLayout(this);
+
+  HeatMapChart = new QCustomPlot(this);
+  HeatMapChart->setFocusPolicy(Qt::StrongFocus);
+  HeatMapChart->plotLayout()->insertRow(0);
+  auto* title = new QCPTextElement(HeatMapChart, "Spectra map", QFont(font().family(), 10, QFont::Bold));
+  HeatMapChart->plotLayout()->addElement(0, 0, title);
+  HeatMapChart->xAxis->setLabel("\u03bcm");
+  HeatMapChart->yAxis->setLabel("\u03bcm");
+  StyleChart(*HeatMapChart);
+  title->setTextColor(CarbonText());
+  HeatMapChart->setInteractions(QCP::iRangeZoom);
+  HeatMapChart->setSelectionRectMode(QCP::srmZoom);
+  HeatMapChart->selectionRect()->setPen(QPen(Qt::white, 1, Qt::DashLine));
+  HeatMapSeries = new QCPColorMap(HeatMapChart->xAxis, HeatMapChart->yAxis);
+  HeatMapSeries->setGradient(HeatMapGradient());
+  HeatMapSeries->setInterpolate(false);
+  HeatMapSeries->setTightBoundary(false);
+  xProbSeries = HeatMapChart->addGraph();
+  yProbSeries = HeatMapChart->addGraph();
+  for (QCPGraph* g : {xProbSeries, yProbSeries}) g->setPen(QPen(Qt::black, 1.5, Qt::DashLine));
+  MaskSeries = new QCPItemEllipse(HeatMapChart);
+  MaskSeries->setPen(QPen(QColor(0, 0, 0, 179)));
+  MaskSeries->setBrush(QBrush(QColor(200, 200, 255, 179)));  // 30 % transparent
+  MaskSeries->setVisible(false);
+  HeatMapChart->installEventFilter(this);
+  layout->addWidget(HeatMapChart, 1);
+  connect(HeatMapChart, &QCustomPlot::mousePress, this, [this](QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton || HeatMapSeries->data()->isEmpty()) return;
+    HeatMapChart->setFocus();
+    const QPointF p = e->position();
+    const double h = HeatMapChart->xAxis->pixelToCoord(p.x()), v = HeatMapChart->yAxis->pixelToCoord(p.y());
+    desktop_.Main->RunCommand([&] { HeatMapChartClick(h, v); });
+  });
+  connect(HeatMapChart->selectionRect(), &QCPSelectionRect::accepted, this,
+          [this] { desktop_.Main->RunCommand([&] { HeatMapChartZoom(); }); });
+
+  auto* controls = new QGridLayout();
+  ProbScoreCaptionLabel = new QLabel("Probabiility score of spectrum:", this);
+  ProbScoreLabel = new QLabel("0.000", this);
+  ProbScoreLabel->setStyleSheet("color: rgb(190, 110, 255); font-weight: bold;");
+  ProbScoreLabel->setMinimumWidth(80);
+  controls->addWidget(ProbScoreCaptionLabel, 0, 0);
+  controls->addWidget(ProbScoreLabel, 0, 1);
+  Label1 = new QLabel("x-coord.    y-coord.     Radius", this);
+  controls->addWidget(Label1, 0, 2, 1, 3);
+  Edit1 = new QLineEdit(this);
+  Edit2 = new QLineEdit(this);
+  Edit3 = new QLineEdit(this);
+  for (QLineEdit* e : {Edit1, Edit2, Edit3}) e->setFixedWidth(60);
+  controls->addWidget(Edit1, 1, 2);
+  controls->addWidget(Edit2, 1, 3);
+  controls->addWidget(Edit3, 1, 4);
+  Button1 = new QPushButton("Show mask", this);
+  Button2 = new QPushButton("Do masking", this);
+  controls->addWidget(Button1, 2, 2);
+  controls->addWidget(Button2, 2, 3, 1, 2);
+  FilterAbsBitBtn = new QPushButton("Filter absorbance above", this);
+  FilterAbsEdit = new QLineEdit("0.02", this);
+  FilterAbsEdit->setFixedWidth(60);
+  ExpBestSpectraBitBtn = new QPushButton("Export best spectra", this);
+  controls->addWidget(FilterAbsBitBtn, 1, 0);
+  controls->addWidget(FilterAbsEdit, 1, 1);
+  controls->addWidget(ExpBestSpectraBitBtn, 2, 0);
+  CopyToClipBitBtn = new QPushButton("Copy map to clip", this);
+  CloseBitBtn = new QPushButton("Close", this);
+  controls->addWidget(CopyToClipBitBtn, 1, 6);
+  controls->addWidget(CloseBitBtn, 2, 6);
+  controls->setColumnStretch(5, 1);
+  layout->addLayout(controls);
+  ShowNoiseControls(false);
+
+  auto run = [this](void (HeatMapWindow::*f)()) { return [this, f] { desktop_.Main->RunCommand([&] { (this->*f)(); }); }; };
+  connect(Button1, &QPushButton::clicked, this, run(&HeatMapWindow::Button1Click));
+  connect(Button2, &QPushButton::clicked, this, run(&HeatMapWindow::Button2Click));
+  connect(FilterAbsBitBtn, &QPushButton::clicked, this, run(&HeatMapWindow::FilterAbsBitBtnClick));
+  connect(CopyToClipBitBtn, &QPushButton::clicked, this, run(&HeatMapWindow::CopyToClipBitBtnClick));
+  connect(CloseBitBtn, &QPushButton::clicked, this, &QWidget::close);
+  ExpBestSpectraBitBtn->setEnabled(false);  // comes with the noise analysis
+}
+
+void HeatMapWindow::ShowNoiseControls(bool visible) {
+  FilterAbsBitBtn->setVisible(visible);
+  FilterAbsEdit->setVisible(visible);
+  ExpBestSpectraBitBtn->setVisible(visible);
+}
+
+void HeatMapWindow::ShowOverview() {
+  Workspace& ws = desktop_.ws;
+  if (ws.MosaicMaxM < 1) return;
+  DrawGrid(OverviewCells(ws), false);
+  show();
+  raise();
+  ws.HeatMapShown = true;
+}
+
+void HeatMapWindow::DrawProbMap() { DrawGrid(ProbMapCells(desktop_.ws), true); }
+
+void HeatMapWindow::DrawGrid(const HeatMapGrid& grid, bool paletteFromZero) {
+  grid_ = grid;
+  const double r = grid.cellSize;
+  auto* data = HeatMapSeries->data();
+  if (grid.nx <= 0 || grid.ny <= 0) {
+    data->clear();
+    HeatMapChart->replot();
+    return;
+  }
+  data->setSize(grid.nx, grid.ny);
+  data->setRange(QCPRange((grid.x0 + 0.5) * r, (grid.x0 + grid.nx - 0.5) * r),
+                 QCPRange((grid.y0 + 0.5) * r, (grid.y0 + grid.ny - 0.5) * r));
+  float lo = 0, hi = 0;
+  bool first = true;
+  for (int x = 0; x < grid.nx; ++x)
+    for (int y = 0; y < grid.ny; ++y) {
+      const float v = grid.values[static_cast<std::size_t>(x) * grid.ny + y];
+      data->setCell(x, y, v);
+      if (std::isnan(v)) continue;
+      if (first || v < lo) lo = v;
+      if (first || v > hi) hi = v;
+      first = false;
+    }
+  if (paletteFromZero) lo = 0;
+  if (hi <= lo) hi = lo + 1;
+  HeatMapSeries->setDataRange(QCPRange(lo, hi));
+  HeatMapChart->xAxis->setRange(grid.x0 * r, (grid.x0 + grid.nx) * r);
+  HeatMapChart->yAxis->setRange(grid.y0 * r, (grid.y0 + grid.ny) * r);
+  KeepAspect();
+  HeatMapChart->replot();
+}
+
+void HeatMapWindow::KeepAspect() {
+  if (HeatMapChart->axisRect()->width() > 0 && HeatMapChart->axisRect()->height() > 0)
+    HeatMapChart->yAxis->setScaleRatio(HeatMapChart->xAxis, 1.0);
+}
+
+void HeatMapWindow::DrawCrossHair(const CrossHairLines& c) {
+  xProbSeries->setData(QVector<double>{c.vx1, c.vx2}, QVector<double>{c.vy1, c.vy2}, false);
+  yProbSeries->setData(QVector<double>{c.hx1, c.hx2}, QVector<double>{c.hy1, c.hy2}, true);
+  HeatMapChart->replot();
+}
+
+void HeatMapWindow::SetScore(const std::string& text) { ProbScoreLabel->setText(QString::fromStdString(text)); }
+
+void HeatMapWindow::HeatMapChartClick(double h, double v) {
+  Workspace& ws = desktop_.ws;
+  ws.PrevMapX = ws.MapX;
+  ws.PrevMapY = ws.MapY;
+  MapPixel p = PixelAtPosition(ws, h, v);
+  ws.MapX = p.x;
+  ws.MapY = p.y;
+  ws.MapOffset = ws.FPAresolution * 0.5f;
+  DrawCrossHair(HeatMapCrossHair(ws));
+  desktop_.Main->MapSpectrumUpdate();
+  desktop_.Main->UpdateTileInfos();
+  if (ws.nFPAtile < ws.FPAtiles.size()) {
+    ws.TileI = ws.MapX - ws.FPAtiles[ws.nFPAtile].iZero;
+    ws.TileJ = ws.MapY - ws.FPAtiles[ws.nFPAtile].jZero;
+  }
+  if (auto text = SignalToNoiseText(ws)) desktop_.Main->NoiceLabel->setText(QString::fromStdString(*text));
+}
+
+void HeatMapWindow::AfterPixelMove() {
+  Workspace& ws = desktop_.ws;
+  ws.MapOffset = ws.FPAresolution * 0.5f;
+  DrawCrossHair(HeatMapCrossHair(ws));
+  desktop_.Main->MapSpectrumUpdate();
+  if (ws.ProbMapLoaded) SetScore(ProbScoreText(ws));
+  desktop_.Main->UpdateTileInfos();
+}
+
+void HeatMapWindow::HeatMapChartKeyDown(int key, const QString& text) {
+  Workspace& ws = desktop_.ws;
+  switch (key) {
+    case Qt::Key_Left:
+      --ws.MapX;
+      AfterPixelMove();
+      break;
+    case Qt::Key_Right:
+      ++ws.MapX;
+      AfterPixelMove();
+      break;
+    case Qt::Key_Up:
+      ++ws.MapY;
+      AfterPixelMove();
+      break;
+    case Qt::Key_Down:
+      --ws.MapY;
+      AfterPixelMove();
+      break;
+    default:
+      break;
+  }
+  const QString t = text.toLower();
+  if ((t == "a" || t == "e") && grid_.nx > 0) {
+    // Include (1) or exclude (0) the pixel on the display only.
+    const int cx = ws.MapX - grid_.x0, cy = ws.MapY - grid_.y0;
+    if (cx >= 0 && cy >= 0 && cx < grid_.nx && cy < grid_.ny) {
+      HeatMapSeries->data()->setCell(cx, cy, t == "a" ? 1.0 : 0.0);
+      HeatMapChart->replot();
+    }
+  }
+  if (auto s = SignalToNoiseText(ws)) desktop_.Main->NoiceLabel->setText(QString::fromStdString(*s));
+}
+
+void HeatMapWindow::HeatMapChartZoom() {
+  Workspace& ws = desktop_.ws;
+  // The drag began with a click; the selection goes back to where it was.
+  ws.MapX = ws.PrevMapX;
+  ws.MapY = ws.PrevMapY;
+  ws.MapOffset = ws.FPAresolution * -0.5f;
+  DrawCrossHair(HeatMapCrossHair(ws));
+  KeepAspect();
+  desktop_.Main->MapSpectrumUpdate();
+  desktop_.Main->UpdateTileInfos();
+  HeatMapChart->replot();
+}
+
+void HeatMapWindow::Button1Click() {
+  const double x = ParseField(Edit1, "x-coord."), y = ParseField(Edit2, "y-coord."), r = ParseField(Edit3, "Radius");
+  MaskSeries->topLeft->setCoords(x - r, y + r);
+  MaskSeries->bottomRight->setCoords(x + r, y - r);
+  MaskSeries->setVisible(true);
+  HeatMapChart->replot();
+}
+
+void HeatMapWindow::Button2Click() {
+  const double x = ParseField(Edit1, "x-coord."), y = ParseField(Edit2, "y-coord."), r = ParseField(Edit3, "Radius");
+  MaskSeries->setVisible(false);
+  MaskOutsideCircle(desktop_.ws, x, y, r);
+  DrawGrid(WholeOverviewCells(desktop_.ws), false);
+}
+
+void HeatMapWindow::FilterAbsBitBtnClick() {
+  const double t = ParseField(FilterAbsEdit, "Filter absorbance above");
+  DrawGrid(FilteredOverviewCells(desktop_.ws, t), false);
+}
+
+void HeatMapWindow::CopyToClipBitBtnClick() { QApplication::clipboard()->setPixmap(HeatMapChart->toPixmap()); }
+
+void HeatMapWindow::FormShow() {
+  MaskSeries->setVisible(false);
+  HeatMapChart->replot();
+}
+
+void HeatMapWindow::FormClose() {
+  xProbSeries->data()->clear();
+  yProbSeries->data()->clear();
+  HeatMapSeries->data()->clear();
+  grid_ = HeatMapGrid{};
+}
+
+bool HeatMapWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == HeatMapChart && event->type() == QEvent::KeyPress) {
+    auto* k = static_cast<QKeyEvent*>(event);
+    desktop_.Main->RunCommand([&] { HeatMapChartKeyDown(k->key(), k->text()); });
+    return true;
+  }
+  if (watched == HeatMapChart && event->type() == QEvent::Resize) KeepAspect();
+  return QWidget::eventFilter(watched, event);
+}
+
+void HeatMapWindow::showEvent(QShowEvent* event) {
+  FormShow();
+  QWidget::showEvent(event);
+}
+
+void HeatMapWindow::closeEvent(QCloseEvent* event) {
+  FormClose();
+  QWidget::closeEvent(event);
+}
+
+}  // namespace pelora::ui

@@ -1,0 +1,81 @@
+#pragma once
+// The "Heat map" window: one coloured cell per map pixel of the active tiles (the
+// overview or the probability score of one reference), the cross-hair on the
+// selected pixel, the mask preview and the masking, and the absorbance filter.
+#include <QWidget>
+
+#include "analysis/HeatMapCells.h"
+
+class QCustomPlot;
+class QCPColorMap;
+class QCPGraph;
+class QCPItemEllipse;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace pelora::ui {
+
+class Desktop;
+
+class HeatMapWindow : public QWidget {
+  Q_OBJECT
+ public:
+  explicit HeatMapWindow(Desktop& desktop, QWidget* parent = nullptr);
+
+  // "Show heatmap": the overview over the active tiles.
+  void ShowOverview();
+  // Replaces the cells; `paletteFromZero` starts the colour range at 0 (probability maps).
+  void DrawGrid(const HeatMapGrid& grid, bool paletteFromZero);
+  // The probability score of the highlighted reference (after an analysis or a list click).
+  void DrawProbMap();
+  void DrawCrossHair(const CrossHairLines& lines);
+  void SetScore(const std::string& text);
+  // The filter and export controls, shown once a noise analysis exists.
+  void ShowNoiseControls(bool visible);
+
+  void HeatMapChartClick(double h, double v);
+  void HeatMapChartKeyDown(int key, const QString& text);
+  void HeatMapChartZoom();
+  void Button1Click();
+  void Button2Click();
+  void FilterAbsBitBtnClick();
+  void CopyToClipBitBtnClick();
+  void FormShow();
+  void FormClose();
+
+  QCustomPlot* HeatMapChart;
+  QCPColorMap* HeatMapSeries;
+  QCPGraph* xProbSeries;
+  QCPGraph* yProbSeries;
+  QCPItemEllipse* MaskSeries;
+  QLabel* ProbScoreCaptionLabel;
+  QLabel* ProbScoreLabel;
+  QLabel* Label1;
+  QLineEdit* Edit1;
+  QLineEdit* Edit2;
+  QLineEdit* Edit3;
+  QPushButton* Button1;
+  QPushButton* Button2;
+  QPushButton* FilterAbsBitBtn;
+  QLineEdit* FilterAbsEdit;
+  QPushButton* ExpBestSpectraBitBtn;
+  QPushButton* CopyToClipBitBtn;
+  QPushButton* CloseBitBtn;
+
+  // The grid drawn last (tests read it).
+  const HeatMapGrid& Grid() const { return grid_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void AfterPixelMove();
+  void KeepAspect();
+  Desktop& desktop_;
+  HeatMapGrid grid_;
+};
+
+}  // namespace pelora::ui

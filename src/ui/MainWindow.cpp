@@ -1,0 +1,796 @@
+#include "ui/MainWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <filesystem>
+
+#include "analysis/HeatMapCells.h"
+#include "analysis/SpectrumView.h"
+#include "core/DefaultsFile.h"
+#include "core/Errors.h"
+#include "core/Host.h"
+#include "core/NumberFormat.h"
+#include "core/Paths.h"
+#include "tiles/Derivatives.h"
+#include "tiles/Mosaic.h"
+#include "ui/Desktop.h"
+#include "ui/FilterHeatmapWindow.h"
+#include "ui/HeatMapWindow.h"
+#include "ui/OptionsWindow.h"
+#include "ui/RadioGroup.h"
+#include "ui/TileChooserWindow.h"
+
+namespace pelora::ui {
+
+namespace {
+
+QPushButton* Button(const QString& caption, QWidget* parent) {
+  auto* b = new QPushButton(caption, parent);
+  b->setMinimumHeight(26);
+  return b;
+}
+
+QLabel* InfoLabel(const QString& text, QWidget* parent) {
+  auto* l = new QLabel(text, parent);
+  l->setMinimumWidth(260);
+  return l;
+}
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+MainWindow::MainWindow(Desktop& desktop) : desktop_(desktop), ws_(desktop.ws), host_(desktop.host) {
+  setWindowTitle(kMainCaption);
+  QFont f("Tahoma");
+  f.setPointSize(8);
+  setFont(f);
+
+  auto* scroll = new QScrollArea(this);
+  scroll->setWidgetResizable(true);
+  auto* content = new QWidget(scroll);
+  content->setMinimumSize(1734, 908);
+  auto* layout = new QVBoxLayout(content);
+  layout->setContentsMargins(4, 4, 4, 4);
+  layout->setSpacing(4);
+  BuildCharts(content);
+  layout->addWidget(SpecAChart);
+  layout->addWidget(SpecBChart);
+  auto* lower = new QHBoxLayout();
+  lower->addWidget(BuildCommandPanel(), 0);
+  lower->addWidget(BuildGridPanel(), 1);
+  layout->addLayout(lower, 1);
+  scroll->setWidget(content);
+  setCentralWidget(scroll);
+  BuildMenu();
+  resize(1734 + 24, 908 + menuBar()->sizeHint().height() + 24);
+}
+
+void MainWindow::BuildCharts(QWidget* content) {
+  SpecAChart = new SpectrumChart("Spectrum of the selected pixel", content);
+  SpecBChart = new SpectrumChart("Derivative of the spectrum", content);
+  for (SpectrumChart* c : {SpecAChart, SpecBChart}) {
+    c->setFixedHeight(260);
+    connect(c, &SpectrumChart::ChartClicked, this,
+            [this, c](double x, double y) { RunCommand([&] { SpecChartClick(c, x, y); }); });
+    connect(c, &SpectrumChart::ArrowKey, this, [this](int key) { RunCommand([&] { SpecChartKeyDown(key); }); });
+  }
+}
+
+QWidget* MainWindow::BuildCommandPanel() {
+  auto* panel = new QWidget(this);
+  auto* grid = new QGridLayout(panel);
+  grid->setContentsMargins(0, 0, 0, 0);
+  grid->setHorizontalSpacing(8);
+  grid->setVerticalSpacing(3);
+
+  auto* buttons = new QVBoxLayout();
+  buttons->setSpacing(3);
+  LoadConvertedMosaicBitBtn = Button("Load converted Mosaic", panel);
+  LoadRefSpecBitBtn = Button("Load reference spectra", panel);
+  AnalyzeForProbabilityBitBtn = Button("Analyze for spectra fit", panel);
+  ShowHeatmapBitBtn = Button("Show heatmap           ", panel);
+  CreateProjectBitBtn = Button("Save project as         ", panel);
+  LoadProjectBitBtn = Button("Load project from file", panel);
+  LimitGraphicsBitBtn = Button("Limit graphics shown   ", panel);
+  AutoDetectBitBtn = Button("Run MP detection         ", panel);
+  ScriptBitBtn = Button("Save to KOL pipeline   ", panel);
+  LoadBRNpipelineBitBtn = Button("Load KOL results         ", panel);
+  for (QPushButton* b : {LoadConvertedMosaicBitBtn, LoadRefSpecBitBtn, AnalyzeForProbabilityBitBtn, ShowHeatmapBitBtn,
+                         CreateProjectBitBtn, LoadProjectBitBtn, LimitGraphicsBitBtn, AutoDetectBitBtn, ScriptBitBtn,
+                         LoadBRNpipelineBitBtn}) {
+    b->setFixedWidth(190);
+    buttons->addWidget(b);
+  }
+  buttons->addStretch(1);
+  grid->addLayout(buttons, 0, 0);
+
+  auto* radios = new QVBoxLayout();
+  radios->setSpacing(3);
+  SpectraOrderRadioGroup = new RadioGroup("Spectra order:", {"1st derivative", "2nd derivative"}, panel);
+  ShowOneManyRefSpecRadioGroup = new RadioGroup(
+      "Reference spectra", {"Show highlighted reference spec", "Show all checked reference spec"}, panel);
+  ScaleSpecGraphsRadioGroup = new RadioGroup("Scaling of spectra", {"Individual scale", "Same scale"}, panel);
+  SpecFitRadioGroup = new RadioGroup("Ranges for spectral fitting",
+                                     {"Use whole spectral range for fitting", "Use selected intervals for fitting"},
+                                     panel);
+  for (RadioGroup* r : {SpectraOrderRadioGroup, ShowOneManyRefSpecRadioGroup, ScaleSpecGraphsRadioGroup,
+                        SpecFitRadioGroup}) {
+    r->setFixedWidth(250);
+    radios->addWidget(r);
+  }
+  ClearWaveNoRangesBitBtn = Button("Clear ranges  ", panel);
+  ClearWaveNoRangesBitBtn->hide();
+  radios->addWidget(ClearWaveNoRangesBitBtn);
+  radios->addStretch(1);
+  grid->addLayout(radios, 0, 1);
+  connect(SpectraOrderRadioGroup, &RadioGroup::Clicked, this, [this] { RunCommand([&] { SpectraOrderRadioGroupClick(); }); });
+  connect(ShowOneManyRefSpecRadioGroup, &RadioGroup::Clicked, this,
+          [this] { RunCommand([&] { ShowOneManyRefSpecRadioGroupClick(); }); });
+  connect(ScaleSpecGraphsRadioGroup, &RadioGroup::Clicked, this,
+          [this] { RunCommand([&] { ScaleSpecGraphsRadioGroupClick(); }); });
+  connect(SpecFitRadioGroup, &RadioGroup::Clicked, this, [this] { RunCommand([&] { SpecFitRadioGroupClick(); }); });
+  connect(ClearWaveNoRangesBitBtn, &QPushButton::clicked, this, [this] { RunCommand([&] { ClearWaveNoRangesBitBtnClick(); }); });
+
+  auto* info = new QVBoxLayout();
+  info->setSpacing(3);
+  auto* pixelRow = new QHBoxLayout();
+  pixelRow->addWidget(new QLabel("Show spectrum for pixel:", panel));
+  ShowSpecForPixelStringGrid = new TStringGrid(2, 1, 0, 0, panel);
+  ShowSpecForPixelStringGrid->SetEditable(true);
+  ShowSpecForPixelStringGrid->SetColsDefaultAlignment(0, Alignment::Center);
+  ShowSpecForPixelStringGrid->SetColsDefaultAlignment(1, Alignment::Center);
+  ShowSpecForPixelStringGrid->SetColWidth(0, 60);
+  ShowSpecForPixelStringGrid->SetColWidth(1, 60);
+  ShowSpecForPixelStringGrid->FitToCells();
+  pixelRow->addWidget(ShowSpecForPixelStringGrid);
+  ShowSpectrumSpeedButton = new QToolButton(panel);
+  ShowSpectrumSpeedButton->setText("Show");
+  ShowSpectrumSpeedButton->setToolTip("Show the spectrum of the pixel typed in the two cells");
+  pixelRow->addWidget(ShowSpectrumSpeedButton);
+  pixelRow->addStretch(1);
+  info->addLayout(pixelRow);
+  connect(ShowSpectrumSpeedButton, &QToolButton::clicked, this, [this] { RunCommand([&] { ShowSpectrumSpeedButtonClick(); }); });
+
+  WaveNumberLabel = InfoLabel("Wavenumber:", panel);
+  MapXYlabel = InfoLabel("[x,y] coordinates, map:", panel);
+  TileXYlabel = InfoLabel("[x,y] coordinates, tile:", panel);
+  MapIJLabel = InfoLabel("[i,j] coordinates, map:", panel);
+  TileIJLabel = InfoLabel("[i,j] coordinates, tile:", panel);
+  TileNameLabel = InfoLabel("Tile name:", panel);
+  TileNameLabel->setFixedWidth(480);
+  NoiceLabel = InfoLabel("Noice:", panel);
+  NoiceLabel->setFixedWidth(480);
+  TimeUseLabel = InfoLabel("Time used for this process:", panel);
+  for (QLabel* l : {WaveNumberLabel, MapXYlabel, TileXYlabel, MapIJLabel, TileIJLabel, TileNameLabel, NoiceLabel,
+                    TimeUseLabel})
+    info->addWidget(l);
+  AbortBitBtn = Button("Abort process", panel);
+  AbortBitBtn->setFixedWidth(190);
+  info->addWidget(AbortBitBtn);
+  info->addStretch(1);
+  grid->addLayout(info, 0, 2);
+
+  connect(LoadConvertedMosaicBitBtn, &QPushButton::clicked, this, [this] { RunCommand([&] { LoadConvertedMosaicBitBtnClick(); }); });
+  connect(LoadRefSpecBitBtn, &QPushButton::clicked, this, [this] { RunCommand([&] { LoadRefSpecBitBtnClick(); }); });
+  connect(AnalyzeForProbabilityBitBtn, &QPushButton::clicked, this,
+          [this] { RunCommand([&] { AnalyzeForProbabilityBitBtnClick(); }); });
+  connect(ShowHeatmapBitBtn, &QPushButton::clicked, this, [this] { RunCommand([&] { ShowHeatmapBitBtnClick(); }); });
+  connect(CreateProjectBitBtn, &QPushButton::clicked, this, [this] { RunCommand([&] { CreateProjectBitBtnClick(); }); });
+  connect(LoadProjectBitBtn, &QPushButton::clicked, this, [this] { RunCommand([&] { LoadProjectBitBtnClick(); }); });
+  connect(LimitGraphicsBitBtn, &QPushButton::clicked, this, [this] { RunCommand([&] { LimitGraphicsBitBtnClick(); }); });
+  connect(AbortBitBtn, &QPushButton::clicked, this, [this] { AbortBitBtnClick(); });
+  // Their windows come later: visible and disabled until then.
+  for (QPushButton* b : {AutoDetectBitBtn, ScriptBitBtn, LoadBRNpipelineBitBtn}) b->setEnabled(false);
+  return panel;
+}
+
+QWidget* MainWindow::BuildGridPanel() {
+  auto* panel = new QWidget(this);
+  auto* grid = new QGridLayout(panel);
+  grid->setContentsMargins(0, 0, 0, 0);
+  grid->setHorizontalSpacing(10);
+  grid->setVerticalSpacing(3);
+
+  auto* ranges = new QVBoxLayout();
+  NewRangesBitBtn = Button("Override wavenumber ranges", panel);
+  ranges->addWidget(NewRangesBitBtn);
+  StringGridRanges = new TStringGrid(3, 3, 1, 1, panel);
+  StringGridRanges->SetEditable(true);
+  StringGridRanges->SetColWidth(0, 80);
+  StringGridRanges->SetColWidth(1, 80);
+  StringGridRanges->SetColWidth(2, 80);
+  StringGridRanges->FitToCells();
+  ranges->addWidget(StringGridRanges);
+  ranges->addStretch(1);
+  grid->addLayout(ranges, 0, 0);
+  connect(NewRangesBitBtn, &QPushButton::clicked, this, [this] { RunCommand([&] { NewRangesBitBtnClick(); }); });
+
+  auto* cor = new QVBoxLayout();
+  auto* heads = new QHBoxLayout();
+  heads->setSpacing(0);
+  const char* headTexts[] = {"Correlation raw", "Correlation 1st", "Correlation 2nd"};
+  const char* headHints[] = {"Shows how well the raw spectrum correlates to reference spectrum",
+                             "Shows how well the 1st derivative of the spectrum correlates to reference spectrum",
+                             "Shows how well the 2nd derivative of the spectrum correlates to reference spectrum"};
+  for (int k = 0; k < 3; ++k) {
+    auto* h = new QLabel(headTexts[k], panel);
+    h->setAlignment(Qt::AlignCenter);
+    h->setFrameShape(QFrame::Panel);
+    h->setFrameShadow(QFrame::Raised);
+    h->setFixedWidth(2 * 72);
+    h->setToolTip(headHints[k]);
+    heads->addWidget(h);
+  }
+  heads->addStretch(1);
+  cor->addLayout(heads);
+  StringGridCorrelations = new TStringGrid(6, 3, 0, 1, panel);
+  StringGridCorrelations->setToolTip("Shows how well the spectrum correlates to the reference spectrum");
+  for (int c = 0; c < 6; ++c) StringGridCorrelations->SetColWidth(c, 72);
+  StringGridCorrelations->FitToCells();
+  cor->addWidget(StringGridCorrelations);
+  PearsonCorrBitBtn = Button("Pearsons correlation weights (update)", panel);
+  cor->addWidget(PearsonCorrBitBtn);
+  StringGridWeights = new TStringGrid(3, 3, 0, 1, panel);
+  StringGridWeights->SetEditable(true);
+  StringGridWeights->setToolTip("Set these weights BEFORE you analyze for spectra fit");
+  for (int c = 0; c < 3; ++c) StringGridWeights->SetColWidth(c, 80);
+  StringGridWeights->FitToCells();
+  cor->addWidget(StringGridWeights);
+  cor->addStretch(1);
+  grid->addLayout(cor, 0, 1);
+  connect(PearsonCorrBitBtn, &QPushButton::clicked, this, [this] { RunCommand([&] { PearsonCorrBitBtnClick(); }); });
+
+  auto* refs = new QVBoxLayout();
+  auto* listButtons = new QHBoxLayout();
+  CheckAllBitBtn = Button("Check all", panel);
+  UncheckBitBtn = Button("Un-check all", panel);
+  RestoreChecksSpeedButton = new QToolButton(panel);
+  RestoreChecksSpeedButton->setText("Last analysis");
+  RestoreChecksSpeedButton->setToolTip("Check the reference spectra of the last analysis again");
+  listButtons->addWidget(CheckAllBitBtn);
+  listButtons->addWidget(UncheckBitBtn);
+  listButtons->addWidget(RestoreChecksSpeedButton);
+  listButtons->addStretch(1);
+  refs->addLayout(listButtons);
+  ChoseRefSpecCheckListBox = new QListWidget(panel);
+  ChoseRefSpecCheckListBox->setFlow(QListView::TopToBottom);
+  ChoseRefSpecCheckListBox->setWrapping(true);
+  ChoseRefSpecCheckListBox->setResizeMode(QListView::Adjust);
+  ChoseRefSpecCheckListBox->setGridSize(QSize(230, 20));
+  ChoseRefSpecCheckListBox->setMinimumWidth(480);
+  refs->addWidget(ChoseRefSpecCheckListBox, 1);
+  grid->addLayout(refs, 0, 2);
+  grid->setColumnStretch(2, 1);
+  connect(CheckAllBitBtn, &QPushButton::clicked, this, [this] { RunCommand([&] { CheckAllBitBtnClick(); }); });
+  connect(UncheckBitBtn, &QPushButton::clicked, this, [this] { RunCommand([&] { UncheckBitBtnClick(); }); });
+  connect(RestoreChecksSpeedButton, &QToolButton::clicked, this,
+          [this] { RunCommand([&] { RestoreChecksSpeedButtonClick(); }); });
+  connect(ChoseRefSpecCheckListBox, &QListWidget::currentRowChanged, this, [this] {
+    if (!loadingList_) RunCommand([&] { ChoseRefSpecCheckListBoxClick(); });
+  });
+
+  auto* progress = new QHBoxLayout();
+  progress->addWidget(new QLabel("Progress", panel));
+  ProgressBar1 = new QProgressBar(panel);
+  ProgressBar1->setTextVisible(false);
+  ProgressBar1->setValue(0);
+  progress->addWidget(ProgressBar1, 1);
+  ProcessStateLabel = new QLabel(panel);
+  ProcessStateLabel->setMinimumWidth(320);
+  progress->addWidget(ProcessStateLabel);
+  grid->addLayout(progress, 1, 0, 1, 3);
+  return panel;
+}
+
+void MainWindow::BuildMenu() {
+  QMenuBar* bar = menuBar();
+  auto later = [&](QMenu* m, const QString& text) {
+    QAction* a = m->addAction(text);
+    a->setEnabled(false);
+    LaterCommands << a;
+    return a;
+  };
+  QMenu* about = bar->addMenu("About");
+  Exit1 = about->addAction("Exit");
+  connect(Exit1, &QAction::triggered, this, &QWidget::close);
+
+  QMenu* convert = bar->addMenu("Convert");
+  later(convert, "Convert .dmd tiles to .spe files");
+  later(convert, "Convert Bruker .dx files to .spe files");
+  later(convert, "Convert Nicolet single spectrum .jdx files to .dx tile files");
+  later(convert, "Convert PerkinElmer .fsm files to .spe files");
+  later(convert, "Convert ENVI files to .spe files");
+  convert->addSeparator();
+  later(convert, "Convert reference spectra between transmission and absorbance");
+  later(convert, "Convert FPA data between transmission and absorbance");
+
+  QMenu* load = bar->addMenu("Load");
+  LoadSpeFiles1 = load->addAction("Load .spe files");
+  LoadRefSpec1 = load->addAction("Load reference spectra");
+  CreateProject1 = load->addAction("Create project");
+  load->addSeparator();
+  TradeSpaceForTime1 = load->addAction("Create sp1 and sp2 from spe files");
+  load->addSeparator();
+  Batchprocessing1 = later(load, "Batch processing");
+  connect(LoadSpeFiles1, &QAction::triggered, this, [this] { RunCommand([&] { LoadConvertedMosaicBitBtnClick(); }); });
+  connect(LoadRefSpec1, &QAction::triggered, this, [this] { RunCommand([&] { LoadRefSpecBitBtnClick(); }); });
+  connect(CreateProject1, &QAction::triggered, this, [this] { RunCommand([&] { LimitGraphicsBitBtnClick(); }); });
+  connect(TradeSpaceForTime1, &QAction::triggered, this, [this] {
+    RunCommand([&] {
+      host_.SetBusy(true);
+      struct Idle {
+        Host& h;
+        ~Idle() { h.SetBusy(false); }
+      } idle{host_};
+      TradeSpaceForTime1Click(ws_, host_);
+    });
+  });
+
+  QMenu* single = bar->addMenu("Single spectra");
+  later(single, "Match a single spectrum to database, .csv files");
+  later(single, "Match a single spectrum to database, .dx files");
+  later(single, "Match a single spectrum to database, .jcm files");
+
+  QMenu* exportMenu = bar->addMenu("Export");
+  later(exportMenu, "Export to BRN autorecognition pipeline");
+  exportMenu->addSeparator();
+  later(exportMenu, "Export selected single spectrum to *.csv");
+  later(exportMenu, "Export one tile to *.csv");
+
+  QMenu* modify = bar->addMenu("Modify");
+  later(modify, "Modify loaded parameters for reference spectra");
+  modify->addSeparator();
+  UpdateMapWithNewWaveNumber1 = modify->addAction("Update map with new wave number");
+  modify->addSeparator();
+  later(modify, "Add map spectrum to list of refence spectra");
+  connect(UpdateMapWithNewWaveNumber1, &QAction::triggered, this,
+          [this] { RunCommand([&] { UpdateMapWithNewWaveNumberClick(); }); });
+
+  QMenu* setup = bar->addMenu("User setup");
+  Options1 = setup->addAction("Options");
+  connect(Options1, &QAction::triggered, this, [this] { RunCommand([&] { Options1Click(); }); });
+
+  QMenu* tools = bar->addMenu("Tools");
+  Filterheatmap1 = tools->addAction("Filter heatmap");
+  tools->addSeparator();
+  CreateNoiseAnalysis1 = later(tools, "Create noise analysis");
+  ShowNoiseAnalysis1 = later(tools, "Show noise analysis (power transformed #^0.5)");
+  ShowNoiseAnalysis1->setVisible(false);  // until a noise analysis exists
+  connect(Filterheatmap1, &QAction::triggered, this, [this] { RunCommand([&] { Filterheatmap1Click(); }); });
+}
+
+bool MainWindow::RunCommand(const std::function<void()>& command) {
+  try {
+    command();
+    return true;
+  } catch (const std::exception& e) {
+    // The command ends; whatever it changed stays, and the program goes on.
+    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    host_.SetBusy(false);
+    host_.Message(e.what());
+    return false;
+  }
+}
+
+// ---- Start-up and end ----
+
+void MainWindow::FormCreate() {
+  StringGridRanges->SetCell(0, 1, "1st range");
+  StringGridRanges->SetCell(0, 2, "2nd range");
+  StringGridRanges->SetCell(1, 0, "High bound");
+  StringGridRanges->SetCell(2, 0, "Low bound");
+  for (int c = 0; c < 6; ++c) StringGridCorrelations->SetCell(c, 0, c % 2 == 0 ? "Pearson r\u00b2" : "slope");
+  StringGridWeights->SetCell(0, 0, "Weight raw");
+  StringGridWeights->SetCell(1, 0, "Weight 1st");
+  StringGridWeights->SetCell(2, 0, "Weight 2nd");
+  ws_.HeatMapShown = ws_.MPmapShown = ws_.ProbMapLoaded = ws_.RefSpecLoaded = false;
+  ws_.SaveProjectMode = 0;
+  lastScaleChoice_ = 0;
+  StringGridRanges->SetColsDefaultAlignment(1, Alignment::Center);
+  StringGridRanges->SetColsDefaultAlignment(2, Alignment::Center);
+  for (int c = 0; c < 6; ++c) StringGridCorrelations->SetColsDefaultAlignment(c, Alignment::Center);
+  for (int c = 0; c < 3; ++c) StringGridWeights->SetColsDefaultAlignment(c, Alignment::Center);
+  ws_.DefaultsFileName = FormDefaultsFileName();
+  ReadDefaultsAtStart(ws_);
+  SpectraOrderRadioGroup->SetItemIndex(ws_.Settings.SpectraOrderToShow - 1);
+  lastOrderChoice_ = SpectraOrderRadioGroup->ItemIndex();
+  ProcessStateLabel->clear();
+  ws_.SingleSpecShown = false;
+  setWindowTitle(kMainCaption);
+}
+
+void MainWindow::FormClose() {
+  // Without a project the probability files of an analysis are temporary.
+  if (!ws_.ProjectFileName.empty()) return;
+  for (const std::string& f : ws_.ProbFiles) {
+    std::error_code ec;
+    if (!f.empty() && std::filesystem::exists(f, ec)) std::filesystem::remove(f, ec);
+  }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  FormClose();
+  event->accept();
+  QApplication::closeAllWindows();
+}
+
+void MainWindow::SetMosaicCaption(const std::string& folder) {
+  setWindowTitle(QString(kMainCaption) + " - Mosaic loaded: " + Q(folder));
+}
+
+void MainWindow::SetProjectCaption(const std::string& projectFile) {
+  setWindowTitle(QString(kMainCaption) + " - Active project: " + Q(StemOf(projectFile)));
+}
+
+// ---- Commands ----
+
+void MainWindow::AbortBitBtnClick() { ws_.AbortProcess = true; }
+
+void MainWindow::LimitGraphicsBitBtnClick() {
+  if (ws_.FPAtiles.empty()) {
+    host_.Message("You must first load a project before selecting the tiles active in the graphical overview");
+    return;
+  }
+  desktop_.TileChooser->exec();
+}
+
+void MainWindow::Options1Click() { desktop_.Options->exec(); }
+
+void MainWindow::Filterheatmap1Click() {
+  desktop_.FilterHeatmap->show();
+  desktop_.FilterHeatmap->raise();
+}
+
+void MainWindow::ShowHeatmapBitBtnClick() { desktop_.HeatMap->ShowOverview(); }
+
+void MainWindow::LoadConvertedMosaicBitBtnClick() {
+  FileDialog d;
+  d.Filter = "Converted FTIR image files (*.spe)|*.spe|Any file (*.*)|*.*";
+  d.FilterIndex = 1;
+  d.MultiSelect = true;
+  d.Title = "Load converted Mosaic";
+  std::vector<std::string> files = host_.OpenFiles(d);
+  if (files.empty()) return;
+  SetMosaicCaption(FolderOf(files.front()));
+  if (!LoadConvertedMosaic(ws_, host_, files)) return;
+  ws_.MapX = ws_.MapY = 0;
+  MapSpectrumUpdate();
+  UpdateTileInfos();
+  if (ws_.HeatMapShown) desktop_.HeatMap->ShowOverview();
+}
+
+void MainWindow::LoadRefSpecBitBtnClick() {}
+void MainWindow::AnalyzeForProbabilityBitBtnClick() {}
+void MainWindow::CreateProjectBitBtnClick() {}
+void MainWindow::LoadProjectBitBtnClick() {}
+void MainWindow::PearsonCorrBitBtnClick() {}
+
+void MainWindow::UpdateMapWithNewWaveNumberClick() {
+  if (ws_.WaveNo.empty()) return;
+  int k = -1;
+  for (std::size_t b = 0; b < ws_.WaveNo.size(); ++b)
+    if (ws_.WaveNo[b] > ws_.SelectedWaveNo) {
+      k = static_cast<int>(b);
+      break;
+    }
+  if (k < 0)
+    throw RangeError("no band lies above the wavenumber " + FormatFixed(ws_.SelectedWaveNo, 0, ws_.Format.DecimalSeparator));
+  ReloadAllTiles(ws_, host_, k);
+  desktop_.HeatMap->DrawGrid(WholeOverviewCells(ws_), false);
+  desktop_.HeatMap->show();
+  ws_.HeatMapShown = true;
+  WaveNumberLabel->setText(Q(WaveNumberText(ws_)));
+}
+
+// ---- Spectra and pixel selection ----
+
+void MainWindow::RedrawMapSeries() {
+  SpectrumChart::SetPoints(SpecAChart->MapSpec, MapSpectrumPoints(ws_, false));
+  SpectrumChart::SetPoints(SpecBChart->MapSpec, MapSpectrumPoints(ws_, true));
+}
+
+void MainWindow::MapSpectrumUpdate() {
+  if (ws_.FPAtiles.empty()) return;
+  FindTheTile(ws_, host_);
+  if (ws_.TileNotFound) return;
+  if (ws_.TileI < 0) ws_.TileI = 0;
+  if (ws_.TileJ < 0) ws_.TileJ = 0;
+  if (ws_.MapX < 0) ws_.MapX = 0;
+  if (ws_.MapY < 0) ws_.MapY = 0;
+  RedrawMapSeries();
+  SpectrumAreaSelectUpdate();
+  SpecChartsClick();
+  StringGridCorUpdate();
+}
+
+void MainWindow::ShowPixelLabels(bool tileInfo) {
+  PixelLabelTexts t = PixelLabels(ws_, tileInfo);
+  MapXYlabel->setText(Q(t.MapXY));
+  TileXYlabel->setText(Q(t.TileXY));
+  MapIJLabel->setText(Q(t.MapIJ));
+  TileIJLabel->setText(Q(t.TileIJ));
+}
+
+void MainWindow::UpdateTileInfos() {
+  if (ws_.MapX < 0 || ws_.MapX > ws_.MosaicMaxM) return;
+  if (ws_.ProbMapLoaded) desktop_.HeatMap->SetScore(ProbScoreText(ws_));
+  ShowPixelLabels(true);
+  if (ws_.nFPAtile < ws_.FPAtiles.size()) TileNameLabel->setText(Q(FileNameOf(ws_.FPAtiles[ws_.nFPAtile].FPAfileName)));
+}
+
+void MainWindow::ShowSpectrumSpeedButtonClick() {
+  std::optional<long long> x = TryParseInt(ShowSpecForPixelStringGrid->CellText(0, 0));
+  if (x) ws_.MapX = static_cast<int>(*x);
+  std::optional<long long> y = TryParseInt(ShowSpecForPixelStringGrid->CellText(1, 0));
+  if (!x || !y) {
+    host_.Message("The values in the grid must be integer numbers");
+    return;
+  }
+  ws_.MapY = static_cast<int>(*y);
+  if (ws_.HeatMapShown) desktop_.HeatMap->DrawCrossHair(MosaicCrossHair(ws_));
+  MapSpectrumUpdate();
+  if (ws_.ProbMapLoaded && !ws_.TileNotFound) desktop_.HeatMap->SetScore(ProbScoreText(ws_));
+  ShowPixelLabels(false);
+}
+
+void MainWindow::FillRefSpecList() {
+  loadingList_ = true;
+  ChoseRefSpecCheckListBox->clear();
+  for (const RefSpecType& r : ws_.RefSpec) {
+    auto* item = new QListWidgetItem(Q(r.Heading), ChoseRefSpecCheckListBox);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(Qt::Unchecked);
+  }
+  loadingList_ = false;
+  for (QCPGraph* g : {SpecAChart->RefOne, SpecAChart->RefAll, SpecBChart->RefOne, SpecBChart->RefAll}) g->data()->clear();
+}
+
+std::vector<bool> MainWindow::ListChecks() const {
+  std::vector<bool> checks;
+  for (int k = 0; k < ChoseRefSpecCheckListBox->count(); ++k)
+    checks.push_back(ChoseRefSpecCheckListBox->item(k)->checkState() == Qt::Checked);
+  return checks;
+}
+
+void MainWindow::ChoseRefSpecCheckListBoxClick() {
+  const int row = ChoseRefSpecCheckListBox->currentRow();
+  ws_.SelRefSpec = row < 0 ? 0 : static_cast<std::uint32_t>(row);
+  if (ws_.SelRefSpec < ws_.RefSpec.size()) {
+    auto cells = RangeCellsOf(ws_.RefSpec[ws_.SelRefSpec]);
+    for (int i = 0; i < 2; ++i) {
+      StringGridRanges->SetCellText(1, i + 1, cells[i][0]);
+      StringGridRanges->SetCellText(2, i + 1, cells[i][1]);
+    }
+  }
+  SpectrumAreaSelectUpdate();
+  if (ws_.ProbMapLoaded) {
+    StringGridCorUpdate();
+    desktop_.HeatMap->SetScore(ProbScoreText(ws_));
+    ChoseRefSpecCheckListBox->setFocus();
+  }
+  if (!ws_.RefSpec.empty()) ws_.SelectedWaveNo = PickedWaveNo(ws_, ws_.SelectedWaveNo, 1);
+  SpecChartsClick();
+}
+
+void MainWindow::SpectrumAreaSelectUpdate() {
+  if (ws_.HeatMapShown) {
+    ws_.Settings.SpectraOrderToShow = static_cast<std::uint8_t>(SpectraOrderRadioGroup->ItemIndex() + 1);
+    RedrawMapSeries();
+  }
+  const bool showAll = ShowOneManyRefSpecRadioGroup->ItemIndex() == 1;
+  const bool sameScale = ScaleSpecGraphsRadioGroup->ItemIndex() == 1;
+  SeriesPoints allA, allB;
+  if (ws_.RefSpecLoaded) {
+    if (showAll) {
+      std::vector<bool> checks = ListChecks();
+      allA = CheckedRefPoints(ws_, checks, false);
+      allB = CheckedRefPoints(ws_, checks, true);
+    }
+    SpectrumChart::SetPoints(SpecAChart->RefAll, allA);
+    SpectrumChart::SetPoints(SpecBChart->RefAll, allB);
+    SpectrumChart::SetPoints(SpecAChart->RefOne, RefSpectrumPoints(ws_, ws_.SelRefSpec, false));
+    SpectrumChart::SetPoints(SpecBChart->RefOne, RefSpectrumPoints(ws_, ws_.SelRefSpec, true));
+  }
+  CheckwRangeActive();
+  for (SpectrumChart* c : {SpecAChart, SpecBChart})
+    for (QCPGraph* g : {c->Area0, c->Area1}) {
+      g->data()->clear();
+      g->setVisible(!ws_.UseAllSpectraRange);
+    }
+  if (!ws_.RefSpec.empty() && !ws_.UseAllSpectraRange) {
+    auto shade = RangeShading(ws_);
+    auto height = [&](bool lower, const SeriesPoints& all) {
+      std::optional<double> h = SeriesMax(RefSpectrumPoints(ws_, ws_.SelRefSpec, lower));
+      auto widen = [&](std::optional<double> v) {
+        if (v && (!h || *v > *h)) h = v;
+      };
+      widen(SeriesMax(MapSpectrumPoints(ws_, lower)));
+      if (sameScale && showAll) widen(SeriesMax(all));
+      return h.value_or(1.0);
+    };
+    const double hA = height(false, allA), hB = height(true, allB);
+    for (int i = 0; i < 2; ++i) {
+      if (!shade[i].active) continue;
+      SpecAChart->SetArea(i == 0 ? SpecAChart->Area0 : SpecAChart->Area1, shade[i].high, shade[i].low, hA);
+      SpecBChart->SetArea(i == 0 ? SpecBChart->Area0 : SpecBChart->Area1, shade[i].high, shade[i].low, hB);
+    }
+  }
+  if (ws_.SelectedWaveNo == 0 && ws_.WaveNo.size() > 200) ws_.SelectedWaveNo = ws_.WaveNo[200];
+  SpecAChart->Rescale(sameScale);
+  SpecBChart->Rescale(sameScale);
+  SpecAChart->replot();
+  SpecBChart->replot();
+}
+
+void MainWindow::DrawMarkers(bool always) {
+  const bool showAll = ShowOneManyRefSpecRadioGroup->ItemIndex() == 1;
+  std::vector<bool> checks = showAll ? ListChecks() : std::vector<bool>{};
+  for (SpectrumChart* c : {SpecAChart, SpecBChart}) {
+    const bool lower = c == SpecBChart;
+    if (!always && ScaleSpecGraphsRadioGroup->ItemIndex() == 0) {
+      c->WaveNoMarker->data()->clear();
+      continue;
+    }
+    std::optional<double> lo, hi;
+    auto widen = [&](const SeriesPoints& s) {
+      if (auto m = SeriesMin(s); m && (!lo || *m < *lo)) lo = m;
+      if (auto m = SeriesMax(s); m && (!hi || *m > *hi)) hi = m;
+    };
+    widen(MapSpectrumPoints(ws_, lower));
+    widen(RefSpectrumPoints(ws_, ws_.SelRefSpec, lower));
+    if (showAll) widen(CheckedRefPoints(ws_, checks, lower));
+    if (lo && hi)
+      c->SetMarker(ws_.SelectedWaveNo, *lo, *hi);
+    else
+      c->WaveNoMarker->data()->clear();
+  }
+}
+
+void MainWindow::SpecChartsClick() {
+  const bool same = ScaleSpecGraphsRadioGroup->ItemIndex() == 1;
+  for (SpectrumChart* c : {SpecAChart, SpecBChart}) {
+    c->yAxis2->setVisible(!same);
+    c->yAxis->setLabel(same ? "Map+ref spectrum" : "Map spectrum");
+    c->yAxis2->setLabel("Ref spectrum");
+  }
+  DrawMarkers(false);
+  WaveNumberLabel->setText(Q(WaveNumberText(ws_)));
+  SpecAChart->Rescale(same);
+  SpecBChart->Rescale(same);
+  SpecAChart->replot();
+  SpecBChart->replot();
+}
+
+void MainWindow::SpecChartClick(SpectrumChart* chart, double x, double y) {
+  if (ws_.RefSpec.empty()) return;
+  (void)chart;
+  ws_.SelectedWaveNo = PickedWaveNo(ws_, x, y);
+  SpecChartsClick();
+}
+
+void MainWindow::SpecChartKeyDown(int key) {
+  if (key == Qt::Key_Left)
+    ws_.SelectedWaveNo += ws_.WaveNoStep;
+  else if (key == Qt::Key_Right)
+    ws_.SelectedWaveNo -= ws_.WaveNoStep;
+  else
+    return;
+  DrawMarkers(true);
+  WaveNumberLabel->setText(Q(WaveNumberText(ws_)));
+  SpecAChart->replot();
+  SpecBChart->replot();
+}
+
+void MainWindow::StringGridCorUpdate() {
+  auto cells = CorrelationCells(ws_, static_cast<std::size_t>(ChoseRefSpecCheckListBox->count()));
+  if (!cells) return;
+  for (int q = 0; q < 2; ++q)
+    for (int c = 0; c < 6; ++c) StringGridCorrelations->SetCellText(c, q + 1, (*cells)[q][c]);
+}
+
+void MainWindow::CheckwRangeActive() {
+  for (int p = 0; p < 2; ++p) {
+    const char sep = ws_.Format.DecimalSeparator;
+    std::string raw = StringGridWeights->CellText(0, p + 1), first = StringGridWeights->CellText(1, p + 1),
+                second = StringGridWeights->CellText(2, p + 1);
+    if (!raw.empty()) ws_.ProbWeights[p][0] = static_cast<float>(ParseFloatStrict(raw, sep, "Weight raw"));
+    if (!first.empty()) ws_.ProbWeights[p][1] = static_cast<float>(ParseFloatStrict(first, sep, "Weight 1st"));
+    if (ws_.Settings.Include2ndDerivative)
+      ws_.ProbWeights[p][2] = second.empty() ? 0.f : static_cast<float>(ParseFloatStrict(second, sep, "Weight 2nd"));
+  }
+}
+
+void MainWindow::NewRangesBitBtnClick() {}
+
+void MainWindow::ClearWaveNoRangesBitBtnClick() {
+  for (SpectrumChart* c : {SpecAChart, SpecBChart})
+    for (QCPGraph* g : {c->Area0, c->Area1}) g->data()->clear();
+  for (int i = 1; i <= 2; ++i)
+    for (int j = 1; j <= 2; ++j) StringGridRanges->SetCell(j, i, "");
+  SpecAChart->replot();
+  SpecBChart->replot();
+}
+
+void MainWindow::SpectraOrderRadioGroupClick() {
+  const int before = ws_.Settings.SpectraOrderToShow;
+  ws_.Settings.SpectraOrderToShow = static_cast<std::uint8_t>(SpectraOrderRadioGroup->ItemIndex() + 1);
+  SpecBChart->SetTitle(ws_.Settings.SpectraOrderToShow == 1 ? "1st derivative of the spectrum"
+                                                            : "2nd derivative of the spectrum");
+  if (before != ws_.Settings.SpectraOrderToShow && ChoseRefSpecCheckListBox->count() > 0) {
+    if (ws_.HeatMapShown || ws_.MPmapShown)
+      MapSpectrumUpdate();
+    else
+      SpectrumAreaSelectUpdate();
+  }
+  if (!ws_.FPAtiles.empty() && !ws_.HeatMapShown) {
+    RedrawMapSeries();
+    SpecBChart->Rescale(ScaleSpecGraphsRadioGroup->ItemIndex() == 1);
+    SpecBChart->replot();
+  }
+  if (ws_.SingleSpecShown) DrawSpectra();
+}
+
+void MainWindow::ShowOneManyRefSpecRadioGroupClick() { ChoseRefSpecCheckListBoxClick(); }
+
+void MainWindow::ScaleSpecGraphsRadioGroupClick() {
+  const int choice = ScaleSpecGraphsRadioGroup->ItemIndex();
+  if (choice == lastScaleChoice_) return;
+  lastScaleChoice_ = choice;
+  if (!ws_.RefSpec.empty()) SpecChartsClick();
+  else {
+    SpecAChart->Rescale(choice == 1);
+    SpecBChart->Rescale(choice == 1);
+    SpecAChart->replot();
+    SpecBChart->replot();
+  }
+}
+
+void MainWindow::SpecFitRadioGroupClick() {
+  ws_.UseAllSpectraRange = SpecFitRadioGroup->ItemIndex() == 0;
+  SpectrumAreaSelectUpdate();
+}
+
+void MainWindow::CheckAllBitBtnClick() {
+  for (int k = 0; k < ChoseRefSpecCheckListBox->count(); ++k)
+    ChoseRefSpecCheckListBox->item(k)->setCheckState(Qt::Checked);
+}
+
+void MainWindow::UncheckBitBtnClick() {
+  for (int k = 0; k < ChoseRefSpecCheckListBox->count(); ++k)
+    ChoseRefSpecCheckListBox->item(k)->setCheckState(Qt::Unchecked);
+}
+
+void MainWindow::RestoreChecksSpeedButtonClick() {
+  if (ws_.AnalysedRefCount == 0) return;
+  for (int k = 0; k < ChoseRefSpecCheckListBox->count(); ++k) {
+    const bool on = static_cast<std::size_t>(k) < ws_.RefSpecChecked.size() && ws_.RefSpecChecked[k];
+    ChoseRefSpecCheckListBox->item(k)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+  }
+}
+
+void MainWindow::DrawSpectra() {
+  SpectrumChart::SetPoints(SpecAChart->MapSpec, SingleSpecPoints(ws_, false));
+  SpectrumChart::SetPoints(SpecBChart->MapSpec, SingleSpecPoints(ws_, true));
+  SpecChartsClick();
+}
+
+void MainWindow::SetDefaultsInStrGrid() {
+  for (int c = 0; c < 3; ++c)
+    for (int p = 0; p < 2; ++p)
+      StringGridWeights->SetCell(c, p + 1, QString::number(ws_.Settings.PearsonsCorrelationWeights[c][p]));
+}
+
+}  // namespace pelora::ui

@@ -1,0 +1,166 @@
+#pragma once
+// The main window: the two spectrum charts, the command panel, the grids, the
+// reference list, the progress display and the menu. Its handlers read the
+// controls, call the core and show what the command changed.
+#include <QMainWindow>
+#include <functional>
+
+#include "core/Workspace.h"
+#include "ui/AlignedStringGrid.h"
+#include "ui/SpectrumChart.h"
+
+class QPushButton;
+class QToolButton;
+class QLabel;
+class QProgressBar;
+class QListWidget;
+class QGroupBox;
+class QButtonGroup;
+class QAction;
+class QScrollArea;
+
+namespace pelora {
+class Host;
+}
+
+namespace pelora::ui {
+
+class Desktop;
+
+inline const char* kMainCaption = "Pelora v. 1.1.\u03b2";
+
+// A radio group with a caption: the chosen item is ItemIndex().
+class RadioGroup;
+
+class MainWindow : public QMainWindow {
+  Q_OBJECT
+ public:
+  explicit MainWindow(Desktop& desktop);
+
+  // Runs one command: an error ends it with a message box and the program goes on.
+  bool RunCommand(const std::function<void()>& command);
+
+  // Start-up and end.
+  void FormCreate();
+  void FormClose();
+
+  // Command panel.
+  void LoadConvertedMosaicBitBtnClick();
+  void LoadRefSpecBitBtnClick();
+  void AnalyzeForProbabilityBitBtnClick();
+  void ShowHeatmapBitBtnClick();
+  void CreateProjectBitBtnClick();
+  void LoadProjectBitBtnClick();
+  void LimitGraphicsBitBtnClick();
+  void PearsonCorrBitBtnClick();
+  void AbortBitBtnClick();
+  void Options1Click();
+  void Filterheatmap1Click();
+  void UpdateMapWithNewWaveNumberClick();
+
+  // Spectra, pixel selection and ranges.
+  void MapSpectrumUpdate();
+  void UpdateTileInfos();
+  void ShowSpectrumSpeedButtonClick();
+  void ChoseRefSpecCheckListBoxClick();
+  void SpectrumAreaSelectUpdate();
+  void SpecChartsClick();
+  void StringGridCorUpdate();
+  void CheckwRangeActive();
+  void NewRangesBitBtnClick();
+  void ClearWaveNoRangesBitBtnClick();
+  void SpectraOrderRadioGroupClick();
+  void ShowOneManyRefSpecRadioGroupClick();
+  void ScaleSpecGraphsRadioGroupClick();
+  void SpecFitRadioGroupClick();
+  void CheckAllBitBtnClick();
+  void UncheckBitBtnClick();
+  void RestoreChecksSpeedButtonClick();
+  void DrawSpectra();
+  void SetDefaultsInStrGrid();
+  void SpecChartClick(SpectrumChart* chart, double x, double y);
+  void SpecChartKeyDown(int key);
+  // The reference list filled from the library (one unchecked item per reference).
+  void FillRefSpecList();
+  // The check marks of the list, in library order.
+  std::vector<bool> ListChecks() const;
+  // The caption after a mosaic or project load.
+  void SetMosaicCaption(const std::string& folder);
+  void SetProjectCaption(const std::string& projectFile);
+
+  // Controls, named as the program names them.
+  SpectrumChart* SpecAChart;
+  SpectrumChart* SpecBChart;
+  QPushButton* LoadConvertedMosaicBitBtn;
+  QPushButton* LoadRefSpecBitBtn;
+  QPushButton* AnalyzeForProbabilityBitBtn;
+  QPushButton* ShowHeatmapBitBtn;
+  QPushButton* CreateProjectBitBtn;
+  QPushButton* LoadProjectBitBtn;
+  QPushButton* LimitGraphicsBitBtn;
+  QPushButton* AutoDetectBitBtn;
+  QPushButton* ScriptBitBtn;
+  QPushButton* LoadBRNpipelineBitBtn;
+  RadioGroup* SpectraOrderRadioGroup;
+  RadioGroup* ShowOneManyRefSpecRadioGroup;
+  RadioGroup* ScaleSpecGraphsRadioGroup;
+  RadioGroup* SpecFitRadioGroup;
+  QPushButton* ClearWaveNoRangesBitBtn;
+  TStringGrid* ShowSpecForPixelStringGrid;
+  QToolButton* ShowSpectrumSpeedButton;
+  QLabel* WaveNumberLabel;
+  QLabel* MapXYlabel;
+  QLabel* TileXYlabel;
+  QLabel* MapIJLabel;
+  QLabel* TileIJLabel;
+  QLabel* TileNameLabel;
+  QLabel* NoiceLabel;
+  QLabel* TimeUseLabel;
+  QPushButton* AbortBitBtn;
+  QPushButton* NewRangesBitBtn;
+  TStringGrid* StringGridRanges;
+  TStringGrid* StringGridCorrelations;
+  QPushButton* PearsonCorrBitBtn;
+  TStringGrid* StringGridWeights;
+  QPushButton* CheckAllBitBtn;
+  QPushButton* UncheckBitBtn;
+  QToolButton* RestoreChecksSpeedButton;
+  QListWidget* ChoseRefSpecCheckListBox;
+  QProgressBar* ProgressBar1;
+  QLabel* ProcessStateLabel;
+
+  // Menu items.
+  QAction* Exit1;
+  QAction* LoadSpeFiles1;
+  QAction* LoadRefSpec1;
+  QAction* CreateProject1;
+  QAction* TradeSpaceForTime1;
+  QAction* Batchprocessing1;
+  QAction* UpdateMapWithNewWaveNumber1;
+  QAction* Options1;
+  QAction* Filterheatmap1;
+  QAction* CreateNoiseAnalysis1;
+  QAction* ShowNoiseAnalysis1;
+  QList<QAction*> LaterCommands;  // visible, disabled until their windows exist
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void BuildCharts(QWidget* content);
+  QWidget* BuildCommandPanel();
+  QWidget* BuildGridPanel();
+  void BuildMenu();
+  void RedrawMapSeries();
+  void ShowPixelLabels(bool tileInfo);
+  void DrawMarkers(bool always);
+
+  Desktop& desktop_;
+  Workspace& ws_;
+  Host& host_;
+  int lastScaleChoice_ = 0;  // the remembered scaling choice
+  int lastOrderChoice_ = 1;
+  bool loadingList_ = false;
+};
+
+}  // namespace pelora::ui

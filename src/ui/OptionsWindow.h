@@ -1,0 +1,55 @@
+#pragma once
+// The "User options" window: every analysis and display setting, "Default" and
+// "OK" (which write the user defaults file and, with an active project, the project).
+#include <QDialog>
+
+#include "ui/AlignedStringGrid.h"
+
+class QCheckBox;
+class QSpinBox;
+class QLineEdit;
+class QPushButton;
+
+namespace pelora::ui {
+
+class Desktop;
+class RadioGroup;
+
+class OptionsWindow : public QDialog {
+  Q_OBJECT
+ public:
+  explicit OptionsWindow(Desktop& desktop, QWidget* parent = nullptr);
+
+  void FormShow();
+  void ShowValues();
+  void DefaultBitBtnClick();
+  void OKBitBtnClick();
+  void Include2ndCheckBoxMouseUp();
+
+  QCheckBox* Include2ndCheckBox;
+  QCheckBox* SuppressNegCorCheckBox;
+  QCheckBox* CO2CheckBox;
+  QCheckBox* MakePgroupsCheckBox;
+  QCheckBox* FillBoundariesCheckBox;
+  QCheckBox* MakeSP1CheckBox;
+  QCheckBox* MakeSP2CheckBox;
+  QSpinBox* IgnoreSmallMPSpinEdit;
+  TStringGrid* HeatMapBoundaryStringGrid;
+  TStringGrid* CO2StringGrid;
+  TStringGrid* NoiseStringGrid;
+  QLineEdit* NoiceToMaxPeakEdit;
+  QSpinBox* WidthSpinEdit;
+  RadioGroup* SpectraOrderRadioGroup;
+  TStringGrid* StringGridCorTreshold;
+  TStringGrid* StringGridWeights;
+  QPushButton* DefaultBitBtn;
+  QPushButton* OKBitBtn;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  Desktop& desktop_;
+};
+
+}  // namespace pelora::ui

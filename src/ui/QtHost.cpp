@@ -1,0 +1,139 @@
+#include "ui/QtHost.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QStringList>
+
+namespace pelora::ui {
+
+namespace {
+
+std::vector<std::string> Split(const std::string& s, char sep) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t p = s.find(sep, start);
+    parts.push_back(s.substr(start, p == std::string::npos ? std::string::npos : p - start));
+    if (p == std::string::npos) break;
+    start = p + 1;
+  }
+  return parts;
+}
+
+QStringList Entries(const std::string& filter) {
+  QStringList entries;
+  std::vector<std::string> parts = Split(filter, '|');
+  for (std::size_t k = 0; k + 1 < parts.size(); k += 2) {
+    QString caption = QString::fromStdString(parts[k]).trimmed();
+    const int open = caption.lastIndexOf('(');
+    if (open > 0 && caption.endsWith(')')) caption = caption.left(open).trimmed();
+    QStringList patterns;
+    for (const std::string& p : Split(parts[k + 1], ';')) {
+      const QString q = QString::fromStdString(p).trimmed();
+      if (q.isEmpty()) continue;
+      for (const QString& v : {q.toLower(), q.toUpper()})
+        if (!patterns.contains(v)) patterns << v;
+    }
+    entries << caption + " (" + patterns.join(' ') + ")";
+  }
+  return entries;
+}
+
+}  // namespace
+
+QString QtFilter(const std::string& filter) { return Entries(filter).join(";;"); }
+
+QString QtFilterEntry(const std::string& filter, int index) {
+  QStringList e = Entries(filter);
+  return index >= 1 && index <= e.size() ? e[index - 1] : QString();
+}
+
+QtHost::QtHost(QWidget* parent) : parent_(parent) {}
+
+void QtHost::AttachProgress(QLabel* state, QProgressBar* bar, QLabel* time) {
+  state_ = state;
+  bar_ = bar;
+  time_ = time;
+}
+
+void QtHost::Message(const std::string& text) {
+  QMessageBox::information(parent_, QApplication::applicationName(), QString::fromStdString(text));
+}
+
+bool QtHost::Confirm(const std::string& text) {
+  return QMessageBox::question(parent_, QApplication::applicationName(), QString::fromStdString(text),
+                               QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok) == QMessageBox::Ok;
+}
+
+std::vector<std::string> QtHost::OpenFiles(const FileDialog& d) {
+  QString selected = QtFilterEntry(d.Filter, d.FilterIndex);
+  QString start = QString::fromStdString(d.InitialDir.empty() ? d.FileName : d.InitialDir + "/" + d.FileName);
+  QString title = QString::fromStdString(d.Title.empty() ? "Open" : d.Title);
+  std::vector<std::string> files;
+  if (d.MultiSelect) {
+    for (const QString& f : QFileDialog::getOpenFileNames(parent_, title, start, QtFilter(d.Filter), &selected))
+      files.push_back(f.toStdString());
+  } else {
+    QString f = QFileDialog::getOpenFileName(parent_, title, start, QtFilter(d.Filter), &selected);
+    if (!f.isEmpty()) files.push_back(f.toStdString());
+  }
+  return files;
+}
+
+std::optional<std::string> QtHost::SaveFile(const FileDialog& d) {
+  QString selected = QtFilterEntry(d.Filter, d.FilterIndex);
+  QString start = QString::fromStdString(d.InitialDir.empty() ? d.FileName : d.InitialDir + "/" + d.FileName);
+  QString title = QString::fromStdString(d.Title.empty() ? "Save as" : d.Title);
+  QString f = QFileDialog::getSaveFileName(parent_, title, start, QtFilter(d.Filter), &selected,
+                                           QFileDialog::DontConfirmOverwrite);
+  if (f.isEmpty()) return std::nullopt;
+  // The default extension is added to a name typed without one.
+  if (!d.DefaultExt.empty() && QFileInfo(f).suffix().isEmpty()) {
+    QString ext = QString::fromStdString(d.DefaultExt);
+    f += ext.startsWith('.') ? ext : "." + ext;
+  }
+  return f.toStdString();
+}
+
+std::optional<std::string> QtHost::ChooseFolder(const std::string& title, const std::string& start) {
+  QString f = QFileDialog::getExistingDirectory(parent_, QString::fromStdString(title), QString::fromStdString(start));
+  if (f.isEmpty()) return std::nullopt;
+  return f.toStdString();
+}
+
+std::optional<ReferenceModesChoice> QtHost::ChooseReferenceModes(const ReferenceModesChoice& initial) {
+  if (!referenceModes_) Unanswered("spectroscopy modes of the reference spectra");
+  return referenceModes_(initial);
+}
+
+void QtHost::SetBusy(bool busy) {
+  if (busy) {
+    if (busyDepth_++ == 0) QApplication::setOverrideCursor(Qt::WaitCursor);
+  } else if (busyDepth_ > 0) {
+    if (--busyDepth_ == 0) QApplication::restoreOverrideCursor();
+  }
+}
+
+void QtHost::SetState(const std::string& text) {
+  if (state_) state_->setText(QString::fromStdString(text));
+}
+
+void QtHost::SetProgressMax(int max) {
+  if (bar_) bar_->setMaximum(max < 0 ? 0 : max);
+}
+
+void QtHost::SetProgress(int position) {
+  if (bar_) bar_->setValue(position);
+}
+
+void QtHost::SetTimeUsed(const std::string& text) {
+  if (time_) time_->setText(QString::fromStdString(text));
+}
+
+void QtHost::ProcessEvents() { QCoreApplication::processEvents(); }
+
+}  // namespace pelora::ui

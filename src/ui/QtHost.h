@@ -1,0 +1,56 @@
+#pragma once
+// The host of the desktop program: message and question boxes, the file dialogs,
+// the busy cursor and the main window's progress display, and the processing of
+// pending events that lets "Abort process" be pressed during a long operation.
+#include <QPointer>
+#include <functional>
+
+#include "core/Host.h"
+
+class QWidget;
+class QLabel;
+class QProgressBar;
+
+namespace pelora::ui {
+
+// "Name (*.ext)|*.ext|Any file (*.*)|*.*" as a Qt filter list ("Name (*.ext *.EXT);;…").
+// The program matched file names without regard to case, so each pattern is
+// offered in both cases; a caption's own "(…)" is replaced by the pattern list.
+QString QtFilter(const std::string& filter);
+// The filter entry with a 1-based index, for preselection.
+QString QtFilterEntry(const std::string& filter, int index);
+
+class QtHost : public Host {
+ public:
+  explicit QtHost(QWidget* parent = nullptr);
+  void SetParent(QWidget* parent) { parent_ = parent; }
+  void AttachProgress(QLabel* state, QProgressBar* bar, QLabel* time);
+  // The reference modes window, shown by ChooseReferenceModes.
+  void SetReferenceModesDialog(std::function<std::optional<ReferenceModesChoice>(const ReferenceModesChoice&)> f) {
+    referenceModes_ = std::move(f);
+  }
+
+  void Message(const std::string& text) override;
+  bool Confirm(const std::string& text) override;
+  std::vector<std::string> OpenFiles(const FileDialog& dialog) override;
+  std::optional<std::string> SaveFile(const FileDialog& dialog) override;
+  std::optional<std::string> ChooseFolder(const std::string& title, const std::string& start) override;
+  std::optional<ReferenceModesChoice> ChooseReferenceModes(const ReferenceModesChoice& initial) override;
+
+  void SetBusy(bool busy) override;
+  void SetState(const std::string& text) override;
+  void SetProgressMax(int max) override;
+  void SetProgress(int position) override;
+  void SetTimeUsed(const std::string& text) override;
+  void ProcessEvents() override;
+
+ private:
+  QPointer<QWidget> parent_;
+  QPointer<QLabel> state_;
+  QPointer<QProgressBar> bar_;
+  QPointer<QLabel> time_;
+  int busyDepth_ = 0;
+  std::function<std::optional<ReferenceModesChoice>(const ReferenceModesChoice&)> referenceModes_;
+};
+
+}  // namespace pelora::ui

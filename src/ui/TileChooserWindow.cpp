@@ -1,0 +1,160 @@
+#include "ui/TileChooserWindow.h"
+
+#include <qcustomplot.h>
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "tiles/Mosaic.h"
+#include "tiles/TileChooser.h"
+#include "ui/CarbonStyle.h"
+#include "ui/Desktop.h"
+#include "ui/MainWindow.h"
+
+namespace pelora::ui {
+
+TileChooserWindow::TileChooserWindow(Desktop& desktop, QWidget* parent) : QDialog(parent), desktop_(desktop) {
+  setWindowTitle("Chose tiles");
+  resize(598, 702);
+  auto* layout = new QVBoxLayout(this);
+  Chart = new QCustomPlot(this);
+  Chart->plotLayout()->insertRow(0);
+  auto* title = new QCPTextElement(Chart, "All tiles in the project", QFont(font().family(), 10, QFont::Bold));
+  Chart->plotLayout()->addElement(0, 0, title);
+  Chart->xAxis->setLabel("X tile number");
+  Chart->yAxis->setLabel("Y tile number");
+  for (QCPAxis* a : {Chart->xAxis, Chart->yAxis}) {
+    QSharedPointer<QCPAxisTickerFixed> ticker(new QCPAxisTickerFixed);
+    ticker->setTickStep(1.0);
+    ticker->setScaleStrategy(QCPAxisTickerFixed::ssMultiples);
+    a->setTicker(ticker);
+  }
+  StyleChart(*Chart);
+  title->setTextColor(CarbonText());
+  UseTilesSeries = new QCPColorMap(Chart->xAxis, Chart->yAxis);
+  // The palette: 0 white, 1 purple, 2 green.
+  QCPColorGradient g;
+  g.clearColorStops();
+  g.setColorStopAt(0.0, Qt::white);
+  g.setColorStopAt(0.5, QColor(100, 50, 150));
+  g.setColorStopAt(1.0, QColor(50, 200, 12));
+  g.setLevelCount(3);
+  UseTilesSeries->setGradient(g);
+  UseTilesSeries->setInterpolate(false);
+  UseTilesSeries->setDataRange(QCPRange(0, 2));
+  layout->addWidget(Chart, 1);
+  connect(Chart, &QCustomPlot::mousePress, this, [this](QMouseEvent* e) {
+    const QPointF p = e->position();
+    int k = PointAt(Chart->xAxis->pixelToCoord(p.x()), Chart->yAxis->pixelToCoord(p.y()));
+    if (k >= 0) desktop_.Main->RunCommand([&] { UseTilesSeriesClick(k); });
+  });
+
+  auto* controls = new QGridLayout();
+  auto spin = [this] {
+    auto* s = new QSpinBox(this);
+    s->setRange(0, 9999);
+    return s;
+  };
+  XlowSpinEdit = spin();
+  XhighSpinEdit = spin();
+  YlowSpinEdit = spin();
+  YhighSpinEdit = spin();
+  controls->addWidget(new QLabel("Select X from", this), 0, 0);
+  controls->addWidget(XlowSpinEdit, 0, 1);
+  controls->addWidget(new QLabel("to", this), 0, 2);
+  controls->addWidget(XhighSpinEdit, 0, 3);
+  controls->addWidget(new QLabel("Select Y from", this), 1, 0);
+  controls->addWidget(YlowSpinEdit, 1, 1);
+  controls->addWidget(new QLabel("to", this), 1, 2);
+  controls->addWidget(YhighSpinEdit, 1, 3);
+  SelectRangeBitBtn = new QPushButton("Select range", this);
+  ClearBitBtn = new QPushButton("Clear all", this);
+  SelectAllBitBtn = new QPushButton("Select all", this);
+  OKBitBtn = new QPushButton("OK", this);
+  OKBitBtn->setDefault(true);
+  controls->addWidget(SelectRangeBitBtn, 0, 4);
+  controls->addWidget(ClearBitBtn, 0, 5);
+  controls->addWidget(SelectAllBitBtn, 1, 4);
+  controls->addWidget(OKBitBtn, 1, 5);
+  layout->addLayout(controls);
+  auto run = [this](void (TileChooserWindow::*f)()) {
+    return [this, f] { desktop_.Main->RunCommand([&] { (this->*f)(); }); };
+  };
+  connect(SelectRangeBitBtn, &QPushButton::clicked, this, run(&TileChooserWindow::SelectRangeBitBtnClick));
+  connect(ClearBitBtn, &QPushButton::clicked, this, run(&TileChooserWindow::ClearBitBtnClick));
+  connect(SelectAllBitBtn, &QPushButton::clicked, this, run(&TileChooserWindow::SelectAllBitBtnClick));
+  connect(OKBitBtn, &QPushButton::clicked, this, run(&TileChooserWindow::OKBitBtnClick));
+}
+
+void TileChooserWindow::Plot() {
+  const Workspace& ws = desktop_.ws;
+  const int nm = ws.ActiveTiles.SizeX(), nn = ws.ActiveTiles.SizeY();
+  auto* data = UseTilesSeries->data();
+  if (nm == 0 || nn == 0) {
+    data->clear();
+    Chart->replot();
+    return;
+  }
+  data->setSize(nm, nn);
+  data->setRange(QCPRange(0, nm - 1), QCPRange(0, nn - 1));
+  if (nm == 1) data->setKeyRange(QCPRange(0, 0));
+  for (int m = 0; m < nm; ++m)
+    for (int n = 0; n < nn; ++n) data->setCell(m, n, ws.ActiveTiles.At(m, n));
+  UseTilesSeries->setDataRange(QCPRange(0, 2));
+  Chart->xAxis->setRange(-0.5, nm - 0.5);
+  Chart->yAxis->setRange(-0.5, nn - 0.5);
+  Chart->replot();
+}
+
+int TileChooserWindow::PointAt(double x, double y) const {
+  const Workspace& ws = desktop_.ws;
+  const int m = static_cast<int>(std::lround(x)), n = static_cast<int>(std::lround(y));
+  if (m < 0 || n < 0 || m >= ws.ActiveTiles.SizeX() || n >= ws.ActiveTiles.SizeY()) return -1;
+  return m * (ws.nTileMaxRel + 1) + n;
+}
+
+void TileChooserWindow::FormShow() {
+  Plot();
+  const Workspace& ws = desktop_.ws;
+  XlowSpinEdit->setValue(ws.ActiveMmin);
+  XhighSpinEdit->setValue(ws.ActiveMmax);
+  YlowSpinEdit->setValue(ws.ActiveNmin);
+  YhighSpinEdit->setValue(ws.ActiveNmax);
+}
+
+void TileChooserWindow::showEvent(QShowEvent* event) {
+  FormShow();
+  QDialog::showEvent(event);
+}
+
+void TileChooserWindow::UseTilesSeriesClick(int pointIndex) {
+  CycleActiveTile(desktop_.ws, pointIndex);
+  Plot();
+}
+
+void TileChooserWindow::SelectRangeBitBtnClick() {
+  SelectActiveTileRange(desktop_.ws, XlowSpinEdit->value(), XhighSpinEdit->value(), YlowSpinEdit->value(),
+                        YhighSpinEdit->value());
+  Plot();
+}
+
+void TileChooserWindow::ClearBitBtnClick() {
+  SetAllActiveTiles(desktop_.ws, 0);
+  Plot();
+}
+
+void TileChooserWindow::SelectAllBitBtnClick() {
+  SetAllActiveTiles(desktop_.ws, 1);
+  Plot();
+}
+
+void TileChooserWindow::OKBitBtnClick() {
+  ComputeActiveBox(desktop_.ws);
+  accept();
+}
+
+}  // namespace pelora::ui
