@@ -32,7 +32,8 @@ HeatMapGrid Cells(const Workspace& ws, const PixelRect& r, F value) {
   g.cellSize = ws.FPAresolution > 0 ? ws.FPAresolution : 1;
   g.values.resize(static_cast<std::size_t>(r.nx) * r.ny);
   for (int x = 0; x < r.nx; ++x)
-    for (int y = 0; y < r.ny; ++y) g.values[static_cast<std::size_t>(x) * r.ny + y] = value(r.x0 + x, r.y0 + y);
+    for (int y = 0; y < r.ny; ++y)
+      g.values[static_cast<std::size_t>(x) * r.ny + y] = value(r.x0 + x, r.y0 + y);
   return g;
 }
 
@@ -40,7 +41,8 @@ HeatMapGrid Cells(const Workspace& ws, const PixelRect& r, F value) {
 
 PixelRect ActivePixelRect(const Workspace& ws) {
   const int f = ws.FPAsize;
-  return Clip(ws, ws.ActiveMmin * f, (ws.ActiveMmax + 1) * f - 1, ws.ActiveNmin * f, (ws.ActiveNmax + 1) * f - 1);
+  return Clip(ws, ws.ActiveMmin * f, (ws.ActiveMmax + 1) * f - 1, ws.ActiveNmin * f,
+              (ws.ActiveNmax + 1) * f - 1);
 }
 
 HeatMapGrid OverviewCells(const Workspace& ws) {
@@ -62,7 +64,9 @@ HeatMapGrid FilteredOverviewCells(const Workspace& ws, double t) {
 HeatMapGrid ProbMapCells(const Workspace& ws) {
   PixelRect r = ActivePixelRect(ws);
   // ProbMap is sized with the overview; a smaller one (never filled) shows zeros.
-  return Cells(ws, r, [&](int x, int y) { return ws.ProbMap.Contains(x, y) ? ws.ProbMap.At(x, y).meanProb : 0.f; });
+  return Cells(ws, r, [&](int x, int y) {
+    return ws.ProbMap.Contains(x, y) ? ws.ProbMap.At(x, y).meanProb : 0.f;
+  });
 }
 
 MapPixel PixelAtPosition(const Workspace& ws, double h, double v) {
@@ -98,15 +102,18 @@ CrossHairLines MosaicCrossHair(const Workspace& ws) {
 void MaskOutsideCircle(Workspace& ws, double x, double y, double radius) {
   const double r = ws.FPAresolution > 0 ? ws.FPAresolution : 1;
   // Rounded half to even, as the window's rounding does.
-  const double x0 = std::nearbyint(x / r), y0 = std::nearbyint(y / r), r0 = std::nearbyint(radius / r);
+  const double x0 = std::nearbyint(x / r), y0 = std::nearbyint(y / r),
+               r0 = std::nearbyint(radius / r);
   for (int i = 0; i < ws.OverviewMap.SizeX(); ++i)
     for (int j = 0; j < ws.OverviewMap.SizeY(); ++j)
       if (std::sqrt((i - x0) * (i - x0) + (j - y0) * (j - y0)) > r0) ws.OverviewMap.At(i, j) = 0;
 }
 
 std::optional<std::string> SignalToNoiseText(const Workspace& ws) {
-  if (!ws.NoiseAvailable || ws.NoiseData.planes.size() != 6 * NoiseRecord::kPlane) return std::nullopt;
-  if (ws.TileI < 0 || ws.TileJ < 0 || ws.TileI >= NoiseRecord::kEdge || ws.TileJ >= NoiseRecord::kEdge)
+  if (!ws.NoiseAvailable || ws.NoiseData.planes.size() != 6 * NoiseRecord::kPlane)
+    return std::nullopt;
+  if (ws.TileI < 0 || ws.TileJ < 0 || ws.TileI >= NoiseRecord::kEdge ||
+      ws.TileJ >= NoiseRecord::kEdge)
     return std::nullopt;
   const float n = ws.NoiseData.At(1, ws.TileI, ws.TileJ);
   const float s = ws.NoiseData.At(4, ws.TileI, ws.TileJ);

@@ -16,7 +16,9 @@ struct HeatMapGrid {
   int x0 = 0, y0 = 0, nx = 0, ny = 0;
   double cellSize = 1;
   std::vector<float> values;
-  float At(int x, int y) const { return values.at(static_cast<std::size_t>(x - x0) * ny + (y - y0)); }
+  float At(int x, int y) const {
+    return values.at(static_cast<std::size_t>(x - x0) * ny + (y - y0));
+  }
 };
 
 // The pixel rectangle of the active tiles, clipped to the map.

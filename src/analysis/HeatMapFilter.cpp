@@ -6,8 +6,9 @@
 
 namespace pelora {
 
-const std::array<const char*, 6> kFilterLevels = {"Low - 0.1",         "Medium-Low - 0.2", "Medium - 0.3",
-                                                  "Medium-high - 0.4", "High - 0.5",       "Very high - 0.6"};
+const std::array<const char*, 6> kFilterLevels = {"Low - 0.1",    "Medium-Low - 0.2",
+                                                  "Medium - 0.3", "Medium-high - 0.4",
+                                                  "High - 0.5",   "Very high - 0.6"};
 
 std::array<std::array<std::string, 6>, 2> FilterLevelCells(int level, char sep) {
   std::array<std::array<std::string, 6>, 2> cells;
@@ -48,7 +49,8 @@ void FilterProbMap(Workspace& ws, const FilterCuts& cuts) {
     for (int m = 0; m < 2 && pass; ++m) {
       if (!counted[m]) continue;
       for (int d = 0; d < 3; ++d)
-        if (!(e.rPearson[m][d] > cuts.r[m][d] && std::fabs(e.Slope[m][d]) > std::fabs(cuts.s[m][d]))) {
+        if (!(e.rPearson[m][d] > cuts.r[m][d] &&
+              std::fabs(e.Slope[m][d]) > std::fabs(cuts.s[m][d]))) {
           pass = false;
           break;
         }

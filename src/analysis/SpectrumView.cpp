@@ -47,7 +47,8 @@ SeriesPoints MapSpectrumPoints(const Workspace& ws, bool lower) {
     if (order == 0) return s;
     cube = order == 1 ? &ws.CubeSP1 : &ws.CubeSP2;
   }
-  if (cube->Empty() || ws.TileI < 0 || ws.TileJ < 0 || ws.TileI >= cube->Edge() || ws.TileJ >= cube->Edge())
+  if (cube->Empty() || ws.TileI < 0 || ws.TileJ < 0 || ws.TileI >= cube->Edge() ||
+      ws.TileJ >= cube->Edge())
     return s;
   const int bands = std::min<int>(cube->Bands(), static_cast<int>(ws.WaveNo.size()));
   for (int b = 0; b < bands; ++b) {
@@ -119,12 +120,18 @@ std::string WaveNumberText(const Workspace& ws) {
 PixelLabelTexts PixelLabels(const Workspace& ws, bool tileInfo) {
   const char sep = ws.Format.DecimalSeparator;
   const double r = ws.FPAresolution;
-  auto um = [&](int a, int b) { return FormatFixed(a * r, 1, sep) + "," + FormatFixed(b * r, 1, sep) + "]"; };
+  auto um = [&](int a, int b) {
+    return FormatFixed(a * r, 1, sep) + "," + FormatFixed(b * r, 1, sep) + "]";
+  };
   PixelLabelTexts t;
-  t.MapXY = (tileInfo ? "Coordinates on map: [" : "[x,y] coordinates, map: [") + um(ws.MapX, ws.MapY);
-  t.TileXY = (tileInfo ? "Coordinates on tile: [" : "[x,y] coordinates, tile: [") + um(ws.TileI, ws.TileJ);
-  t.MapIJ = "[i,i] coordinates, map: [" + std::to_string(ws.MapX) + "," + std::to_string(ws.MapY) + "]";
-  t.TileIJ = "[i,j] coordinates, tile: [" + std::to_string(ws.TileI) + "," + std::to_string(ws.TileJ) + "]";
+  t.MapXY =
+      (tileInfo ? "Coordinates on map: [" : "[x,y] coordinates, map: [") + um(ws.MapX, ws.MapY);
+  t.TileXY =
+      (tileInfo ? "Coordinates on tile: [" : "[x,y] coordinates, tile: [") + um(ws.TileI, ws.TileJ);
+  t.MapIJ =
+      "[i,i] coordinates, map: [" + std::to_string(ws.MapX) + "," + std::to_string(ws.MapY) + "]";
+  t.TileIJ = "[i,j] coordinates, tile: [" + std::to_string(ws.TileI) + "," +
+             std::to_string(ws.TileJ) + "]";
   return t;
 }
 
@@ -141,8 +148,10 @@ std::array<std::array<std::string, 2>, 2> RangeCellsOf(const RefSpecType& ref) {
 std::optional<std::array<std::array<std::string, 6>, 2>> CorrelationCells(const Workspace& ws,
                                                                           std::size_t listCount) {
   if (listCount == 0 || ws.RefSpecChecked.empty() || ws.ProbMap.Empty()) return std::nullopt;
-  if (ws.SelRefSpec >= ws.RefSpecChecked.size() || !ws.RefSpecChecked[ws.SelRefSpec]) return std::nullopt;
-  if (ws.SelRefSpec >= ws.RefSpec.size() || !ws.ProbMap.Contains(ws.MapX, ws.MapY)) return std::nullopt;
+  if (ws.SelRefSpec >= ws.RefSpecChecked.size() || !ws.RefSpecChecked[ws.SelRefSpec])
+    return std::nullopt;
+  if (ws.SelRefSpec >= ws.RefSpec.size() || !ws.ProbMap.Contains(ws.MapX, ws.MapY))
+    return std::nullopt;
   const RefSpecType& ref = ws.RefSpec[ws.SelRefSpec];
   const ProbabilityType& p = ws.ProbMap.At(ws.MapX, ws.MapY);
   const char sep = ws.Format.DecimalSeparator;

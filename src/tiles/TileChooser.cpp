@@ -24,6 +24,8 @@ void SelectActiveTileRange(Workspace& ws, int xLow, int xHigh, int yLow, int yHi
     }
 }
 
-void SetAllActiveTiles(Workspace& ws, std::uint16_t value) { ws.ActiveTiles.Fill(value); }
+void SetAllActiveTiles(Workspace& ws, std::uint16_t value) {
+  ws.ActiveTiles.Fill(value);
+}
 
 }  // namespace pelora

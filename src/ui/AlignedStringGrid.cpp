@@ -15,7 +15,8 @@ class AlignedCellDelegate : public QStyledItemDelegate {
  public:
   explicit AlignedCellDelegate(TStringGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
 
-  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
     const QString text = opt.text;
@@ -29,9 +30,11 @@ class AlignedCellDelegate : public QStyledItemDelegate {
     const int x = TStringGrid::TextLeft(a, r.left(), r.right(), w);
     painter->save();
     painter->setClipRect(r);
-    painter->setPen(opt.state & QStyle::State_Selected && !fixed ? opt.palette.highlightedText().color()
-                                                                   : opt.palette.text().color());
-    painter->drawText(QRect(x, r.top() + 2, r.right() - x, r.height() - 2), Qt::AlignLeft | Qt::AlignTop, text);
+    painter->setPen(opt.state & QStyle::State_Selected && !fixed
+                        ? opt.palette.highlightedText().color()
+                        : opt.palette.text().color());
+    painter->drawText(QRect(x, r.top() + 2, r.right() - x, r.height() - 2),
+                      Qt::AlignLeft | Qt::AlignTop, text);
     painter->restore();
   }
 
@@ -57,7 +60,9 @@ class AlignedCellDelegate : public QStyledItemDelegate {
   TStringGrid* grid_;
 };
 
-std::string CellKey(int col, int row) { return std::to_string(col) + "-" + std::to_string(row); }
+std::string CellKey(int col, int row) {
+  return std::to_string(col) + "-" + std::to_string(row);
+}
 
 }  // namespace
 
@@ -109,9 +114,13 @@ QString TStringGrid::Cell(int col, int row) const {
   return it ? it->text() : QString();
 }
 
-std::string TStringGrid::CellText(int col, int row) const { return Cell(col, row).toStdString(); }
+std::string TStringGrid::CellText(int col, int row) const {
+  return Cell(col, row).toStdString();
+}
 
-void TStringGrid::SetCell(int col, int row, const QString& text) { ItemAt(col, row)->setText(text); }
+void TStringGrid::SetCell(int col, int row, const QString& text) {
+  ItemAt(col, row)->setText(text);
+}
 
 void TStringGrid::SetCellText(int col, int row, const std::string& text) {
   SetCell(col, row, QString::fromStdString(text));
@@ -139,14 +148,17 @@ void TStringGrid::SetColsDefaultAlignment(int col, Alignment a) {
 
 void TStringGrid::SetEditable(bool editable) {
   editable_ = editable;
-  setEditTriggers(editable ? QAbstractItemView::AllEditTriggers : QAbstractItemView::NoEditTriggers);
+  setEditTriggers(editable ? QAbstractItemView::AllEditTriggers
+                           : QAbstractItemView::NoEditTriggers);
   for (int c = 0; c < columnCount(); ++c)
     for (int r = 0; r < rowCount(); ++r) ItemAt(c, r);
   for (int c = 0; c < columnCount(); ++c)
     for (int r = 0; r < rowCount(); ++r) UpdateFlags(c, r);
 }
 
-void TStringGrid::SetColWidth(int col, int width) { setColumnWidth(col, width); }
+void TStringGrid::SetColWidth(int col, int width) {
+  setColumnWidth(col, width);
+}
 
 void TStringGrid::FitToCells() {
   int w = 2 * frameWidth(), h = 2 * frameWidth();

@@ -41,7 +41,7 @@ class TStringGrid : public QTableWidget {
  private:
   QTableWidgetItem* ItemAt(int col, int row);
   void UpdateFlags(int col, int row);
-  std::map<std::string, Alignment> FCellsAlignment;       // key "col-row"
+  std::map<std::string, Alignment> FCellsAlignment;        // key "col-row"
   std::map<std::string, Alignment> FColsDefaultAlignment;  // key "col"
   int fixedCols_ = 0, fixedRows_ = 0;
   bool editable_ = false;

@@ -8,9 +8,15 @@
 
 namespace pelora::ui {
 
-QColor CarbonWindow() { return QColor(45, 45, 48); }
-QColor CarbonBase() { return QColor(30, 30, 32); }
-QColor CarbonText() { return QColor(220, 220, 220); }
+QColor CarbonWindow() {
+  return QColor(45, 45, 48);
+}
+QColor CarbonBase() {
+  return QColor(30, 30, 32);
+}
+QColor CarbonText() {
+  return QColor(220, 220, 220);
+}
 
 void ApplyCarbonStyle(QApplication& app) {
   app.setStyle(QStyleFactory::create("Fusion"));

@@ -37,9 +37,13 @@ Desktop::Desktop(Workspace& workspace, Host* given)
     ownHost_->AttachProgress(Main->ProcessStateLabel, Main->ProgressBar1, Main->TimeUseLabel);
     ownHost_->SetReferenceModesDialog(
         [this](const ReferenceModesChoice& initial) { return RefSpecData->Choose(initial); });
+    ownHost_->SetPathRepairDialog([this](const PathRepairQuestion& q) { return NewPaths->Ask(q); });
+    ownHost_->SetSaveChoiceDialog([this] { return SaveOrSaveAs->Choose(); });
   }
 }
 
-Desktop::~Desktop() { delete Main; }
+Desktop::~Desktop() {
+  delete Main;
+}
 
 }  // namespace pelora::ui

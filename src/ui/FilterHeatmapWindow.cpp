@@ -19,11 +19,13 @@ FilterHeatmapWindow::FilterHeatmapWindow(Desktop& desktop, QWidget* parent)
   setWindowTitle("Pelora_FilterHeatmapForm");
   auto* layout = new QGridLayout(this);
   const QString hint =
-      "Cut off: Correlation on raw spectrum. For r an slope the value must be higher than the cut of. For "
+      "Cut off: Correlation on raw spectrum. For r an slope the value must be higher than the cut "
+      "of. For "
       "intercept the absolute value must be below the cut of";
   auto* heads = new QHBoxLayout();
   heads->setSpacing(0);
-  for (const char* t : {"Cut off: raw spectrum", "Cut off: 1st derivative", "Cut off: 2nd derivative"}) {
+  for (const char* t :
+       {"Cut off: raw spectrum", "Cut off: 1st derivative", "Cut off: 2nd derivative"}) {
     auto* h = new QLabel(t, this);
     h->setAlignment(Qt::AlignCenter);
     h->setFrameShape(QFrame::Panel);

@@ -38,11 +38,14 @@ QCPColorGradient HeatMapGradient() {
   return g;
 }
 
-double ParseField(const QLineEdit* e, const char* what) { return ParseFloat(e->text().toStdString(), what); }
+double ParseField(const QLineEdit* e, const char* what) {
+  return ParseFloat(e->text().toStdString(), what);
+}
 
 }  // namespace
 
-HeatMapWindow::HeatMapWindow(Desktop& desktop, QWidget* parent) : QWidget(parent, Qt::Window), desktop_(desktop) {
+HeatMapWindow::HeatMapWindow(Desktop& desktop, QWidget* parent)
+    : QWidget(parent, Qt::Window), desktop_(desktop) {
   setWindowTitle("Heat map");
   resize(820, 900);
   auto* layout = new QVBoxLayout(this);
@@ -50,7 +53,8 @@ HeatMapWindow::HeatMapWindow(Desktop& desktop, QWidget* parent) : QWidget(parent
   HeatMapChart = new QCustomPlot(this);
   HeatMapChart->setFocusPolicy(Qt::StrongFocus);
   HeatMapChart->plotLayout()->insertRow(0);
-  auto* title = new QCPTextElement(HeatMapChart, "Spectra map", QFont(font().family(), 10, QFont::Bold));
+  auto* title =
+      new QCPTextElement(HeatMapChart, "Spectra map", QFont(font().family(), 10, QFont::Bold));
   HeatMapChart->plotLayout()->addElement(0, 0, title);
   HeatMapChart->xAxis->setLabel("\u03bcm");
   HeatMapChart->yAxis->setLabel("\u03bcm");
@@ -76,7 +80,8 @@ HeatMapWindow::HeatMapWindow(Desktop& desktop, QWidget* parent) : QWidget(parent
     if (e->button() != Qt::LeftButton || HeatMapSeries->data()->isEmpty()) return;
     HeatMapChart->setFocus();
     const QPointF p = e->position();
-    const double h = HeatMapChart->xAxis->pixelToCoord(p.x()), v = HeatMapChart->yAxis->pixelToCoord(p.y());
+    const double h = HeatMapChart->xAxis->pixelToCoord(p.x()),
+                 v = HeatMapChart->yAxis->pixelToCoord(p.y());
     desktop_.Main->RunCommand([&] { HeatMapChartClick(h, v); });
   });
   connect(HeatMapChart->selectionRect(), &QCPSelectionRect::accepted, this,
@@ -117,11 +122,14 @@ HeatMapWindow::HeatMapWindow(Desktop& desktop, QWidget* parent) : QWidget(parent
   layout->addLayout(controls);
   ShowNoiseControls(false);
 
-  auto run = [this](void (HeatMapWindow::*f)()) { return [this, f] { desktop_.Main->RunCommand([&] { (this->*f)(); }); }; };
+  auto run = [this](void (HeatMapWindow::*f)()) {
+    return [this, f] { desktop_.Main->RunCommand([&] { (this->*f)(); }); };
+  };
   connect(Button1, &QPushButton::clicked, this, run(&HeatMapWindow::Button1Click));
   connect(Button2, &QPushButton::clicked, this, run(&HeatMapWindow::Button2Click));
   connect(FilterAbsBitBtn, &QPushButton::clicked, this, run(&HeatMapWindow::FilterAbsBitBtnClick));
-  connect(CopyToClipBitBtn, &QPushButton::clicked, this, run(&HeatMapWindow::CopyToClipBitBtnClick));
+  connect(CopyToClipBitBtn, &QPushButton::clicked, this,
+          run(&HeatMapWindow::CopyToClipBitBtnClick));
   connect(CloseBitBtn, &QPushButton::clicked, this, &QWidget::close);
   ExpBestSpectraBitBtn->setEnabled(false);  // comes with the noise analysis
 }
@@ -141,7 +149,9 @@ void HeatMapWindow::ShowOverview() {
   ws.HeatMapShown = true;
 }
 
-void HeatMapWindow::DrawProbMap() { DrawGrid(ProbMapCells(desktop_.ws), true); }
+void HeatMapWindow::DrawProbMap() {
+  DrawGrid(ProbMapCells(desktop_.ws), true);
+}
 
 void HeatMapWindow::DrawGrid(const HeatMapGrid& grid, bool paletteFromZero) {
   grid_ = grid;
@@ -186,7 +196,9 @@ void HeatMapWindow::DrawCrossHair(const CrossHairLines& c) {
   HeatMapChart->replot();
 }
 
-void HeatMapWindow::SetScore(const std::string& text) { ProbScoreLabel->setText(QString::fromStdString(text)); }
+void HeatMapWindow::SetScore(const std::string& text) {
+  ProbScoreLabel->setText(QString::fromStdString(text));
+}
 
 void HeatMapWindow::HeatMapChartClick(double h, double v) {
   Workspace& ws = desktop_.ws;
@@ -203,7 +215,8 @@ void HeatMapWindow::HeatMapChartClick(double h, double v) {
     ws.TileI = ws.MapX - ws.FPAtiles[ws.nFPAtile].iZero;
     ws.TileJ = ws.MapY - ws.FPAtiles[ws.nFPAtile].jZero;
   }
-  if (auto text = SignalToNoiseText(ws)) desktop_.Main->NoiceLabel->setText(QString::fromStdString(*text));
+  if (auto text = SignalToNoiseText(ws))
+    desktop_.Main->NoiceLabel->setText(QString::fromStdString(*text));
 }
 
 void HeatMapWindow::AfterPixelMove() {
@@ -246,7 +259,8 @@ void HeatMapWindow::HeatMapChartKeyDown(int key, const QString& text) {
       HeatMapChart->replot();
     }
   }
-  if (auto s = SignalToNoiseText(ws)) desktop_.Main->NoiceLabel->setText(QString::fromStdString(*s));
+  if (auto s = SignalToNoiseText(ws))
+    desktop_.Main->NoiceLabel->setText(QString::fromStdString(*s));
 }
 
 void HeatMapWindow::HeatMapChartZoom() {
@@ -263,7 +277,8 @@ void HeatMapWindow::HeatMapChartZoom() {
 }
 
 void HeatMapWindow::Button1Click() {
-  const double x = ParseField(Edit1, "x-coord."), y = ParseField(Edit2, "y-coord."), r = ParseField(Edit3, "Radius");
+  const double x = ParseField(Edit1, "x-coord."), y = ParseField(Edit2, "y-coord."),
+               r = ParseField(Edit3, "Radius");
   MaskSeries->topLeft->setCoords(x - r, y + r);
   MaskSeries->bottomRight->setCoords(x + r, y - r);
   MaskSeries->setVisible(true);
@@ -271,7 +286,8 @@ void HeatMapWindow::Button1Click() {
 }
 
 void HeatMapWindow::Button2Click() {
-  const double x = ParseField(Edit1, "x-coord."), y = ParseField(Edit2, "y-coord."), r = ParseField(Edit3, "Radius");
+  const double x = ParseField(Edit1, "x-coord."), y = ParseField(Edit2, "y-coord."),
+               r = ParseField(Edit3, "Radius");
   MaskSeries->setVisible(false);
   MaskOutsideCircle(desktop_.ws, x, y, r);
   DrawGrid(WholeOverviewCells(desktop_.ws), false);
@@ -282,7 +298,9 @@ void HeatMapWindow::FilterAbsBitBtnClick() {
   DrawGrid(FilteredOverviewCells(desktop_.ws, t), false);
 }
 
-void HeatMapWindow::CopyToClipBitBtnClick() { QApplication::clipboard()->setPixmap(HeatMapChart->toPixmap()); }
+void HeatMapWindow::CopyToClipBitBtnClick() {
+  QApplication::clipboard()->setPixmap(HeatMapChart->toPixmap());
+}
 
 void HeatMapWindow::FormShow() {
   MaskSeries->setVisible(false);

@@ -23,6 +23,8 @@
 #include "core/Host.h"
 #include "core/NumberFormat.h"
 #include "core/Paths.h"
+#include "library/RefSpecLoader.h"
+#include "library/WaveRanges.h"
 #include "tiles/Derivatives.h"
 #include "tiles/Mosaic.h"
 #include "ui/Desktop.h"
@@ -48,7 +50,9 @@ QLabel* InfoLabel(const QString& text, QWidget* parent) {
   return l;
 }
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+QString Q(const std::string& s) {
+  return QString::fromStdString(s);
+}
 
 }  // namespace
 
@@ -85,7 +89,8 @@ void MainWindow::BuildCharts(QWidget* content) {
     c->setFixedHeight(260);
     connect(c, &SpectrumChart::ChartClicked, this,
             [this, c](double x, double y) { RunCommand([&] { SpecChartClick(c, x, y); }); });
-    connect(c, &SpectrumChart::ArrowKey, this, [this](int key) { RunCommand([&] { SpecChartKeyDown(key); }); });
+    connect(c, &SpectrumChart::ArrowKey, this,
+            [this](int key) { RunCommand([&] { SpecChartKeyDown(key); }); });
   }
 }
 
@@ -108,9 +113,10 @@ QWidget* MainWindow::BuildCommandPanel() {
   AutoDetectBitBtn = Button("Run MP detection         ", panel);
   ScriptBitBtn = Button("Save to KOL pipeline   ", panel);
   LoadBRNpipelineBitBtn = Button("Load KOL results         ", panel);
-  for (QPushButton* b : {LoadConvertedMosaicBitBtn, LoadRefSpecBitBtn, AnalyzeForProbabilityBitBtn, ShowHeatmapBitBtn,
-                         CreateProjectBitBtn, LoadProjectBitBtn, LimitGraphicsBitBtn, AutoDetectBitBtn, ScriptBitBtn,
-                         LoadBRNpipelineBitBtn}) {
+  for (QPushButton* b :
+       {LoadConvertedMosaicBitBtn, LoadRefSpecBitBtn, AnalyzeForProbabilityBitBtn,
+        ShowHeatmapBitBtn, CreateProjectBitBtn, LoadProjectBitBtn, LimitGraphicsBitBtn,
+        AutoDetectBitBtn, ScriptBitBtn, LoadBRNpipelineBitBtn}) {
     b->setFixedWidth(190);
     buttons->addWidget(b);
   }
@@ -119,15 +125,18 @@ QWidget* MainWindow::BuildCommandPanel() {
 
   auto* radios = new QVBoxLayout();
   radios->setSpacing(3);
-  SpectraOrderRadioGroup = new RadioGroup("Spectra order:", {"1st derivative", "2nd derivative"}, panel);
-  ShowOneManyRefSpecRadioGroup = new RadioGroup(
-      "Reference spectra", {"Show highlighted reference spec", "Show all checked reference spec"}, panel);
-  ScaleSpecGraphsRadioGroup = new RadioGroup("Scaling of spectra", {"Individual scale", "Same scale"}, panel);
-  SpecFitRadioGroup = new RadioGroup("Ranges for spectral fitting",
-                                     {"Use whole spectral range for fitting", "Use selected intervals for fitting"},
-                                     panel);
-  for (RadioGroup* r : {SpectraOrderRadioGroup, ShowOneManyRefSpecRadioGroup, ScaleSpecGraphsRadioGroup,
-                        SpecFitRadioGroup}) {
+  SpectraOrderRadioGroup =
+      new RadioGroup("Spectra order:", {"1st derivative", "2nd derivative"}, panel);
+  ShowOneManyRefSpecRadioGroup =
+      new RadioGroup("Reference spectra",
+                     {"Show highlighted reference spec", "Show all checked reference spec"}, panel);
+  ScaleSpecGraphsRadioGroup =
+      new RadioGroup("Scaling of spectra", {"Individual scale", "Same scale"}, panel);
+  SpecFitRadioGroup = new RadioGroup(
+      "Ranges for spectral fitting",
+      {"Use whole spectral range for fitting", "Use selected intervals for fitting"}, panel);
+  for (RadioGroup* r : {SpectraOrderRadioGroup, ShowOneManyRefSpecRadioGroup,
+                        ScaleSpecGraphsRadioGroup, SpecFitRadioGroup}) {
     r->setFixedWidth(250);
     radios->addWidget(r);
   }
@@ -136,13 +145,16 @@ QWidget* MainWindow::BuildCommandPanel() {
   radios->addWidget(ClearWaveNoRangesBitBtn);
   radios->addStretch(1);
   grid->addLayout(radios, 0, 1);
-  connect(SpectraOrderRadioGroup, &RadioGroup::Clicked, this, [this] { RunCommand([&] { SpectraOrderRadioGroupClick(); }); });
+  connect(SpectraOrderRadioGroup, &RadioGroup::Clicked, this,
+          [this] { RunCommand([&] { SpectraOrderRadioGroupClick(); }); });
   connect(ShowOneManyRefSpecRadioGroup, &RadioGroup::Clicked, this,
           [this] { RunCommand([&] { ShowOneManyRefSpecRadioGroupClick(); }); });
   connect(ScaleSpecGraphsRadioGroup, &RadioGroup::Clicked, this,
           [this] { RunCommand([&] { ScaleSpecGraphsRadioGroupClick(); }); });
-  connect(SpecFitRadioGroup, &RadioGroup::Clicked, this, [this] { RunCommand([&] { SpecFitRadioGroupClick(); }); });
-  connect(ClearWaveNoRangesBitBtn, &QPushButton::clicked, this, [this] { RunCommand([&] { ClearWaveNoRangesBitBtnClick(); }); });
+  connect(SpecFitRadioGroup, &RadioGroup::Clicked, this,
+          [this] { RunCommand([&] { SpecFitRadioGroupClick(); }); });
+  connect(ClearWaveNoRangesBitBtn, &QPushButton::clicked, this,
+          [this] { RunCommand([&] { ClearWaveNoRangesBitBtnClick(); }); });
 
   auto* info = new QVBoxLayout();
   info->setSpacing(3);
@@ -162,7 +174,8 @@ QWidget* MainWindow::BuildCommandPanel() {
   pixelRow->addWidget(ShowSpectrumSpeedButton);
   pixelRow->addStretch(1);
   info->addLayout(pixelRow);
-  connect(ShowSpectrumSpeedButton, &QToolButton::clicked, this, [this] { RunCommand([&] { ShowSpectrumSpeedButtonClick(); }); });
+  connect(ShowSpectrumSpeedButton, &QToolButton::clicked, this,
+          [this] { RunCommand([&] { ShowSpectrumSpeedButtonClick(); }); });
 
   WaveNumberLabel = InfoLabel("Wavenumber:", panel);
   MapXYlabel = InfoLabel("[x,y] coordinates, map:", panel);
@@ -174,8 +187,8 @@ QWidget* MainWindow::BuildCommandPanel() {
   NoiceLabel = InfoLabel("Noice:", panel);
   NoiceLabel->setFixedWidth(480);
   TimeUseLabel = InfoLabel("Time used for this process:", panel);
-  for (QLabel* l : {WaveNumberLabel, MapXYlabel, TileXYlabel, MapIJLabel, TileIJLabel, TileNameLabel, NoiceLabel,
-                    TimeUseLabel})
+  for (QLabel* l : {WaveNumberLabel, MapXYlabel, TileXYlabel, MapIJLabel, TileIJLabel,
+                    TileNameLabel, NoiceLabel, TimeUseLabel})
     info->addWidget(l);
   AbortBitBtn = Button("Abort process", panel);
   AbortBitBtn->setFixedWidth(190);
@@ -183,17 +196,24 @@ QWidget* MainWindow::BuildCommandPanel() {
   info->addStretch(1);
   grid->addLayout(info, 0, 2);
 
-  connect(LoadConvertedMosaicBitBtn, &QPushButton::clicked, this, [this] { RunCommand([&] { LoadConvertedMosaicBitBtnClick(); }); });
-  connect(LoadRefSpecBitBtn, &QPushButton::clicked, this, [this] { RunCommand([&] { LoadRefSpecBitBtnClick(); }); });
+  connect(LoadConvertedMosaicBitBtn, &QPushButton::clicked, this,
+          [this] { RunCommand([&] { LoadConvertedMosaicBitBtnClick(); }); });
+  connect(LoadRefSpecBitBtn, &QPushButton::clicked, this,
+          [this] { RunCommand([&] { LoadRefSpecBitBtnClick(); }); });
   connect(AnalyzeForProbabilityBitBtn, &QPushButton::clicked, this,
           [this] { RunCommand([&] { AnalyzeForProbabilityBitBtnClick(); }); });
-  connect(ShowHeatmapBitBtn, &QPushButton::clicked, this, [this] { RunCommand([&] { ShowHeatmapBitBtnClick(); }); });
-  connect(CreateProjectBitBtn, &QPushButton::clicked, this, [this] { RunCommand([&] { CreateProjectBitBtnClick(); }); });
-  connect(LoadProjectBitBtn, &QPushButton::clicked, this, [this] { RunCommand([&] { LoadProjectBitBtnClick(); }); });
-  connect(LimitGraphicsBitBtn, &QPushButton::clicked, this, [this] { RunCommand([&] { LimitGraphicsBitBtnClick(); }); });
+  connect(ShowHeatmapBitBtn, &QPushButton::clicked, this,
+          [this] { RunCommand([&] { ShowHeatmapBitBtnClick(); }); });
+  connect(CreateProjectBitBtn, &QPushButton::clicked, this,
+          [this] { RunCommand([&] { CreateProjectBitBtnClick(); }); });
+  connect(LoadProjectBitBtn, &QPushButton::clicked, this,
+          [this] { RunCommand([&] { LoadProjectBitBtnClick(); }); });
+  connect(LimitGraphicsBitBtn, &QPushButton::clicked, this,
+          [this] { RunCommand([&] { LimitGraphicsBitBtnClick(); }); });
   connect(AbortBitBtn, &QPushButton::clicked, this, [this] { AbortBitBtnClick(); });
   // Their windows come later: visible and disabled until then.
-  for (QPushButton* b : {AutoDetectBitBtn, ScriptBitBtn, LoadBRNpipelineBitBtn}) b->setEnabled(false);
+  for (QPushButton* b : {AutoDetectBitBtn, ScriptBitBtn, LoadBRNpipelineBitBtn})
+    b->setEnabled(false);
   return panel;
 }
 
@@ -216,15 +236,17 @@ QWidget* MainWindow::BuildGridPanel() {
   ranges->addWidget(StringGridRanges);
   ranges->addStretch(1);
   grid->addLayout(ranges, 0, 0);
-  connect(NewRangesBitBtn, &QPushButton::clicked, this, [this] { RunCommand([&] { NewRangesBitBtnClick(); }); });
+  connect(NewRangesBitBtn, &QPushButton::clicked, this,
+          [this] { RunCommand([&] { NewRangesBitBtnClick(); }); });
 
   auto* cor = new QVBoxLayout();
   auto* heads = new QHBoxLayout();
   heads->setSpacing(0);
   const char* headTexts[] = {"Correlation raw", "Correlation 1st", "Correlation 2nd"};
-  const char* headHints[] = {"Shows how well the raw spectrum correlates to reference spectrum",
-                             "Shows how well the 1st derivative of the spectrum correlates to reference spectrum",
-                             "Shows how well the 2nd derivative of the spectrum correlates to reference spectrum"};
+  const char* headHints[] = {
+      "Shows how well the raw spectrum correlates to reference spectrum",
+      "Shows how well the 1st derivative of the spectrum correlates to reference spectrum",
+      "Shows how well the 2nd derivative of the spectrum correlates to reference spectrum"};
   for (int k = 0; k < 3; ++k) {
     auto* h = new QLabel(headTexts[k], panel);
     h->setAlignment(Qt::AlignCenter);
@@ -237,7 +259,8 @@ QWidget* MainWindow::BuildGridPanel() {
   heads->addStretch(1);
   cor->addLayout(heads);
   StringGridCorrelations = new TStringGrid(6, 3, 0, 1, panel);
-  StringGridCorrelations->setToolTip("Shows how well the spectrum correlates to the reference spectrum");
+  StringGridCorrelations->setToolTip(
+      "Shows how well the spectrum correlates to the reference spectrum");
   for (int c = 0; c < 6; ++c) StringGridCorrelations->SetColWidth(c, 72);
   StringGridCorrelations->FitToCells();
   cor->addWidget(StringGridCorrelations);
@@ -251,7 +274,8 @@ QWidget* MainWindow::BuildGridPanel() {
   cor->addWidget(StringGridWeights);
   cor->addStretch(1);
   grid->addLayout(cor, 0, 1);
-  connect(PearsonCorrBitBtn, &QPushButton::clicked, this, [this] { RunCommand([&] { PearsonCorrBitBtnClick(); }); });
+  connect(PearsonCorrBitBtn, &QPushButton::clicked, this,
+          [this] { RunCommand([&] { PearsonCorrBitBtnClick(); }); });
 
   auto* refs = new QVBoxLayout();
   auto* listButtons = new QHBoxLayout();
@@ -274,8 +298,10 @@ QWidget* MainWindow::BuildGridPanel() {
   refs->addWidget(ChoseRefSpecCheckListBox, 1);
   grid->addLayout(refs, 0, 2);
   grid->setColumnStretch(2, 1);
-  connect(CheckAllBitBtn, &QPushButton::clicked, this, [this] { RunCommand([&] { CheckAllBitBtnClick(); }); });
-  connect(UncheckBitBtn, &QPushButton::clicked, this, [this] { RunCommand([&] { UncheckBitBtnClick(); }); });
+  connect(CheckAllBitBtn, &QPushButton::clicked, this,
+          [this] { RunCommand([&] { CheckAllBitBtnClick(); }); });
+  connect(UncheckBitBtn, &QPushButton::clicked, this,
+          [this] { RunCommand([&] { UncheckBitBtnClick(); }); });
   connect(RestoreChecksSpeedButton, &QToolButton::clicked, this,
           [this] { RunCommand([&] { RestoreChecksSpeedButtonClick(); }); });
   connect(ChoseRefSpecCheckListBox, &QListWidget::currentRowChanged, this, [this] {
@@ -325,9 +351,12 @@ void MainWindow::BuildMenu() {
   TradeSpaceForTime1 = load->addAction("Create sp1 and sp2 from spe files");
   load->addSeparator();
   Batchprocessing1 = later(load, "Batch processing");
-  connect(LoadSpeFiles1, &QAction::triggered, this, [this] { RunCommand([&] { LoadConvertedMosaicBitBtnClick(); }); });
-  connect(LoadRefSpec1, &QAction::triggered, this, [this] { RunCommand([&] { LoadRefSpecBitBtnClick(); }); });
-  connect(CreateProject1, &QAction::triggered, this, [this] { RunCommand([&] { LimitGraphicsBitBtnClick(); }); });
+  connect(LoadSpeFiles1, &QAction::triggered, this,
+          [this] { RunCommand([&] { LoadConvertedMosaicBitBtnClick(); }); });
+  connect(LoadRefSpec1, &QAction::triggered, this,
+          [this] { RunCommand([&] { LoadRefSpecBitBtnClick(); }); });
+  connect(CreateProject1, &QAction::triggered, this,
+          [this] { RunCommand([&] { LimitGraphicsBitBtnClick(); }); });
   connect(TradeSpaceForTime1, &QAction::triggered, this, [this] {
     RunCommand([&] {
       host_.SetBusy(true);
@@ -369,7 +398,8 @@ void MainWindow::BuildMenu() {
   CreateNoiseAnalysis1 = later(tools, "Create noise analysis");
   ShowNoiseAnalysis1 = later(tools, "Show noise analysis (power transformed #^0.5)");
   ShowNoiseAnalysis1->setVisible(false);  // until a noise analysis exists
-  connect(Filterheatmap1, &QAction::triggered, this, [this] { RunCommand([&] { Filterheatmap1Click(); }); });
+  connect(Filterheatmap1, &QAction::triggered, this,
+          [this] { RunCommand([&] { Filterheatmap1Click(); }); });
 }
 
 bool MainWindow::RunCommand(const std::function<void()>& command) {
@@ -378,7 +408,6 @@ bool MainWindow::RunCommand(const std::function<void()>& command) {
     return true;
   } catch (const std::exception& e) {
     // The command ends; whatever it changed stays, and the program goes on.
-    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
     host_.SetBusy(false);
     host_.Message(e.what());
     return false;
@@ -392,7 +421,8 @@ void MainWindow::FormCreate() {
   StringGridRanges->SetCell(0, 2, "2nd range");
   StringGridRanges->SetCell(1, 0, "High bound");
   StringGridRanges->SetCell(2, 0, "Low bound");
-  for (int c = 0; c < 6; ++c) StringGridCorrelations->SetCell(c, 0, c % 2 == 0 ? "Pearson r\u00b2" : "slope");
+  for (int c = 0; c < 6; ++c)
+    StringGridCorrelations->SetCell(c, 0, c % 2 == 0 ? "Pearson r\u00b2" : "slope");
   StringGridWeights->SetCell(0, 0, "Weight raw");
   StringGridWeights->SetCell(1, 0, "Weight 1st");
   StringGridWeights->SetCell(2, 0, "Weight 2nd");
@@ -437,24 +467,32 @@ void MainWindow::SetProjectCaption(const std::string& projectFile) {
 
 // ---- Commands ----
 
-void MainWindow::AbortBitBtnClick() { ws_.AbortProcess = true; }
+void MainWindow::AbortBitBtnClick() {
+  ws_.AbortProcess = true;
+}
 
 void MainWindow::LimitGraphicsBitBtnClick() {
   if (ws_.FPAtiles.empty()) {
-    host_.Message("You must first load a project before selecting the tiles active in the graphical overview");
+    host_.Message(
+        "You must first load a project before selecting the tiles active in the graphical "
+        "overview");
     return;
   }
   desktop_.TileChooser->exec();
 }
 
-void MainWindow::Options1Click() { desktop_.Options->exec(); }
+void MainWindow::Options1Click() {
+  desktop_.Options->exec();
+}
 
 void MainWindow::Filterheatmap1Click() {
   desktop_.FilterHeatmap->show();
   desktop_.FilterHeatmap->raise();
 }
 
-void MainWindow::ShowHeatmapBitBtnClick() { desktop_.HeatMap->ShowOverview(); }
+void MainWindow::ShowHeatmapBitBtnClick() {
+  desktop_.HeatMap->ShowOverview();
+}
 
 void MainWindow::LoadConvertedMosaicBitBtnClick() {
   FileDialog d;
@@ -472,7 +510,24 @@ void MainWindow::LoadConvertedMosaicBitBtnClick() {
   if (ws_.HeatMapShown) desktop_.HeatMap->ShowOverview();
 }
 
-void MainWindow::LoadRefSpecBitBtnClick() {}
+void MainWindow::LoadRefSpecBitBtnClick() {
+  ws_.UseAllSpectraRange = SpecFitRadioGroup->ItemIndex() == 0;
+  if (!pelora::LoadRefSpecBitBtnClick(ws_, host_, RefSpecLoadOrigin::MainWindow)) return;
+  AfterLibraryLoad();
+}
+
+void MainWindow::AfterLibraryLoad() {
+  FillRefSpecList();
+  SpectraOrderRadioGroupClick();
+  if (ChoseRefSpecCheckListBox->count() > 0) {
+    loadingList_ = true;
+    ChoseRefSpecCheckListBox->setCurrentRow(0);
+    loadingList_ = false;
+  }
+  ChoseRefSpecCheckListBoxClick();
+  SetDefaultsInStrGrid();
+  CheckAllBitBtnClick();
+}
 void MainWindow::AnalyzeForProbabilityBitBtnClick() {}
 void MainWindow::CreateProjectBitBtnClick() {}
 void MainWindow::LoadProjectBitBtnClick() {}
@@ -487,7 +542,8 @@ void MainWindow::UpdateMapWithNewWaveNumberClick() {
       break;
     }
   if (k < 0)
-    throw RangeError("no band lies above the wavenumber " + FormatFixed(ws_.SelectedWaveNo, 0, ws_.Format.DecimalSeparator));
+    throw RangeError("no band lies above the wavenumber " +
+                     FormatFixed(ws_.SelectedWaveNo, 0, ws_.Format.DecimalSeparator));
   ReloadAllTiles(ws_, host_, k);
   desktop_.HeatMap->DrawGrid(WholeOverviewCells(ws_), false);
   desktop_.HeatMap->show();
@@ -528,7 +584,8 @@ void MainWindow::UpdateTileInfos() {
   if (ws_.MapX < 0 || ws_.MapX > ws_.MosaicMaxM) return;
   if (ws_.ProbMapLoaded) desktop_.HeatMap->SetScore(ProbScoreText(ws_));
   ShowPixelLabels(true);
-  if (ws_.nFPAtile < ws_.FPAtiles.size()) TileNameLabel->setText(Q(FileNameOf(ws_.FPAtiles[ws_.nFPAtile].FPAfileName)));
+  if (ws_.nFPAtile < ws_.FPAtiles.size())
+    TileNameLabel->setText(Q(FileNameOf(ws_.FPAtiles[ws_.nFPAtile].FPAfileName)));
 }
 
 void MainWindow::ShowSpectrumSpeedButtonClick() {
@@ -555,7 +612,9 @@ void MainWindow::FillRefSpecList() {
     item->setCheckState(Qt::Unchecked);
   }
   loadingList_ = false;
-  for (QCPGraph* g : {SpecAChart->RefOne, SpecAChart->RefAll, SpecBChart->RefOne, SpecBChart->RefAll}) g->data()->clear();
+  for (QCPGraph* g :
+       {SpecAChart->RefOne, SpecAChart->RefAll, SpecBChart->RefOne, SpecBChart->RefAll})
+    g->data()->clear();
 }
 
 std::vector<bool> MainWindow::ListChecks() const {
@@ -587,7 +646,8 @@ void MainWindow::ChoseRefSpecCheckListBoxClick() {
 
 void MainWindow::SpectrumAreaSelectUpdate() {
   if (ws_.HeatMapShown) {
-    ws_.Settings.SpectraOrderToShow = static_cast<std::uint8_t>(SpectraOrderRadioGroup->ItemIndex() + 1);
+    ws_.Settings.SpectraOrderToShow =
+        static_cast<std::uint8_t>(SpectraOrderRadioGroup->ItemIndex() + 1);
     RedrawMapSeries();
   }
   const bool showAll = ShowOneManyRefSpecRadioGroup->ItemIndex() == 1;
@@ -624,8 +684,10 @@ void MainWindow::SpectrumAreaSelectUpdate() {
     const double hA = height(false, allA), hB = height(true, allB);
     for (int i = 0; i < 2; ++i) {
       if (!shade[i].active) continue;
-      SpecAChart->SetArea(i == 0 ? SpecAChart->Area0 : SpecAChart->Area1, shade[i].high, shade[i].low, hA);
-      SpecBChart->SetArea(i == 0 ? SpecBChart->Area0 : SpecBChart->Area1, shade[i].high, shade[i].low, hB);
+      SpecAChart->SetArea(i == 0 ? SpecAChart->Area0 : SpecAChart->Area1, shade[i].high,
+                          shade[i].low, hA);
+      SpecBChart->SetArea(i == 0 ? SpecBChart->Area0 : SpecBChart->Area1, shade[i].high,
+                          shade[i].low, hB);
     }
   }
   if (ws_.SelectedWaveNo == 0 && ws_.WaveNo.size() > 200) ws_.SelectedWaveNo = ws_.WaveNo[200];
@@ -701,19 +763,24 @@ void MainWindow::StringGridCorUpdate() {
     for (int c = 0; c < 6; ++c) StringGridCorrelations->SetCellText(c, q + 1, (*cells)[q][c]);
 }
 
-void MainWindow::CheckwRangeActive() {
-  for (int p = 0; p < 2; ++p) {
-    const char sep = ws_.Format.DecimalSeparator;
-    std::string raw = StringGridWeights->CellText(0, p + 1), first = StringGridWeights->CellText(1, p + 1),
-                second = StringGridWeights->CellText(2, p + 1);
-    if (!raw.empty()) ws_.ProbWeights[p][0] = static_cast<float>(ParseFloatStrict(raw, sep, "Weight raw"));
-    if (!first.empty()) ws_.ProbWeights[p][1] = static_cast<float>(ParseFloatStrict(first, sep, "Weight 1st"));
-    if (ws_.Settings.Include2ndDerivative)
-      ws_.ProbWeights[p][2] = second.empty() ? 0.f : static_cast<float>(ParseFloatStrict(second, sep, "Weight 2nd"));
-  }
+WeightCells MainWindow::WeightGridCells() const {
+  WeightCells cells;
+  for (int p = 0; p < 2; ++p)
+    for (int c = 0; c < 3; ++c) cells[p][c] = StringGridWeights->CellText(c, p + 1);
+  return cells;
 }
 
-void MainWindow::NewRangesBitBtnClick() {}
+void MainWindow::CheckwRangeActive() {
+  pelora::CheckwRangeActive(ws_, WeightGridCells());
+}
+
+void MainWindow::NewRangesBitBtnClick() {
+  RangeCells cells;
+  for (int i = 0; i < 2; ++i)
+    for (int j = 0; j < 2; ++j) cells[i][j] = StringGridRanges->CellText(j + 1, i + 1);
+  pelora::NewRangesBitBtnClick(ws_, cells);
+  SpectrumAreaSelectUpdate();
+}
 
 void MainWindow::ClearWaveNoRangesBitBtnClick() {
   for (SpectrumChart* c : {SpecAChart, SpecBChart})
@@ -726,7 +793,8 @@ void MainWindow::ClearWaveNoRangesBitBtnClick() {
 
 void MainWindow::SpectraOrderRadioGroupClick() {
   const int before = ws_.Settings.SpectraOrderToShow;
-  ws_.Settings.SpectraOrderToShow = static_cast<std::uint8_t>(SpectraOrderRadioGroup->ItemIndex() + 1);
+  ws_.Settings.SpectraOrderToShow =
+      static_cast<std::uint8_t>(SpectraOrderRadioGroup->ItemIndex() + 1);
   SpecBChart->SetTitle(ws_.Settings.SpectraOrderToShow == 1 ? "1st derivative of the spectrum"
                                                             : "2nd derivative of the spectrum");
   if (before != ws_.Settings.SpectraOrderToShow && ChoseRefSpecCheckListBox->count() > 0) {
@@ -743,13 +811,16 @@ void MainWindow::SpectraOrderRadioGroupClick() {
   if (ws_.SingleSpecShown) DrawSpectra();
 }
 
-void MainWindow::ShowOneManyRefSpecRadioGroupClick() { ChoseRefSpecCheckListBoxClick(); }
+void MainWindow::ShowOneManyRefSpecRadioGroupClick() {
+  ChoseRefSpecCheckListBoxClick();
+}
 
 void MainWindow::ScaleSpecGraphsRadioGroupClick() {
   const int choice = ScaleSpecGraphsRadioGroup->ItemIndex();
   if (choice == lastScaleChoice_) return;
   lastScaleChoice_ = choice;
-  if (!ws_.RefSpec.empty()) SpecChartsClick();
+  if (!ws_.RefSpec.empty())
+    SpecChartsClick();
   else {
     SpecAChart->Rescale(choice == 1);
     SpecBChart->Rescale(choice == 1);
@@ -776,7 +847,8 @@ void MainWindow::UncheckBitBtnClick() {
 void MainWindow::RestoreChecksSpeedButtonClick() {
   if (ws_.AnalysedRefCount == 0) return;
   for (int k = 0; k < ChoseRefSpecCheckListBox->count(); ++k) {
-    const bool on = static_cast<std::size_t>(k) < ws_.RefSpecChecked.size() && ws_.RefSpecChecked[k];
+    const bool on =
+        static_cast<std::size_t>(k) < ws_.RefSpecChecked.size() && ws_.RefSpecChecked[k];
     ChoseRefSpecCheckListBox->item(k)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
   }
 }
@@ -788,9 +860,9 @@ void MainWindow::DrawSpectra() {
 }
 
 void MainWindow::SetDefaultsInStrGrid() {
-  for (int c = 0; c < 3; ++c)
-    for (int p = 0; p < 2; ++p)
-      StringGridWeights->SetCell(c, p + 1, QString::number(ws_.Settings.PearsonsCorrelationWeights[c][p]));
+  WeightCells cells = pelora::SetDefaultsInStrGrid(ws_);
+  for (int p = 0; p < 2; ++p)
+    for (int c = 0; c < 3; ++c) StringGridWeights->SetCellText(c, p + 1, cells[p][c]);
 }
 
 }  // namespace pelora::ui

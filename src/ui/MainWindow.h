@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "core/Workspace.h"
+#include "library/WaveRanges.h"
 #include "ui/AlignedStringGrid.h"
 #include "ui/SpectrumChart.h"
 
@@ -80,6 +81,9 @@ class MainWindow : public QMainWindow {
   void SetDefaultsInStrGrid();
   void SpecChartClick(SpectrumChart* chart, double x, double y);
   void SpecChartKeyDown(int key);
+  // The list, charts and weights after a library load.
+  void AfterLibraryLoad();
+  WeightCells WeightGridCells() const;
   // The reference list filled from the library (one unchecked item per reference).
   void FillRefSpecList();
   // The check marks of the list, in library order.

@@ -11,7 +11,8 @@
 
 namespace pelora::ui {
 
-NewProjectPathWindow::NewProjectPathWindow(Desktop& desktop, QWidget* parent) : QDialog(parent), desktop_(desktop) {
+NewProjectPathWindow::NewProjectPathWindow(Desktop& desktop, QWidget* parent)
+    : QDialog(parent), desktop_(desktop) {
   setWindowTitle("Find new paths - you probably moved your files");
   auto* layout = new QVBoxLayout(this);
   auto label = [&] {
@@ -36,33 +37,39 @@ NewProjectPathWindow::NewProjectPathWindow(Desktop& desktop, QWidget* parent) : 
   Label9 = label();
   OKBitBtn = new QPushButton("OK", this);
   layout->addWidget(OKBitBtn, 0, Qt::AlignRight);
-  connect(BitBtn1, &QPushButton::clicked, this, [this] { desktop_.Main->RunCommand([&] { BitBtn1Click(); }); });
-  connect(BitBtn2, &QPushButton::clicked, this, [this] { desktop_.Main->RunCommand([&] { BitBtn2Click(); }); });
+  connect(BitBtn1, &QPushButton::clicked, this,
+          [this] { desktop_.Main->RunCommand([&] { BitBtn1Click(); }); });
+  connect(BitBtn2, &QPushButton::clicked, this,
+          [this] { desktop_.Main->RunCommand([&] { BitBtn2Click(); }); });
   connect(OKBitBtn, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 void NewProjectPathWindow::SetTileLines(const std::vector<std::string>& lines) {
   QLabel* labels[] = {Label1, Label2, Label3};
-  for (std::size_t k = 0; k < 3 && k < lines.size(); ++k) labels[k]->setText(QString::fromStdString(lines[k]));
+  for (std::size_t k = 0; k < 3 && k < lines.size(); ++k)
+    labels[k]->setText(QString::fromStdString(lines[k]));
 }
 
 void NewProjectPathWindow::SetLibraryLines(const std::vector<std::string>& lines) {
   QLabel* labels[] = {Label6, Label7};
-  for (std::size_t k = 0; k < 2 && k < lines.size(); ++k) labels[k]->setText(QString::fromStdString(lines[k]));
+  for (std::size_t k = 0; k < 2 && k < lines.size(); ++k)
+    labels[k]->setText(QString::fromStdString(lines[k]));
 }
 
-void NewProjectPathWindow::showEvent(QShowEvent* event) {
-  FormShow();
-  QDialog::showEvent(event);
+PathRepairAnswer NewProjectPathWindow::Ask(const PathRepairQuestion& question) {
+  // Lines of an item that is not missing keep what they showed before.
+  if (question.TilesMissing) SetTileLines(question.TileLines);
+  if (question.LibraryMissing) SetLibraryLines(question.LibraryLines);
+  FormShow(question);
+  exec();
+  return answer_;
 }
 
-void NewProjectPathWindow::FormShow() {
-  const Workspace& ws = desktop_.ws;
-  std::string oldFolder;
-  if (ws.MissingTileIndex < ws.FPAtiles.size()) oldFolder = FolderOf(ws.FPAtiles[ws.MissingTileIndex].FPAfileName);
-  Label4->setText(QString::fromStdString("Old path: " + oldFolder));
+void NewProjectPathWindow::FormShow(const PathRepairQuestion& question) {
+  answer_ = PathRepairAnswer{};
+  Label4->setText(QString::fromStdString("Old path: " + question.OldTileFolder));
   Label5->setText("New path: ");
-  Label8->setText(QString::fromStdString("Old file name: " + ws.RefSpecFile));
+  Label8->setText(QString::fromStdString("Old file name: " + question.OldLibraryFile));
   Label9->setText("New file name: ");
 }
 
@@ -72,10 +79,8 @@ void NewProjectPathWindow::BitBtn1Click() {
   std::vector<std::string> f = desktop_.host.OpenFiles(d);
   std::error_code ec;
   if (f.empty() || !std::filesystem::exists(f.front(), ec)) return;
-  Workspace& ws = desktop_.ws;
-  ws.NewTileDirectory = FolderOf(f.front());
-  Label5->setText(QString::fromStdString("New path: " + ws.NewTileDirectory));
-  for (TileType& t : ws.FPAtiles) t.FPAfileName = ws.NewTileDirectory + FileNameOf(t.FPAfileName);
+  answer_.TileFolder = FolderOf(f.front());
+  Label5->setText(QString::fromStdString("New path: " + *answer_.TileFolder));
 }
 
 void NewProjectPathWindow::BitBtn2Click() {
@@ -84,10 +89,8 @@ void NewProjectPathWindow::BitBtn2Click() {
   std::vector<std::string> f = desktop_.host.OpenFiles(d);
   std::error_code ec;
   if (f.empty() || !std::filesystem::exists(f.front(), ec)) return;
-  Workspace& ws = desktop_.ws;
-  ws.RefSpecFile = f.front();
-  ws.ProjectPathsChanged = true;
-  Label9->setText(QString::fromStdString("New file name: " + ws.RefSpecFile));
+  answer_.LibraryFile = f.front();
+  Label9->setText(QString::fromStdString("New file name: " + *answer_.LibraryFile));
 }
 
 }  // namespace pelora::ui

@@ -19,10 +19,12 @@ class NewProjectPathWindow : public QDialog {
  public:
   explicit NewProjectPathWindow(Desktop& desktop, QWidget* parent = nullptr);
 
-  // The lines the project load writes about what is missing.
+  // Shows the window modally with the load's lines about what is missing; the
+  // answer holds what was chosen (an item not chosen stays as it is).
+  PathRepairAnswer Ask(const PathRepairQuestion& question);
   void SetTileLines(const std::vector<std::string>& lines);
   void SetLibraryLines(const std::vector<std::string>& lines);
-  void FormShow();
+  void FormShow(const PathRepairQuestion& question);
   void BitBtn1Click();
   void BitBtn2Click();
 
@@ -39,11 +41,9 @@ class NewProjectPathWindow : public QDialog {
   QLabel* Label9;
   QPushButton* OKBitBtn;
 
- protected:
-  void showEvent(QShowEvent* event) override;
-
  private:
   Desktop& desktop_;
+  PathRepairAnswer answer_;
 };
 
 }  // namespace pelora::ui

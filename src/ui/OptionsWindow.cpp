@@ -35,7 +35,8 @@ void CentreColumns(TStringGrid* g) {
 
 }  // namespace
 
-OptionsWindow::OptionsWindow(Desktop& desktop, QWidget* parent) : QDialog(parent), desktop_(desktop) {
+OptionsWindow::OptionsWindow(Desktop& desktop, QWidget* parent)
+    : QDialog(parent), desktop_(desktop) {
   setWindowTitle("User options");
   auto* layout = new QGridLayout(this);
 
@@ -95,7 +96,9 @@ OptionsWindow::OptionsWindow(Desktop& desktop, QWidget* parent) : QDialog(parent
   auto* width = new QLabel("Width of the array used to create derivatives", this);
   noise->addWidget(width);
   auto* widthHint = new QLabel(
-      "The wider it is, the more smoothing of derivative curves. The value must be an un-even number", this);
+      "The wider it is, the more smoothing of derivative curves. The value must be an un-even "
+      "number",
+      this);
   widthHint->setWordWrap(true);
   noise->addWidget(widthHint);
   WidthSpinEdit = new QSpinBox(this);
@@ -105,16 +108,19 @@ OptionsWindow::OptionsWindow(Desktop& desktop, QWidget* parent) : QDialog(parent
   noise->addStretch(1);
   layout->addLayout(noise, 1, 1);
 
-  SpectraOrderRadioGroup = new RadioGroup("Spectra order:", {"1st derivative", "2nd derivative"}, this);
+  SpectraOrderRadioGroup =
+      new RadioGroup("Spectra order:", {"1st derivative", "2nd derivative"}, this);
   layout->addWidget(SpectraOrderRadioGroup, 1, 2, Qt::AlignTop);
 
   const QString cutHint =
-      "Cut off: Correlation on raw spectrum. For r an slope the value must be higher than the cut of. For "
+      "Cut off: Correlation on raw spectrum. For r an slope the value must be higher than the cut "
+      "of. For "
       "intercept the absolute value must be below the cut of";
   auto* cuts = new QVBoxLayout();
   auto* cutHeads = new QHBoxLayout();
   cutHeads->setSpacing(0);
-  for (const char* t : {"Cut off: raw spectrum", "Cut off: 1st derivative", "Cut off: 2nd derivative"}) {
+  for (const char* t :
+       {"Cut off: raw spectrum", "Cut off: 1st derivative", "Cut off: 2nd derivative"}) {
     QLabel* h = HeaderPanel(t, 2 * 72, this);
     h->setToolTip(cutHint);
     cutHeads->addWidget(h);
@@ -146,14 +152,16 @@ OptionsWindow::OptionsWindow(Desktop& desktop, QWidget* parent) : QDialog(parent
   buttons->addWidget(OKBitBtn);
   layout->addLayout(buttons, 3, 0, 1, 3);
 
-  for (TStringGrid* g : {HeatMapBoundaryStringGrid, CO2StringGrid, NoiseStringGrid, StringGridCorTreshold,
-                         StringGridWeights}) {
+  for (TStringGrid* g : {HeatMapBoundaryStringGrid, CO2StringGrid, NoiseStringGrid,
+                         StringGridCorTreshold, StringGridWeights}) {
     g->SetEditable(true);
     CentreColumns(g);
   }
   connect(Include2ndCheckBox, &QCheckBox::clicked, this, [this] { Include2ndCheckBoxMouseUp(); });
-  connect(DefaultBitBtn, &QPushButton::clicked, this, [this] { desktop_.Main->RunCommand([&] { DefaultBitBtnClick(); }); });
-  connect(OKBitBtn, &QPushButton::clicked, this, [this] { desktop_.Main->RunCommand([&] { OKBitBtnClick(); }); });
+  connect(DefaultBitBtn, &QPushButton::clicked, this,
+          [this] { desktop_.Main->RunCommand([&] { DefaultBitBtnClick(); }); });
+  connect(OKBitBtn, &QPushButton::clicked, this,
+          [this] { desktop_.Main->RunCommand([&] { OKBitBtnClick(); }); });
 }
 
 void OptionsWindow::showEvent(QShowEvent* event) {
@@ -177,12 +185,13 @@ void OptionsWindow::FormShow() {
   NoiseStringGrid->SetCell(2, 0, "Upper wavenumber");
   NoiseStringGrid->SetCell(0, 1, "Noice determination range");
   NoiseStringGrid->SetCell(0, 2, "Max peak determination range");
-  for (int c = 0; c < 6; ++c) StringGridCorTreshold->SetCell(c, 0, c % 2 == 0 ? "Pearson r" : "slope");
+  for (int c = 0; c < 6; ++c)
+    StringGridCorTreshold->SetCell(c, 0, c % 2 == 0 ? "Pearson r" : "slope");
   StringGridWeights->SetCell(0, 0, "Weight raw");
   StringGridWeights->SetCell(1, 0, "Weight 1st");
   StringGridWeights->SetCell(2, 0, "Weight 2nd");
-  for (TStringGrid* g : {HeatMapBoundaryStringGrid, CO2StringGrid, NoiseStringGrid, StringGridCorTreshold,
-                         StringGridWeights})
+  for (TStringGrid* g : {HeatMapBoundaryStringGrid, CO2StringGrid, NoiseStringGrid,
+                         StringGridCorTreshold, StringGridWeights})
     g->FitToCells();
   CO2StringGrid->setFixedWidth(200);
   NoiseStringGrid->setFixedWidth(382);
@@ -215,7 +224,8 @@ void OptionsWindow::ShowValues() {
   WidthSpinEdit->setValue(s.WidthOfArrayToCreateDerivatives);
   SpectraOrderRadioGroup->SetItemIndex(s.SpectraOrderToShow - 1);
   for (int c = 0; c < 6; ++c)
-    for (int r = 0; r < 2; ++r) StringGridCorTreshold->SetCell(c, r + 1, fixed(s.CorrelationTresholds[c][r], 3));
+    for (int r = 0; r < 2; ++r)
+      StringGridCorTreshold->SetCell(c, r + 1, fixed(s.CorrelationTresholds[c][r], 3));
   for (int c = 0; c < 3; ++c)
     for (int r = 0; r < 2; ++r)
       StringGridWeights->SetCell(c, r + 1, QString::number(s.PearsonsCorrelationWeights[c][r]));
@@ -247,21 +257,22 @@ void OptionsWindow::OKBitBtnClick() {
   desktop_.Main->SpectraOrderRadioGroup->SetItemIndex(SpectraOrderRadioGroup->ItemIndex());
   for (int c = 0; c < 3; ++c)
     for (int r = 0; r < 2; ++r)
-      s.PearsonsCorrelationWeights[c][r] = static_cast<std::uint8_t>(
-          ParseInt(Trim(StringGridWeights->CellText(c, r + 1)), 0, 255, "Pearsons correlation weight"));
+      s.PearsonsCorrelationWeights[c][r] = static_cast<std::uint8_t>(ParseInt(
+          Trim(StringGridWeights->CellText(c, r + 1)), 0, 255, "Pearsons correlation weight"));
   auto number = [&](TStringGrid* g, int c, int r, const char* what) {
     return static_cast<float>(ParseFloatStrict(g->CellText(c, r), sep, what));
   };
   for (int c = 0; c < 6; ++c)
-    for (int r = 0; r < 2; ++r) s.CorrelationTresholds[c][r] = number(StringGridCorTreshold, c, r + 1, "Cut off");
+    for (int r = 0; r < 2; ++r)
+      s.CorrelationTresholds[c][r] = number(StringGridCorTreshold, c, r + 1, "Cut off");
   s.CO2boundaries[0] = number(CO2StringGrid, 1, 1, "CO2 lower wavenumber");
   s.CO2boundaries[1] = number(CO2StringGrid, 1, 2, "CO2 upper wavenumber");
   s.NoiseBoundaries[0] = number(NoiseStringGrid, 1, 1, "Noice determination range");
   s.NoiseBoundaries[1] = number(NoiseStringGrid, 2, 1, "Noice determination range");
   s.MaxSignalRange[0] = number(NoiseStringGrid, 1, 2, "Max peak determination range");
   s.MaxSignalRange[1] = number(NoiseStringGrid, 2, 2, "Max peak determination range");
-  s.NoiceToMaxSignal =
-      static_cast<float>(ParseFloatStrict(NoiceToMaxPeakEdit->text().toStdString(), sep, "Max signal peak to noise ratio"));
+  s.NoiceToMaxSignal = static_cast<float>(ParseFloatStrict(NoiceToMaxPeakEdit->text().toStdString(),
+                                                           sep, "Max signal peak to noise ratio"));
   s.HeatMapBoundaryMinScore = number(HeatMapBoundaryStringGrid, 1, 1, "Lower heat map boundary");
   s.HeatMapBoundaryMaxScore = number(HeatMapBoundaryStringGrid, 1, 2, "Upper heat map boundary");
   s.Include2ndDerivative = Include2ndCheckBox->isChecked();

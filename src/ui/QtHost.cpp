@@ -45,7 +45,9 @@ QStringList Entries(const std::string& filter) {
 
 }  // namespace
 
-QString QtFilter(const std::string& filter) { return Entries(filter).join(";;"); }
+QString QtFilter(const std::string& filter) {
+  return Entries(filter).join(";;");
+}
 
 QString QtFilterEntry(const std::string& filter, int index) {
   QStringList e = Entries(filter);
@@ -65,17 +67,20 @@ void QtHost::Message(const std::string& text) {
 }
 
 bool QtHost::Confirm(const std::string& text) {
-  return QMessageBox::question(parent_, QApplication::applicationName(), QString::fromStdString(text),
-                               QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok) == QMessageBox::Ok;
+  return QMessageBox::question(parent_, QApplication::applicationName(),
+                               QString::fromStdString(text), QMessageBox::Ok | QMessageBox::Cancel,
+                               QMessageBox::Ok) == QMessageBox::Ok;
 }
 
 std::vector<std::string> QtHost::OpenFiles(const FileDialog& d) {
   QString selected = QtFilterEntry(d.Filter, d.FilterIndex);
-  QString start = QString::fromStdString(d.InitialDir.empty() ? d.FileName : d.InitialDir + "/" + d.FileName);
+  QString start =
+      QString::fromStdString(d.InitialDir.empty() ? d.FileName : d.InitialDir + "/" + d.FileName);
   QString title = QString::fromStdString(d.Title.empty() ? "Open" : d.Title);
   std::vector<std::string> files;
   if (d.MultiSelect) {
-    for (const QString& f : QFileDialog::getOpenFileNames(parent_, title, start, QtFilter(d.Filter), &selected))
+    for (const QString& f :
+         QFileDialog::getOpenFileNames(parent_, title, start, QtFilter(d.Filter), &selected))
       files.push_back(f.toStdString());
   } else {
     QString f = QFileDialog::getOpenFileName(parent_, title, start, QtFilter(d.Filter), &selected);
@@ -86,7 +91,8 @@ std::vector<std::string> QtHost::OpenFiles(const FileDialog& d) {
 
 std::optional<std::string> QtHost::SaveFile(const FileDialog& d) {
   QString selected = QtFilterEntry(d.Filter, d.FilterIndex);
-  QString start = QString::fromStdString(d.InitialDir.empty() ? d.FileName : d.InitialDir + "/" + d.FileName);
+  QString start =
+      QString::fromStdString(d.InitialDir.empty() ? d.FileName : d.InitialDir + "/" + d.FileName);
   QString title = QString::fromStdString(d.Title.empty() ? "Save as" : d.Title);
   QString f = QFileDialog::getSaveFileName(parent_, title, start, QtFilter(d.Filter), &selected,
                                            QFileDialog::DontConfirmOverwrite);
@@ -99,23 +105,38 @@ std::optional<std::string> QtHost::SaveFile(const FileDialog& d) {
   return f.toStdString();
 }
 
-std::optional<std::string> QtHost::ChooseFolder(const std::string& title, const std::string& start) {
-  QString f = QFileDialog::getExistingDirectory(parent_, QString::fromStdString(title), QString::fromStdString(start));
+std::optional<std::string> QtHost::ChooseFolder(const std::string& title,
+                                                const std::string& start) {
+  QString f = QFileDialog::getExistingDirectory(parent_, QString::fromStdString(title),
+                                                QString::fromStdString(start));
   if (f.isEmpty()) return std::nullopt;
   return f.toStdString();
 }
 
-std::optional<ReferenceModesChoice> QtHost::ChooseReferenceModes(const ReferenceModesChoice& initial) {
+std::optional<ReferenceModesChoice> QtHost::ChooseReferenceModes(
+    const ReferenceModesChoice& initial) {
   if (!referenceModes_) Unanswered("spectroscopy modes of the reference spectra");
   return referenceModes_(initial);
 }
 
+PathRepairAnswer QtHost::RepairProjectPaths(const PathRepairQuestion& question) {
+  if (!pathRepair_) return Host::RepairProjectPaths(question);
+  return pathRepair_(question);
+}
+
+std::optional<SaveChoice> QtHost::ChooseSaveOrSaveAs(const std::string& text) {
+  if (!saveChoice_) Unanswered(text);
+  return saveChoice_();
+}
+
 void QtHost::SetBusy(bool busy) {
-  if (busy) {
-    if (busyDepth_++ == 0) QApplication::setOverrideCursor(Qt::WaitCursor);
-  } else if (busyDepth_ > 0) {
-    if (--busyDepth_ == 0) QApplication::restoreOverrideCursor();
-  }
+  // A state, not a count: commands set it on more than once and clear it once.
+  if (busy == busy_) return;
+  busy_ = busy;
+  if (busy)
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  else
+    QApplication::restoreOverrideCursor();
 }
 
 void QtHost::SetState(const std::string& text) {
@@ -134,6 +155,8 @@ void QtHost::SetTimeUsed(const std::string& text) {
   if (time_) time_->setText(QString::fromStdString(text));
 }
 
-void QtHost::ProcessEvents() { QCoreApplication::processEvents(); }
+void QtHost::ProcessEvents() {
+  QCoreApplication::processEvents();
+}
 
 }  // namespace pelora::ui

@@ -26,16 +26,28 @@ class QtHost : public Host {
   void SetParent(QWidget* parent) { parent_ = parent; }
   void AttachProgress(QLabel* state, QProgressBar* bar, QLabel* time);
   // The reference modes window, shown by ChooseReferenceModes.
-  void SetReferenceModesDialog(std::function<std::optional<ReferenceModesChoice>(const ReferenceModesChoice&)> f) {
+  void SetReferenceModesDialog(
+      std::function<std::optional<ReferenceModesChoice>(const ReferenceModesChoice&)> f) {
     referenceModes_ = std::move(f);
+  }
+
+  void SetPathRepairDialog(std::function<PathRepairAnswer(const PathRepairQuestion&)> f) {
+    pathRepair_ = std::move(f);
+  }
+  void SetSaveChoiceDialog(std::function<std::optional<SaveChoice>()> f) {
+    saveChoice_ = std::move(f);
   }
 
   void Message(const std::string& text) override;
   bool Confirm(const std::string& text) override;
   std::vector<std::string> OpenFiles(const FileDialog& dialog) override;
   std::optional<std::string> SaveFile(const FileDialog& dialog) override;
-  std::optional<std::string> ChooseFolder(const std::string& title, const std::string& start) override;
-  std::optional<ReferenceModesChoice> ChooseReferenceModes(const ReferenceModesChoice& initial) override;
+  std::optional<std::string> ChooseFolder(const std::string& title,
+                                          const std::string& start) override;
+  std::optional<ReferenceModesChoice> ChooseReferenceModes(
+      const ReferenceModesChoice& initial) override;
+  PathRepairAnswer RepairProjectPaths(const PathRepairQuestion& question) override;
+  std::optional<SaveChoice> ChooseSaveOrSaveAs(const std::string& text) override;
 
   void SetBusy(bool busy) override;
   void SetState(const std::string& text) override;
@@ -49,8 +61,10 @@ class QtHost : public Host {
   QPointer<QLabel> state_;
   QPointer<QProgressBar> bar_;
   QPointer<QLabel> time_;
-  int busyDepth_ = 0;
+  bool busy_ = false;
   std::function<std::optional<ReferenceModesChoice>(const ReferenceModesChoice&)> referenceModes_;
+  std::function<PathRepairAnswer(const PathRepairQuestion&)> pathRepair_;
+  std::function<std::optional<SaveChoice>()> saveChoice_;
 };
 
 }  // namespace pelora::ui

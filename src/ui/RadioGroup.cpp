@@ -20,7 +20,9 @@ RadioGroup::RadioGroup(const QString& caption, const QStringList& items, QWidget
   connect(buttons_, &QButtonGroup::idClicked, this, &RadioGroup::Clicked);
 }
 
-int RadioGroup::ItemIndex() const { return buttons_->checkedId(); }
+int RadioGroup::ItemIndex() const {
+  return buttons_->checkedId();
+}
 
 void RadioGroup::SetItemIndex(int index) {
   QSignalBlocker block(buttons_);

@@ -7,7 +7,9 @@
 
 namespace pelora::ui {
 
-std::string ModeOfItem(int item) { return item == 1 ? "T" : item == 2 ? "%T" : "A"; }
+std::string ModeOfItem(int item) {
+  return item == 1 ? "T" : item == 2 ? "%T" : "A";
+}
 
 int ItemOfMode(const std::string& mode) {
   if (mode == "A") return 0;
@@ -19,8 +21,9 @@ int ItemOfMode(const std::string& mode) {
 RefSpecDataWindow::RefSpecDataWindow(QWidget* parent) : QDialog(parent) {
   setWindowTitle("Reference spectra data format");
   auto* layout = new QVBoxLayout(this);
-  const QStringList items = {"Absorbance", "Transmittance (i.e. if you transmittance data are 0\u2264T\u22641)",
-                             "%Transmittance (i.e. if you transmittance data are 0\u2264T\u2264100)"};
+  const QStringList items = {
+      "Absorbance", "Transmittance (i.e. if you transmittance data are 0\u2264T\u22641)",
+      "%Transmittance (i.e. if you transmittance data are 0\u2264T\u2264100)"};
   SpectRawModeRadioGroup = new RadioGroup("Spectroscopy mode of raw data", items, this);
   SpectConvModeRadioGroup = new RadioGroup("Spectroscopy mode of converted data", items, this);
   SpectRawModeRadioGroup->SetItemIndex(2);

@@ -10,16 +10,21 @@ SaveOrSaveAsWindow::SaveOrSaveAsWindow(QWidget* parent) : QDialog(parent) {
   setWindowTitle("Save or Save As");
   auto* layout = new QVBoxLayout(this);
   Label1 = new QLabel(
-      "New scores are being calculated with the new Pearsons correlation weight coralclulations. Chose if these "
-      "correlations are saved in the existing project or if a new project is created for the new calculations, "
+      "New scores are being calculated with the new Pearsons correlation weight coralclulations. "
+      "Chose if these "
+      "correlations are saved in the existing project or if a new project is created for the new "
+      "calculations, "
       "keeping the original project.",
       this);
   Label1->setWordWrap(true);
   Label1->setMinimumWidth(560);
   layout->addWidget(Label1);
-  SaveBitBtn = new QPushButton("SAVE - Update existing project with the new Pearsons correlation weight calclulations", this);
-  SaveAsBitBtn =
-      new QPushButton("SAVE-AS - Create a new project with the new Pearsons correlation weight calclulations", this);
+  SaveBitBtn = new QPushButton(
+      "SAVE - Update existing project with the new Pearsons correlation weight calclulations",
+      this);
+  SaveAsBitBtn = new QPushButton(
+      "SAVE-AS - Create a new project with the new Pearsons correlation weight calclulations",
+      this);
   CancelBitBtn = new QPushButton("CANCEL - abort the new correlation and saving of project", this);
   for (QPushButton* b : {SaveBitBtn, SaveAsBitBtn, CancelBitBtn}) layout->addWidget(b);
   connect(SaveBitBtn, &QPushButton::clicked, this, [this] {
@@ -38,6 +43,17 @@ std::uint8_t SaveOrSaveAsWindow::Ask() {
   Mode = kSaveCancelled;
   exec();
   return Mode;
+}
+
+std::optional<SaveChoice> SaveOrSaveAsWindow::Choose() {
+  switch (Ask()) {
+    case kSaveUpdate:
+      return SaveChoice::Update;
+    case kSaveAsNew:
+      return SaveChoice::SaveAsNew;
+    default:
+      return std::nullopt;
+  }
 }
 
 }  // namespace pelora::ui

@@ -3,6 +3,9 @@
 // project is updated or a new project is made. Its answer is SaveProjectMode.
 #include <QDialog>
 #include <cstdint>
+#include <optional>
+
+#include "core/Host.h"
 
 class QPushButton;
 class QLabel;
@@ -20,6 +23,8 @@ class SaveOrSaveAsWindow : public QDialog {
   // Shows the window modally; SaveUpdate, SaveAsNew, or SaveCancelled when it is
   // closed any other way.
   std::uint8_t Ask();
+  // The same as the host's answer: nullopt when cancelled.
+  std::optional<SaveChoice> Choose();
 
   QLabel* Label1;
   QPushButton* SaveBitBtn;

@@ -39,7 +39,9 @@ SpectrumChart::SpectrumChart(const QString& title, QWidget* parent) : QCustomPlo
   xAxis->setRange(4000, 650);
 }
 
-void SpectrumChart::SetTitle(const QString& title) { title_->setText(title); }
+void SpectrumChart::SetTitle(const QString& title) {
+  title_->setText(title);
+}
 
 void SpectrumChart::SetPoints(QCPGraph* g, const SeriesPoints& s) {
   QVector<double> x(s.x.begin(), s.x.end()), y(s.y.begin(), s.y.end());
@@ -83,7 +85,8 @@ void SpectrumChart::Rescale(bool sameScale) {
   const bool hasRight = valueRange({RefOne, RefAll}, right);
   if (sameScale) {
     QCPRange all = hasLeft ? left : right;
-    if (hasLeft && hasRight) all = QCPRange(std::min(left.lower, right.lower), std::max(left.upper, right.upper));
+    if (hasLeft && hasRight)
+      all = QCPRange(std::min(left.lower, right.lower), std::max(left.upper, right.upper));
     if (hasLeft || hasRight) {
       yAxis->setRange(all);
       yAxis2->setRange(all);

@@ -17,13 +17,15 @@
 
 namespace pelora::ui {
 
-TileChooserWindow::TileChooserWindow(Desktop& desktop, QWidget* parent) : QDialog(parent), desktop_(desktop) {
+TileChooserWindow::TileChooserWindow(Desktop& desktop, QWidget* parent)
+    : QDialog(parent), desktop_(desktop) {
   setWindowTitle("Chose tiles");
   resize(598, 702);
   auto* layout = new QVBoxLayout(this);
   Chart = new QCustomPlot(this);
   Chart->plotLayout()->insertRow(0);
-  auto* title = new QCPTextElement(Chart, "All tiles in the project", QFont(font().family(), 10, QFont::Bold));
+  auto* title = new QCPTextElement(Chart, "All tiles in the project",
+                                   QFont(font().family(), 10, QFont::Bold));
   Chart->plotLayout()->addElement(0, 0, title);
   Chart->xAxis->setLabel("X tile number");
   Chart->yAxis->setLabel("Y tile number");
@@ -84,9 +86,11 @@ TileChooserWindow::TileChooserWindow(Desktop& desktop, QWidget* parent) : QDialo
   auto run = [this](void (TileChooserWindow::*f)()) {
     return [this, f] { desktop_.Main->RunCommand([&] { (this->*f)(); }); };
   };
-  connect(SelectRangeBitBtn, &QPushButton::clicked, this, run(&TileChooserWindow::SelectRangeBitBtnClick));
+  connect(SelectRangeBitBtn, &QPushButton::clicked, this,
+          run(&TileChooserWindow::SelectRangeBitBtnClick));
   connect(ClearBitBtn, &QPushButton::clicked, this, run(&TileChooserWindow::ClearBitBtnClick));
-  connect(SelectAllBitBtn, &QPushButton::clicked, this, run(&TileChooserWindow::SelectAllBitBtnClick));
+  connect(SelectAllBitBtn, &QPushButton::clicked, this,
+          run(&TileChooserWindow::SelectAllBitBtnClick));
   connect(OKBitBtn, &QPushButton::clicked, this, run(&TileChooserWindow::OKBitBtnClick));
 }
 
@@ -137,8 +141,8 @@ void TileChooserWindow::UseTilesSeriesClick(int pointIndex) {
 }
 
 void TileChooserWindow::SelectRangeBitBtnClick() {
-  SelectActiveTileRange(desktop_.ws, XlowSpinEdit->value(), XhighSpinEdit->value(), YlowSpinEdit->value(),
-                        YhighSpinEdit->value());
+  SelectActiveTileRange(desktop_.ws, XlowSpinEdit->value(), XhighSpinEdit->value(),
+                        YlowSpinEdit->value(), YhighSpinEdit->value());
   Plot();
 }
 

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <qcustomplot.h>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include "MosaicFixture.h"
+#include "QtTestEnvironment.h"
+#include "ui/HeatMapWindow.h"
+#include "ui/MainWindow.h"
+
+namespace pelora::test {
+namespace {
+
+TEST(MosaicLoad, TheButtonFillsTheChartsAndTheHeatMap) {
+  DesktopFixture f;
+  std::vector<std::string> files = WriteMosaic(f.dir, 2, 1);
+  f.host.OpenAnswers.push_back(files);
+  ui::MainWindow& w = *f.desktop->Main;
+  QTest::mouseClick(w.LoadConvertedMosaicBitBtn, Qt::LeftButton);
+  ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
+  ASSERT_EQ(f.host.Dialogs.size(), 1u);
+  EXPECT_EQ(f.host.Dialogs[0].Filter,
+            "Converted FTIR image files (*.spe)|*.spe|Any file (*.*)|*.*");
+  EXPECT_TRUE(f.host.Dialogs[0].MultiSelect);
+  EXPECT_TRUE(w.windowTitle().contains(" - Mosaic loaded: "));
+  EXPECT_EQ(f.ws.MosaicMaxM, 32);
+  EXPECT_EQ(w.SpecAChart->MapSpec->dataCount(), 210);
+  EXPECT_EQ(w.SpecBChart->MapSpec->dataCount(), 210);  // second derivative
+  EXPECT_EQ(f.host.States.back(), "Finished");
+
+  QTest::mouseClick(w.ShowHeatmapBitBtn, Qt::LeftButton);
+  ui::HeatMapWindow& h = *f.desktop->HeatMap;
+  EXPECT_TRUE(f.ws.HeatMapShown);
+  EXPECT_TRUE(h.isVisible());
+  ASSERT_EQ(h.Grid().nx, 32);
+  ASSERT_EQ(h.Grid().ny, 16);
+  EXPECT_FLOAT_EQ(h.Grid().At(17, 3), MosaicValue(1, 0, 200, 1, 3));
+  EXPECT_FLOAT_EQ(h.HeatMapSeries->data()->cell(17, 3), MosaicValue(1, 0, 200, 1, 3));
+  h.hide();
+}
+
+TEST(MosaicLoad, AHeatMapClickSelectsThePixelUnderThePointer) {
+  DesktopFixture f;
+  std::vector<std::string> files = WriteMosaic(f.dir, 4, 1);
+  f.host.OpenAnswers.push_back(files);
+  ui::MainWindow& w = *f.desktop->Main;
+  QTest::mouseClick(w.LoadConvertedMosaicBitBtn, Qt::LeftButton);
+  ASSERT_FLOAT_EQ(f.ws.FPAresolution, 5.5f);
+  QTest::mouseClick(w.ShowHeatmapBitBtn, Qt::LeftButton);
+  ui::HeatMapWindow& h = *f.desktop->HeatMap;
+  h.resize(800, 800);
+  h.HeatMapChart->replot();
+  // The pointer at 100.0 and 20.0 micrometres.
+  const QPoint p(static_cast<int>(std::lround(h.HeatMapChart->xAxis->coordToPixel(100.2))),
+                 static_cast<int>(std::lround(h.HeatMapChart->yAxis->coordToPixel(20.2))));
+  QTest::mouseClick(h.HeatMapChart, Qt::LeftButton, {}, p);
+  EXPECT_EQ(f.ws.MapX, 18);
+  EXPECT_EQ(f.ws.MapY, 3);
+  EXPECT_DOUBLE_EQ(h.xProbSeries->data()->at(0)->key, 101.75);
+  EXPECT_EQ(f.ws.nFPAtile, 1u);
+  EXPECT_EQ(f.ws.TileI, 2);
+  EXPECT_EQ(w.MapIJLabel->text(), "[i,i] coordinates, map: [18,3]");
+  EXPECT_EQ(w.TileIJLabel->text(), "[i,j] coordinates, tile: [2,3]");
+  EXPECT_EQ(w.TileNameLabel->text(), "s_xy_0001_0000.spe");
+  EXPECT_DOUBLE_EQ(w.SpecAChart->MapSpec->data()->at(200)->value, MosaicValue(1, 0, 200, 2, 3));
+
+  // The arrow keys step the selection; a zoom drag restores the pixel before it.
+  QTest::keyClick(h.HeatMapChart, Qt::Key_Right);
+  EXPECT_EQ(f.ws.MapX, 19);
+  h.HeatMapChartClick(50, 50);
+  EXPECT_EQ(f.ws.MapX, 9);
+  h.HeatMapChartZoom();
+  EXPECT_EQ(f.ws.MapX, 19);
+  EXPECT_EQ(f.ws.MapY, 3);
+  h.hide();
+}
+
+TEST(MosaicLoad, MaskingAndTheAbsorbanceFilter) {
+  DesktopFixture f;
+  f.host.OpenAnswers.push_back(WriteMosaic(f.dir, 2, 2));
+  ui::MainWindow& w = *f.desktop->Main;
+  QTest::mouseClick(w.LoadConvertedMosaicBitBtn, Qt::LeftButton);
+  ui::HeatMapWindow& h = *f.desktop->HeatMap;
+  QTest::mouseClick(w.ShowHeatmapBitBtn, Qt::LeftButton);
+  h.Edit1->setText("88");
+  h.Edit2->setText("88");
+  h.Edit3->setText("44");
+  QTest::mouseClick(h.Button2, Qt::LeftButton);
+  EXPECT_GT(f.ws.OverviewMap.At(16, 16), 0.f);
+  EXPECT_EQ(f.ws.OverviewMap.At(0, 0), 0.f);
+  EXPECT_EQ(h.Grid().nx, 32);
+  h.FilterAbsEdit->setText("0.08");
+  h.FilterAbsBitBtnClick();
+  EXPECT_EQ(h.Grid().At(16, 16),
+            f.ws.OverviewMap.At(16, 16) > 0.08f ? f.ws.OverviewMap.At(16, 16) : 0.f);
+  h.Edit3->setText("x");
+  QTest::mouseClick(h.Button1, Qt::LeftButton);
+  EXPECT_EQ(f.host.Messages.size(), 1u);
+  h.hide();
+}
+
+}  // namespace
+}  // namespace pelora::test

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+
+#include "QtTestEnvironment.h"
+#include "core/Errors.h"
+#include "core/Settings.h"
+#include "ui/MainWindow.h"
+#include "ui/OptionsWindow.h"
+#include "ui/RadioGroup.h"
+
+namespace pelora::test {
+namespace {
+
+TEST(OptionsWindow, OkWritesTheRecordAndTheMainWindowFollows) {
+  DesktopFixture f;
+  ui::OptionsWindow& o = *f.desktop->Options;
+  o.FormShow();
+  EXPECT_EQ(o.IgnoreSmallMPSpinEdit->value(), 3);  // IgnoreSmallMPs 2, shown plus 1
+  EXPECT_EQ(o.CO2StringGrid->Cell(1, 1), "2250");
+  EXPECT_EQ(o.HeatMapBoundaryStringGrid->Cell(1, 2), "1.00");
+  EXPECT_EQ(o.StringGridCorTreshold->Cell(0, 1), "0.100");
+  EXPECT_EQ(o.StringGridWeights->Cell(1, 2), "1");
+  o.WidthSpinEdit->setValue(11);
+  o.IgnoreSmallMPSpinEdit->setValue(5);
+  o.SpectraOrderRadioGroup->SetItemIndex(0);
+  o.CO2StringGrid->SetCell(1, 2, "2460");
+  o.StringGridWeights->SetCell(0, 1, "3");
+  QTest::mouseClick(o.OKBitBtn, Qt::LeftButton);
+  ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
+  const std::string bytes = ReadBytes(f.dir / "UserDefault.usd");
+  ASSERT_EQ(bytes.size(), 100u);
+  AnalysisSettings s =
+      SettingsFromBytes(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), "usd");
+  EXPECT_EQ(s.WidthOfArrayToCreateDerivatives, 11);
+  EXPECT_EQ(s.IgnoreSmallMPs, 4);
+  EXPECT_EQ(s.SpectraOrderToShow, 1);
+  EXPECT_FLOAT_EQ(s.CO2boundaries[1], 2460.f);
+  EXPECT_EQ(s.PearsonsCorrelationWeights[0][0], 3);
+  EXPECT_EQ(f.desktop->Main->SpectraOrderRadioGroup->ItemIndex(), 0);
+  EXPECT_EQ(f.desktop->Main->StringGridWeights->Cell(0, 1), "3");
+}
+
+TEST(OptionsWindow, ABadCellEndsOkWithoutWriting) {
+  DesktopFixture f;
+  ui::OptionsWindow& o = *f.desktop->Options;
+  o.FormShow();
+  const std::string before = ReadBytes(f.dir / "UserDefault.usd");
+  o.WidthSpinEdit->setValue(21);
+  o.NoiseStringGrid->SetCell(1, 1, "abc");
+  QTest::mouseClick(o.OKBitBtn, Qt::LeftButton);
+  ASSERT_EQ(f.host.Messages.size(), 1u);
+  EXPECT_NE(f.host.Messages[0].find("abc"), std::string::npos);
+  EXPECT_EQ(ReadBytes(f.dir / "UserDefault.usd"), before);
+  EXPECT_EQ(f.ws.Settings.WidthOfArrayToCreateDerivatives, 21);  // taken before the bad cell
+  f.ws.Settings.WidthOfArrayToCreateDerivatives = 9;
+  o.StringGridWeights->SetCell(2, 1, "256");
+  o.NoiseStringGrid->SetCell(1, 1, "2100");
+  QTest::mouseClick(o.OKBitBtn, Qt::LeftButton);
+  EXPECT_EQ(f.host.Messages.size(), 2u);
+  EXPECT_EQ(ReadBytes(f.dir / "UserDefault.usd"), before);
+}
+
+TEST(OptionsWindow, UncheckingSecondDerivativesClearsAndDisablesSp2AtOnce) {
+  DesktopFixture f;
+  ui::OptionsWindow& o = *f.desktop->Options;
+  f.ws.Settings.MakeSP2whileConvert = true;
+  o.FormShow();
+  EXPECT_TRUE(o.MakeSP2CheckBox->isEnabled());
+  EXPECT_TRUE(o.MakeSP2CheckBox->isChecked());
+  o.show();
+  QTest::mouseClick(o.Include2ndCheckBox, Qt::LeftButton, {},
+                    QPoint(5, o.Include2ndCheckBox->height() / 2));
+  EXPECT_FALSE(o.Include2ndCheckBox->isChecked());
+  EXPECT_FALSE(o.MakeSP2CheckBox->isChecked());
+  EXPECT_FALSE(o.MakeSP2CheckBox->isEnabled());
+  EXPECT_FALSE(f.ws.Settings.MakeSP2whileConvert);
+  QTest::mouseClick(o.Include2ndCheckBox, Qt::LeftButton, {},
+                    QPoint(5, o.Include2ndCheckBox->height() / 2));
+  EXPECT_TRUE(o.MakeSP2CheckBox->isEnabled());
+  o.hide();
+}
+
+TEST(OptionsWindow, DefaultRestoresAndWritesTheDefaults) {
+  DesktopFixture f;
+  ui::OptionsWindow& o = *f.desktop->Options;
+  f.ws.Settings.WidthOfArrayToCreateDerivatives = 31;
+  f.ws.Settings.HeatMapBoundaryMaxScore = 100;
+  o.FormShow();
+  EXPECT_EQ(o.WidthSpinEdit->value(), 31);
+  QTest::mouseClick(o.DefaultBitBtn, Qt::LeftButton);
+  EXPECT_EQ(o.WidthSpinEdit->value(), 9);
+  EXPECT_EQ(f.ws.Settings, AnalysisSettings{});
+  const std::string bytes = ReadBytes(f.dir / "UserDefault.usd");
+  ASSERT_EQ(bytes.size(), 100u);
+  float upper;
+  std::memcpy(&upper, bytes.data() + 96, 4);
+  EXPECT_FLOAT_EQ(upper, 1.f);
+}
+
+}  // namespace
+}  // namespace pelora::test
