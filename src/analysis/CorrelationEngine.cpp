@@ -52,6 +52,170 @@ void ReferenceStats(const RefSpecType& ref, Job& job) {
   job.Usable = job.Sxx > kFlatRelative * sxx;
 }
 
+// The work of one order for a tile: its jobs, the band bounds whose prefix sums they
+// need, and the reference matrix.
+struct ColumnGroup {
+  int FirstColumn = 0, Columns = 0, BandBegin = 0, BandEnd = 0;
+};
+
+struct OrderWork {
+  int Order = 0;
+  std::vector<Job> Jobs;
+  std::vector<int> Bounds;
+  int BandLo = 0, BandHi = 0;
+  int Columns = 0;
+  std::vector<ColumnGroup> Groups;
+  Eigen::MatrixXd X;
+};
+
+OrderWork PrepareOrder(const Workspace& ws, const AnalysisPlan& plan, int d) {
+  OrderWork w;
+  w.Order = d;
+  for (std::size_t s = 0; s < plan.Refs.size(); ++s)
+    for (int m = 0; m < 2; ++m) {
+      if (!plan.Refs[s].On[m]) continue;
+      Job job;
+      job.Slot = static_cast<int>(s);
+      job.Range = m;
+      job.Order = d;
+      job.Points = plan.Refs[s].Points[m];
+      ReferenceStats(ws.RefSpec[plan.Refs[s].Ref], job);
+      if (job.Usable)
+        for (const BandInterval& part : job.Points.Parts)
+          if (part.Count() > 0) {
+            w.Bounds.push_back(part.Begin);
+            w.Bounds.push_back(part.End);
+          }
+      w.Jobs.push_back(job);
+    }
+  std::sort(w.Bounds.begin(), w.Bounds.end());
+  w.Bounds.erase(std::unique(w.Bounds.begin(), w.Bounds.end()), w.Bounds.end());
+  if (w.Bounds.empty()) return w;  // every entry of this order stays 0
+  w.BandLo = w.Bounds.front();
+  w.BandHi = w.Bounds.back();
+
+  // Reference matrix: one column per usable job, the reference less its mean over its
+  // points, 0 elsewhere. Its product with the pixel spectra is then Sxy itself. The
+  // columns of each range index form one group that is multiplied over only the
+  // bands its ranges span, which skips the zeros of narrow ranges.
+  for (int m = 0; m < 2; ++m) {
+    ColumnGroup g;
+    g.FirstColumn = w.Columns;
+    g.BandBegin = w.BandHi;
+    g.BandEnd = w.BandLo;
+    for (Job& job : w.Jobs) {
+      if (!job.Usable || job.Range != m) continue;
+      job.Column = w.Columns++;
+      for (int k = 0; k < 2; ++k) {
+        const BandInterval& part = job.Points.Parts[k];
+        if (part.Count() == 0) continue;
+        g.BandBegin = std::min(g.BandBegin, part.Begin);
+        g.BandEnd = std::max(g.BandEnd, part.End);
+        job.Snap[2 * k] = static_cast<int>(
+            std::lower_bound(w.Bounds.begin(), w.Bounds.end(), part.Begin) - w.Bounds.begin());
+        job.Snap[2 * k + 1] = static_cast<int>(
+            std::lower_bound(w.Bounds.begin(), w.Bounds.end(), part.End) - w.Bounds.begin());
+      }
+    }
+    g.Columns = w.Columns - g.FirstColumn;
+    if (g.Columns > 0) w.Groups.push_back(g);
+  }
+  w.X = Eigen::MatrixXd::Zero(w.BandHi - w.BandLo, w.Columns);
+  for (const Job& job : w.Jobs) {
+    if (!job.Usable) continue;
+    const RefSpecType& ref = ws.RefSpec[plan.Refs[job.Slot].Ref];
+    for (const BandInterval& part : job.Points.Parts)
+      for (int q = part.Begin; q < part.End; ++q)
+        w.X(q - w.BandLo, job.Column) = ref.w[q][d] - job.XMean;
+  }
+  return w;
+}
+
+// Per-thread buffers, made once per tile: nothing is allocated per pixel or block.
+struct BlockBuffers {
+  Eigen::MatrixXd Y, Cross;
+  std::vector<double> Run1, Run2, Shift, Snap1, Snap2;
+  BlockBuffers(int width, int columns, int snaps)
+      : Y(kBlockPixels, std::max(width, 1)),
+        Cross(kBlockPixels, std::max(columns, 1)),
+        Run1(kBlockPixels),
+        Run2(kBlockPixels),
+        Shift(kBlockPixels),
+        Snap1(static_cast<std::size_t>(snaps) * kBlockPixels),
+        Snap2(static_cast<std::size_t>(snaps) * kBlockPixels) {}
+};
+
+// The entries of order w.Order of pixels p0 .. p0 + np - 1 (of `pixels` in the cube).
+void CorrelateBlock(const OrderWork& w, const float* data, int pixels, int p0, int np,
+                    const std::vector<std::uint8_t>& active, bool suppress, BlockBuffers& buf,
+                    std::vector<ProbabilityType>& out) {
+  if (w.Columns == 0) return;
+  const int d = w.Order;
+  const int snaps = static_cast<int>(w.Bounds.size());
+  std::fill(buf.Run1.begin(), buf.Run1.end(), 0.0);
+  std::fill(buf.Run2.begin(), buf.Run2.end(), 0.0);
+  int next = 0;
+  auto takeSnapshots = [&](int band) {
+    while (next < snaps && w.Bounds[next] == band) {
+      std::copy(buf.Run1.begin(), buf.Run1.end(),
+                buf.Snap1.begin() + static_cast<std::ptrdiff_t>(next) * kBlockPixels);
+      std::copy(buf.Run2.begin(), buf.Run2.end(),
+                buf.Snap2.begin() + static_cast<std::ptrdiff_t>(next) * kBlockPixels);
+      ++next;
+    }
+  };
+  // Each pixel's values are taken less its value at the first band used: the sums of
+  // squares then carry the spread of the spectrum, not its offset.
+  const float* first = data + static_cast<std::size_t>(w.BandLo) * pixels + p0;
+  for (int p = 0; p < np; ++p) buf.Shift[p] = first[p];
+  takeSnapshots(w.BandLo);
+  for (int b = w.BandLo; b < w.BandHi; ++b) {
+    const float* src = data + static_cast<std::size_t>(b) * pixels + p0;
+    double* col = buf.Y.col(b - w.BandLo).data();
+    for (int p = 0; p < np; ++p) {
+      const double v = static_cast<double>(src[p]) - buf.Shift[p];
+      col[p] = v;
+      buf.Run1[p] += v;
+      buf.Run2[p] += v * v;
+    }
+    for (int p = np; p < kBlockPixels; ++p) col[p] = 0.0;
+    takeSnapshots(b + 1);
+  }
+  for (const ColumnGroup& g : w.Groups) {
+    const int width = g.BandEnd - g.BandBegin;
+    buf.Cross.middleCols(g.FirstColumn, g.Columns).noalias() =
+        buf.Y.middleCols(g.BandBegin - w.BandLo, width) *
+        w.X.block(g.BandBegin - w.BandLo, g.FirstColumn, width, g.Columns);
+  }
+
+  for (const Job& job : w.Jobs) {
+    if (!job.Usable) continue;
+    const double n = job.Count;
+    const double* crossCol = buf.Cross.col(job.Column).data();
+    for (int p = 0; p < np; ++p) {
+      const int pixel = p0 + p;
+      if (!active[pixel]) continue;
+      double sy = 0, syy = 0;
+      for (int k = 0; k < 2; ++k) {
+        if (job.Points.Parts[k].Count() == 0) continue;
+        const std::size_t a = static_cast<std::size_t>(job.Snap[2 * k]) * kBlockPixels + p;
+        const std::size_t e = static_cast<std::size_t>(job.Snap[2 * k + 1]) * kBlockPixels + p;
+        sy += buf.Snap1[e] - buf.Snap1[a];
+        syy += buf.Snap2[e] - buf.Snap2[a];
+      }
+      const double yMean = sy / n;  // of the shifted values
+      const double sYY = syy - n * yMean * yMean;
+      if (!(sYY > kFlatRelative * syy)) continue;  // flat pixel: both entries stay 0
+      const double sXY = crossCol[p];
+      ProbabilityType& entry = out[static_cast<std::size_t>(job.Slot) * pixels + pixel];
+      const float slope = static_cast<float>(sXY / job.Sxx);
+      entry.Slope[job.Range][d] = slope;
+      entry.rPearson[job.Range][d] =
+          suppress && slope < 0 ? 0.f : static_cast<float>(sXY * sXY / (job.Sxx * sYY));
+    }
+  }
+}
+
 }  // namespace
 
 AnalysisPlan PlanAnalysis(const Workspace& ws) {
@@ -78,7 +242,8 @@ void CorrelateTile(const Workspace& ws, const TileType& tile, const AnalysisPlan
   const int pixels = f * f;
   const int bands = static_cast<int>(ws.WaveNo.size());
   const std::size_t slots = plan.Refs.size();
-  out.assign(slots * pixels, ProbabilityType{});
+  // Zeroed block by block below, by the thread that fills the block.
+  out.resize(slots * pixels);
   if (slots == 0) return;
 
   for (int d = 0; d < plan.Orders; ++d) {
@@ -103,142 +268,40 @@ void CorrelateTile(const Workspace& ws, const TileType& tile, const AnalysisPlan
     for (int j = 0; j < f; ++j)
       active[i * f + j] = ws.OverviewMap(tile.iZero + i, tile.jZero + j) > 0 ? 1 : 0;
 
+  std::vector<OrderWork> work;
+  int maxWidth = 0, maxColumns = 0, maxSnaps = 0;
   for (int d = 0; d < plan.Orders; ++d) {
-    // The jobs of this order and the band boundaries whose prefix sums they need.
-    std::vector<Job> jobs;
-    std::vector<int> bounds;
-    for (std::size_t s = 0; s < slots; ++s)
-      for (int m = 0; m < 2; ++m) {
-        if (!plan.Refs[s].On[m]) continue;
-        Job job;
-        job.Slot = static_cast<int>(s);
-        job.Range = m;
-        job.Order = d;
-        job.Points = plan.Refs[s].Points[m];
-        ReferenceStats(ws.RefSpec[plan.Refs[s].Ref], job);
-        if (job.Usable)
-          for (const BandInterval& part : job.Points.Parts)
-            if (part.Count() > 0) {
-              bounds.push_back(part.Begin);
-              bounds.push_back(part.End);
-            }
-        jobs.push_back(job);
-      }
-    std::sort(bounds.begin(), bounds.end());
-    bounds.erase(std::unique(bounds.begin(), bounds.end()), bounds.end());
-    if (bounds.empty()) continue;  // every entry of this order stays 0
-    const int bandLo = bounds.front();
-    const int bandHi = bounds.back();
-    const int width = bandHi - bandLo;
-    const int snaps = static_cast<int>(bounds.size());
-
-    // Reference matrix: one column per usable job, the reference less its mean over its
-    // points, 0 elsewhere. Its product with the pixel spectra is then Sxy itself.
-    int columns = 0;
-    for (Job& job : jobs) {
-      if (!job.Usable) continue;
-      job.Column = columns++;
-      for (int k = 0; k < 2; ++k) {
-        const BandInterval& part = job.Points.Parts[k];
-        if (part.Count() == 0) {
-          job.Snap[2 * k] = job.Snap[2 * k + 1] = 0;
-          continue;
-        }
-        job.Snap[2 * k] = static_cast<int>(
-            std::lower_bound(bounds.begin(), bounds.end(), part.Begin) - bounds.begin());
-        job.Snap[2 * k + 1] = static_cast<int>(
-            std::lower_bound(bounds.begin(), bounds.end(), part.End) - bounds.begin());
-      }
-    }
-    Eigen::MatrixXd x = Eigen::MatrixXd::Zero(width, columns);
-    for (const Job& job : jobs) {
-      if (!job.Usable) continue;
-      const RefSpecType& ref = ws.RefSpec[plan.Refs[job.Slot].Ref];
-      for (const BandInterval& part : job.Points.Parts)
-        for (int q = part.Begin; q < part.End; ++q)
-          x(q - bandLo, job.Column) = ref.w[q][d] - job.XMean;
-    }
-
-    const float* data = CubeOfOrder(ws, d).Data();
-    const int blocks = (pixels + kBlockPixels - 1) / kBlockPixels;
-    const bool suppress = ws.Settings.SuppressNegativeCorrelation;
-#pragma omp parallel
-    {
-      Eigen::MatrixXd y(kBlockPixels, width);
-      Eigen::MatrixXd cross(kBlockPixels, columns);
-      std::vector<double> run1(kBlockPixels), run2(kBlockPixels), shift(kBlockPixels);
-      std::vector<double> snap1(static_cast<std::size_t>(snaps) * kBlockPixels);
-      std::vector<double> snap2(static_cast<std::size_t>(snaps) * kBlockPixels);
-#pragma omp for schedule(dynamic)
-      for (int blk = 0; blk < blocks; ++blk) {
-        const int p0 = blk * kBlockPixels;
-        const int np = std::min(kBlockPixels, pixels - p0);
-        std::fill(run1.begin(), run1.end(), 0.0);
-        std::fill(run2.begin(), run2.end(), 0.0);
-        int next = 0;
-        auto takeSnapshots = [&](int band) {
-          while (next < snaps && bounds[next] == band) {
-            std::copy(run1.begin(), run1.end(),
-                      snap1.begin() + static_cast<std::ptrdiff_t>(next) * kBlockPixels);
-            std::copy(run2.begin(), run2.end(),
-                      snap2.begin() + static_cast<std::ptrdiff_t>(next) * kBlockPixels);
-            ++next;
-          }
-        };
-        // Each pixel's values are taken less its value at the first band used: the sums of
-        // squares then carry the spread of the spectrum, not its offset.
-        const float* first = data + static_cast<std::size_t>(bandLo) * pixels + p0;
-        for (int p = 0; p < np; ++p) shift[p] = first[p];
-        takeSnapshots(bandLo);
-        for (int b = bandLo; b < bandHi; ++b) {
-          const float* src = data + static_cast<std::size_t>(b) * pixels + p0;
-          double* col = y.col(b - bandLo).data();
-          for (int p = 0; p < np; ++p) {
-            const double v = static_cast<double>(src[p]) - shift[p];
-            col[p] = v;
-            run1[p] += v;
-            run2[p] += v * v;
-          }
-          for (int p = np; p < kBlockPixels; ++p) col[p] = 0.0;
-          takeSnapshots(b + 1);
-        }
-        cross.noalias() = y * x;
-
-        for (const Job& job : jobs) {
-          if (!job.Usable) continue;
-          const double n = job.Count;
-          const double* crossCol = cross.col(job.Column).data();
-          for (int p = 0; p < np; ++p) {
-            const int pixel = p0 + p;
-            if (!active[pixel]) continue;
-            double sy = 0, syy = 0;
-            for (int k = 0; k < 2; ++k) {
-              if (job.Points.Parts[k].Count() == 0) continue;
-              const std::size_t a = static_cast<std::size_t>(job.Snap[2 * k]) * kBlockPixels + p;
-              const std::size_t e =
-                  static_cast<std::size_t>(job.Snap[2 * k + 1]) * kBlockPixels + p;
-              sy += snap1[e] - snap1[a];
-              syy += snap2[e] - snap2[a];
-            }
-            const double yMean = sy / n;  // of the shifted values
-            const double sYY = syy - n * yMean * yMean;
-            if (!(sYY > kFlatRelative * syy)) continue;  // flat pixel: both entries stay 0
-            const double sXY = crossCol[p];
-            ProbabilityType& entry = out[static_cast<std::size_t>(job.Slot) * pixels + pixel];
-            const float slope = static_cast<float>(sXY / job.Sxx);
-            entry.Slope[job.Range][d] = slope;
-            entry.rPearson[job.Range][d] =
-                suppress && slope < 0 ? 0.f : static_cast<float>(sXY * sXY / (job.Sxx * sYY));
-          }
-        }
-      }
-    }
+    work.push_back(PrepareOrder(ws, plan, d));
+    maxWidth = std::max(maxWidth, work.back().BandHi - work.back().BandLo);
+    maxColumns = std::max(maxColumns, work.back().Columns);
+    maxSnaps = std::max(maxSnaps, static_cast<int>(work.back().Bounds.size()));
   }
 
+  const int blocks = (pixels + kBlockPixels - 1) / kBlockPixels;
+  const bool suppress = ws.Settings.SuppressNegativeCorrelation;
   const auto weights = ws.ProbWeights;
-#pragma omp parallel for schedule(static)
-  for (long long e = 0; e < static_cast<long long>(out.size()); ++e)
-    out[e].meanProb = MeanProb(out[e], plan.Refs[e / pixels].On, weights);
+  // One parallel loop per tile: each block of pixels goes through every order and gets
+  // its scores, so threads meet only once.
+#pragma omp parallel
+  {
+    BlockBuffers buf(maxWidth, maxColumns, maxSnaps);
+#pragma omp for schedule(dynamic)
+    for (int blk = 0; blk < blocks; ++blk) {
+      const int p0 = blk * kBlockPixels;
+      const int np = std::min(kBlockPixels, pixels - p0);
+      for (std::size_t s = 0; s < slots; ++s)
+        std::fill_n(out.begin() + static_cast<std::ptrdiff_t>(s * pixels + p0), np,
+                    ProbabilityType{});
+      for (int d = 0; d < plan.Orders; ++d)
+        CorrelateBlock(work[d], CubeOfOrder(ws, d).Data(), pixels, p0, np, active, suppress, buf,
+                       out);
+      for (std::size_t s = 0; s < slots; ++s)
+        for (int p = p0; p < p0 + np; ++p) {
+          ProbabilityType& e = out[s * pixels + p];
+          e.meanProb = MeanProb(e, plan.Refs[s].On, weights);
+        }
+    }
+  }
 }
 
 }  // namespace pelora
