@@ -16,9 +16,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     DmdHeader h = ParseDmdHeader(data, size, size, "fuzz.dmd");
     constexpr int kEdge = 128;
     if (h.CountI <= kEdge && h.CountJ <= kEdge) {
-      const std::size_t values = static_cast<std::size_t>(h.CountI) * static_cast<std::size_t>(h.CountJ);
+      const std::size_t values =
+          static_cast<std::size_t>(h.CountI) * static_cast<std::size_t>(h.CountJ);
       std::vector<float> record(values);
-      std::memcpy(record.data(), data + kDmdHeaderBytes, values * 4);  // the header check guarantees one band
+      std::memcpy(record.data(), data + kDmdHeaderBytes,
+                  values * 4);  // the header check guarantees one band
       std::vector<float> band(static_cast<std::size_t>(kEdge) * kEdge);
       DmdBandToCube(record.data(), h, kEdge, "T", "A", band.data());
     }

@@ -4,13 +4,15 @@
 #include <cstdint>
 #include <string>
 
+#include "analysis/JcampText.h"
 #include "core/Errors.h"
 #include "core/TextFile.h"
 #include "import/BrukerReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace pelora;
-  const auto lines = SplitLines(DecodeText(std::string(reinterpret_cast<const char*>(data), size)));
+  const std::string text = DecodeText(std::string(reinterpret_cast<const char*>(data), size));
+  const auto lines = SplitLineViews(text);
   try {
     DxTileHeader h = ParseDxTileHeader(lines, "fuzz_0_0.dx");
     if (DxTileWaveNumbers(h).size() != static_cast<std::size_t>(h.nPoints)) __builtin_trap();

@@ -10,7 +10,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace pelora;
   try {
     FsmHeader h = ParseFsmHeader(data, size, size, "fuzz.fsm");
-    if (h.DataOffset + static_cast<std::uintmax_t>(h.nx) * static_cast<std::uintmax_t>(h.ny) * h.BlockBytes() > size)
+    if (h.DataOffset +
+            static_cast<std::uintmax_t>(h.nx) * static_cast<std::uintmax_t>(h.ny) * h.BlockBytes() >
+        size)
       __builtin_trap();
     FsmWaveNumbers(h);
   } catch (const Error&) {

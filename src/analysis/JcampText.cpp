@@ -9,27 +9,38 @@
 
 namespace pelora {
 
-std::optional<std::size_t> FindLabelLine(const std::vector<std::string>& lines,
-                                         const std::string& label, std::size_t from) {
-  for (std::size_t i = from; i < lines.size(); ++i)
-    if (lines[i].find(label) != std::string::npos) return i;
-  return std::nullopt;
+std::vector<std::string_view> SplitLineViews(std::string_view text) {
+  std::vector<std::string_view> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    auto nl = text.find('\n', start);
+    std::size_t end = nl == std::string_view::npos ? text.size() : nl;
+    std::size_t len = end - start;
+    if (len > 0 && text[start + len - 1] == '\r') --len;
+    lines.push_back(text.substr(start, len));
+    if (nl == std::string_view::npos) break;
+    start = nl + 1;
+  }
+  return lines;
 }
 
-std::string LabelValue(const std::string& line, std::size_t width) {
+std::vector<std::string_view> LineViews(const std::vector<std::string>& lines) {
+  return std::vector<std::string_view>(lines.begin(), lines.end());
+}
+
+std::string LabelValue(std::string_view line, std::size_t width) {
   auto eq = line.find('=');
-  std::string v = eq == std::string::npos ? std::string() : line.substr(eq + 1, width);
+  std::string v =
+      eq == std::string_view::npos ? std::string() : std::string(line.substr(eq + 1, width));
   v = Trim(v);
   for (char& c : v)
     if (c == ',') c = '.';
   return v;
 }
 
-std::string RequiredLabelValue(const std::vector<std::string>& lines, const std::string& label,
-                               std::size_t width, const std::string& fileName) {
-  auto at = FindLabelLine(lines, label);
-  if (!at) throw ConvertError(FileMessage(fileName, "no line holds the label \"" + label + "\""));
-  return LabelValue(lines[*at], width);
+void MissingLabel(const std::string& fileName, std::string_view label) {
+  throw ConvertError(
+      FileMessage(fileName, "no line holds the label \"" + std::string(label) + "\""));
 }
 
 namespace {
@@ -43,42 +54,39 @@ bool IsSign(char c) {
 
 }  // namespace
 
-void AppendOrdinates(const std::string& line, std::vector<double>& out, const std::string& fileName,
+void AppendOrdinates(std::string_view line, std::vector<double>& out, const std::string& fileName,
                      std::size_t lineNo) {
-  // Normalise to one sign before every value: "4000 0.12 -0.05" -> "4000+0.12-0.05".
-  std::string t;
-  t.reserve(line.size() + 8);
-  std::size_t a = 0, b = line.size();
-  while (a < b && std::isspace(static_cast<unsigned char>(line[a]))) ++a;
-  while (b > a && std::isspace(static_cast<unsigned char>(line[b - 1]))) --b;
-  for (std::size_t i = a; i < b; ++i) {
-    char c = line[i];
-    if (IsBlank(c)) {
-      while (i + 1 < b && IsBlank(line[i + 1])) ++i;
-      if (i + 1 < b && IsSign(line[i + 1])) continue;
-      t.push_back('+');
-    } else {
-      t.push_back(c);
-    }
-  }
-  auto isSeparator = [&](std::size_t i) {
-    if (!IsSign(t[i])) return false;
-    return !(i > 0 && (t[i - 1] == 'e' || t[i - 1] == 'E'));
+  const char* p = line.data();
+  const char* end = p + line.size();
+  while (p < end && std::isspace(static_cast<unsigned char>(*p))) ++p;
+  while (end > p && std::isspace(static_cast<unsigned char>(end[-1]))) --end;
+  // The abscissa: everything up to the first blank or sign that does not follow an
+  // exponent letter (a signed abscissa keeps its sign).
+  const char* q = p;
+  if (q < end && IsSign(*q)) ++q;
+  while (q < end && !IsBlank(*q) && !(IsSign(*q) && !(q[-1] == 'e' || q[-1] == 'E'))) ++q;
+  p = q;
+  auto fail = [&](const char* from) {
+    const char* to = from + 1;
+    while (to < end && !IsBlank(*to) && !IsSign(*to)) ++to;
+    throw ConvertError(FileMessage(fileName, "line " + std::to_string(lineNo) + ": '" +
+                                                 std::string(from, to) + "' is not a number"));
   };
-  std::size_t i = t.empty() || !IsSign(t[0]) ? 0 : 1;  // a signed abscissa is still the abscissa
-  while (i < t.size() && !isSeparator(i)) ++i;
-  while (i < t.size()) {
-    std::size_t j = i + 1;
-    while (j < t.size() && !isSeparator(j)) ++j;
-    const char* first = t.data() + i + (t[i] == '+' ? 1 : 0);
-    const char* last = t.data() + j;
+  while (p < end) {
+    while (p < end && IsBlank(*p)) ++p;
+    if (p >= end) break;
+    const char* start = p;
+    if (*p == '+') {
+      ++p;
+      if (p >= end || IsSign(*p) || IsBlank(*p)) fail(start);
+    }
     double v = 0;
-    auto r = std::from_chars(first, last, v, std::chars_format::general);
-    if (r.ec != std::errc() || r.ptr != last || first == last || !std::isfinite(v))
-      throw ConvertError(FileMessage(fileName, "line " + std::to_string(lineNo) + ": '" +
-                                                   t.substr(i, j - i) + "' is not a number"));
+    auto r = std::from_chars(p, end, v, std::chars_format::general);
+    if (r.ec != std::errc() || !std::isfinite(v)) fail(start);
+    // A value ends at the end of the line, a blank or the sign of the next value.
+    if (r.ptr < end && !IsBlank(*r.ptr) && !IsSign(*r.ptr)) fail(start);
     out.push_back(v);
-    i = j;
+    p = r.ptr;
   }
 }
 

@@ -46,7 +46,7 @@ DxTileNumbers ParseDxTileNumbers(const std::string& path) {
 
 namespace {
 
-double DxTileReal(const std::vector<std::string>& lines, const std::string& label,
+double DxTileReal(const std::vector<std::string_view>& lines, const std::string& label,
                   std::size_t width, const std::string& fileName) {
   std::string v = RequiredLabelValue(lines, label, width, fileName);
   auto d = TryParseFloat(v);
@@ -54,15 +54,16 @@ double DxTileReal(const std::vector<std::string>& lines, const std::string& labe
   return *d;
 }
 
-int DxTileInt(const std::vector<std::string>& lines, const std::string& label, std::size_t width,
-              long long lo, long long hi, const std::string& fileName) {
+int DxTileInt(const std::vector<std::string_view>& lines, const std::string& label,
+              std::size_t width, long long lo, long long hi, const std::string& fileName) {
   return static_cast<int>(ParseInt(RequiredLabelValue(lines, label, width, fileName), lo, hi,
                                    FileMessage(fileName, label)));
 }
 
 }  // namespace
 
-DxTileHeader ParseDxTileHeader(const std::vector<std::string>& lines, const std::string& fileName) {
+DxTileHeader ParseDxTileHeader(const std::vector<std::string_view>& lines,
+                               const std::string& fileName) {
   DxTileHeader h;
   h.FPAsize = DxTileInt(lines, "##$MAP_POINTS_IN_X", 3, 0, 999, fileName);
   h.FirstX = DxTileReal(lines, "##FIRSTX", 14, fileName);
@@ -89,7 +90,7 @@ std::vector<float> DxTileWaveNumbers(const DxTileHeader& header) {
   return w;
 }
 
-void ParseDxTileSpectra(const std::vector<std::string>& lines, const std::string& fileName,
+void ParseDxTileSpectra(const std::vector<std::string_view>& lines, const std::string& fileName,
                         const DxTileHeader& header, SpectralCube& cube) {
   const int edge = header.FPAsize;
   const int bands = header.nPoints;
@@ -97,50 +98,88 @@ void ParseDxTileSpectra(const std::vector<std::string>& lines, const std::string
   std::fill(cube.Data(), cube.Data() + cube.Size(), 0.f);
   const bool descending = header.Descending();
   const int pixels = edge * edge;
-  std::vector<double> ordinates;
-  ordinates.reserve(static_cast<std::size_t>(bands));
+  auto which = [&](int block) {
+    return "pixel spectrum " + std::to_string(block + 1) + " of " + std::to_string(pixels);
+  };
+
+  // One pass finds every block: its factor and its data lines.
+  struct Block {
+    double y = 0;
+    std::size_t first = 0, end = 0;  // data lines [first, end), end at the "##END=" line
+  };
+  std::vector<Block> blocks(static_cast<std::size_t>(pixels));
   std::size_t pos = 0;
   for (int block = 0; block < pixels; ++block) {
-    const int k = block / edge;  // second pixel index outermost
-    const int j = block % edge;
-    const std::string which =
-        "pixel spectrum " + std::to_string(block + 1) + " of " + std::to_string(pixels);
     auto yLine = FindLabelLine(lines, "##YFACTOR", pos);
     if (!yLine)
       throw IoError(FileMessage(
           fileName, "holds " + std::to_string(block) + " pixel spectra where FPA size " +
                         std::to_string(edge) + " needs " + std::to_string(pixels)));
-    const double y =
-        ParseFloat(LabelValue(lines[*yLine], 14), FileMessage(fileName, which + ": ##YFACTOR"));
+    Block& b = blocks[static_cast<std::size_t>(block)];
+    b.y = ParseFloat(LabelValue(lines[*yLine], 14),
+                     FileMessage(fileName, which(block) + ": ##YFACTOR"));
     auto xy = FindLabelLine(lines, "##XYDATA", *yLine + 1);
-    if (!xy) throw IoError(FileMessage(fileName, which + " has no \"##XYDATA\" line"));
-    ordinates.clear();
-    std::size_t t = *xy + 1;
-    for (; t < lines.size(); ++t) {
-      const std::string& line = lines[t];
-      if (line.find("##END=") != std::string::npos) break;
-      if (line.find("##") != std::string::npos) continue;
-      AppendOrdinates(line, ordinates, fileName, t + 1);
-      if (ordinates.size() > static_cast<std::size_t>(bands))
-        throw ConvertError(
-            FileMessage(fileName, which + " holds more than the " + std::to_string(bands) +
-                                      " points of ##NPOINTS (line " + std::to_string(t + 1) + ")"));
-    }
-    if (t >= lines.size())
-      throw IoError(FileMessage(fileName, which + " ends without a \"##END=\" line"));
-    if (ordinates.size() != static_cast<std::size_t>(bands))
-      throw ConvertError(
-          FileMessage(fileName, which + " holds " + std::to_string(ordinates.size()) +
-                                    " points where ##NPOINTS says " + std::to_string(bands)));
-    for (int q = 0; q < bands; ++q)
-      cube.At(descending ? bands - 1 - q : q, j, k) =
-          static_cast<float>(ordinates[static_cast<std::size_t>(q)] * y);
-    pos = t + 1;
+    if (!xy) throw IoError(FileMessage(fileName, which(block) + " has no \"##XYDATA\" line"));
+    auto endLine = FindLabelLine(lines, "##END=", *xy + 1);
+    if (!endLine)
+      throw IoError(FileMessage(fileName, which(block) + " ends without a \"##END=\" line"));
+    b.first = *xy + 1;
+    b.end = *endLine;
+    pos = *endLine + 1;
   }
   if (FindLabelLine(lines, "##YFACTOR", pos))
     throw IoError(FileMessage(fileName, "holds more pixel spectra than the " +
                                             std::to_string(pixels) + " of FPA size " +
                                             std::to_string(edge)));
+
+  // Each block fills its own pixel; the first failing block is reported.
+  std::vector<std::string> errors(static_cast<std::size_t>(pixels));
+  std::vector<char> failed(static_cast<std::size_t>(pixels), 0);
+  float* data = cube.Data();
+  const std::size_t bandSize = cube.BandSize();
+#pragma omp parallel
+  {
+    std::vector<double> ordinates;
+    ordinates.reserve(static_cast<std::size_t>(bands) + 16);
+#pragma omp for schedule(dynamic, 16)
+    for (int block = 0; block < pixels; ++block) {
+      const Block& b = blocks[static_cast<std::size_t>(block)];
+      try {
+        ordinates.clear();
+        for (std::size_t t = b.first; t < b.end; ++t) {
+          if (lines[t].find("##") != std::string_view::npos) continue;
+          AppendOrdinates(lines[t], ordinates, fileName, t + 1);
+          if (ordinates.size() > static_cast<std::size_t>(bands))
+            throw ConvertError(FileMessage(
+                fileName, which(block) + " holds more than the " + std::to_string(bands) +
+                              " points of ##NPOINTS (line " + std::to_string(t + 1) + ")"));
+        }
+        if (ordinates.size() != static_cast<std::size_t>(bands))
+          throw ConvertError(
+              FileMessage(fileName, which(block) + " holds " + std::to_string(ordinates.size()) +
+                                        " points where ##NPOINTS says " + std::to_string(bands)));
+        // Block k * edge + j is pixel [j, k]: element (band, j, k) at band * F^2 + j * F + k.
+        const int k = block / edge, j = block % edge;
+        const std::size_t pixel = static_cast<std::size_t>(j) * edge + k;
+        for (int q = 0; q < bands; ++q) {
+          const int band = descending ? bands - 1 - q : q;
+          data[static_cast<std::size_t>(band) * bandSize + pixel] =
+              static_cast<float>(ordinates[static_cast<std::size_t>(q)] * b.y);
+        }
+      } catch (const std::exception& e) {
+        errors[static_cast<std::size_t>(block)] = e.what();
+        failed[static_cast<std::size_t>(block)] = 1;
+      }
+    }
+  }
+  for (int block = 0; block < pixels; ++block)
+    if (failed[static_cast<std::size_t>(block)])
+      throw ConvertError(errors[static_cast<std::size_t>(block)]);
+}
+
+std::string ReadDxText(const std::string& path) {
+  auto bytes = ReadWholeFile(path);
+  return DecodeText(std::string(bytes.begin(), bytes.end()));
 }
 
 namespace {
@@ -171,7 +210,8 @@ void ConvertDXMosaic(Workspace& ws, Host& host, const std::vector<std::string>& 
 
   DxTileHeader header;
   try {
-    header = ParseDxTileHeader(ReadTextLines(files.front()), files.front());
+    const std::string text = ReadDxText(files.front());
+    header = ParseDxTileHeader(SplitLineViews(text), files.front());
   } catch (const DxEntryError& e) {
     host.Message(e.Text());
     ws.ConversionAborted = true;
@@ -237,7 +277,8 @@ void ConvertDxTile(Workspace& ws, std::string& fileName, int h, const DxTileHead
     throw RangeError("tile " + std::to_string(h) + " is not in the list of " +
                      std::to_string(ws.FPAtiles.size()) + " tiles");
   const std::string source = fileName;
-  ParseDxTileSpectra(ReadTextLines(source), source, header, ws.CubeSPE);
+  const std::string text = ReadDxText(source);
+  ParseDxTileSpectra(SplitLineViews(text), source, header, ws.CubeSPE);
   const TileType& tile = ws.FPAtiles[static_cast<std::size_t>(h)];
   const std::string spe = DxTileOutputName(source, tile.mTile, tile.nTile);
   WriteBandRecords(spe, ws.CubeSPE, ws.nWaveNo);

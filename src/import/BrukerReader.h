@@ -13,6 +13,7 @@
 //   3999.6 120 -50 330 ...
 //   ##END=
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/Host.h"
@@ -40,15 +41,20 @@ struct DxTileHeader {
 // DxEntryError (SingleSpectrumReaders.h) for a real that is not a number;
 // ConvertError naming the file for a missing label, an integer that is not one,
 // or an FPA size other than 16, 32, 64 and 128.
-DxTileHeader ParseDxTileHeader(const std::vector<std::string>& lines, const std::string& fileName);
+DxTileHeader ParseDxTileHeader(const std::vector<std::string_view>& lines,
+                               const std::string& fileName);
 // Band b holds the lowest wavenumber first when the step has the sign of LASTX - FIRSTX.
 std::vector<float> DxTileWaveNumbers(const DxTileHeader& header);
 // Reads every pixel block into `cube` (sized FPAsize x nPoints and zeroed first).
 // IoError/ConvertError naming the file for too few or too many pixel blocks, a
 // block without "##XYDATA" or "##END=", a block whose point count is not nPoints,
-// or a piece that is not a number.
-void ParseDxTileSpectra(const std::vector<std::string>& lines, const std::string& fileName,
+// or a piece that is not a number. The blocks are found in one pass and parsed in
+// parallel; an error names the first bad block, whatever the number of threads.
+void ParseDxTileSpectra(const std::vector<std::string_view>& lines, const std::string& fileName,
                         const DxTileHeader& header, SpectralCube& cube);
+// The decoded text of a tile file (IoError naming it when it cannot be read).
+std::string ReadDxText(const std::string& path);
+
 // "dir/sample_3_12.dx" -> "dir/sample_3_12_xy_0003_0012.spe".
 std::string DxTileOutputName(const std::string& path, int m, int n);
 

@@ -113,7 +113,7 @@ TEST(SingleSpectrumDx, BadFilesGiveClearErrors) {
       {DxText(head, "1000 1\n"), "holds 1 values where ##NPOINTS says 2"},
       {DxText("##LASTX=1002\n##DELTAX=2\n##NPOINTS=2\n##YFACTOR=1\n", "1000 1 2\n"),
        "\"##FIRSTX\""},
-      {DxText(head, "1000 1 x\n"), "line 8: '+x' is not a number"},
+      {DxText(head, "1000 1 x\n"), "line 8: 'x' is not a number"},
       {"##FIRSTX=1000\n##LASTX=1002\n##DELTAX=2\n##NPOINTS=2\n##YFACTOR=1\n", "\"##XYDATA\""},
       {DxText("##FIRSTX=1000\n##LASTX=1002\n##DELTAX=2\n##NPOINTS=two\n##YFACTOR=1\n",
               "1000 1 2\n"),
