@@ -1,6 +1,6 @@
 // pelora-cli analyze --library LIB.txt [options] TILE.spe...: the correlation analysis
 // of a mosaic against a reference library; the probability files stay beside the
-// first tile as Prob<b>.prp.
+// first tile as Prob<b>.prp, or with --project take the project's name when it is saved.
 #include <cstdio>
 #include <memory>
 
@@ -9,6 +9,7 @@
 #include "cli/CliContext.h"
 #include "cli/CliMosaic.h"
 #include "library/RefSpecLoader.h"
+#include "project/ProjectFile.h"
 
 namespace pelora {
 
@@ -20,6 +21,7 @@ struct AnalyzeOptions {
   std::string Check = "all";
   bool WholeRange = false;
   std::string Ranges, Weights;
+  std::string Project;
   std::vector<std::string> Tiles;
 };
 
@@ -44,6 +46,9 @@ void RunAnalyze(CliContext& ctx, const AnalyzeOptions& o) {
 
   AnalysisRequest request;
   request.Origin = AnalysisOrigin::Given;  // no project: the files stay as Prob<b>.prp
+  // With a project the analysis saves it at its end, as the automatic save does.
+  request.GivenProjectName = o.Project;
+  request.SaveProject = [](Workspace& w, Host& h) { CreateProjectBitBtnClick(w, h); };
   request.Checked = ParseCheckList(o.Check, ws.RefSpec.size(), "--check");
   request.Weights =
       o.Weights.empty() ? SetDefaultsInStrGrid(ws) : ParseWeightCells(o.Weights, "--weights");
@@ -81,6 +86,8 @@ void AddAnalyzeCommand(CLI::App& app, CliContext& ctx) {
                   "override the two fitting ranges of every reference: H1,L1,H2,L2");
   cmd->add_option("--weights", o->Weights,
                   "weights R1raw,R1d1,R1d2,R2raw,R2d1,R2d2 (default: the user defaults)");
+  cmd->add_option("--project", o->Project,
+                  "save the project to this file; the probability files take its name");
   cmd->add_option("tiles", o->Tiles, "the converted tiles (.spe) of the mosaic")->required();
   cmd->callback([&ctx, o] { RunAnalyze(ctx, *o); });
 }

@@ -8,20 +8,16 @@
 #include "core/LongOperation.h"
 #include "core/Paths.h"
 #include "particles/CalculateParticles.h"
+#include "particles/ParticleReport.h"
 #include "project/BatchLogbook.h"
 #include "project/ProjectFile.h"
 #include "tiles/Mosaic.h"
-#include "tiles/TileFiles.h"
 
 namespace pelora {
 
 bool BatchRunResult::AnyFailed() const {
   return std::any_of(Entries.begin(), Entries.end(),
                      [](const BatchEntryResult& e) { return e.Failed(); });
-}
-
-std::string ParticleReportName(const std::string& projectFile) {
-  return FolderOf(projectFile) + StemOf(projectFile) + "_Particles found.csv";
 }
 
 bool BatchCanRun(Workspace& ws, Host& host) {
@@ -65,9 +61,11 @@ void DetectParticles(Workspace& ws, Host& host, const BatchRunRequest& request,
   const Pipeline pipeline = request.Mode == BatchMode::VEX ? Pipeline::VEX : Pipeline::KOL;
   if (!CalculateParticles(ws, host, pipeline, CalculateOrigin::Batch)) return;
   r.ParticlesFound = static_cast<int>(ws.MPcount);
-  if (!request.WriteParticleReport) return;
-  const std::string report = ParticleReportName(entry.ProjectName);
-  request.WriteParticleReport(ws, host, report);
+  const std::string report = BatchReportName(entry.ProjectName);
+  if (request.WriteParticleReport)
+    request.WriteParticleReport(ws, host, report);
+  else
+    MakeCSVofMP(ws, report, true);
   r.ParticleReport = report;
 }
 

@@ -17,8 +17,8 @@ namespace pelora {
 // The three run buttons.
 enum class BatchMode { NoDetection, VEX, KOL };
 
-// Writes the particle report of the particles found to the given file (natural
-// particles included); empty in a run without detection.
+// Writes the particle report of the particles found to the given file; when empty
+// the report is MakeCSVofMP's with the natural particles included.
 using ParticleReportWriter =
     std::function<void(Workspace& ws, Host& host, const std::string& file)>;
 
@@ -52,9 +52,6 @@ struct BatchRunResult {
   std::vector<BatchEntryResult> Entries;
   bool AnyFailed() const;
 };
-
-// "<folder of the project><project name>_Particles found.csv".
-std::string ParticleReportName(const std::string& projectFile);
 
 // The two start checks with their messages: a library file that exists, and entries.
 bool BatchCanRun(Workspace& ws, Host& host);

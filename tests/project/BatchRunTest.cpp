@@ -10,6 +10,7 @@
 #include "core/TestHost.h"
 #include "core/TextFile.h"
 #include "library/RefSpecLoader.h"
+#include "particles/ParticleReport.h"
 #include "project/BatchEntries.h"
 #include "project/ProjectFile.h"
 #include "project/SampleFixture.h"
@@ -201,9 +202,9 @@ TEST(BatchRun, CancelledLogbookDialogGivesTheDatedName) {
 }
 
 TEST(BatchRun, ReportNames) {
-  EXPECT_EQ(ParticleReportName("/data/s1/sample1.ini"), "/data/s1/sample1_Particles found.csv");
+  EXPECT_EQ(BatchReportName("/data/s1/sample1.ini"), "/data/s1/sample1_Particles found.csv");
   // The default project name has no folder: its report lies beside it in the current folder.
-  EXPECT_EQ(ParticleReportName("Project_s_xy_0001_0001"),
+  EXPECT_EQ(BatchReportName("Project_s_xy_0001_0001"),
             "Project_s_xy_0001_0001_Particles found.csv");
 }
 

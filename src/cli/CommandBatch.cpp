@@ -1,0 +1,192 @@
+// pelora-cli batch: the batch window's run over entries given on the command line or
+// in a manifest, one line per entry, exit 1 when any entry failed.
+#include <cstdio>
+#include <memory>
+
+#include "analysis/WeightsGrid.h"
+#include "cli/CliAnalysis.h"
+#include "cli/CliContext.h"
+#include "core/DateTimeFormat.h"
+#include "core/Errors.h"
+#include "core/NumberFormat.h"
+#include "core/TextFile.h"
+#include "library/RefSpecLoader.h"
+#include "project/BatchEntries.h"
+#include "project/BatchLogbook.h"
+#include "project/BatchRun.h"
+
+namespace pelora {
+
+namespace {
+
+struct BatchOptions {
+  std::string Library;
+  std::string Pipeline = "none";
+  std::string Logbook;
+  std::string Check = "all";
+  std::string Weights;
+  std::string RefRawMode, RefConvMode;
+  int Entry = -1;
+  std::vector<std::string> Entries;
+};
+
+struct EntryText {
+  std::string Project;
+  std::vector<std::string> Tiles;
+};
+
+std::vector<std::string> Split(const std::string& s, char sep) {
+  std::vector<std::string> parts;
+  std::size_t a = 0;
+  while (true) {
+    auto b = s.find(sep, a);
+    parts.push_back(s.substr(a, b == std::string::npos ? std::string::npos : b - a));
+    if (b == std::string::npos) break;
+    a = b + 1;
+  }
+  return parts;
+}
+
+// "PROJECT.ini=TILE.spe,TILE.spe" or "@MANIFEST" (project, tab, tiles separated by tabs).
+std::vector<EntryText> ParseEntries(const std::vector<std::string>& args) {
+  std::vector<EntryText> entries;
+  for (const auto& arg : args) {
+    if (!arg.empty() && arg[0] == '@') {
+      const std::string manifest = arg.substr(1);
+      const auto lines = ReadTextLines(manifest);
+      for (std::size_t k = 0; k < lines.size(); ++k) {
+        if (Trim(lines[k]).empty()) continue;
+        auto cells = Split(lines[k], '\t');
+        EntryText e{cells[0], {}};
+        for (std::size_t c = 1; c < cells.size(); ++c)
+          if (!cells[c].empty()) e.Tiles.push_back(cells[c]);
+        if (e.Project.empty() || e.Tiles.empty())
+          throw IoError(
+              FileMessage(manifest, "line " + std::to_string(k + 1) +
+                                        ": expected the project file, a tab and the tile files "
+                                        "separated by tabs"));
+        entries.push_back(std::move(e));
+      }
+      continue;
+    }
+    auto eq = arg.find('=');
+    if (eq == std::string::npos || eq == 0 || eq + 1 >= arg.size())
+      throw CLI::ValidationError(
+          "ENTRY", "'" + arg + "' is not of the form PROJECT.ini=TILE.spe,TILE.spe,...");
+    EntryText e{arg.substr(0, eq), {}};
+    for (auto& t : Split(arg.substr(eq + 1), ','))
+      if (!t.empty()) e.Tiles.push_back(t);
+    entries.push_back(std::move(e));
+  }
+  return entries;
+}
+
+void AddBatchCommand(CLI::App& app, CliContext& ctx) {
+  auto opt = std::make_shared<BatchOptions>();
+  auto* cmd = app.add_subcommand(
+      "batch",
+      "Analyse many samples unattended: each ENTRY is PROJECT.ini=TILE.spe,TILE.spe,... or "
+      "@MANIFEST (one entry a line: the project, a tab, the tiles separated by tabs)");
+  cmd->add_option("--library", opt->Library, "reference spectra file (.txt)")
+      ->required()
+      ->check(CLI::ExistingFile);
+  cmd->add_option("--pipeline", opt->Pipeline,
+                  "particle detection: none, vex or kol (default none)")
+      ->check(CLI::IsMember({"none", "vex", "kol"}));
+  cmd->add_option("--logbook", opt->Logbook,
+                  "logbook file (default: \"Logbook \" and the date-time)");
+  cmd->add_option("--check", opt->Check,
+                  "references to analyse: all, or indices I,J,... (default all)");
+  cmd->add_option("--weights", opt->Weights,
+                  "R1raw,R1d1,R1d2,R2raw,R2d1,R2d2 (default: the settings' weights)");
+  const auto modes = CLI::IsMember({"A", "T", "%T"});
+  cmd->add_option("--ref-raw-mode", opt->RefRawMode,
+                  "mode of the library's values (default: the file's)")
+      ->check(modes);
+  cmd->add_option("--ref-conv-mode", opt->RefConvMode, "mode to convert the library to (default A)")
+      ->check(modes);
+  cmd->add_option("--entry", opt->Entry,
+                  "run only entry K of the list (from 0), for one job of a job array")
+      ->check(CLI::NonNegativeNumber);
+  cmd->add_option("ENTRY", opt->Entries, "PROJECT.ini=TILE.spe,... or @MANIFEST")->required();
+  cmd->callback([opt, &ctx] {
+    const auto entries = ParseEntries(opt->Entries);
+    if (opt->Entry >= 0 && static_cast<std::size_t>(opt->Entry) >= entries.size())
+      throw CLI::ValidationError("--entry",
+                                 std::to_string(opt->Entry) + " is not an entry (there are " +
+                                     std::to_string(entries.size()) + ", counted from 0)");
+    Workspace ws;
+    ctx.Prepare(ws);
+
+    // The library as the batch window's "Chose reference library" loads it.
+    ReferenceModesChoice modes;
+    modes.RawMode = opt->RefRawMode.empty() ? ReadRefSpecFileMode(opt->Library) : opt->RefRawMode;
+    modes.ConvMode = opt->RefConvMode.empty() ? "A" : opt->RefConvMode;
+    if (modes.RawMode.empty())
+      throw IoError(
+          FileMessage(opt->Library, "names no spectroscopy mode; give it with --ref-raw-mode"));
+    ctx.Host.ReferenceModesAnswer = modes;
+    LoadRefSpectra(ws, ctx.Host, opt->Library, RefSpecLoadOrigin::Batch);
+
+    // An entry that cannot be added (no machine data beside its tiles) keeps its
+    // number in the list, so that --entry K means the same for every job.
+    std::vector<int> batchIndex;
+    for (const auto& e : entries) {
+      const std::size_t before = ws.BatchProjects.size();
+      if ((opt->Entry < 0 || static_cast<std::size_t>(opt->Entry) == batchIndex.size()) &&
+          AddBatchEntry(ws, ctx.Host, e.Tiles, e.Project))
+        batchIndex.push_back(static_cast<int>(before));
+      else
+        batchIndex.push_back(-1);
+    }
+
+    BatchRunRequest request;
+    request.Mode = opt->Pipeline == "vex"   ? BatchMode::VEX
+                   : opt->Pipeline == "kol" ? BatchMode::KOL
+                                            : BatchMode::NoDetection;
+    request.Weights = opt->Weights.empty() ? SetDefaultsInStrGrid(ws)
+                                           : ParseWeightCells(opt->Weights, "--weights");
+    request.Checked = ParseCheckList(opt->Check, ws.RefSpec.size(), "--check");
+
+    const std::string logbook =
+        opt->Logbook.empty() ? FallbackLogbookName(LocalNow(), ws.Format) : opt->Logbook;
+    BatchRunResult result;
+    if (!ws.BatchProjects.empty()) result = RunBatch(ws, ctx.Host, request, logbook);
+
+    const char sep = ws.Format.DecimalSeparator;
+    std::size_t done = 0;
+    bool failed = false;
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+      if (opt->Entry >= 0 && static_cast<std::size_t>(opt->Entry) != k) continue;
+      if (batchIndex[k] < 0) {
+        std::printf("%s\t%zu\t-\t-\tFAILED: no machine data file beside the tiles\n",
+                    entries[k].Project.c_str(), entries[k].Tiles.size());
+        failed = true;
+        continue;
+      }
+      if (done >= result.Entries.size()) {
+        std::printf("%s\t%zu\t-\t-\tnot run (interrupted)\n", entries[k].Project.c_str(),
+                    entries[k].Tiles.size());
+        continue;
+      }
+      const BatchEntryResult& r = result.Entries[done++];
+      std::string particles = r.ParticlesFound < 0 ? "-" : std::to_string(r.ParticlesFound);
+      std::string status;
+      if (!r.Error.empty())
+        status = "\tFAILED: " + r.Error;
+      else if (!r.Analysed)
+        status = "\tFAILED: the analysis did not complete";
+      std::printf("%s\t%d\t%s\t%s%s\n", r.Project.c_str(), r.Tiles, particles.c_str(),
+                  FormatFixed(r.Seconds, 1, sep).c_str(), status.c_str());
+      failed = failed || r.Failed();
+    }
+    if (result.Started && !ctx.Quiet) std::fprintf(stderr, "logbook: %s\n", result.Logbook.c_str());
+    if (failed) ctx.ExitCode = 1;
+  });
+}
+
+}  // namespace
+
+static const CommandRegistration reg(AddBatchCommand);
+
+}  // namespace pelora

@@ -1,0 +1,137 @@
+// pelora-cli analyze --project, project and batch, run as a script runs them.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "core/TextFile.h"
+#include "support/TempDir.h"
+
+namespace pelora {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+struct CliRun {
+  int status;
+  std::string out, err;
+};
+
+// Two generated samples: "a" of 2 x 1 tiles and "b" of one tile, both of 16 pixels.
+class ProjectBatchCommands : public ::testing::Test {
+ public:
+  test::TempDir dir;
+  const std::string tilesA = "a/demo_xy_0000_0000.spe,a/demo_xy_0001_0000.spe";
+  const std::string library = "a/DemoReferenceSpectra.txt";
+  void SetUp() override {
+    ASSERT_EQ(Cli("demo-data --tiles 2x1 --fpa 16 --bands 200 a").status, 0);
+    ASSERT_EQ(Cli("demo-data --tiles 1x1 --fpa 16 --bands 200 --seed 2 b").status, 0);
+  }
+  CliRun Cli(const std::string& args) {
+    std::string cmd = "cd '" + dir.Path() + "' && '" PELORA_CLI "' --quiet --settings u.usd " +
+                      args + " >out.txt 2>err.txt";
+    int rc = std::system(cmd.c_str());
+    return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, test::ReadBytes(dir / "out.txt"),
+            test::ReadBytes(dir / "err.txt")};
+  }
+  bool Exists(const std::string& name) { return fs::exists(dir.Path() + name); }
+};
+
+TEST_F(ProjectBatchCommands, AnalyzeSavesTheProjectAndProjectPrintsIt) {
+  CliRun a = Cli("analyze --library " + library +
+                 " --check 1,4 --project a/p.ini a/demo_xy_0000_0000.spe "
+                 "a/demo_xy_0001_0000.spe");
+  ASSERT_EQ(a.status, 0) << a.err;
+  EXPECT_TRUE(Exists("a/p.ini"));
+  EXPECT_TRUE(Exists("a/pProb4.prp"));
+  EXPECT_FALSE(Exists("a/Prob4.prp"));  // the first save gave the file its project name
+
+  CliRun p = Cli("project --project a/p.ini");
+  ASSERT_EQ(p.status, 0) << p.err;
+  EXPECT_THAT(p.out, HasSubstr("FPA size: 16"));
+  EXPECT_THAT(p.out, HasSubstr("tiles: 2 (map 32 x 32)"));
+  EXPECT_THAT(p.out, HasSubstr("checked references:\n  1\tHDPE\n  4\tPET\nprobability files:"));
+  EXPECT_THAT(p.out, HasSubstr("a/pProb4.prp\n"));
+
+  CliRun j = Cli("project --project a/p.ini --json");
+  ASSERT_EQ(j.status, 0) << j.err;
+  EXPECT_THAT(j.out, HasSubstr("\"fpaSize\": 16"));
+  EXPECT_THAT(j.out, HasSubstr("\"heading\": \"PET\", \"checked\": true"));
+  EXPECT_THAT(j.out, HasSubstr("\"probFileExists\": true"));
+}
+
+TEST_F(ProjectBatchCommands, MovedProjectNeedsTheNewPlacesAndKeepsThem) {
+  ASSERT_EQ(Cli("analyze --library " + library +
+                " --project a/p.ini a/demo_xy_0000_0000.spe "
+                "a/demo_xy_0001_0000.spe")
+                .status,
+            0);
+  fs::rename(dir.Path() + "a", dir.Path() + "moved");
+  CliRun missing = Cli("project --project moved/p.ini");
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_THAT(missing.err, HasSubstr("--tile-dir"));
+
+  CliRun repaired = Cli(
+      "project --project moved/p.ini --tile-dir moved --library moved/DemoReferenceSpectra.txt");
+  ASSERT_EQ(repaired.status, 0) << repaired.err;
+  EXPECT_THAT(repaired.out, HasSubstr("moved paths repaired and saved"));
+  // Saved back: the next load needs no help.
+  CliRun again = Cli("project --project moved/p.ini");
+  ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_THAT(again.out, HasSubstr("moved/demo_xy_0001_0000.spe"));
+  EXPECT_THAT(again.out, ::testing::Not(HasSubstr("(missing)")));
+}
+
+TEST_F(ProjectBatchCommands, BatchOverTwoSamplesWritesProjectsReportsAndTheLogbook) {
+  test::WriteBytes(dir / "list.txt", "b/pb.ini\tb/demo_xy_0000_0000.spe\r\n");
+  CliRun r = Cli("batch --library " + library +
+                 " --pipeline vex --weights 1,1,0,1,1,0 --logbook log.prn a/pa.ini=" + tilesA +
+                 " @list.txt");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(Exists("a/pa.ini"));
+  EXPECT_TRUE(Exists("b/pb.ini"));
+  EXPECT_TRUE(Exists("a/pa_Particles found.csv"));
+  EXPECT_TRUE(Exists("b/pb_Particles found.csv"));
+  EXPECT_THAT(r.out, StartsWith("a/pa.ini\t2\t"));
+  EXPECT_THAT(r.out, HasSubstr("\nb/pb.ini\t1\t"));
+
+  const auto log = ReadTextLines(dir / "log.prn");
+  ASSERT_EQ(log.size(), 2u + 6 + 5);
+  EXPECT_EQ(log[1], "Reference spektrum file: \t" + library);
+  EXPECT_EQ(log[4], "Project:\ta/pa.ini");
+  EXPECT_EQ(log[9],
+            "The following correlation was finished at:\t" + log[9].substr(log[9].find('\t') + 1));
+  EXPECT_EQ(log[12], "\tb/demo_xy_0000_0000.spe");
+}
+
+TEST_F(ProjectBatchCommands, BatchJobOfOneEntryAndFailures) {
+  CliRun one =
+      Cli("batch --library " + library + " --entry 1 --logbook job1.prn a/pa.ini=" + tilesA +
+          " b/pb.ini=b/demo_xy_0000_0000.spe");
+  ASSERT_EQ(one.status, 0) << one.err;
+  EXPECT_FALSE(Exists("a/pa.ini"));
+  EXPECT_TRUE(Exists("b/pb.ini"));
+  EXPECT_EQ(ReadTextLines(dir / "job1.prn").size(), 2u + 5);
+  EXPECT_FALSE(Exists("b/pb_Particles found.csv"));  // no detection asked
+
+  // A sample whose tile is gone fails; the other is still done, and the exit status tells.
+  CliRun bad = Cli("batch --library " + library +
+                   " --logbook bad.prn a/pa.ini=a/demo_xy_0000_0000.spe,a/gone_xy_0009_0000.spe "
+                   "b/pb.ini=b/demo_xy_0000_0000.spe");
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_THAT(bad.out, HasSubstr("a/pa.ini\t2\t-\t"));
+  EXPECT_THAT(bad.out, HasSubstr("FAILED"));
+  EXPECT_THAT(bad.out, HasSubstr("\nb/pb.ini\t1\t-\t"));
+  EXPECT_THAT(test::ReadBytes(dir / "bad.prn"), HasSubstr("Error:\t"));
+
+  EXPECT_EQ(Cli("batch --library " + library + " --entry 2 a/pa.ini=" + tilesA).status, 2);
+  EXPECT_EQ(Cli("batch --library " + library + " a/pa.ini").status, 2);
+}
+
+}  // namespace
+}  // namespace pelora
