@@ -48,9 +48,9 @@ AnalysisResult AnalyzeForProbabilityBitBtnClick(Workspace& ws, Host& host,
   LongOperation op(ws, host, "Starting comparing map data to reference spectra");
   op.ProgressMax(static_cast<int>(ws.FPAtiles.size()) - 1);
 
-  // Both readings of the grid succeed before anything changes on disk.
-  CheckwRangeActive(ws, request.Weights);
+  // The whole numbers first: a grid that fails there changes no weight at all.
   ReadPearsonsCorrelationWeights(ws, request.Weights);
+  CheckwRangeActive(ws, request.Weights);
 
   ws.RefSpecChecked.assign(ws.RefSpec.size(), false);
   for (std::size_t b = 0; b < ws.RefSpec.size() && b < request.Checked.size(); ++b)

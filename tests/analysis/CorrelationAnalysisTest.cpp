@@ -133,6 +133,25 @@ TEST_F(Correlated, EntriesNotAnalysedAreZeroNotTheEarlierReferences) {
   EXPECT_EQ(p.rPearson[0][2], 0.f);
 }
 
+TEST_F(Correlated, EndsWithTheSelectedReferencesMapLoadedAndTheActiveBox) {
+  fx.AddReference("Second", fx.ws.WaveNo, RefValue);
+  MosaicFixture::SetRange(fx.ws.RefSpec[1], 0, 1800.f, 1100.f);
+  fx.Pixel = [](std::size_t, int d, int k, int i, int) {
+    return (i + 1) * RefValue(k, d) + 0.1f * i;
+  };
+  fx.ws.ActiveMmax = 5;  // stale box of an earlier mosaic
+  auto request = fx.Request({true, true});
+  request.SelectedRef = 1;
+  ASSERT_TRUE(AnalyzeForProbabilityBitBtnClick(fx.ws, fx.host, request).Completed);
+  EXPECT_EQ(fx.ws.ProbMapRefSpec, 1u);
+  EXPECT_EQ(fx.ws.ActiveMmax, 0);
+  const ProbabilityType fromFile = Pixel(4, 2, 1);
+  EXPECT_NEAR(fx.ws.ProbMap(4, 2).Slope[0][0], 5.0, 1e-5);
+  EXPECT_EQ(fx.ws.ProbMap(4, 2).meanProb, fromFile.meanProb);
+  EXPECT_GT(fromFile.meanProb, 0.99f);
+  EXPECT_EQ(fx.host.TimesUsed.size(), 1u);
+}
+
 TEST_F(Correlated, WholeRangeUsesOnlyTheFirstRangeOverTheCoveredPoints) {
   // The reference covers 1200 ... 1700 only; the pixel follows it there and is noise elsewhere.
   fx.ws.RefSpec[0] = RefSpecType{};
@@ -215,6 +234,7 @@ TEST_F(Correlated, NothingCheckedOrBadWeightsWriteNothing) {
                           WeightsGrid{{{"0", "x", "1"}, {"0", "1", "1"}}}})
     EXPECT_THROW(AnalyzeForProbabilityBitBtnClick(fx.ws, fx.host, fx.Request({true, true}, bad)),
                  Error);
+  EXPECT_EQ(fx.ws.ProbWeights[1][1], 1.f);  // as the good grid left it: "1.5" was not taken
   EXPECT_EQ(fx.LoadCalls, 0);
   EXPECT_FALSE(FileExists(fx.dir.Path() + "Prob0.prp"));
 }
