@@ -148,8 +148,12 @@ void AddBatchCommand(CLI::App& app, CliContext& ctx) {
                                            : ParseWeightCells(opt->Weights, "--weights");
     request.Checked = ParseCheckList(opt->Check, ws.RefSpec.size(), "--check");
 
-    const std::string logbook =
-        opt->Logbook.empty() ? FallbackLogbookName(LocalNow(), ws.Format) : opt->Logbook;
+    // Jobs of one array start together: each default logbook names its entry.
+    std::string logbook = opt->Logbook;
+    if (logbook.empty()) {
+      logbook = FallbackLogbookName(LocalNow(), ws.Format);
+      if (opt->Entry >= 0) logbook += " entry " + std::to_string(opt->Entry);
+    }
     BatchRunResult result;
     if (!ws.BatchProjects.empty()) result = RunBatch(ws, ctx.Host, request, logbook);
 

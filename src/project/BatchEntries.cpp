@@ -3,6 +3,7 @@
 #include "core/BinaryIO.h"
 #include "core/Errors.h"
 #include "core/Paths.h"
+#include "library/RefSpecLoader.h"
 #include "project/ProjectFile.h"
 #include "tiles/MachineData.h"
 
@@ -76,6 +77,15 @@ void DeleteBatchEntry(Workspace& ws, int index) {
   if (index < 0 || static_cast<std::size_t>(index) >= ws.BatchProjects.size()) return;
   ws.BatchProjects.erase(ws.BatchProjects.begin() + index);
   ws.BatchProjectCount = static_cast<std::uint16_t>(ws.BatchProjects.size());
+}
+
+std::string LibraryInUseLabel(const Workspace& ws, bool onShowing) {
+  return std::string(onShowing ? "Library in use: \t" : "Library in use: ") +
+         StemOf(ws.RefSpecFile);
+}
+
+bool ChoseRefSpecBitBtnClick(Workspace& ws, Host& host) {
+  return LoadRefSpecBitBtnClick(ws, host, RefSpecLoadOrigin::Batch);
 }
 
 void InterruptBatchClick(Workspace& ws, Host& host) {

@@ -33,6 +33,14 @@ bool AddProjectBitBtnClick(Workspace& ws, Host& host);
 // "Delete the selected project"; an index outside the list does nothing.
 void DeleteBatchEntry(Workspace& ws, int index);
 
+// The library label: "Library in use: \t" + the library's base name when the window is
+// shown, "Library in use: " + the base name after "Chose reference library".
+std::string LibraryInUseLabel(const Workspace& ws, bool onShowing);
+
+// "Chose reference library": the main window's library load with the modes window.
+// Returns false when nothing was loaded.
+bool ChoseRefSpecBitBtnClick(Workspace& ws, Host& host);
+
 // "Interrupt after curent batch": sets InterruptBatch when the user confirms.
 void InterruptBatchClick(Workspace& ws, Host& host);
 

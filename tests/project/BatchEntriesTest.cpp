@@ -107,6 +107,13 @@ TEST(BatchEntries, DeleteMovesLaterEntriesForward) {
   EXPECT_EQ(ws.BatchProjectCount, 2);
 }
 
+TEST(BatchEntries, LibraryLabel) {
+  Workspace ws;
+  ws.RefSpecFile = "/lib/polymers 2.txt";
+  EXPECT_EQ(LibraryInUseLabel(ws, true), "Library in use: \tpolymers 2");
+  EXPECT_EQ(LibraryInUseLabel(ws, false), "Library in use: polymers 2");
+}
+
 TEST(BatchEntries, InterruptNeedsConfirmation) {
   Workspace ws;
   TestHost host;
