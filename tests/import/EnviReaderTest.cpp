@@ -251,6 +251,19 @@ TEST(EnviConversion, TwoRegionsSideBySideAndModes) {
       "SpectroscopyConvDataMode=A\r\nMaxNtiles=0\r\n");
 }
 
+TEST(EnviConversion, HeaderOffsetAndByteOrderOfTheHeader) {
+  EnviFixture f;
+  std::string base =
+      f.Pair("o", 2, 2, Ramp(2), "bsq", Value, "header offset = 8\r\nbyte order = 1\r\n");
+  std::string data = ReadBytes(base + ".dat");
+  for (std::size_t k = 0; k + 4 <= data.size(); k += 4)
+    std::swap(data[k], data[k + 3]), std::swap(data[k + 1], data[k + 2]);
+  WriteBytes(base + ".dat", "12345678" + data);
+  ASSERT_TRUE(f.Run({base + ".hdr", base + ".dat"}, Choice(16, 1, "A", "A")).Ran);
+  auto spe = ReadFloatFile(f.dir / "o_xy_0000_0000.spe");
+  EXPECT_EQ(spe[1 * 256 + 1 * 16 + 1], Value(1, 1, 1));
+}
+
 TEST(EnviConversion, RefusalsWriteNothing) {
   struct Case {
     std::string name;
