@@ -1,5 +1,7 @@
 #include "project/ProjectApply.h"
 
+#include <algorithm>
+
 #include "core/BinaryIO.h"
 #include "core/Errors.h"
 #include "core/Paths.h"
@@ -36,6 +38,9 @@ void ApplyProjectReferences(Workspace& ws, const ProjectData& d, const std::stri
   for (std::uint32_t i = 0; i < libraryCount && i < d.LinesAfterRefSpecFile.size(); ++i)
     ws.RefSpecChecked[i] = d.LinesAfterRefSpecFile[i] == "true";
   ws.ProbFiles.assign(libraryCount, std::string());
+  // The project brings back its analysis: as many references as it checked were analysed.
+  ws.AnalysedRefCount = static_cast<std::int32_t>(
+      std::count(ws.RefSpecChecked.begin(), ws.RefSpecChecked.end(), true));
 
   ws.mTileMin = d.mTileMin;
   ws.nTileMin = d.nTileMin;

@@ -354,6 +354,7 @@ TEST(ProjectFileApply, LibraryCountDecidesTheCheckFlags) {
   ApplyProjectReferences(ws, d, "p.ini");
   // The flags are read for the library's count: the lines after the one flag are not "true".
   EXPECT_EQ(ws.RefSpecChecked, (std::vector<bool>{true, false, false}));
+  EXPECT_EQ(ws.AnalysedRefCount, 1);
   EXPECT_EQ(ws.RefSpectraCount, 1u);
   ASSERT_EQ(ws.ProbFiles.size(), 3u);
   EXPECT_EQ(ws.ProbFiles[0], "/t/aProb0.prp");
