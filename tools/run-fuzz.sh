@@ -24,6 +24,9 @@ seed() {  # seed NAME FILE...
 seed fuzz_dmd "$real"/agilent/*.dmd "$real"/agilent/*.hdr
 seed fuzz_envi_header "$real"/envi/*.hdr "$real"/agilent/*.hdr
 seed fuzz_fsm "$real"/perkinelmer/*.fsm
+seed fuzz_dx_spectrum "$real"/jcamp/*.jdx
+seed fuzz_dx_tile "$real"/jcamp/*.jdx
+seed fuzz_csv "$real"/spectra/*.csv
 status=0
 for bin in "$build"/fuzz/fuzz_*; do
   [ -x "$bin" ] || continue

@@ -233,6 +233,10 @@ std::uint16_t SingleSpecRefForLine(const Workspace& ws, int line) {
   return ws.SingleSpecRank[static_cast<std::size_t>(line)];
 }
 
+void SingleSpecCorrCloseClick(Workspace& ws) {
+  ws.SingleSpecCorrResult.clear();
+}
+
 std::string SingleSpecExportName(const std::string& spectrumPath) {
   return spectrumPath + "_Correlations.csv";
 }

@@ -63,6 +63,8 @@ std::optional<std::string> MatchSingleSpecToDBClick(Workspace& ws, Host& host,
 std::vector<std::string> SingleSpecResultLines(const Workspace& ws);
 // The library index of the reference a clicked line shows.
 std::uint16_t SingleSpecRefForLine(const Workspace& ws, int line);
+// "&Close": the ranking is emptied.
+void SingleSpecCorrCloseClick(Workspace& ws);
 // The proposed export name: the spectrum's path + "_Correlations" + ".csv".
 std::string SingleSpecExportName(const std::string& spectrumPath);
 // The export text; separators inside Group and Heading become "_" in the stored rows too.

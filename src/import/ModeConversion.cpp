@@ -118,16 +118,22 @@ std::vector<std::string> ConvertFPAdataOK(Workspace& ws, Host& host,
     throw IoError(FileMessage(
         outDir, "the directory cannot be created" + (ec ? ": " + ec.message() : std::string())));
 
+  ws.NewConvertedDirectory = outDir;
   host.SetBusy(true);
   ws.SpecFPArawMode = fromMode;
   ws.SpecFPAConvMode = toMode;
   const std::string dir = outDir.back() == '/' ? outDir : outDir + "/";
-  for (const auto& t : tiles) {
-    LoadConvertedTile(ws, host, t);
-    const std::string out = dir + FileNameOf(t);
-    WriteConvertedTile(ws, out);
-    written.push_back(ChangeExtension(out, "spe"));
-    host.ProcessEvents();
+  try {
+    for (const auto& t : tiles) {
+      LoadConvertedTile(ws, host, t);
+      const std::string out = dir + FileNameOf(t);
+      WriteConvertedTile(ws, out);
+      written.push_back(ChangeExtension(out, "spe"));
+      host.ProcessEvents();
+    }
+  } catch (...) {
+    host.SetBusy(false);
+    throw;
   }
   // The machine data name the target mode as the raw mode of the new tiles.
   const std::string machine = ws.MachineType;
@@ -138,6 +144,7 @@ std::vector<std::string> ConvertFPAdataOK(Workspace& ws, Host& host,
   } catch (...) {
     ws.MachineType = machine;
     ws.SpecFPArawMode = fromMode;
+    host.SetBusy(false);
     throw;
   }
   ws.MachineType = machine;

@@ -175,6 +175,10 @@ std::vector<std::string> ConvertNicoletDXfiles(Workspace& ws, Host& host,
 
   host.SetBusy(true);
   host.ProcessEvents();
+  struct NormalCursor {
+    Host& host;
+    ~NormalCursor() { host.SetBusy(false); }
+  } normalCursor{host};
   ws.FPAsize = kNicoletTileEdge;
   ws.FPAresolution = static_cast<float>(description.Step);
   ws.FPAtiles.clear();
@@ -218,7 +222,6 @@ std::vector<std::string> ConvertNicoletDXfiles(Workspace& ws, Host& host,
       ws.FPAtiles.push_back(tile);
     }
   }
-  host.SetBusy(false);
   return written;
 }
 

@@ -48,6 +48,8 @@ TEST(SingleSpectrumMatch, RankingTakesTheLowerIndexOnTiesAndLeavesZerosUnranked)
   ws.Format.DecimalSeparator = ',';
   EXPECT_EQ(SingleSpecResultLines(ws)[0], "pe  (PE a) - Score: 0,8000");
   EXPECT_THROW(SingleSpecRefForLine(ws, 3), RangeError);
+  SingleSpecCorrCloseClick(ws);
+  EXPECT_TRUE(ws.SingleSpecCorrResult.empty());
 }
 
 TEST(SingleSpectrumMatch, Co2WindowOnlyWhereTheRangeReachesAboveIt) {

@@ -106,6 +106,7 @@ TEST(ModeConversion, ConvertsTilesIntoANewDirectoryWithItsMachineData) {
   EXPECT_EQ(ws.SpecFPArawMode, "T");
   EXPECT_EQ(ws.SpecFPAConvMode, "A");
   EXPECT_EQ(ws.MachineType, "Bruker");
+  EXPECT_EQ(ws.NewConvertedDirectory, out);
 }
 
 TEST(ModeConversion, BadInputWritesNothing) {
