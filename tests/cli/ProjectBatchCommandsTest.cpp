@@ -65,6 +65,24 @@ TEST_F(ProjectBatchCommands, AnalyzeSavesTheProjectAndProjectPrintsIt) {
   EXPECT_THAT(j.out, HasSubstr("\"probFileExists\": true"));
 }
 
+TEST_F(ProjectBatchCommands, TruncatedProjectIsAnErrorNamingTheSection) {
+  ASSERT_EQ(Cli("analyze --library " + library +
+                " --project a/p.ini a/demo_xy_0000_0000.spe a/demo_xy_0001_0000.spe")
+                .status,
+            0);
+  const std::string text = test::ReadBytes(dir / "a/p.ini");
+  test::WriteBytes(dir / "a/cut.ini", text.substr(0, text.find("****ProbWeights****")));
+  const std::string before = test::ReadBytes(dir / "a/cut.ini");
+  CliRun r = Cli("reweight --project a/cut.ini --weights 1,1,0,1,1,0");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_THAT(
+      r.err,
+      HasSubstr(
+          "pelora-cli: error: 'a/cut.ini': the required section ****ProbWeights**** is missing"));
+  EXPECT_EQ(test::ReadBytes(dir / "a/cut.ini"), before);  // nothing written back
+  EXPECT_EQ(Cli("project --project a/cut.ini").status, 1);
+}
+
 TEST_F(ProjectBatchCommands, MovedProjectNeedsTheNewPlacesAndKeepsThem) {
   ASSERT_EQ(Cli("analyze --library " + library +
                 " --project a/p.ini a/demo_xy_0000_0000.spe "
