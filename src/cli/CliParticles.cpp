@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "cli/CliGroundTruth.h"
 #include "particles/MPmapImage.h"
 #include "particles/MapCells.h"
 #include "particles/ParticleFile.h"
@@ -47,7 +48,7 @@ std::string Ints(const std::vector<T>& v) {
 
 }  // namespace
 
-std::string ParticlesJson(const Workspace& ws) {
+std::string ParticlesJson(const Workspace& ws, const std::string& extra) {
   std::string s = "{\"FPAresolution\": " + Number(ws.FPAresolution) +
                   ", \"MosaicMaxM\": " + std::to_string(ws.MosaicMaxM) +
                   ", \"MosaicMaxN\": " + std::to_string(ws.MosaicMaxN) +
@@ -69,7 +70,9 @@ std::string ParticlesJson(const Workspace& ws) {
          ", \"Heading\": " + Quote(known ? ws.RefSpec[mp.rsC].Heading : "") +
          ", \"Group\": " + Quote(known ? ws.RefSpec[mp.rsC].Group : "") + "}";
   }
-  return s + (ws.MPlist.empty() ? "]}\n" : "\n]}\n");
+  s += ws.MPlist.empty() ? "]" : "\n]";
+  if (!extra.empty()) s += ",\n" + extra;
+  return s + "}\n";
 }
 
 void WriteParticleOutputs(const Workspace& ws, const ParticleOutputs& out) {
@@ -93,10 +96,18 @@ void WriteParticleOutputs(const Workspace& ws, const ParticleOutputs& out) {
                   out.Png);
     written.push_back(out.Png);
   }
+  std::string truthJson, truthText;
+  if (!out.Truth.empty()) {
+    const TruthFigures f = CompareWithTruth(ws, ReadGroundTruth(out.Truth));
+    truthJson = "\"GroundTruth\": " + TruthJson(f);
+    truthText = TruthText(f);
+  }
   if (out.Json) {
-    std::fputs(ParticlesJson(ws).c_str(), stdout);
+    std::fputs(ParticlesJson(ws, truthJson).c_str(), stdout);
     return;
   }
+  // The comparison is what a demo run is for: printed even when quiet.
+  std::fputs(truthText.c_str(), stdout);
   if (out.Quiet) return;
   int plastic = 0;
   for (const aMPtype& mp : ws.MPlist) plastic += mp.MP ? 1 : 0;

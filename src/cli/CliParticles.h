@@ -11,6 +11,7 @@ namespace pelora {
 struct ParticleOutputs {
   std::string Csv, Pixels, Pmp, Png;
   bool AllParticles = false;  // natural particles in the report and on the image
+  std::string Truth;          // ground truth of a demo sample to compare with
   bool Json = false;
   bool Quiet = false;
 };
@@ -19,6 +20,7 @@ void WriteParticleOutputs(const Workspace& ws, const ParticleOutputs& out);
 
 // The particle list as JSON: every field of a particle but its work array and comment,
 // with the heading and group of its reference.
-std::string ParticlesJson(const Workspace& ws);
+// `extra` is added as the last member ("key": value), when not empty.
+std::string ParticlesJson(const Workspace& ws, const std::string& extra = "");
 
 }  // namespace pelora

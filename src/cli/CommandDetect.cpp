@@ -58,6 +58,10 @@ void AddDetectCommand(CLI::App& app, CliContext& ctx) {
   cmd->add_option("--pmp", a->Out.Pmp, "particle data file to write (.pmp)");
   cmd->add_option("--png", a->Out.Png, "MP map image to write (.png)");
   cmd->add_flag("--json", a->Out.Json, "print the particle list as JSON");
+  cmd->add_option("--truth", a->Out.Truth,
+                  "ground truth of a demo sample (GroundTruth.csv): print how many of its "
+                  "particles were found")
+      ->check(CLI::ExistingFile);
   cmd->callback([a, &ctx] {
     const std::array<double, 8> corners =
         a->Field.empty() ? std::array<double, 8>{} : ParseCorners(a->Field);

@@ -110,6 +110,33 @@ TEST_F(ParticleCommands, FieldLimitAndDecimalComma) {
   EXPECT_NE(r.err.find("pelora-cli: error: "), std::string::npos);
 }
 
+TEST_F(ParticleCommands, GroundTruthFigures) {
+  // The PE block of the first tile, a PP block placed where nothing was found, and a
+  // two-pixel particle that does not count.
+  std::string pe, pp;
+  for (int x = 2; x <= 5; ++x)
+    for (int y = 2; y <= 5; ++y)
+      pe += (pe.empty() ? "" : " ") + std::to_string(x) + ":" + std::to_string(y);
+  test::WriteBytes(dir / "truth.csv",
+                   "particle,material,group,category,pixels,centre_x,centre_y,pixel_list\r\n"
+                   "1,PE,PE,MP,16,3.50,3.50," +
+                       pe +
+                       "\r\n"
+                       "2,PP,pp,MP,3,30.00,30.00,30:30 30:31 31:30\r\n"
+                       "3,PE,pe,MP,2,0.00,9.00,0:9 0:10\r\n");
+  CliRun r = Cli("detect --project s1/sample.ini --truth truth.csv");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(
+      r.out,
+      "ground truth: 1 of 2 particles of at least 3 pixels found with the right material (50.0 %)\n"
+      "ground truth: 3 of 4 reported particles match no ground-truth particle (75.0 %)\n");
+  r = Cli("detect --project s1/sample.ini --truth truth.csv --json");
+  EXPECT_NE(r.out.find("\"GroundTruth\": {\"Placed\": 2, \"Found\": 1,"), std::string::npos)
+      << r.out;
+  test::WriteBytes(dir / "bad.csv", "x,y\r\n");
+  EXPECT_EQ(Cli("detect --project s1/sample.ini --truth bad.csv").status, 1);
+}
+
 TEST_F(ParticleCommands, UsageAndFileErrors) {
   EXPECT_EQ(Cli("detect --project missing.ini").status, 2);
   EXPECT_EQ(Cli("detect --project s1/sample.ini --field 1,2,3").status, 2);
