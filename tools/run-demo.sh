@@ -9,12 +9,35 @@ cli="$build/src/cli/pelora-cli"
 
 rm -rf "$demo"
 mkdir -p "$demo"
-# The settings of the demo live beside it, so the user's own defaults stay untouched.
+demo=$(cd "$demo" && pwd)
+# The demo keeps its settings beside it, so the user's own defaults stay untouched.
 run() { "$cli" --settings "$demo/UserDefault.usd" "$@"; }
 
-echo "== Writing the demo sample to $demo"
+echo "== 1. Writing the demo sample to $demo/tiles"
 run demo-data "$demo/tiles"
 tiles=("$demo"/tiles/demo_xy_*.spe)
+library="$demo/tiles/DemoReferenceSpectra.txt"
 
-echo "== Mosaic summary"
+echo
+echo "== 2. Mosaic summary"
 run info "${tiles[@]}"
+
+echo
+echo "== 3. Correlation analysis of every pixel with every reference, saved as a project"
+run analyze --library "$library" --project "$demo/demo.ini" "${tiles[@]}"
+
+echo
+echo "== 4. Probability map of polyethylene (reference 0)"
+run probmap --project "$demo/demo.ini" --ref 0 --png "$demo/prob-LDPE.png" --csv "$demo/prob-LDPE.csv"
+echo "$demo/prob-LDPE.png"
+
+echo
+echo "== 5. Particle identification (VEX), measurement and reports"
+run detect --project "$demo/demo.ini" --pipeline vex --csv "$demo/particles.csv" \
+  --pixels "$demo/particle-pixels.csv" --pmp "$demo/particles.pmp" --png "$demo/mp-map.png"
+echo "report: $demo/particles.csv"
+echo "MP map: $demo/mp-map.png"
+
+echo
+echo "== 6. Against the ground truth of the sample"
+run demo-score "$demo/tiles/GroundTruth.csv" --project "$demo/demo.ini" --pmp "$demo/particles.pmp"

@@ -327,7 +327,7 @@ std::vector<Placed> PlaceParticles(int mapM, int mapN, Rng& rng) {
   return placed;
 }
 
-void WriteLibrary(const std::string& path) {
+void WriteLibrary(const std::string& path, const std::vector<float>& grid) {
   const auto& mats = Materials();
   TextWriter w;
   auto keyLine = [&](const std::string& key, auto cell) {
@@ -351,9 +351,10 @@ void WriteLibrary(const std::string& path) {
   keyLine("RGB-green", [](const Material& m) { return std::to_string(m.g); });
   keyLine("RGB-blue", [](const Material& m) { return std::to_string(m.b); });
   keyLine("Wavenumber", [](const Material& m) { return std::string(m.heading); });
-  // The library's own grid is finer than the map's and wider, as with ATR references.
-  for (int k = 0; k <= 1700; ++k) {
-    const double nu = 600.0 + 2.0 * k;
+  // References measured on the same kind of instrument: the map's own grid, so
+  // that the derivative window spans the same wavenumbers on both sides.
+  for (const float g : grid) {
+    const double nu = g;
     std::string line = FormatFixed(nu, 1, '.');
     for (const auto& m : mats) line += "\t" + FormatFixed(ModelAbsorbance(m, nu), 6, '.');
     w.Line(line);
@@ -433,7 +434,7 @@ DemoSample WriteDemoSample(const std::string& folder, const DemoSampleOptions& o
     co2[b] = static_cast<float>(std::exp(-0.5 * std::pow((nu - 2360) / 9, 2)) +
                                 0.8 * std::exp(-0.5 * std::pow((nu - 2338) / 9, 2)));
     // A weak, broad absorption of the filter material towards low wavenumbers.
-    filter[b] = static_cast<float>(0.25 * std::exp(-(nu - 750) / 250.0));
+    filter[b] = static_cast<float>(0.05 * std::exp(-(nu - 750) / 250.0));
   }
 
   DemoSample out;
@@ -477,7 +478,7 @@ DemoSample WriteDemoSample(const std::string& folder, const DemoSampleOptions& o
     }
   }
   out.LibraryFile = dir + "DemoReferenceSpectra.txt";
-  WriteLibrary(out.LibraryFile);
+  WriteLibrary(out.LibraryFile, waveNo);
   out.GroundTruthFile = dir + "GroundTruth.csv";
   WriteGroundTruth(out.GroundTruthFile, placed);
   for (auto& p : placed) out.Particles.push_back(std::move(p.particle));

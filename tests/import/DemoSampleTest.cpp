@@ -6,7 +6,9 @@
 #include <set>
 
 #include "core/BinaryIO.h"
+#include "core/Errors.h"
 #include "core/TextFile.h"
+#include "import/DemoScore.h"
 #include "support/TempDir.h"
 
 namespace pelora {
@@ -80,7 +82,43 @@ TEST(DemoSample, ParticlesAreSeparateAndCarryTheirMaterialsBands) {
   EXPECT_GT(inParticle, 0.3f);
   const auto lines = ReadTextLines(s.GroundTruthFile);
   EXPECT_EQ(lines.size(), s.Particles.size() + 1);
-  EXPECT_EQ(ReadTextLines(s.LibraryFile).size(), 15u + 1701u);
+  EXPECT_EQ(ReadTextLines(s.LibraryFile).size(), 15u + static_cast<std::size_t>(o.Bands));
+}
+
+}  // namespace
+}  // namespace pelora
+
+namespace pelora {
+namespace {
+
+TEST(DemoScore, CountsFoundTruthAndFalseReportsByGroupAndOverlap) {
+  TempDir dir;
+  const auto s = WriteDemoSample(dir / "s", Small(5));
+  const auto truth = ReadDemoGroundTruth(s.GroundTruthFile);
+  ASSERT_EQ(truth.size(), s.Particles.size());
+  EXPECT_EQ(truth[0].Pixels, s.Particles[0].Pixels);
+
+  std::vector<DemoParticle> t(2);
+  t[0].Group = "pe";
+  t[0].Pixels = {{1, 1}, {1, 2}, {2, 1}};
+  t[1].Group = "pet";
+  t[1].Pixels = {{10, 10}, {10, 11}, {11, 10}, {11, 11}};
+  std::vector<aMPtype> r(3);
+  r[0].x = {1, 5};  // touches the pe particle
+  r[0].y = {2, 5};
+  r[1].x = {10};  // on the pet particle, but called pe
+  r[1].y = {10};
+  r[2].x = {30};  // on the bare filter
+  r[2].y = {30};
+  const auto score = ScoreDemoDetection(t, r, {"pe", "pe", "pp"}, 3);
+  EXPECT_EQ(score.TruthCounted, 2);
+  EXPECT_EQ(score.TruthFound, 1);
+  EXPECT_EQ(score.Reported, 3);
+  EXPECT_EQ(score.ReportedFalse, 2);
+  EXPECT_EQ(ScoreDemoDetection(t, r, {"pe", "pe", "pp"}, 4).TruthCounted, 1);
+
+  test::WriteBytes(dir / "bad.csv", "header\n1,PE,pe,MP,1,0,0,3-4\n");
+  EXPECT_THROW(ReadDemoGroundTruth(dir / "bad.csv"), ConvertError);
 }
 
 }  // namespace
