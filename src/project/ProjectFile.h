@@ -98,4 +98,9 @@ void CreateProjectBitBtnClick(Workspace& ws, Host& host,
 // SaveUpdate, SaveAsNew, or SaveCancelled when the window is closed otherwise.
 void ChooseSaveOrSaveAs(Workspace& ws, Host& host);
 
+// The save of the weights update after the save-or-save-as window: the save command
+// in the chosen mode; false when it was cancelled (the "SAVE-AS" file dialog), and the
+// update then stops.
+bool SaveProjectForNewWeights(Workspace& ws, Host& host);
+
 }  // namespace pelora

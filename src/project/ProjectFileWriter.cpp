@@ -233,4 +233,10 @@ void ChooseSaveOrSaveAs(Workspace& ws, Host& host) {
   ws.SaveProjectMode = *choice == SaveChoice::Update ? SaveUpdate : SaveAsNew;
 }
 
+bool SaveProjectForNewWeights(Workspace& ws, Host& host) {
+  if (ws.SaveProjectMode == SaveCancelled) return false;
+  CreateProjectBitBtnClick(ws, host);
+  return ws.SaveProjectMode != SaveCancelled;
+}
+
 }  // namespace pelora

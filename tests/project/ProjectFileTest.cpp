@@ -502,6 +502,28 @@ TEST(ProjectSave, SaveAsNewWithAShortProbabilityFileFailsBeforeWriting) {
   EXPECT_FALSE(FileExists(dir / "tiles/sampleC.ini"));
 }
 
+TEST(SaveOrSaveAs, TheSaveOfTheWeightsUpdateTellsWhetherToGoOn) {
+  TempDir dir;
+  Workspace ws = MakeWorkspace(dir);
+  TestHost host;
+  ws.ProjectFileName = dir / "tiles/sampleA.ini";
+  host.SaveChoiceAnswers = {std::nullopt, SaveChoice::SaveAsNew, SaveChoice::Update};
+  ChooseSaveOrSaveAs(ws, host);  // closed without a choice
+  EXPECT_FALSE(SaveProjectForNewWeights(ws, host));
+  EXPECT_FALSE(FileExists(ws.ProjectFileName));
+
+  ChooseSaveOrSaveAs(ws, host);
+  host.SaveAnswers.push_back(std::nullopt);  // the "SAVE-AS" file dialog cancelled
+  EXPECT_FALSE(SaveProjectForNewWeights(ws, host));
+  EXPECT_EQ(ws.SaveProjectMode, SaveCancelled);
+
+  ChooseSaveOrSaveAs(ws, host);
+  EXPECT_TRUE(SaveProjectForNewWeights(ws, host));
+  EXPECT_TRUE(FileExists(dir / "tiles/sampleA.ini"));
+  EXPECT_TRUE(FileExists(dir / "tiles/Prob0.prp"));  // an update touches no probability file
+  EXPECT_EQ(ws.SaveProjectMode, SaveNormal);
+}
+
 TEST(SaveOrSaveAs, ChoiceSetsTheModeAndCancelStops) {
   Workspace ws;
   TestHost host;
