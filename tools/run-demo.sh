@@ -33,11 +33,7 @@ echo "$demo/prob-LDPE.png"
 
 echo
 echo "== 5. Particle identification (VEX), measurement and reports"
+# --truth compares the particles found with the ones the sample generator placed.
 run detect --project "$demo/demo.ini" --pipeline vex --csv "$demo/particles.csv" \
-  --pixels "$demo/particle-pixels.csv" --pmp "$demo/particles.pmp" --png "$demo/mp-map.png"
-echo "report: $demo/particles.csv"
-echo "MP map: $demo/mp-map.png"
-
-echo
-echo "== 6. Against the ground truth of the sample"
-run demo-score "$demo/tiles/GroundTruth.csv" --project "$demo/demo.ini" --pmp "$demo/particles.pmp"
+  --pixels "$demo/particle-pixels.csv" --pmp "$demo/particles.pmp" --png "$demo/mp-map.png" \
+  --truth "$demo/tiles/GroundTruth.csv"

@@ -7,17 +7,12 @@
 #include <vector>
 
 #include "core/Workspace.h"
+#include "import/DemoSample.h"
 
 namespace pelora {
 
-struct TruthParticle {
-  std::string Group;
-  std::vector<std::pair<int, int>> Pixels;
-};
-
-// "particle,material,group,category,pixels,centre_x,centre_y,pixel_list" with the
-// pixels as "x:y" separated by blanks. IoError / ConvertError naming the file and line.
-std::vector<TruthParticle> ReadGroundTruth(const std::string& path);
+// The demo sample's ground truth (import/DemoScore reads and scores it).
+std::vector<DemoParticle> ReadGroundTruth(const std::string& path);
 
 struct TruthFigures {
   int Placed = 0;     // placed particles of at least 3 pixels
@@ -26,7 +21,7 @@ struct TruthFigures {
   int Unmatched = 0;  // reported particles overlapping no placed particle of their group
 };
 // Groups are compared without regard to case.
-TruthFigures CompareWithTruth(const Workspace& ws, const std::vector<TruthParticle>& truth);
+TruthFigures CompareWithTruth(const Workspace& ws, const std::vector<DemoParticle>& truth);
 
 std::string TruthText(const TruthFigures& f);
 std::string TruthJson(const TruthFigures& f);

@@ -34,7 +34,7 @@ std::vector<DemoParticle> ReadDemoGroundTruth(const std::string& path) {
     DemoParticle p;
     p.Id = static_cast<int>(ParseInt(cells[0], 1, 1 << 30, where));
     p.Material = cells[1];
-    p.Group = cells[2];
+    p.Group = ToLower(Trim(cells[2]));
     p.MP = cells[3] == "MP";
     for (const auto& xy : Split(cells[7], ' ')) {
       const auto parts = Split(xy, ':');
