@@ -1,9 +1,12 @@
 #include "particles/ParticleReport.h"
 
+#include <algorithm>
+
 #include "core/BinaryIO.h"
 #include "core/NumberFormat.h"
 #include "core/Paths.h"
 #include "core/TextFile.h"
+#include "particles/MapCells.h"
 
 namespace pelora {
 
@@ -117,6 +120,37 @@ ParticleTable ShowParticles(const Workspace& ws, ParticleChoice choice) {
     t.RowParticle.push_back(-1);
   }
   return t;
+}
+
+std::optional<TableRowZoom> SelectTableRow(const Workspace& ws, ParticleChoice choice, int row) {
+  int particle = -1;
+  if (choice == ParticleChoice::AllParticles) {
+    if (row >= 1 && static_cast<std::size_t>(row) <= ws.MPlist.size()) particle = row - 1;
+  } else {
+    for (std::size_t j = 0; j < ws.MPlist.size(); ++j)
+      if (ws.MPlist[j].MP && ws.MPlist[j].MPno + 1 == row) particle = static_cast<int>(j);
+  }
+  if (particle < 0) return std::nullopt;
+  const aMPtype& mp = ws.MPlist[static_cast<std::size_t>(particle)];
+  if (mp.x.empty()) return std::nullopt;
+  TableRowZoom z;
+  z.Particle = particle;
+  z.MapX = static_cast<int>(mp.maxX);
+  z.MapY = static_cast<int>(mp.maxY);
+  z.X0 = *std::min_element(mp.x.begin(), mp.x.end());
+  z.X1 = *std::max_element(mp.x.begin(), mp.x.end());
+  z.Y0 = *std::min_element(mp.y.begin(), mp.y.end());
+  z.Y1 = *std::max_element(mp.y.begin(), mp.y.end());
+  z.X0 = z.X0 <= 9 ? 0 : z.X0 - 10;
+  z.Y0 = z.Y0 <= 9 ? 0 : z.Y0 - 10;
+  z.X1 = z.X1 < ws.MosaicMaxM - 9 ? z.X1 + 9 : ws.MosaicMaxM - 1;
+  z.Y1 = z.Y1 < ws.MosaicMaxN - 9 ? z.Y1 + 9 : ws.MosaicMaxN - 1;
+  for (int x = z.X0; x <= z.X1; ++x)
+    for (int y = z.Y0; y <= z.Y1; ++y) z.Cells.push_back({x, y, 0});
+  const int v = ParticleCellValue(ws, mp);
+  for (std::size_t k = 0; k < mp.x.size() && k < mp.y.size(); ++k)
+    z.Cells.push_back({mp.x[k], mp.y[k], v});
+  return z;
 }
 
 std::string ParticleReportText(const Workspace& ws, bool includeNatural) {

@@ -3,6 +3,7 @@
 // export. Text is UTF-8 here; files are written in Windows-1252 (µ, ², ³ as the
 // single bytes B5, B2, B3) with CR LF.
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,18 @@ struct ParticleTable {
 };
 // `ShowParticles` as data: the header and the 12 cells of each row.
 ParticleTable ShowParticles(const Workspace& ws, ParticleChoice choice);
+
+// A click on a table row: the particle, its best pixel (the new selected pixel), the
+// zoom box around its pixels (10 pixels below, 9 above, kept on the map) and the cells
+// the MP map shows: the box at 0, then the particle's pixels. nullopt for a row
+// without a particle.
+struct TableRowZoom {
+  int Particle = -1;
+  int MapX = 0, MapY = 0;
+  int X0 = 0, X1 = 0, Y0 = 0, Y1 = 0;     // inclusive
+  std::vector<std::array<int, 3>> Cells;  // x, y, value
+};
+std::optional<TableRowZoom> SelectTableRow(const Workspace& ws, ParticleChoice choice, int row);
 
 // The particle CSV report: microplastic particles, then (with includeNatural) the natural ones.
 std::string ParticleReportText(const Workspace& ws, bool includeNatural);

@@ -147,3 +147,35 @@ TEST(BatchReportName, BesideTheProject) {
 
 }  // namespace
 }  // namespace pelora
+
+namespace pelora {
+namespace {
+
+TEST(SelectTableRow, ZoomBoxAndCells) {
+  Workspace ws = ReportWorkspace('.');
+  ws.MosaicMaxM = ws.MosaicMaxN = 48;
+  ws.MPlist[2].maxX = 41;
+  ws.MPlist[2].maxY = 41;
+  // "Show only MP": row 2 is MP_2, the third particle (pixels (40, 41) and (41, 41)).
+  auto z = SelectTableRow(ws, ParticleChoice::OnlyMP, 2);
+  ASSERT_TRUE(z);
+  EXPECT_EQ(z->Particle, 2);
+  EXPECT_EQ(z->MapX, 41);
+  EXPECT_EQ(z->X0, 30);
+  EXPECT_EQ(z->X1, 47);  // 41 is not below 48 - 9: the last pixel
+  EXPECT_EQ(z->Y0, 31);
+  EXPECT_EQ(z->Y1, 47);
+  EXPECT_EQ(z->Cells.size(), 18u * 17u + 2u);
+  EXPECT_EQ(z->Cells.back()[2], 1);
+  // "Show all particles": row 2 is the natural particle at (20..22, 5): lower bound 5 -> 0.
+  z = SelectTableRow(ws, ParticleChoice::AllParticles, 2);
+  ASSERT_TRUE(z);
+  EXPECT_EQ(z->Particle, 1);
+  EXPECT_EQ(z->Y0, 0);
+  EXPECT_EQ(z->X1, 31);
+  EXPECT_FALSE(SelectTableRow(ws, ParticleChoice::AllParticles, 4));
+  EXPECT_FALSE(SelectTableRow(ws, ParticleChoice::OnlyMP, 3));
+}
+
+}  // namespace
+}  // namespace pelora
