@@ -73,6 +73,20 @@ TEST_F(Correlated, NegativeSlopeSuppressedOnlyWhenAskedAndSlopeKept) {
   }
 }
 
+TEST_F(Correlated, LargeOffsetKeepsItsPrecision) {
+  // Percent transmittance near 95 with features of half a unit: single-precision sums of
+  // y^2 would lose the variance to rounding; the analysis still finds r^2 1 and slope 0.5.
+  fx.Pixel = [](std::size_t, int d, int k, int, int) {
+    return (d == 0 ? 95.f : 0.f) + 0.5f * RefValue(k, d);
+  };
+  ASSERT_TRUE(AnalyzeForProbabilityBitBtnClick(fx.ws, fx.host, fx.Request({true})).Completed);
+  const ProbabilityType p = Pixel(6, 9);
+  for (int d = 0; d < 3; ++d) {
+    EXPECT_NEAR(p.rPearson[0][d], 1.0, 1e-6) << d;
+    EXPECT_NEAR(p.Slope[0][d], 0.5, 1e-5) << d;
+  }
+}
+
 TEST_F(Correlated, FlatAndMaskedPixelsGiveZero) {
   // Pixel (1, 1) is flat at 0.3 in every order, pixel (2, 2) is masked by the overview.
   fx.Pixel = [](std::size_t, int d, int k, int i, int j) {
