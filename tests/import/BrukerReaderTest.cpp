@@ -153,6 +153,14 @@ TEST(BrukerReader, DescendingFileAscendsWithBandZeroAtTheLowEnd) {
   const int p = 2 * 16 + 1;
   EXPECT_FLOAT_EQ(c.ws.CubeSPE.At(0, 1, 2), Ordinate(p, 3) * 0.001f);
   EXPECT_FLOAT_EQ(c.ws.CubeSPE.At(3, 1, 2), Ordinate(p, 0) * 0.001f);
+
+  // Converting the tile again on its own keeps the band order of the mosaic's axis.
+  c.ws.CubeSPE.Clear();
+  std::string name = a;
+  LoadTileFromDXfile(c.ws, c.host, name, 0);
+  EXPECT_EQ(name, c.dir / "d_2_3_xy_0002_0003.spe");
+  EXPECT_FLOAT_EQ(c.ws.CubeSPE.At(0, 1, 2), Ordinate(p, 3) * 0.001f);
+  EXPECT_THROW(LoadTileFromDXfile(c.ws, c.host, name, 1), RangeError);
 }
 
 TEST(BrukerReader, AHeaderRealThatIsNotANumberWritesNothing) {
