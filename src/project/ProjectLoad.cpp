@@ -16,26 +16,37 @@ ProjectLoadResult LoadProject(Workspace& ws, Host& host, const std::string& proj
   LongOperation op(ws, host, "Loading project");
   host.ProcessEvents();
   const ProjectData data = ReadProjectFile(projectFile, ws.Settings, ws.Format.DecimalSeparator);
-  ws.ProjectFileName = projectFile;
+  // From here on the workspace holds part of this project. A load that stops half
+  // way leaves no project active and no probability files listed, so that no later
+  // save can move an earlier analysis's files onto this project's names, and closing
+  // the program deletes nothing.
+  try {
+    ws.ProjectFileName = projectFile;
+    ApplyProjectHead(ws, data);
+    RepairProjectPaths(ws, host);
+    LoadRefSpecFile(ws, host, RefSpecLoadOrigin::ProjectLoad);
+    ApplyProjectReferences(ws, data, projectFile);
 
-  ApplyProjectHead(ws, data);
-  RepairProjectPaths(ws, host);
-  LoadRefSpecFile(ws, host, RefSpecLoadOrigin::ProjectLoad);
-  ApplyProjectReferences(ws, data, projectFile);
+    if (ws.ProjectPathsChanged) {
+      ws.SaveProjectMode = SaveUpdate;
+      CreateProjectBitBtnClick(ws, host);
+      result.PathsRepaired = true;
+    }
 
-  if (ws.ProjectPathsChanged) {
-    ws.SaveProjectMode = SaveUpdate;
-    CreateProjectBitBtnClick(ws, host);
-    result.PathsRepaired = true;
+    SetBoundaries(ws);
+    LoadTilesFromFile(ws, host);
+    ws.SingleSpecShown = false;
+    ws.ProbMap.Resize(ws.MosaicMaxM, ws.MosaicMaxN);
+    ws.ProbMapLoaded = true;
+    result.Unmatched = MatchTilesAndRefSpectra(ws);
+    RecomputeExtents(ws);
+  } catch (...) {
+    ws.ProjectFileName.clear();
+    ws.ProbFiles.clear();
+    ws.ProbMapLoaded = false;
+    ws.SaveProjectMode = SaveNormal;
+    throw;
   }
-
-  SetBoundaries(ws);
-  LoadTilesFromFile(ws, host);
-  ws.SingleSpecShown = false;
-  ws.ProbMap.Resize(ws.MosaicMaxM, ws.MosaicMaxN);
-  ws.ProbMapLoaded = true;
-  result.Unmatched = MatchTilesAndRefSpectra(ws);
-  RecomputeExtents(ws);
 
   op.Finish();
   ws.NoiseAvailable = false;

@@ -147,6 +147,23 @@ TEST(ProjectLoad, BrokenFileChangesNothing) {
   EXPECT_EQ(ws.MachineType, "earlier");
 }
 
+TEST(ProjectLoad, LoadStoppedHalfWayLeavesNoProjectToSaveOver) {
+  Sample s;
+  std::filesystem::remove(s.library);
+  // An earlier analysis in the workspace, not saved as a project.
+  Workspace ws = s.Fresh();
+  ws.ProbFiles = {s.dir / "s1/Prob0.prp", s.dir / "s1/Prob1.prp"};
+  TestHost host;
+  host.OpenAnswers.push_back({});  // the relocation window closed without a library
+  EXPECT_THROW(LoadProject(ws, host, s.project), IoError);
+  EXPECT_TRUE(ws.ProjectFileName.empty());
+  EXPECT_TRUE(ws.ProbFiles.empty());
+  // A save now does nothing, and the project keeps its files.
+  CreateProjectBitBtnClick(ws, host);
+  EXPECT_THAT(test::ReadBytes(s.project), HasSubstr(s.library));
+  EXPECT_TRUE(FileExists(s.dir / "s1/sampleProb0.prp"));
+}
+
 TEST(ProjectLoad, CommandAsksForTheFile) {
   Sample s;
   Workspace ws = s.Fresh();
