@@ -108,7 +108,12 @@ BatchRunResult RunBatch(Workspace& ws, Host& host, const BatchRunRequest& reques
       AnalyseEntry(ws, host, request, entry, r);
     } catch (const std::exception& e) {
       r.Error = e.what();
+      // The workspace holds half of this sample: no project stays active for it, so a
+      // later save cannot write it over the previous entry's project.
       ws.SaveProjectMode = SaveNormal;
+      ws.ProjectFileName.clear();
+      ws.ProbFiles.clear();
+      ws.ProbMapLoaded = false;
     }
     log.EntryBlock(Now(ws), entry);
     if (!r.Error.empty()) log.EntryError(r.Error);

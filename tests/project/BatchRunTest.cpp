@@ -144,6 +144,18 @@ TEST(BatchRun, AFailingEntryInTheMiddleIsLoggedAndTheBatchGoesOn) {
   EXPECT_EQ(lines.back(), "\t" + b.tiles[2][0]);
 }
 
+TEST(BatchRun, AFailedLastEntryLeavesNoProjectActive) {
+  Batch b(2);
+  std::filesystem::remove(b.tiles[1][1]);
+  BatchRunResult r = RunBatch(b.ws, b.host, b.request, b.dir / "log.prn");
+  ASSERT_TRUE(r.Entries[1].Failed());
+  EXPECT_TRUE(b.ws.ProjectFileName.empty());
+  EXPECT_TRUE(b.ws.ProbFiles.empty());
+  const std::string first = test::ReadBytes(b.Project(0));
+  CreateProjectBitBtnClick(b.ws, b.host);  // does nothing: the first project stays as it was
+  EXPECT_EQ(test::ReadBytes(b.Project(0)), first);
+}
+
 TEST(BatchRun, AnEntryWhoseAnalysisStopsWithAMessageIsLogged) {
   Batch b(2);
   b.request.Checked = {false, false};
