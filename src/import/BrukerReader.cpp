@@ -178,8 +178,11 @@ void ParseDxTileSpectra(const std::vector<std::string_view>& lines, const std::s
 }
 
 std::string ReadDxText(const std::string& path) {
-  auto bytes = ReadWholeFile(path);
-  return DecodeText(std::string(bytes.begin(), bytes.end()));
+  // Labels and numbers are ASCII, so the bytes are parsed as they stand: a tile of
+  // some hundred megabytes is neither copied nor decoded.
+  std::string text(static_cast<std::size_t>(FileSize(path)), '\0');
+  if (!text.empty()) ReadFileRange(path, 0, text.data(), text.size());
+  return text;
 }
 
 namespace {

@@ -52,7 +52,7 @@ std::vector<float> DxTileWaveNumbers(const DxTileHeader& header);
 // parallel; an error names the first bad block, whatever the number of threads.
 void ParseDxTileSpectra(const std::vector<std::string_view>& lines, const std::string& fileName,
                         const DxTileHeader& header, SpectralCube& cube);
-// The decoded text of a tile file (IoError naming it when it cannot be read).
+// The bytes of a tile file (IoError naming it when it cannot be read).
 std::string ReadDxText(const std::string& path);
 
 // "dir/sample_3_12.dx" -> "dir/sample_3_12_xy_0003_0012.spe".
