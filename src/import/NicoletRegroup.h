@@ -1,6 +1,6 @@
 #pragma once
 // "Convert Nicolet single spectrum .jdx files to .dx tile files": a Nicolet map
-// leaves one JCAMP-DX file per map point (spec0001.jdx, spec0002.jdx, ...) and a
+// leaves one JCAMP-DX file per map point (point0001.jdx, point0002.jdx, ...) and a
 // map description text, e.g.
 //   First map location: 0.0, 0.0
 //   Last map location: 630.0, 630.0

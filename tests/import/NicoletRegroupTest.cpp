@@ -92,14 +92,14 @@ TEST(NicoletRegroup, SpectrumFilesAreIndexedByTheirNumber) {
   TempDir dir;
   for (int k = 1; k <= 100; ++k) {
     std::string n = std::to_string(k);
-    WriteBytes(dir / ("spec" + std::string(4 - n.size(), '0') + n + ".jdx"), "x");
+    WriteBytes(dir / ("map" + std::string(4 - n.size(), '0') + n + ".jdx"), "x");
   }
   WriteBytes(dir / "notes.txt", "x");
   WriteBytes(dir / "other.jdx", "x");
   auto index = IndexNicoletSpectra(dir.Path());
   ASSERT_EQ(index.size(), 100u);
   EXPECT_EQ(index.begin()->first, 1);
-  EXPECT_EQ(FileNameOf(index.at(57)), "spec0057.jdx");
+  EXPECT_EQ(FileNameOf(index.at(57)), "map0057.jdx");
 
   TempDir plain;
   for (int k : {1, 2, 10, 11}) WriteBytes(plain / ("p" + std::to_string(k) + ".JDX"), "x");
@@ -124,7 +124,7 @@ std::string Spectrum(int point) {
 TEST(NicoletRegroup, RegroupsIntoTilesTheBrukerConverterReads) {
   TempDir dir;
   for (int k = 1; k <= 6; ++k)
-    WriteBytes(dir / ("spec000" + std::to_string(k) + ".jdx"), Spectrum(k));
+    WriteBytes(dir / ("point000" + std::to_string(k) + ".jdx"), Spectrum(k));
   const std::string info = dir / "map.txt";
   WriteBytes(info, Description("20, 10"));  // 3 columns, 2 rows
   Workspace ws;
@@ -179,7 +179,7 @@ TEST(NicoletRegroup, RegroupsIntoTilesTheBrukerConverterReads) {
 
 TEST(NicoletRegroup, AMissingPointFileStopsBeforeAnyTile) {
   TempDir dir;
-  for (int k : {1, 2, 4}) WriteBytes(dir / ("spec000" + std::to_string(k) + ".jdx"), Spectrum(k));
+  for (int k : {1, 2, 4}) WriteBytes(dir / ("point000" + std::to_string(k) + ".jdx"), Spectrum(k));
   WriteBytes(dir / "map.txt", Description("10, 10"));
   Workspace ws;
   TestHost host;
