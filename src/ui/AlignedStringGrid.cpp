@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <algorithm>
 
 namespace pelora::ui {
 
@@ -76,6 +77,7 @@ TStringGrid::TStringGrid(int colCount, int rowCount, int fixedCols, int fixedRow
   setSelectionMode(QAbstractItemView::SingleSelection);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   SetEditable(false);
+  setCurrentCell(-1, -1);
 }
 
 int TStringGrid::TextLeft(Alignment a, int left, int right, int textWidth) {
@@ -161,6 +163,14 @@ void TStringGrid::SetColWidth(int col, int width) {
 }
 
 void TStringGrid::FitToCells() {
+  // A column is at least as wide as its widest text, so no caption is cut off.
+  const QFontMetrics fm(font());
+  for (int c = 0; c < columnCount(); ++c) {
+    int widest = 0;
+    for (int r = 0; r < rowCount(); ++r)
+      widest = std::max(widest, fm.horizontalAdvance(Cell(c, r)));
+    if (widest + 10 > columnWidth(c)) setColumnWidth(c, widest + 10);
+  }
   int w = 2 * frameWidth(), h = 2 * frameWidth();
   for (int c = 0; c < columnCount(); ++c) w += columnWidth(c);
   for (int r = 0; r < rowCount(); ++r) h += rowHeight(r);

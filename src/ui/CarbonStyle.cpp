@@ -3,6 +3,7 @@
 #include <qcustomplot.h>
 
 #include <QApplication>
+#include <QFont>
 #include <QPalette>
 #include <QStyleFactory>
 
@@ -47,6 +48,11 @@ void ApplyCarbonStyle(QApplication& app) {
   p.setColor(QPalette::Disabled, QPalette::ButtonText, disabled);
   p.setColor(QPalette::Disabled, QPalette::Button, QColor(48, 48, 51));
   app.setPalette(p);
+  // The program's small window font; a system without Tahoma takes its nearest sans face.
+  QFont font("Tahoma");
+  font.setStyleHint(QFont::SansSerif);
+  font.setPointSize(8);
+  app.setFont(font);
   app.setProperty("peloraStyle", kStyleName);
 }
 

@@ -16,8 +16,11 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
+#include "analysis/CorrelationAnalysis.h"
 #include "analysis/HeatMapCells.h"
+#include "analysis/ProbabilityMap.h"
 #include "analysis/SpectrumView.h"
+#include "analysis/WeightsUpdate.h"
 #include "core/DefaultsFile.h"
 #include "core/Errors.h"
 #include "core/Host.h"
@@ -25,6 +28,8 @@
 #include "core/Paths.h"
 #include "library/RefSpecLoader.h"
 #include "library/WaveRanges.h"
+#include "project/ProjectFile.h"
+#include "project/ProjectLoad.h"
 #include "tiles/Derivatives.h"
 #include "tiles/Mosaic.h"
 #include "ui/Desktop.h"
@@ -46,7 +51,7 @@ QPushButton* Button(const QString& caption, QWidget* parent) {
 
 QLabel* InfoLabel(const QString& text, QWidget* parent) {
   auto* l = new QLabel(text, parent);
-  l->setMinimumWidth(260);
+  l->setFixedWidth(290);
   return l;
 }
 
@@ -117,11 +122,11 @@ QWidget* MainWindow::BuildCommandPanel() {
        {LoadConvertedMosaicBitBtn, LoadRefSpecBitBtn, AnalyzeForProbabilityBitBtn,
         ShowHeatmapBitBtn, CreateProjectBitBtn, LoadProjectBitBtn, LimitGraphicsBitBtn,
         AutoDetectBitBtn, ScriptBitBtn, LoadBRNpipelineBitBtn}) {
-    b->setFixedWidth(190);
+    b->setFixedWidth(180);
     buttons->addWidget(b);
   }
   buttons->addStretch(1);
-  grid->addLayout(buttons, 0, 0);
+  grid->addLayout(buttons, 0, 0, 3, 1);
 
   auto* radios = new QVBoxLayout();
   radios->setSpacing(3);
@@ -137,7 +142,7 @@ QWidget* MainWindow::BuildCommandPanel() {
       {"Use whole spectral range for fitting", "Use selected intervals for fitting"}, panel);
   for (RadioGroup* r : {SpectraOrderRadioGroup, ShowOneManyRefSpecRadioGroup,
                         ScaleSpecGraphsRadioGroup, SpecFitRadioGroup}) {
-    r->setFixedWidth(250);
+    r->setFixedWidth(235);
     radios->addWidget(r);
   }
   ClearWaveNoRangesBitBtn = Button("Clear ranges  ", panel);
@@ -195,6 +200,9 @@ QWidget* MainWindow::BuildCommandPanel() {
   info->addWidget(AbortBitBtn);
   info->addStretch(1);
   grid->addLayout(info, 0, 2);
+  // The two long labels run under the radio groups and the other labels.
+  grid->addWidget(TileNameLabel, 1, 1, 1, 2);
+  grid->addWidget(NoiceLabel, 2, 1, 1, 2);
 
   connect(LoadConvertedMosaicBitBtn, &QPushButton::clicked, this,
           [this] { RunCommand([&] { LoadConvertedMosaicBitBtnClick(); }); });
@@ -252,7 +260,7 @@ QWidget* MainWindow::BuildGridPanel() {
     h->setAlignment(Qt::AlignCenter);
     h->setFrameShape(QFrame::Panel);
     h->setFrameShadow(QFrame::Raised);
-    h->setFixedWidth(2 * 72);
+    h->setFixedWidth(2 * 68);
     h->setToolTip(headHints[k]);
     heads->addWidget(h);
   }
@@ -261,7 +269,7 @@ QWidget* MainWindow::BuildGridPanel() {
   StringGridCorrelations = new TStringGrid(6, 3, 0, 1, panel);
   StringGridCorrelations->setToolTip(
       "Shows how well the spectrum correlates to the reference spectrum");
-  for (int c = 0; c < 6; ++c) StringGridCorrelations->SetColWidth(c, 72);
+  for (int c = 0; c < 6; ++c) StringGridCorrelations->SetColWidth(c, 68);
   StringGridCorrelations->FitToCells();
   cor->addWidget(StringGridCorrelations);
   PearsonCorrBitBtn = Button("Pearsons correlation weights (update)", panel);
@@ -293,8 +301,8 @@ QWidget* MainWindow::BuildGridPanel() {
   ChoseRefSpecCheckListBox->setFlow(QListView::TopToBottom);
   ChoseRefSpecCheckListBox->setWrapping(true);
   ChoseRefSpecCheckListBox->setResizeMode(QListView::Adjust);
-  ChoseRefSpecCheckListBox->setGridSize(QSize(230, 20));
-  ChoseRefSpecCheckListBox->setMinimumWidth(480);
+  ChoseRefSpecCheckListBox->setGridSize(QSize(170, 20));
+  ChoseRefSpecCheckListBox->setMinimumWidth(350);
   refs->addWidget(ChoseRefSpecCheckListBox, 1);
   grid->addLayout(refs, 0, 2);
   grid->setColumnStretch(2, 1);
@@ -437,6 +445,8 @@ void MainWindow::FormCreate() {
   ReadDefaultsAtStart(ws_);
   SpectraOrderRadioGroup->SetItemIndex(ws_.Settings.SpectraOrderToShow - 1);
   lastOrderChoice_ = SpectraOrderRadioGroup->ItemIndex();
+  for (TStringGrid* g : {StringGridRanges, StringGridCorrelations, StringGridWeights})
+    g->FitToCells();
   ProcessStateLabel->clear();
   ws_.SingleSpecShown = false;
   setWindowTitle(kMainCaption);
@@ -444,11 +454,7 @@ void MainWindow::FormCreate() {
 
 void MainWindow::FormClose() {
   // Without a project the probability files of an analysis are temporary.
-  if (!ws_.ProjectFileName.empty()) return;
-  for (const std::string& f : ws_.ProbFiles) {
-    std::error_code ec;
-    if (!f.empty() && std::filesystem::exists(f, ec)) std::filesystem::remove(f, ec);
-  }
+  DeleteUnsavedProbFiles(ws_);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -528,10 +534,81 @@ void MainWindow::AfterLibraryLoad() {
   SetDefaultsInStrGrid();
   CheckAllBitBtnClick();
 }
-void MainWindow::AnalyzeForProbabilityBitBtnClick() {}
-void MainWindow::CreateProjectBitBtnClick() {}
-void MainWindow::LoadProjectBitBtnClick() {}
-void MainWindow::PearsonCorrBitBtnClick() {}
+void MainWindow::AnalyzeForProbabilityBitBtnClick() {
+  AnalysisRequest request;
+  request.Origin = AnalysisOrigin::MainWindow;
+  request.Weights = WeightGridCells();
+  request.Checked = ListChecks();
+  request.UseWholeRange = SpecFitRadioGroup->ItemIndex() == 0;
+  request.SelectedRef = SelectedListRow();
+  request.LoadTile = LoadAnalysisTile;
+  request.SaveProject = [](Workspace& ws, Host& host) {
+    pelora::CreateProjectBitBtnClick(ws, host);
+  };
+  AnalysisResult result = pelora::AnalyzeForProbabilityBitBtnClick(ws_, host_, request);
+  if (!ws_.ProjectFileName.empty()) SetProjectCaption(ws_.ProjectFileName);
+  if (!result.Completed) return;
+  UpdateProbMap(true);
+  StringGridCorUpdate();
+  desktop_.HeatMap->SetScore(ProbScoreText(ws_));
+}
+
+void MainWindow::UpdateProbMap(bool show) {
+  const std::uint32_t k = SelectedListRow();
+  if (k >= ws_.RefSpecChecked.size() || !ws_.RefSpecChecked[k])
+    return;  // the map shows what it showed
+  desktop_.HeatMap->DrawProbMap();
+  if (show) {
+    desktop_.HeatMap->show();
+    desktop_.HeatMap->raise();
+    ws_.HeatMapShown = true;
+  }
+}
+
+std::uint32_t MainWindow::SelectedListRow() const {
+  const int row = ChoseRefSpecCheckListBox->currentRow();
+  return row < 0 ? 0 : static_cast<std::uint32_t>(row);
+}
+
+void MainWindow::CreateProjectBitBtnClick() {
+  pelora::CreateProjectBitBtnClick(ws_, host_);
+  if (!ws_.ProjectFileName.empty()) SetProjectCaption(ws_.ProjectFileName);
+}
+
+void MainWindow::LoadProjectBitBtnClick() {
+  ProjectLoadResult result = pelora::LoadProjectBitBtnClick(ws_, host_);
+  if (!result.Loaded) return;
+  SetProjectCaption(ws_.ProjectFileName);
+  FillRefSpecList();
+  for (int k = 0; k < ChoseRefSpecCheckListBox->count(); ++k) {
+    const bool on =
+        static_cast<std::size_t>(k) < ws_.RefSpecChecked.size() && ws_.RefSpecChecked[k];
+    ChoseRefSpecCheckListBox->item(k)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+  }
+  SpecFitRadioGroup->SetItemIndex(ws_.UseAllSpectraRange ? 0 : 1);
+  SetDefaultsInStrGrid();
+  if (ChoseRefSpecCheckListBox->count() > 0) {
+    loadingList_ = true;
+    ChoseRefSpecCheckListBox->setCurrentRow(0);
+    loadingList_ = false;
+  }
+  ws_.MapX = ws_.MapY = 0;
+  MapSpectrumUpdate();
+  UpdateTileInfos();
+  ChoseRefSpecCheckListBoxClick();
+}
+
+void MainWindow::PearsonCorrBitBtnClick() {
+  ChooseSaveOrSaveAs(ws_, host_);
+  if (ws_.SaveProjectMode == SaveCancelled) return;
+  const bool done =
+      pelora::PearsonCorrBitBtnClick(ws_, host_, WeightGridCells(), [](Workspace& ws, Host& host) {
+        pelora::CreateProjectBitBtnClick(ws, host);
+        return ws.SaveProjectMode != SaveCancelled;
+      });
+  if (!ws_.ProjectFileName.empty()) SetProjectCaption(ws_.ProjectFileName);
+  if (done && ws_.ProbMapLoaded) ChoseRefSpecCheckListBoxClick();
+}
 
 void MainWindow::UpdateMapWithNewWaveNumberClick() {
   if (ws_.WaveNo.empty()) return;
@@ -636,6 +713,8 @@ void MainWindow::ChoseRefSpecCheckListBoxClick() {
   }
   SpectrumAreaSelectUpdate();
   if (ws_.ProbMapLoaded) {
+    LoadProb(ws_, ws_.SelRefSpec, static_cast<std::size_t>(ChoseRefSpecCheckListBox->count()));
+    UpdateProbMap(false);
     StringGridCorUpdate();
     desktop_.HeatMap->SetScore(ProbScoreText(ws_));
     ChoseRefSpecCheckListBox->setFocus();

@@ -81,6 +81,10 @@ class MainWindow : public QMainWindow {
   void SetDefaultsInStrGrid();
   void SpecChartClick(SpectrumChart* chart, double x, double y);
   void SpecChartKeyDown(int key);
+  // The probability map of the highlighted reference into the heat map, when that
+  // reference was analysed; `show` brings the heat map window up.
+  void UpdateProbMap(bool show);
+  std::uint32_t SelectedListRow() const;
   // The list, charts and weights after a library load.
   void AfterLibraryLoad();
   WeightCells WeightGridCells() const;

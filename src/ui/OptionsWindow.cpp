@@ -12,6 +12,7 @@
 
 #include "core/DefaultsFile.h"
 #include "core/NumberFormat.h"
+#include "project/ProjectFile.h"
 #include "ui/Desktop.h"
 #include "ui/MainWindow.h"
 #include "ui/RadioGroup.h"
@@ -26,6 +27,7 @@ QLabel* HeaderPanel(const QString& text, int width, QWidget* parent) {
   l->setFrameShape(QFrame::Panel);
   l->setFrameShadow(QFrame::Raised);
   l->setFixedWidth(width);
+  l->setFixedHeight(24);
   return l;
 }
 
@@ -104,6 +106,7 @@ OptionsWindow::OptionsWindow(Desktop& desktop, QWidget* parent)
   WidthSpinEdit = new QSpinBox(this);
   WidthSpinEdit->setRange(3, 99);
   WidthSpinEdit->setSingleStep(2);
+  WidthSpinEdit->setFixedWidth(70);
   noise->addWidget(WidthSpinEdit);
   noise->addStretch(1);
   layout->addLayout(noise, 1, 1);
@@ -193,8 +196,6 @@ void OptionsWindow::FormShow() {
   for (TStringGrid* g : {HeatMapBoundaryStringGrid, CO2StringGrid, NoiseStringGrid,
                          StringGridCorTreshold, StringGridWeights})
     g->FitToCells();
-  CO2StringGrid->setFixedWidth(200);
-  NoiseStringGrid->setFixedWidth(382);
   ShowValues();
 }
 
@@ -285,6 +286,8 @@ void OptionsWindow::OKBitBtnClick() {
   s.IgnoreSmallMPs = static_cast<std::uint8_t>(IgnoreSmallMPSpinEdit->value() - 1);
   WriteDefaultsFile(ws);
   desktop_.Main->SetDefaultsInStrGrid();
+  if (!ws.ProjectFileName.empty())
+    WriteProjectToIniFile(ws, desktop_.host, SaveOrigin::MainWindow, ws.ProjectFileName);
   accept();
 }
 

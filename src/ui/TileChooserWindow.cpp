@@ -34,6 +34,7 @@ TileChooserWindow::TileChooserWindow(Desktop& desktop, QWidget* parent)
     ticker->setTickStep(1.0);
     ticker->setScaleStrategy(QCPAxisTickerFixed::ssMultiples);
     a->setTicker(ticker);
+    a->setSubTicks(false);
   }
   StyleChart(*Chart);
   title->setTextColor(CarbonText());

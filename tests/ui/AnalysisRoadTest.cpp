@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <qcustomplot.h>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include "QtTestEnvironment.h"
+#include "import/DemoSample.h"
+#include "ui/HeatMapWindow.h"
+#include "ui/MainWindow.h"
+
+namespace pelora::test {
+namespace {
+
+// The whole road with the mouse: mosaic, library, analysis, another reference.
+TEST(AnalysisRoad, AListClickAfterTheAnalysisShowsThatReferencesMap) {
+  DesktopFixture f;
+  DemoSampleOptions options;
+  options.TilesM = 2;
+  options.TilesN = 1;
+  options.FpaSize = 16;
+  options.Bands = 300;
+  DemoSample sample = WriteDemoSample(f.dir / "demo", options);
+  ui::MainWindow& w = *f.desktop->Main;
+
+  f.host.OpenAnswers.push_back(sample.TileFiles);
+  QTest::mouseClick(w.LoadConvertedMosaicBitBtn, Qt::LeftButton);
+  f.host.OpenAnswers.push_back({sample.LibraryFile});
+  f.host.ReferenceModesAnswers.push_back(ReferenceModesChoice{"A", "A"});
+  QTest::mouseClick(w.LoadRefSpecBitBtn, Qt::LeftButton);
+  ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
+  ASSERT_GE(w.ChoseRefSpecCheckListBox->count(), 2);
+  EXPECT_EQ(w.ChoseRefSpecCheckListBox->item(1)->checkState(), Qt::Checked);
+  EXPECT_GT(w.SpecAChart->RefOne->dataCount(), 0);
+  EXPECT_EQ(w.StringGridWeights->Cell(1, 1), "1");
+
+  f.host.SaveAnswers.push_back(std::nullopt);  // no project: the files stay temporary
+  QTest::mouseClick(w.AnalyzeForProbabilityBitBtn, Qt::LeftButton);
+  ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
+  ASSERT_TRUE(f.ws.ProbMapLoaded);
+  ui::HeatMapWindow& h = *f.desktop->HeatMap;
+  EXPECT_TRUE(h.isVisible());
+  ASSERT_EQ(h.Grid().nx, 32);
+
+  w.ChoseRefSpecCheckListBox->setCurrentRow(1);
+  EXPECT_EQ(f.ws.SelRefSpec, 1u);
+  EXPECT_EQ(f.ws.ProbMapRefSpec, 1u);
+  double differences = 0;
+  for (int x = 0; x < 32; ++x)
+    for (int y = 0; y < 16; ++y) {
+      EXPECT_EQ(h.Grid().At(x, y), f.ws.ProbMap.At(x, y).meanProb);
+      differences +=
+          std::fabs(h.HeatMapSeries->data()->cell(x, y) - f.ws.ProbMap.At(x, y).meanProb);
+    }
+  EXPECT_EQ(differences, 0);
+  const std::string prob = f.ws.ProbFiles.at(1);
+  w.close();
+  EXPECT_FALSE(std::filesystem::exists(prob));
+}
+
+}  // namespace
+}  // namespace pelora::test
