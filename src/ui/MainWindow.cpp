@@ -443,7 +443,7 @@ void MainWindow::FormCreate() {
   for (int c = 0; c < 3; ++c) StringGridWeights->SetColsDefaultAlignment(c, Alignment::Center);
   ws_.DefaultsFileName = FormDefaultsFileName();
   ReadDefaultsAtStart(ws_);
-  SpectraOrderRadioGroup->SetItemIndex(ws_.Settings.SpectraOrderToShow - 1);
+  ShowSpectraOrder();
   lastOrderChoice_ = SpectraOrderRadioGroup->ItemIndex();
   for (TStringGrid* g : {StringGridRanges, StringGridCorrelations, StringGridWeights})
     g->FitToCells();
@@ -586,6 +586,7 @@ void MainWindow::LoadProjectBitBtnClick() {
     ChoseRefSpecCheckListBox->item(k)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
   }
   SpecFitRadioGroup->SetItemIndex(ws_.UseAllSpectraRange ? 0 : 1);
+  ShowSpectraOrder();
   SetDefaultsInStrGrid();
   if (ChoseRefSpecCheckListBox->count() > 0) {
     loadingList_ = true;
@@ -870,12 +871,17 @@ void MainWindow::ClearWaveNoRangesBitBtnClick() {
   SpecBChart->replot();
 }
 
+void MainWindow::ShowSpectraOrder() {
+  SpectraOrderRadioGroup->SetItemIndex(ws_.Settings.SpectraOrderToShow - 1);
+  SpecBChart->SetTitle(ws_.Settings.SpectraOrderToShow == 1 ? "1st derivative of the spectrum"
+                                                            : "2nd derivative of the spectrum");
+}
+
 void MainWindow::SpectraOrderRadioGroupClick() {
   const int before = ws_.Settings.SpectraOrderToShow;
   ws_.Settings.SpectraOrderToShow =
       static_cast<std::uint8_t>(SpectraOrderRadioGroup->ItemIndex() + 1);
-  SpecBChart->SetTitle(ws_.Settings.SpectraOrderToShow == 1 ? "1st derivative of the spectrum"
-                                                            : "2nd derivative of the spectrum");
+  ShowSpectraOrder();
   if (before != ws_.Settings.SpectraOrderToShow && ChoseRefSpecCheckListBox->count() > 0) {
     if (ws_.HeatMapShown || ws_.MPmapShown)
       MapSpectrumUpdate();

@@ -255,7 +255,7 @@ void OptionsWindow::OKBitBtnClick() {
   // and nothing written.
   s.WidthOfArrayToCreateDerivatives = static_cast<std::uint8_t>(WidthSpinEdit->value());
   s.SpectraOrderToShow = static_cast<std::uint8_t>(SpectraOrderRadioGroup->ItemIndex() + 1);
-  desktop_.Main->SpectraOrderRadioGroup->SetItemIndex(SpectraOrderRadioGroup->ItemIndex());
+  desktop_.Main->ShowSpectraOrder();
   for (int c = 0; c < 3; ++c)
     for (int r = 0; r < 2; ++r)
       s.PearsonsCorrelationWeights[c][r] = static_cast<std::uint8_t>(ParseInt(

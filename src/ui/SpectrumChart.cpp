@@ -43,6 +43,10 @@ void SpectrumChart::SetTitle(const QString& title) {
   title_->setText(title);
 }
 
+QString SpectrumChart::Title() const {
+  return title_->text();
+}
+
 void SpectrumChart::SetPoints(QCPGraph* g, const SeriesPoints& s) {
   QVector<double> x(s.x.begin(), s.x.end()), y(s.y.begin(), s.y.end());
   g->setData(x, y, false);

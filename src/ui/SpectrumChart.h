@@ -25,6 +25,7 @@ class SpectrumChart : public QCustomPlot {
   void SetArea(QCPGraph* area, double high, double low, double height);
   void SetMarker(double waveNo, double lo, double hi);
   void SetTitle(const QString& title);
+  QString Title() const;
   // Axes fitted to the series; with `sameScale` the right axis takes the left one's range.
   void Rescale(bool sameScale);
 

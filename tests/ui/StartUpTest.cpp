@@ -8,6 +8,7 @@
 #include "core/DefaultsFile.h"
 #include "ui/MainWindow.h"
 #include "ui/RadioGroup.h"
+#include "ui/SpectrumChart.h"
 
 namespace pelora::test {
 namespace {
@@ -20,6 +21,7 @@ TEST(StartUp, EmptyFolderGetsTheDefaultsFileAndSecondDerivatives) {
   EXPECT_EQ(ReadBytes(usd)[0], 9);
   ui::MainWindow& w = *f.desktop->Main;
   EXPECT_EQ(w.SpectraOrderRadioGroup->ItemIndex(), 1);
+  EXPECT_EQ(w.SpecBChart->Title().toStdString(), "2nd derivative of the spectrum");
   EXPECT_EQ(w.windowTitle(), QString::fromUtf8("Pelora v. 1.1.\u03b2"));
   EXPECT_EQ(w.StringGridRanges->Cell(0, 1), "1st range");
   EXPECT_EQ(w.StringGridRanges->Cell(2, 0), "Low bound");
