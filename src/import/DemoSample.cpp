@@ -448,6 +448,10 @@ DemoSample WriteDemoSample(const std::string& folder, const DemoSampleOptions& o
   out.MachineDataFile = dir + kMachineDataFileName;
   WriteMachineData(ws, out.MachineDataFile);
 
+  // A particle also raises the baseline at every band (scatter and broad absorption), so
+  // the overview band, where no material of the library has a peak, shows it as well. A
+  // constant changes neither the correlation nor the slope of any order.
+  constexpr float kParticleBaseline = 0.15f;
   SpectralCube cube;
   for (int m = 0; m < o.TilesM; ++m) {
     for (int n = 0; n < o.TilesN; ++n) {
@@ -466,7 +470,7 @@ DemoSample WriteDemoSample(const std::string& folder, const DemoSampleOptions& o
             float v = offset + slope * static_cast<float>(b) / static_cast<float>(o.Bands) +
                       filter[b] + co2Level * co2[b] +
                       static_cast<float>(o.NoiseLevel * rng.Normal());
-            if (spec) v += t * spec[b];
+            if (spec) v += t * (spec[b] + kParticleBaseline);
             cube.At(b, i, j) = v;
           }
         }
