@@ -65,29 +65,20 @@ void BM_CrossHairOn1280(benchmark::State& state) {
 }
 BENCHMARK(BM_CrossHairOn1280)->Unit(benchmark::kMillisecond);
 
-// Every click lands on the tile already in memory.
-void BM_ClickSameTile(benchmark::State& state) {
+// A click on the tile in memory (argument 0), or on the other tile, which is read from
+// its file first (argument 1).
+void BM_Click(benchmark::State& state) {
   LoadedDesktop& d = Desktop();
   d.f.desktop->Main->ShowHeatmapBitBtnClick();
+  const bool otherTile = state.range(0) == 1;
   int k = 0;
   for (auto _ : state) {
     ++k;
-    d.f.desktop->HeatMap->HeatMapChartClick(100.0 + (k % 50) * 5.5, 200.0);
+    const double h = otherTile ? (k % 2 ? 100.0 : 800.0) : 100.0 + (k % 50) * 5.5;
+    d.f.desktop->HeatMap->HeatMapChartClick(h, 200.0);
   }
 }
-BENCHMARK(BM_ClickSameTile)->Unit(benchmark::kMillisecond);
-
-// Every click lands on the other tile, which is read from its file first.
-void BM_ClickOtherTile(benchmark::State& state) {
-  LoadedDesktop& d = Desktop();
-  d.f.desktop->Main->ShowHeatmapBitBtnClick();
-  int k = 0;
-  for (auto _ : state) {
-    ++k;
-    d.f.desktop->HeatMap->HeatMapChartClick(k % 2 ? 100.0 : 800.0, 200.0);
-  }
-}
-BENCHMARK(BM_ClickOtherTile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Click)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace pelora
