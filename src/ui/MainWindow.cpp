@@ -522,14 +522,19 @@ void MainWindow::LoadRefSpecBitBtnClick() {
   AfterLibraryLoad();
 }
 
+// Highlights the first reference without the list's click handler, which the callers run
+// themselves once the rest of the window is up to date.
+void MainWindow::SelectFirstReference() {
+  if (ChoseRefSpecCheckListBox->count() == 0) return;
+  loadingList_ = true;
+  ChoseRefSpecCheckListBox->setCurrentRow(0);
+  loadingList_ = false;
+}
+
 void MainWindow::AfterLibraryLoad() {
   FillRefSpecList();
   SpectraOrderRadioGroupClick();
-  if (ChoseRefSpecCheckListBox->count() > 0) {
-    loadingList_ = true;
-    ChoseRefSpecCheckListBox->setCurrentRow(0);
-    loadingList_ = false;
-  }
+  SelectFirstReference();
   ChoseRefSpecCheckListBoxClick();
   SetDefaultsInStrGrid();
   CheckAllBitBtnClick();
@@ -588,11 +593,7 @@ void MainWindow::LoadProjectBitBtnClick() {
   SpecFitRadioGroup->SetItemIndex(ws_.UseAllSpectraRange ? 0 : 1);
   ShowSpectraOrder();
   SetDefaultsInStrGrid();
-  if (ChoseRefSpecCheckListBox->count() > 0) {
-    loadingList_ = true;
-    ChoseRefSpecCheckListBox->setCurrentRow(0);
-    loadingList_ = false;
-  }
+  SelectFirstReference();
   ws_.MapX = ws_.MapY = 0;
   MapSpectrumUpdate();
   UpdateTileInfos();

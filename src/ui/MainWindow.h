@@ -90,6 +90,7 @@ class MainWindow : public QMainWindow {
   std::uint32_t SelectedListRow() const;
   // The list, charts and weights after a library load.
   void AfterLibraryLoad();
+  void SelectFirstReference();
   WeightCells WeightGridCells() const;
   // The reference list filled from the library (one unchecked item per reference).
   void FillRefSpecList();
