@@ -70,8 +70,8 @@ class MainWindow : public QMainWindow {
   void CheckwRangeActive();
   void NewRangesBitBtnClick();
   void ClearWaveNoRangesBitBtnClick();
-  // The order radio group and the lower chart's title from SpectraOrderToShow (after a
-  // project load or the options' "OK"), without running the click handler.
+  // The order radio group and the lower chart's title from SpectraOrderToShow (at start-up,
+  // after a project load and the options' "OK"), without running the click handler.
   void ShowSpectraOrder();
   void SpectraOrderRadioGroupClick();
   void ShowOneManyRefSpecRadioGroupClick();
