@@ -1,4 +1,5 @@
 #include "cli/CliParticles.h"
+#include "cli/CliJson.h"
 
 #include <charconv>
 #include <cmath>
@@ -13,23 +14,6 @@
 namespace pelora {
 
 namespace {
-
-std::string Quote(const std::string& s) {
-  std::string out = "\"";
-  for (unsigned char c : s) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", c);
-      out += buf;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out + "\"";
-}
 
 // The shortest text that reads back as the same Single.
 std::string Number(float v) {
@@ -67,12 +51,27 @@ std::string ParticlesJson(const Workspace& ws, const std::string& extra) {
          ", \"FeretMin\": " + Number(mp.FeretMin) + ", \"Volume\": " + Number(mp.Volume) +
          ", \"Mass\": " + Number(mp.Mass) + ", \"Pno\": " + std::to_string(mp.Pno) +
          ", \"MPno\": " + std::to_string(mp.MPno) +
-         ", \"Heading\": " + Quote(known ? ws.RefSpec[mp.rsC].Heading : "") +
-         ", \"Group\": " + Quote(known ? ws.RefSpec[mp.rsC].Group : "") + "}";
+         ", \"Heading\": " + JsonString(known ? ws.RefSpec[mp.rsC].Heading : "") +
+         ", \"Group\": " + JsonString(known ? ws.RefSpec[mp.rsC].Group : "") + "}";
   }
   s += ws.MPlist.empty() ? "]" : "\n]";
   if (!extra.empty()) s += ",\n" + extra;
   return s + "}\n";
+}
+
+void AddParticleOutputOptions(CLI::App& cmd, ParticleOutputs& out, const std::string& pmpOption,
+                              const std::string& pmpHelp) {
+  cmd.add_option("--csv", out.Csv, "particle report to write (.csv)");
+  cmd.add_flag("--all-particles", out.AllParticles,
+               "natural particles too in the report and the image");
+  cmd.add_option("--pixels", out.Pixels, "pixel export to write (.csv)");
+  cmd.add_option(pmpOption, out.Pmp, pmpHelp);
+  cmd.add_option("--png", out.Png, "MP map image to write (.png)");
+  cmd.add_flag("--json", out.Json, "print the particle list as JSON");
+  cmd.add_option("--truth", out.Truth,
+                 "ground truth of a demo sample (GroundTruth.csv): print how many of its "
+                 "particles were found")
+      ->check(CLI::ExistingFile);
 }
 
 void WriteParticleOutputs(const Workspace& ws, const ParticleOutputs& out) {

@@ -2,6 +2,7 @@
 // What the particle commands (detect, particles) write after the particle list is
 // current: the report, the pixel export, the particle file, the MP map image, and
 // the list itself on standard output.
+#include <CLI/CLI.hpp>
 #include <string>
 
 #include "core/Workspace.h"
@@ -15,6 +16,11 @@ struct ParticleOutputs {
   bool Json = false;
   bool Quiet = false;
 };
+
+// The output options both commands take; only the option that writes the particle file
+// is named by the command, since `particles` reads one with --pmp.
+void AddParticleOutputOptions(CLI::App& cmd, ParticleOutputs& out, const std::string& pmpOption,
+                              const std::string& pmpHelp);
 
 void WriteParticleOutputs(const Workspace& ws, const ParticleOutputs& out);
 

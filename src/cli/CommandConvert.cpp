@@ -4,6 +4,7 @@
 #include <map>
 
 #include "cli/CliContext.h"
+#include "cli/CliJson.h"
 #include "core/BinaryIO.h"
 #include "core/Errors.h"
 #include "core/NumberFormat.h"
@@ -27,23 +28,6 @@ struct ConvertOptions {
   std::optional<std::string> RawMode, ConvMode;
   bool Json = false;
 };
-
-std::string JsonString(const std::string& s) {
-  std::string out = "\"";
-  for (unsigned char c : s) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", c);
-      out += buf;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out + "\"";
-}
 
 void PrintResult(const Workspace& ws, const std::vector<std::string>& tiles,
                  const std::string& format, bool json) {

@@ -51,17 +51,7 @@ void AddDetectCommand(CLI::App& app, CliContext& ctx) {
   cmd->add_option("--field", a->Field,
                   "limit the field: corners in micrometres X0,Y0,X1,Y1,X2,Y2,X3,Y3 "
                   "(lower left, lower right, upper left, upper right)");
-  cmd->add_option("--csv", a->Out.Csv, "particle report to write (.csv)");
-  cmd->add_flag("--all-particles", a->Out.AllParticles,
-                "natural particles too in the report and the image");
-  cmd->add_option("--pixels", a->Out.Pixels, "pixel export to write (.csv)");
-  cmd->add_option("--pmp", a->Out.Pmp, "particle data file to write (.pmp)");
-  cmd->add_option("--png", a->Out.Png, "MP map image to write (.png)");
-  cmd->add_flag("--json", a->Out.Json, "print the particle list as JSON");
-  cmd->add_option("--truth", a->Out.Truth,
-                  "ground truth of a demo sample (GroundTruth.csv): print how many of its "
-                  "particles were found")
-      ->check(CLI::ExistingFile);
+  AddParticleOutputOptions(*cmd, a->Out, "--pmp", "particle data file to write (.pmp)");
   cmd->callback([a, &ctx] {
     const std::array<double, 8> corners =
         a->Field.empty() ? std::array<double, 8>{} : ParseCorners(a->Field);

@@ -7,29 +7,13 @@
 #include <vector>
 
 #include "cli/CliContext.h"
+#include "cli/CliJson.h"
 #include "cli/CliMosaic.h"
 #include "core/NumberFormat.h"
 
 namespace pelora {
 
 namespace {
-
-std::string JsonString(const std::string& s) {
-  std::string out = "\"";
-  for (unsigned char c : s) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", c);
-      out += buf;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out + "\"";
-}
 
 std::string JsonNumber(double v) {
   std::string s = FormatGeneral(v, '.');

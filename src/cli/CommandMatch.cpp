@@ -5,6 +5,7 @@
 
 #include "analysis/SingleSpectrumMatch.h"
 #include "cli/CliContext.h"
+#include "cli/CliJson.h"
 #include "core/NumberFormat.h"
 #include "core/Paths.h"
 #include "library/RefSpecLoader.h"
@@ -24,23 +25,6 @@ class MatchHost : public CliHost {
     return ReferenceModesChoice{Raw.value_or(initial.RawMode), Conv.value_or("A")};
   }
 };
-
-std::string Json(const std::string& s) {
-  std::string out = "\"";
-  for (unsigned char c : s) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", c);
-      out += buf;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out + "\"";
-}
 
 SingleSpectrumFormat FormatOf(const std::string& path, const std::string& option) {
   const std::string ext = ToLower(option.empty() ? ExtensionOf(path) : "." + option);
@@ -99,11 +83,12 @@ void AddMatchCommand(CLI::App& app, CliContext& ctx) {
 
     const auto& rows = ws.SingleSpecCorrResult;
     if (o->json) {
-      std::string s = "{\"spectrum\": " + Json(spectrum) + ", \"results\": [";
+      std::string s = "{\"spectrum\": " + JsonString(spectrum) + ", \"results\": [";
       for (std::size_t k = 0; k < rows.size(); ++k) {
         const bool ranked = rows[k].meanProb > 0;
         s += (k ? ", " : "") + std::string("{\"rank\": ") + std::to_string(k + 1) +
-             ", \"group\": " + Json(rows[k].Group) + ", \"heading\": " + Json(rows[k].Heading) +
+             ", \"group\": " + JsonString(rows[k].Group) +
+             ", \"heading\": " + JsonString(rows[k].Heading) +
              ", \"score\": " + FormatFixed(rows[k].meanProb, 4, '.') + ", \"reference\": " +
              (ranked ? std::to_string(ws.SingleSpecRank[k]) : std::string("null")) + "}";
       }

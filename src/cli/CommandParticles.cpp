@@ -26,17 +26,7 @@ void AddParticlesCommand(CLI::App& app, CliContext& ctx) {
   cmd->add_option("--pmp", a->In, "particle data file to read (.pmp)")
       ->required()
       ->check(CLI::ExistingFile);
-  cmd->add_option("--csv", a->Out.Csv, "particle report to write (.csv)");
-  cmd->add_flag("--all-particles", a->Out.AllParticles,
-                "natural particles too in the report and the image");
-  cmd->add_option("--pixels", a->Out.Pixels, "pixel export to write (.csv)");
-  cmd->add_option("--out-pmp", a->Out.Pmp, "particle data file to write again (.pmp)");
-  cmd->add_option("--png", a->Out.Png, "MP map image to write (.png)");
-  cmd->add_flag("--json", a->Out.Json, "print the particle list as JSON");
-  cmd->add_option("--truth", a->Out.Truth,
-                  "ground truth of a demo sample (GroundTruth.csv): print how many of its "
-                  "particles were found")
-      ->check(CLI::ExistingFile);
+  AddParticleOutputOptions(*cmd, a->Out, "--out-pmp", "particle data file to write again (.pmp)");
   cmd->callback([a, &ctx] {
     Workspace ws;
     ctx.Prepare(ws);

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "cli/CliContext.h"
+#include "cli/CliJson.h"
 #include "core/BinaryIO.h"
 #include "core/NumberFormat.h"
 #include "project/ProjectLoad.h"
@@ -18,22 +19,6 @@ struct ProjectOptions {
   std::string Library;
 };
 
-std::string JsonString(const std::string& s) {
-  std::string out = "\"";
-  for (unsigned char c : s) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", c);
-      out += buf;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out + "\"";
-}
 std::string JsonNumber(double v) {
   return FormatGeneral(v, '.');
 }
