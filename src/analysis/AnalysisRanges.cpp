@@ -6,14 +6,12 @@
 
 namespace pelora {
 
-namespace {
 int FirstAtOrAbove(const std::vector<float>& waveNo, float v) {
   int k = 0;
   const int n = static_cast<int>(waveNo.size());
   while (k < n && waveNo[k] < v) ++k;
   return k;
 }
-}  // namespace
 
 PointSet RangePointSet(const Workspace& ws, float lo, float hi) {
   const std::vector<float>& waveNo = ws.WaveNo;

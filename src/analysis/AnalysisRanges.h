@@ -23,6 +23,9 @@ struct PointSet {
   int Count() const { return Parts[0].Count() + Parts[1].Count(); }
 };
 
+// The index of the first wavenumber at or above v (the count when none is).
+int FirstAtOrAbove(const std::vector<float>& waveNo, float v);
+
 // The points from the first band at or above lo to the first band at or above hi
 // (the last band when none is: a bound above the grid is clamped to it), less the
 // bands from CO2boundaries[0] up to, not including, CO2boundaries[1] when ExcludeCO2 is set.

@@ -52,17 +52,6 @@ void SetSingleSpectrum(Workspace& ws, const SingleSpectrumData& spectrum) {
     ws.SingleSpec[k][0] = spectrum.Values[k];
 }
 
-namespace {
-
-int FirstAtOrAbove(const std::vector<float>& waveNo, float v) {
-  int k = 0;
-  const int n = static_cast<int>(waveNo.size());
-  while (k < n && waveNo[k] < v) ++k;
-  return k;
-}
-
-}  // namespace
-
 std::vector<int> SingleSpectrumPoints(const Workspace& ws, float lo, float hi) {
   const std::vector<float>& waveNo = ws.WaveNo;
   const int n = static_cast<int>(waveNo.size());

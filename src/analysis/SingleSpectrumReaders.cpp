@@ -62,6 +62,21 @@ double DxReal(const std::vector<std::string>& lines, const std::string& label,
   return *d;
 }
 
+// One data line, its separators already those of `decimalSeparator`: the wavenumber and
+// the value of its first two fields. `original` is the line as the file holds it.
+void AppendPoint(SingleSpectrumData& d, const std::string& line, char fieldSep,
+                 char decimalSeparator, const std::string& original, const std::string& fileName,
+                 std::size_t k) {
+  auto fields = SplitAt(line, fieldSep);
+  if (fields.size() < 2)
+    throw ConvertError(LineWhat(fileName, k) + ": '" + original +
+                       "' does not hold a wavenumber and a value");
+  d.WaveNo.push_back(
+      static_cast<float>(ParseFloatStrict(fields[0], decimalSeparator, LineWhat(fileName, k))));
+  d.Values.push_back(
+      static_cast<float>(ParseFloatStrict(fields[1], decimalSeparator, LineWhat(fileName, k))));
+}
+
 }  // namespace
 
 SingleSpectrumData ParseSingleSpectrumCsv(const std::vector<std::string>& lines,
@@ -79,14 +94,7 @@ SingleSpectrumData ParseSingleSpectrumCsv(const std::vector<std::string>& lines,
       for (char& c : line)
         if (c == '.') c = ',';
     }
-    auto fields = SplitAt(line, fieldSep);
-    if (fields.size() < 2)
-      throw ConvertError(LineWhat(fileName, k) + ": '" + lines[k] +
-                         "' does not hold a wavenumber and a value");
-    d.WaveNo.push_back(
-        static_cast<float>(ParseFloatStrict(fields[0], decimalSeparator, LineWhat(fileName, k))));
-    d.Values.push_back(
-        static_cast<float>(ParseFloatStrict(fields[1], decimalSeparator, LineWhat(fileName, k))));
+    AppendPoint(d, line, fieldSep, decimalSeparator, lines[k], fileName, k);
   }
   PutInAscendingOrder(d, fileName);
   return d;
@@ -153,14 +161,7 @@ SingleSpectrumData ParseSingleSpectrumJcm(const std::vector<std::string>& lines,
     const char other = decimalSeparator == ',' ? '.' : ',';
     for (char& c : line)
       if (c == other) c = decimalSeparator;
-    auto fields = SplitAt(line, '\t');
-    if (fields.size() < 2)
-      throw ConvertError(LineWhat(fileName, k) + ": '" + lines[k] +
-                         "' does not hold a wavenumber and a value");
-    d.WaveNo.push_back(
-        static_cast<float>(ParseFloatStrict(fields[0], decimalSeparator, LineWhat(fileName, k))));
-    d.Values.push_back(
-        static_cast<float>(ParseFloatStrict(fields[1], decimalSeparator, LineWhat(fileName, k))));
+    AppendPoint(d, line, '\t', decimalSeparator, lines[k], fileName, k);
   }
   if (k >= lines.size())
     throw IoError(FileMessage(fileName, "the data end without a \"##END\" line"));
