@@ -22,9 +22,13 @@ std::string FileNameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string StemOf(const std::string& path) { return fs::path(FileNameOf(path)).stem().string(); }
+std::string StemOf(const std::string& path) {
+  return fs::path(FileNameOf(path)).stem().string();
+}
 
-std::string ExtensionOf(const std::string& path) { return fs::path(FileNameOf(path)).extension().string(); }
+std::string ExtensionOf(const std::string& path) {
+  return fs::path(FileNameOf(path)).extension().string();
+}
 
 std::string ExpandFileName(const std::string& path) {
   if (path.empty()) return path;
