@@ -101,7 +101,16 @@ struct Workspace {
   std::int32_t MPmapShownChoice = 0;  // "What to show" index of the last full MP map
   bool MPtableShown = false;
   std::int32_t MPtableShownChoice = 0;
-  std::array<bool, 9> ShowSizeClass{true, true, true, true, true, true, true, true, true};
+  // "Show all sizes" on and no single class, as the filter dialog starts: the first
+  // filtered map shows every particle even when the dialog is cancelled.
+  std::array<bool, 9> ShowSizeClass{true, false, false, false, false, false, false, false, false};
+  // 0 while the field limit dialog is closed; else the corner set the next double click fills.
+  std::uint8_t FieldCornerStep = 0;
+  bool CtrlKeyDown = false;  // the previous key pressed on the MP map was Ctrl
+  std::int32_t MPtableLastRow = 0;
+  // Both must be set for a table row selection to act: [0] cleared while the MP map moves
+  // the table's selection, [1] while the table is being filled.
+  std::array<bool, 2> MPtableSelectEnabled{true, true};
 
   // Pipeline exchange, single spectra, batch, import, projects.
   std::vector<BRNpipelineType> BRNpipeline;
