@@ -138,13 +138,14 @@ std::optional<EditResult> ExcludePixel(Workspace& ws, Host& host, int x, int y, 
 }
 
 std::optional<std::string> ChooseCoreParticle(Workspace& ws, Host& host, int x, int y) {
-  const int owner = OwnerIndex(ws, x, y);
-  if (owner < 0) {
+  if (MaxFitEntryAt(ws, x, y) == nullptr) {
     host.Message("There is no particle here");
     return std::nullopt;
   }
-  ws.CurrentMP = owner;
-  return "Core particle: " + std::to_string(owner);
+  // A scored pixel outside every particle clears the core, so that a following
+  // "add" asks for a core first instead of joining into a stale one.
+  ws.CurrentMP = OwnerIndex(ws, x, y);
+  return "Core particle: " + std::to_string(ws.CurrentMP);
 }
 
 std::optional<EditResult> AddThisParticle(Workspace& ws, Host& host, int x, int y) {

@@ -34,8 +34,9 @@ std::optional<EditResult> IncludePixel(Workspace& ws, Host& host, int x, int y,
 // is removed from the list (the others renumbered).
 std::optional<EditResult> ExcludePixel(Workspace& ws, Host& host, int x, int y, EditCaller caller);
 
-// "Join particles": CurrentMP := the owner of (x, y); returns the label text
-// "Core particle: n", or nullopt after "There is no particle here".
+// "Join particles": CurrentMP := the owner of (x, y), -1 for a pixel with a max-fit entry
+// that no particle owns; returns the label text "Core particle: n", or nullopt after
+// "There is no particle here" for a pixel without an entry.
 std::optional<std::string> ChooseCoreParticle(Workspace& ws, Host& host, int x, int y);
 
 // Moves the particle at (x, y) into the core particle CurrentMP and renumbers.

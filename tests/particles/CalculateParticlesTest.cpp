@@ -71,6 +71,28 @@ TEST(CalculateParticles, NumbersMeasuresAndMarksTheParticles) {
   EXPECT_EQ(host.TimesUsed[0].rfind("Time used for this process: ", 0), 0u);
 }
 
+TEST(CalculateParticles, AnAbortedVexRunLeavesTheEarlierParticles) {
+  ProbFixture f(16, 1, 1, {0, 1});
+  for (int y = 0; y < 3; ++y) f.Score(0, 6, y, 0.8f);
+  f.Write();
+  TestHost host;
+  ASSERT_TRUE(CalculateParticles(f.ws, host, Pipeline::VEX));
+  ASSERT_EQ(f.ws.MPcount, 1u);
+  const std::vector<std::int32_t> pixels = f.ws.MPlist[0].x;
+  for (int abortAt : {1, 2}) {
+    host.OnProcessEvents = [&](int call) {
+      if (call == abortAt) f.ws.AbortProcess = true;
+    };
+    host.ProcessEventsCalls = 0;
+    f.ws.Settings.IgnoreSmallMPs = 5;  // a finished run would drop the particle
+    EXPECT_FALSE(CalculateParticles(f.ws, host, Pipeline::VEX)) << abortAt;
+    ASSERT_EQ(f.ws.MPcount, 1u) << abortAt;
+    EXPECT_EQ(f.ws.MPlist[0].x, pixels);
+    EXPECT_EQ(MaxFitEntryAt(f.ws, 6, 1)->Pno, 0);
+    EXPECT_EQ(host.States.back(), "Aborted");
+  }
+}
+
 TEST(CalculateParticles, DominantReferenceIsTheBestFirstScoreAboveItsSeedThreshold) {
   ProbFixture f(16, 1, 1, {0, 0});
   f.Score(0, 3, 3, 0.9f);

@@ -177,6 +177,21 @@ TEST(JoinParticles, Messages) {
   EXPECT_EQ(f.ws.MPcount, 2u);
 }
 
+TEST(JoinParticles, AScoredPixelOfNoParticleClearsTheCore) {
+  EditFixture f;
+  f.Add(0, {{2, 2}});
+  f.Add(0, {{9, 9}});
+  ASSERT_TRUE(ChooseCoreParticle(f.ws, f.host, 2, 2));
+  MaxFitEntryAt(f.ws, 9, 9)->Pno = -1;
+  auto label = ChooseCoreParticle(f.ws, f.host, 9, 9);
+  ASSERT_TRUE(label);
+  EXPECT_EQ(*label, "Core particle: -1");
+  EXPECT_EQ(f.ws.CurrentMP, -1);
+  EXPECT_FALSE(AddThisParticle(f.ws, f.host, 2, 2));
+  EXPECT_EQ(f.host.Messages,
+            std::vector<std::string>{"First chose a particle which you want to add to"});
+}
+
 TEST(RemoveParticle, RenumbersTheRest) {
   EditFixture f;
   f.Add(0, {{1, 1}});

@@ -1,0 +1,65 @@
+#include "particles/MPmapView.h"
+
+#include <cmath>
+
+#include "core/NumberFormat.h"
+#include "particles/MaxFitMap.h"
+
+namespace pelora {
+
+CrossHairLines MPmapCrossHair(const Workspace& ws) {
+  const double r = ws.FPAresolution, o = ws.MapOffset;
+  const auto& b = ws.CrossHairBox;
+  CrossHairLines c;
+  c.vx1 = c.vx2 = ws.MapX * r + o;
+  c.vy1 = b[2] * r;
+  c.vy2 = b[3] * r;
+  c.hy1 = c.hy2 = ws.MapY * r + o;
+  c.hx1 = b[0] * r;
+  c.hx2 = b[1] * r;
+  return c;
+}
+
+double MeasuringPath::Length() const {
+  double sum = 0;
+  for (std::size_t k = 1; k < Points.size(); ++k)
+    sum += std::hypot(Points[k].first - Points[k - 1].first,
+                      Points[k].second - Points[k - 1].second);
+  return sum;
+}
+
+std::string DimensionText(const MeasuringPath& path, char decimalSeparator) {
+  return "Dimension: " + FormatFixed(path.Length(), 1, decimalSeparator) + " \u00b5m";
+}
+
+std::string AddMeasuringPoint(MeasuringPath& path, const Workspace& ws, int x, int y) {
+  const double r = ws.FPAresolution, half = r * 0.5;
+  path.Points.emplace_back(x * r + half, y * r + half);
+  return DimensionText(path, ws.Format.DecimalSeparator);
+}
+
+int OwnerOfPixel(const Workspace& ws, int x, int y) {
+  const MFshortType* e = MaxFitEntryAt(ws, x, y);
+  if (e == nullptr || e->Pno < 0) return -1;
+  // The last particle carrying the entry's number, as the edits find it.
+  for (std::size_t j = ws.MPlist.size(); j-- > 0;)
+    if (static_cast<std::int32_t>(ws.MPlist[j].Pno) == e->Pno) return static_cast<int>(j);
+  return -1;
+}
+
+std::optional<int> TableRowOfParticle(const Workspace& ws, ParticleChoice choice, int particle) {
+  if (particle < 0 || static_cast<std::size_t>(particle) >= ws.MPlist.size()) return std::nullopt;
+  const aMPtype& mp = ws.MPlist[static_cast<std::size_t>(particle)];
+  if (choice == ParticleChoice::AllParticles) return static_cast<int>(mp.Pno) + 1;
+  if (!mp.MP || mp.MPno < 0) return std::nullopt;
+  return mp.MPno + 1;
+}
+
+std::optional<std::uint32_t> FirstReferenceAt(const Workspace& ws, int x, int y) {
+  float score = 0;
+  std::uint32_t rsC = 0;
+  if (!FirstScore(MaxFitEntryAt(ws, x, y), score, rsC)) return std::nullopt;
+  return rsC;
+}
+
+}  // namespace pelora

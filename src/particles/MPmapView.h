@@ -1,0 +1,36 @@
+#pragma once
+// What the MP map window shows besides its cells: the cross-hair across its box, the
+// measuring path, and the links from a map pixel to the particle table and to the
+// main window's reference list.
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "analysis/HeatMapCells.h"
+#include "core/Workspace.h"
+#include "particles/ParticleChoice.h"
+
+namespace pelora {
+
+// Two lines through the selected pixel's centre (MapOffset), across CrossHairBox.
+CrossHairLines MPmapCrossHair(const Workspace& ws);
+
+// The double-clicked pixel centres in chart coordinates (µm), joined by straight segments.
+struct MeasuringPath {
+  std::vector<std::pair<double, double>> Points;
+  double Length() const;
+};
+// Appends the centre of pixel (x, y) and returns the label "Dimension: <µm, 1 decimal> µm".
+std::string AddMeasuringPoint(MeasuringPath& path, const Workspace& ws, int x, int y);
+std::string DimensionText(const MeasuringPath& path, char decimalSeparator);
+
+// The particle that owns the pixel's max-fit entry (its list index), or -1.
+int OwnerOfPixel(const Workspace& ws, int x, int y);
+// The table row of a particle under a "What to report" choice: row MPno + 1 (only MP) or
+// Pno + 1 (all particles); nullopt when the particle has no row there.
+std::optional<int> TableRowOfParticle(const Workspace& ws, ParticleChoice choice, int particle);
+// The first reference of the pixel's max-fit entry, nullopt without an entry or score.
+std::optional<std::uint32_t> FirstReferenceAt(const Workspace& ws, int x, int y);
+
+}  // namespace pelora

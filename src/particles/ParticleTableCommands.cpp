@@ -1,0 +1,32 @@
+#include "particles/ParticleTableCommands.h"
+
+#include "core/BinaryIO.h"
+#include "core/Paths.h"
+#include "particles/ParticleReport.h"
+
+namespace pelora {
+
+std::optional<std::string> MakeCSVBitBtnClick(Workspace& ws, Host& host, ParticleChoice choice) {
+  FileDialog d;
+  d.Filter = kParticleCsvFilter;
+  d.DefaultExt = "csv";
+  const auto chosen = host.SaveFile(d);
+  if (!chosen) return std::nullopt;
+  const std::string path = ChangeExtension(*chosen, "csv");
+  MakeCSVofMP(ws, path, choice == ParticleChoice::AllParticles);
+  return path;
+}
+
+std::optional<std::string> ExportXYallParticlesBitBtnClick(Workspace& ws, Host& host) {
+  FileDialog d;
+  d.Filter = kParticlePixelsFilter;
+  const auto chosen = host.SaveFile(d);
+  if (!chosen) return std::nullopt;
+  std::string path = *chosen;
+  if (ExtensionOf(path).empty()) path += ".csv";
+  if (FileExists(path) && !host.Confirm("Overwrite the existing file?")) return std::nullopt;
+  ExportParticlePixels(ws, path);
+  return path;
+}
+
+}  // namespace pelora

@@ -1,0 +1,21 @@
+#pragma once
+// The particle table's file buttons: their save dialogs and questions, then the
+// report writers. Each returns the file written, nullopt when the user cancelled.
+#include <optional>
+#include <string>
+
+#include "core/Host.h"
+#include "core/Workspace.h"
+#include "particles/ParticleChoice.h"
+
+namespace pelora {
+
+// "Create a csv file": the chosen name takes the extension ".csv" (an existing one is
+// replaced) and is overwritten; natural particles are included with "Show all particles".
+std::optional<std::string> MakeCSVBitBtnClick(Workspace& ws, Host& host, ParticleChoice choice);
+
+// "Export particle-xy": ".csv" is appended to a name without extension; an existing
+// file is only overwritten after "Overwrite the existing file?".
+std::optional<std::string> ExportXYallParticlesBitBtnClick(Workspace& ws, Host& host);
+
+}  // namespace pelora
