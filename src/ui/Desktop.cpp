@@ -1,14 +1,22 @@
 #include "ui/Desktop.h"
 
+#include <qcustomplot.h>
+
+#include "ui/ExportMPmapWindow.h"
 #include "ui/FilterHeatmapWindow.h"
 #include "ui/HeatMapWindow.h"
+#include "ui/LimitFieldWindow.h"
+#include "ui/MPmapWindow.h"
 #include "ui/MainWindow.h"
 #include "ui/NewProjectPathWindow.h"
 #include "ui/OptionsWindow.h"
+#include "ui/ParticleTableWindow.h"
 #include "ui/QtHost.h"
 #include "ui/RefSpecDataWindow.h"
 #include "ui/SaveOrSaveAsWindow.h"
 #include "ui/TileChooserWindow.h"
+#include "ui/WhichParticleToAddPixelWindow.h"
+#include "ui/WhichPolymerTypesToShowWindow.h"
 
 namespace pelora::ui {
 
@@ -27,8 +35,18 @@ Desktop::Desktop(Workspace& workspace, Host* given)
   Main->FormCreate();
   HeatMap = new HeatMapWindow(*this, Main);
   RefSpecData = new RefSpecDataWindow(Main);
+  MPmap = new MPmapWindow(*this, Main);
+  ParticleTable = new ParticleTableWindow(*this, MPmap->WhatToShow(), Main);
+  ParticleChooser = new WhichParticleToAddPixelWindow(Main);
   TileChooser = new TileChooserWindow(*this, Main);
   Options = new OptionsWindow(*this, Main);
+  PolymerFilter = new WhichPolymerTypesToShowWindow(*this, Main);
+  ExportMPmap = new ExportMPmapWindow(*this, Main);
+  ExportMPmap->SetChart(MPmap->autoMPChart, [this](bool visible) {
+    MPmap->xProbSeries->setVisible(visible);
+    MPmap->yProbSeries->setVisible(visible);
+  });
+  LimitField = new LimitFieldWindow(*this, Main);
   NewPaths = new NewProjectPathWindow(*this, Main);
   FilterHeatmap = new FilterHeatmapWindow(*this, Main);
   SaveOrSaveAs = new SaveOrSaveAsWindow(Main);

@@ -17,6 +17,12 @@ class OptionsWindow;
 class NewProjectPathWindow;
 class FilterHeatmapWindow;
 class SaveOrSaveAsWindow;
+class MPmapWindow;
+class ParticleTableWindow;
+class WhichParticleToAddPixelWindow;
+class WhichPolymerTypesToShowWindow;
+class ExportMPmapWindow;
+class LimitFieldWindow;
 class QtHost;
 
 class Desktop {
@@ -36,8 +42,14 @@ class Desktop {
   MainWindow* Main = nullptr;
   HeatMapWindow* HeatMap = nullptr;
   RefSpecDataWindow* RefSpecData = nullptr;
+  MPmapWindow* MPmap = nullptr;
+  ParticleTableWindow* ParticleTable = nullptr;
+  WhichParticleToAddPixelWindow* ParticleChooser = nullptr;
   TileChooserWindow* TileChooser = nullptr;
   OptionsWindow* Options = nullptr;
+  WhichPolymerTypesToShowWindow* PolymerFilter = nullptr;
+  ExportMPmapWindow* ExportMPmap = nullptr;
+  LimitFieldWindow* LimitField = nullptr;
   NewProjectPathWindow* NewPaths = nullptr;
   FilterHeatmapWindow* FilterHeatmap = nullptr;
   SaveOrSaveAsWindow* SaveOrSaveAs = nullptr;

@@ -18,6 +18,7 @@
 #include "core/Palette.h"
 #include "ui/CarbonStyle.h"
 #include "ui/Desktop.h"
+#include "ui/MPmapWindow.h"
 #include "ui/MainWindow.h"
 
 namespace pelora::ui {
@@ -211,6 +212,7 @@ void HeatMapWindow::HeatMapChartClick(double h, double v) {
   DrawCrossHair(HeatMapCrossHair(ws));
   desktop_.Main->MapSpectrumUpdate();
   desktop_.Main->UpdateTileInfos();
+  if (desktop_.MPmap) desktop_.MPmap->FollowSelectedPixel();
   if (ws.nFPAtile < ws.FPAtiles.size()) {
     ws.TileI = ws.MapX - ws.FPAtiles[ws.nFPAtile].iZero;
     ws.TileJ = ws.MapY - ws.FPAtiles[ws.nFPAtile].jZero;

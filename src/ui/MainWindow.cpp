@@ -35,6 +35,7 @@
 #include "ui/Desktop.h"
 #include "ui/FilterHeatmapWindow.h"
 #include "ui/HeatMapWindow.h"
+#include "ui/MPmapWindow.h"
 #include "ui/OptionsWindow.h"
 #include "ui/RadioGroup.h"
 #include "ui/TileChooserWindow.h"
@@ -219,9 +220,10 @@ QWidget* MainWindow::BuildCommandPanel() {
   connect(LimitGraphicsBitBtn, &QPushButton::clicked, this,
           [this] { RunCommand([&] { LimitGraphicsBitBtnClick(); }); });
   connect(AbortBitBtn, &QPushButton::clicked, this, [this] { AbortBitBtnClick(); });
+  connect(AutoDetectBitBtn, &QPushButton::clicked, this,
+          [this] { RunCommand([&] { AutoDetectBitBtnClick(); }); });
   // Their windows come later: visible and disabled until then.
-  for (QPushButton* b : {AutoDetectBitBtn, ScriptBitBtn, LoadBRNpipelineBitBtn})
-    b->setEnabled(false);
+  for (QPushButton* b : {ScriptBitBtn, LoadBRNpipelineBitBtn}) b->setEnabled(false);
   return panel;
 }
 
@@ -723,6 +725,26 @@ void MainWindow::ChoseRefSpecCheckListBoxClick() {
   }
   if (!ws_.RefSpec.empty()) ws_.SelectedWaveNo = PickedWaveNo(ws_, ws_.SelectedWaveNo, 1);
   SpecChartsClick();
+}
+
+void MainWindow::SelectReferenceRow(int row, bool show) {
+  if (row < 0 || row >= ChoseRefSpecCheckListBox->count()) return;
+  if (show) {
+    if (ChoseRefSpecCheckListBox->currentRow() == row)
+      ChoseRefSpecCheckListBoxClick();
+    else
+      ChoseRefSpecCheckListBox->setCurrentRow(row);  // its handler shows the reference
+    return;
+  }
+  loadingList_ = true;
+  ChoseRefSpecCheckListBox->setCurrentRow(row);
+  loadingList_ = false;
+}
+
+void MainWindow::AutoDetectBitBtnClick() {
+  desktop_.MPmap->show();
+  desktop_.MPmap->raise();
+  desktop_.MPmap->activateWindow();
 }
 
 void MainWindow::SpectrumAreaSelectUpdate() {

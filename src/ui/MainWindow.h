@@ -57,6 +57,8 @@ class MainWindow : public QMainWindow {
   void AbortBitBtnClick();
   void Options1Click();
   void Filterheatmap1Click();
+  // "Run MP detection": the MP map window, not modal.
+  void AutoDetectBitBtnClick();
   void UpdateMapWithNewWaveNumberClick();
 
   // Spectra, pixel selection and ranges.
@@ -91,6 +93,9 @@ class MainWindow : public QMainWindow {
   // The list, charts and weights after a library load.
   void AfterLibraryLoad();
   void SelectFirstReference();
+  // Another window picks a reference in the list; with `show` it becomes the
+  // highlighted one as a click on it would make it, else only the selection moves.
+  void SelectReferenceRow(int row, bool show);
   WeightCells WeightGridCells() const;
   // The reference list filled from the library (one unchecked item per reference).
   void FillRefSpecList();

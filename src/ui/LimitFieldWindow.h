@@ -1,0 +1,43 @@
+#pragma once
+// The field limit dialog: the four corners of the analysed field in µm, typed in
+// or filled by double clicks on the MP map while the dialog is shown.
+#include <QWidget>
+
+#include "particles/FieldLimit.h"
+#include "ui/AlignedStringGrid.h"
+
+class QLabel;
+class QPushButton;
+
+namespace pelora::ui {
+
+class Desktop;
+class RadioGroup;
+
+class LimitFieldWindow : public QWidget {
+  Q_OBJECT
+ public:
+  explicit LimitFieldWindow(Desktop& desktop, QWidget* parent = nullptr);
+
+  // A double click on map pixel (x, y) while the dialog is shown.
+  void MapDoubleClick(int x, int y);
+  // Applies the table and the choice of field; closes the dialog when it worked.
+  void OKBitBtnClick();
+  // The corner cells: lower left, lower right, upper left, upper right; x, y.
+  FieldCornerTable Table() const;
+  void SetTable(const FieldCornerTable& table);
+
+  QLabel* Label2;
+  TStringGrid* LimitFieldStringGrid;
+  RadioGroup* LimitedFieldRadioGroup;
+  QPushButton* OKBitBtn;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
+ private:
+  Desktop& desktop_;
+};
+
+}  // namespace pelora::ui

@@ -1,0 +1,760 @@
+#include "ui/MPmapWindow.h"
+
+#include <qcustomplot.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <cmath>
+#include <limits>
+
+#include "analysis/HeatMapCells.h"
+#include "particles/CalculateParticles.h"
+#include "particles/ManualEdit.h"
+#include "particles/MaxFitMap.h"
+#include "particles/ParticleFile.h"
+#include "particles/ParticleReport.h"
+#include "ui/CarbonStyle.h"
+#include "ui/Desktop.h"
+#include "ui/ExportMPmapWindow.h"
+#include "ui/HeatMapWindow.h"
+#include "ui/LimitFieldWindow.h"
+#include "ui/MainWindow.h"
+#include "ui/ParticleTableWindow.h"
+#include "ui/RadioGroup.h"
+#include "ui/WhichPolymerTypesToShowWindow.h"
+
+namespace pelora::ui {
+
+namespace {
+
+QString Q(const std::string& s) {
+  return QString::fromStdString(s);
+}
+
+QToolButton* SpeedButton(const QString& caption, const QString& hint, QWidget* parent) {
+  auto* b = new QToolButton(parent);
+  b->setText(caption);
+  b->setToolTip(hint);
+  b->setMinimumHeight(24);
+  b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  return b;
+}
+
+QPushButton* Button(const QString& caption, const QString& hint, QWidget* parent) {
+  auto* b = new QPushButton(caption, parent);
+  b->setToolTip(hint);
+  b->setMinimumHeight(26);
+  return b;
+}
+
+QColor ColourOf(const Rgb& c) {
+  return QColor(c[0], c[1], c[2]);
+}
+
+}  // namespace
+
+MPmapWindow::MPmapWindow(Desktop& desktop, QWidget* parent)
+    : QWidget(parent, Qt::Window), desktop_(desktop) {
+  setWindowTitle("MP map");
+  resize(1180, 860);
+  auto* layout = new QHBoxLayout(this);
+
+  autoMPChart = new QCustomPlot(this);
+  autoMPChart->setFocusPolicy(Qt::StrongFocus);
+  autoMPChart->setAutoAddPlottableToLegend(false);
+  autoMPChart->plotLayout()->insertRow(0);
+  auto* title =
+      new QCPTextElement(autoMPChart, "Spectra map", QFont(font().family(), 10, QFont::Bold));
+  autoMPChart->plotLayout()->addElement(0, 0, title);
+  autoMPChart->xAxis->setLabel("\u03bcm");
+  autoMPChart->yAxis->setLabel("\u03bcm");
+  StyleChart(*autoMPChart);
+  title->setTextColor(CarbonText());
+  // The legend beside the map, so that a long library never covers particles.
+  autoMPChart->legend->setVisible(true);
+  autoMPChart->axisRect()->insetLayout()->take(autoMPChart->legend);
+  // The legend sits at the top of its column; a filler below takes the rest.
+  auto* legendColumn = new QCPLayoutGrid;
+  autoMPChart->plotLayout()->addElement(1, 1, legendColumn);
+  legendColumn->addElement(0, 0, autoMPChart->legend);
+  legendColumn->addElement(1, 0, new QCPLayoutElement(autoMPChart));
+  legendColumn->setRowStretchFactor(0, 0.001);
+  legendColumn->setRowStretchFactor(1, 1);
+  autoMPChart->plotLayout()->setColumnStretchFactor(1, 0.001);
+  autoMPChart->legend->setBrush(QBrush(CarbonBase()));
+  autoMPChart->legend->setTextColor(CarbonText());
+  autoMPChart->legend->setBorderPen(QPen(CarbonText()));
+  autoMPChart->legend->setFont(QFont(font().family(), 8));
+  autoMPChart->setInteractions(QCP::iRangeZoom);
+  autoMPChart->setSelectionRectMode(QCP::srmZoom);
+  autoMPChart->selectionRect()->setPen(QPen(Qt::black, 1, Qt::DashLine));
+  AutoMPmapSeries = new QCPColorMap(autoMPChart->xAxis, autoMPChart->yAxis);
+  AutoMPmapSeries->setInterpolate(false);
+  AutoMPmapSeries->setTightBoundary(false);
+  xProbSeries = autoMPChart->addGraph();
+  yProbSeries = autoMPChart->addGraph();
+  for (QCPGraph* g : {xProbSeries, yProbSeries}) g->setPen(QPen(Qt::black, 1.5, Qt::DashLine));
+  MeasureLengthSeries = new QCPCurve(autoMPChart->xAxis, autoMPChart->yAxis);
+  MeasureLengthSeries->setPen(QPen(Qt::red, 2));
+  MeasureLengthSeries->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle, Qt::red, 5));
+  autoMPChart->installEventFilter(this);
+  layout->addWidget(autoMPChart, 1);
+  layout->addWidget(BuildPanel());
+
+  connect(autoMPChart, &QCustomPlot::mousePress, this, [this](QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton) return;
+    autoMPChart->setFocus();
+    const double h = autoMPChart->xAxis->pixelToCoord(e->position().x()),
+                 v = autoMPChart->yAxis->pixelToCoord(e->position().y());
+    desktop_.Main->RunCommand([&] { autoMPChartClick(h, v); });
+  });
+  connect(autoMPChart, &QCustomPlot::mouseDoubleClick, this, [this](QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton) return;
+    const double h = autoMPChart->xAxis->pixelToCoord(e->position().x()),
+                 v = autoMPChart->yAxis->pixelToCoord(e->position().y());
+    desktop_.Main->RunCommand([&] { autoMPChartDblClick(h, v); });
+  });
+  connect(autoMPChart->selectionRect(), &QCPSelectionRect::accepted, this,
+          [this] { desktop_.Main->RunCommand([&] { autoMPChartZoom(); }); });
+  connect(autoMPChart, &QCustomPlot::mouseWheel, this, [this] { KeepAspect(); });
+  ClearGrid();
+}
+
+QWidget* MPmapWindow::BuildPanel() {
+  auto* panel = new QWidget(this);
+  panel->setFixedWidth(330);
+  auto* v = new QVBoxLayout(panel);
+  v->setContentsMargins(0, 0, 6, 0);
+  v->setSpacing(4);
+  auto group = [&](const QString& caption) {
+    auto* g = new QGroupBox(caption, panel);
+    auto* grid = new QGridLayout(g);
+    grid->setContentsMargins(6, 4, 6, 4);
+    grid->setSpacing(3);
+    v->addWidget(g);
+    return std::make_pair(g, grid);
+  };
+
+  auto [find, findGrid] = group("Find particles");
+  VEXpipelineCalculateBitBtn = Button("VEX pipeline", "", find);
+  KOLpipelineCalculateBitBtn = Button("KOL pipeline", "", find);
+  KOLpipelineCalculateBitBtn->setVisible(false);  // batch processing runs it
+  findGrid->addWidget(VEXpipelineCalculateBitBtn, 0, 0);
+  findGrid->addWidget(KOLpipelineCalculateBitBtn, 0, 1);
+
+  auto [maps, mapsGrid] = group("Map procesesses");
+  ShowMapBitBtn =
+      Button("Show all map   ", "Show all map - must be done after having searched for particles",
+             maps);
+  ShowMPtableBitBtn = Button(
+      "Show MP table",
+      "Show particles in a table - must be done after having searched for particles", maps);
+  ClearMapSpeedButton = SpeedButton("Clear map", "Clear the vissual map", maps);
+  LimitMapSpeedButton =
+      SpeedButton("Filter map",
+                  "Limit the map to show only selected polymer groups and/or selected size "
+                  "ranges (major dimension)",
+                  maps);
+  LimitFieldSpeedButton = SpeedButton("Limit field", "Limit the field of view to work on", maps);
+  WhatToFindRadioGroup = new RadioGroup("What to show", {"Only MP", "All particles"}, maps);
+  WhatToFindRadioGroup->SetItemIndex(0);
+  mapsGrid->addWidget(ShowMapBitBtn, 0, 0, 1, 3);
+  mapsGrid->addWidget(ShowMPtableBitBtn, 1, 0, 1, 3);
+  mapsGrid->addWidget(ClearMapSpeedButton, 2, 0);
+  mapsGrid->addWidget(LimitMapSpeedButton, 2, 1);
+  mapsGrid->addWidget(LimitFieldSpeedButton, 2, 2);
+  mapsGrid->addWidget(WhatToFindRadioGroup, 3, 0, 1, 3);
+
+  auto [manage, manageGrid] = group("Manage particles");
+  JoinParticlesPanel = manage;
+  manage->setToolTip(
+      "Join particles into one. They do not have to be adjacent. You can also remove a particle "
+      "completely. To refresh the color coding of groups, click the Show All Map button");
+  JoinParticlesSpeedButton = SpeedButton(
+      "Join particles", "Select a particle, then click to chose it as the core of the joint particle",
+      manage);
+  AddThisParticleSpeedButton = SpeedButton(
+      "Add to core", "Select a particle, then click to add it to the core particle you chose before",
+      manage);
+  RemoveMPSpeedButton = SpeedButton(
+      "Remove", "Select a particle, then click to remove it from the particle assembly", manage);
+  CoreParticleLabel = new QLabel("Core particle:", manage);
+  manageGrid->addWidget(JoinParticlesSpeedButton, 0, 0);
+  manageGrid->addWidget(AddThisParticleSpeedButton, 0, 1);
+  manageGrid->addWidget(RemoveMPSpeedButton, 0, 2);
+  manageGrid->addWidget(CoreParticleLabel, 1, 0, 1, 3);
+
+  auto [pixels, pixelsGrid] = group("Incl. / exclude pixels");
+  IncludePixelSpeedButton =
+      SpeedButton("Include pixel",
+                  "Manually include the selected pixel to the adjacent particle (Ctrl-i will also "
+                  "do this). Selected pixel must touch a particle",
+                  pixels);
+  ExcludePixelSpeedButton =
+      SpeedButton("Exclude pixel",
+                  "Manually exclude the selected pixel from the adjacent particle (Ctrl-e will "
+                  "also do this). Selected pixels must part of a particle",
+                  pixels);
+  pixelsGrid->addWidget(IncludePixelSpeedButton, 0, 0);
+  pixelsGrid->addWidget(ExcludePixelSpeedButton, 0, 1);
+
+  auto [files, filesGrid] = group("Export, save, load");
+  ExportMapSpeedButton = SpeedButton("Export image", "Save image to a file", files);
+  SaveMPSpeedButton = SpeedButton("Save .pmp", "Save particles to a binary file", files);
+  LoadMPSpeedButton = SpeedButton("Load .pmp", "Load particles from a binary file", files);
+  filesGrid->addWidget(ExportMapSpeedButton, 0, 0);
+  filesGrid->addWidget(SaveMPSpeedButton, 0, 1);
+  filesGrid->addWidget(LoadMPSpeedButton, 0, 2);
+
+  auto [measure, measureGrid] = group("Measure on the map");
+  MeasurePanel = measure;
+  measure->setToolTip(
+      "Measure a distance between two points by double-clicking two positions. Double-click a "
+      "third point, and the lines continous");
+  PlengthLabel = new QLabel("Dimension: ", measure);
+  ClearPathSpeedButton = SpeedButton(
+      "Clear the path", "Clear the path and the length info (Ctrl-c will also do this)", measure);
+  measureGrid->addWidget(PlengthLabel, 0, 0);
+  measureGrid->addWidget(ClearPathSpeedButton, 1, 0);
+
+  Label1 = new QLabel("Particle number:", panel);
+  GroupLabel = new QLabel("Group:", panel);
+  ijLabel = new QLabel("Pixel: ", panel);
+  Label4 = new QLabel(panel);
+  Label4->setToolTip("Index of the particle in the list");
+  auto* particleRow = new QHBoxLayout();
+  particleRow->addWidget(Label1, 1);
+  particleRow->addWidget(Label4);
+  v->addLayout(particleRow);
+  for (QLabel* l : {GroupLabel, ijLabel}) {
+    l->setWordWrap(true);
+    v->addWidget(l);
+  }
+  RankSpectraListBox = new QListWidget(panel);
+  v->addWidget(RankSpectraListBox, 1);
+  UpdateSpectraMapsCheckBox = new QCheckBox("Update spectra maps when clicking on MP map", panel);
+  UpdateSpectraMapsCheckBox->setChecked(true);
+  v->addWidget(UpdateSpectraMapsCheckBox);
+
+  auto run = [this](void (MPmapWindow::*f)()) {
+    return [this, f] { desktop_.Main->RunCommand([&] { (this->*f)(); }); };
+  };
+  connect(VEXpipelineCalculateBitBtn, &QPushButton::clicked, this,
+          run(&MPmapWindow::VEXpipelineCalculateBitBtnClick));
+  connect(KOLpipelineCalculateBitBtn, &QPushButton::clicked, this,
+          run(&MPmapWindow::KOLpipelineCalculateBitBtnClick));
+  connect(ShowMapBitBtn, &QPushButton::clicked, this, run(&MPmapWindow::ShowMapBitBtnClick));
+  connect(ShowMPtableBitBtn, &QPushButton::clicked, this,
+          run(&MPmapWindow::ShowMPtableBitBtnClick));
+  connect(ClearMapSpeedButton, &QToolButton::clicked, this,
+          run(&MPmapWindow::ClearMapSpeedButtonClick));
+  connect(LimitMapSpeedButton, &QToolButton::clicked, this,
+          run(&MPmapWindow::LimitMapSpeedButtonClick));
+  connect(LimitFieldSpeedButton, &QToolButton::clicked, this,
+          run(&MPmapWindow::LimitFieldSpeedButtonClick));
+  connect(WhatToFindRadioGroup, &RadioGroup::Clicked, this,
+          run(&MPmapWindow::WhatToFindRadioGroupClick));
+  connect(JoinParticlesSpeedButton, &QToolButton::clicked, this,
+          run(&MPmapWindow::JoinParticlesSpeedButtonClick));
+  connect(AddThisParticleSpeedButton, &QToolButton::clicked, this,
+          run(&MPmapWindow::AddThisParticleSpeedButtonClick));
+  connect(RemoveMPSpeedButton, &QToolButton::clicked, this,
+          run(&MPmapWindow::RemoveMPSpeedButtonClick));
+  connect(IncludePixelSpeedButton, &QToolButton::clicked, this,
+          run(&MPmapWindow::IncludePixelSpeedButtonClick));
+  connect(ExcludePixelSpeedButton, &QToolButton::clicked, this,
+          run(&MPmapWindow::ExcludePixelSpeedButtonClick));
+  connect(ExportMapSpeedButton, &QToolButton::clicked, this,
+          run(&MPmapWindow::ExportMapSpeedButtonClick));
+  connect(SaveMPSpeedButton, &QToolButton::clicked, this,
+          run(&MPmapWindow::SaveMPSpeedButtonClick));
+  connect(LoadMPSpeedButton, &QToolButton::clicked, this,
+          run(&MPmapWindow::LoadMPSpeedButtonClick));
+  connect(ClearPathSpeedButton, &QToolButton::clicked, this,
+          run(&MPmapWindow::ClearPathSpeedButtonClick));
+  connect(RankSpectraListBox, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+    const int row = RankSpectraListBox->row(item);
+    desktop_.Main->RunCommand([&] { RankSpectraListBoxClick(row); });
+  });
+  return panel;
+}
+
+ParticleChoice MPmapWindow::WhatToShow() const {
+  return WhatToFindRadioGroup->ItemIndex() == 1 ? ParticleChoice::AllParticles
+                                                : ParticleChoice::OnlyMP;
+}
+
+// ---- The grid ----
+
+void MPmapWindow::ClearGrid() {
+  Workspace& ws = desktop_.ws;
+  palette_ = MPmapPalette(ws);
+  const int n = static_cast<int>(palette_.size());
+  // One colour level per palette value: value v sits exactly on stop v / (n - 1).
+  QCPColorGradient g;
+  g.clearColorStops();
+  const int levels = std::max(n, 2);
+  for (int k = 0; k < levels; ++k)
+    g.setColorStopAt(static_cast<double>(k) / (levels - 1),
+                     ColourOf(palette_[static_cast<std::size_t>(std::min(k, n - 1))].colour));
+  g.setLevelCount(levels);
+  g.setColorInterpolation(QCPColorGradient::ciRGB);
+  g.setNanHandling(QCPColorGradient::nhTransparent);
+  AutoMPmapSeries->setGradient(g);
+  AutoMPmapSeries->setDataRange(QCPRange(0, levels - 1));
+  AutoMPmapSeries->data()->clear();
+  area_ = MapArea{};
+  cells_ = Map2D<int>();
+
+  for (QCPGraph* e : legendEntries_) autoMPChart->removeGraph(e);
+  legendEntries_.clear();
+  for (const PaletteEntry& p : palette_) {
+    if (p.value == 0) continue;  // the background needs no legend line
+    QCPGraph* e = autoMPChart->addGraph();
+    e->setName(Q(p.text));
+    e->setLineStyle(QCPGraph::lsNone);
+    e->setScatterStyle(
+        QCPScatterStyle(QCPScatterStyle::ssSquare, QPen(Qt::black, 0.5), ColourOf(p.colour), 9));
+    e->addToLegend();
+    legendEntries_.push_back(e);
+  }
+  xProbSeries->data()->clear();
+  yProbSeries->data()->clear();
+  desktop_.ws.CurrentMP = -1;
+  autoMPChart->replot();
+}
+
+void MPmapWindow::DrawFullMap(const std::vector<MapCell>& cells) {
+  const Workspace& ws = desktop_.ws;
+  area_ = ActiveArea(ws);
+  const int w = std::max(area_.Width(), 0), h = std::max(area_.Height(), 0);
+  cells_ = Map2D<int>(w, h, -1);
+  auto* data = AutoMPmapSeries->data();
+  if (w == 0 || h == 0) {
+    data->clear();
+    autoMPChart->replot();
+    return;
+  }
+  const double r = ws.FPAresolution;
+  data->setSize(w, h);
+  data->setRange(QCPRange((area_.x0 + 0.5) * r, (area_.x1 + 0.5) * r),
+                 QCPRange((area_.y0 + 0.5) * r, (area_.y1 + 0.5) * r));
+  data->fill(std::numeric_limits<double>::quiet_NaN());
+  for (const MapCell& c : cells) SetCell(c.x, c.y, c.value);
+  FitAxes(area_.x0, area_.x1, area_.y0, area_.y1);
+  autoMPChart->replot();
+}
+
+void MPmapWindow::SetCell(int x, int y, int value) {
+  const int gx = x - area_.x0, gy = y - area_.y0;
+  if (!cells_.Contains(gx, gy)) return;
+  cells_(gx, gy) = value;
+  AutoMPmapSeries->data()->setCell(gx, gy, value);
+}
+
+void MPmapWindow::DrawCells(const std::vector<MapCell>& cells) {
+  if (cells.empty()) return;
+  for (const MapCell& c : cells) SetCell(c.x, c.y, c.value);
+  autoMPChart->replot();
+}
+
+int MPmapWindow::CellAt(int x, int y) const {
+  const int gx = x - area_.x0, gy = y - area_.y0;
+  return cells_.Contains(gx, gy) ? cells_(gx, gy) : -1;
+}
+
+void MPmapWindow::FitAxes(int x0, int x1, int y0, int y1) {
+  const double r = desktop_.ws.FPAresolution;
+  autoMPChart->xAxis->setRange(x0 * r, (x1 + 1) * r);
+  autoMPChart->yAxis->setRange(y0 * r, (y1 + 1) * r);
+  KeepAspect();
+}
+
+void MPmapWindow::KeepAspect() {
+  if (autoMPChart->axisRect()->width() > 0 && autoMPChart->axisRect()->height() > 0)
+    autoMPChart->yAxis->setScaleRatio(autoMPChart->xAxis, 1.0);
+  autoMPChart->replot();
+}
+
+void MPmapWindow::DrawCrossHair() {
+  const CrossHairLines c = MPmapCrossHair(desktop_.ws);
+  xProbSeries->setData(QVector<double>{c.vx1, c.vx2}, QVector<double>{c.vy1, c.vy2}, true);
+  yProbSeries->setData(QVector<double>{c.hx1, c.hx2}, QVector<double>{c.hy1, c.hy2}, true);
+  autoMPChart->replot();
+}
+
+// ---- Pipelines, maps and files ----
+
+void MPmapWindow::VEXpipelineCalculateBitBtnClick() {
+  if (!CalculateParticles(desktop_.ws, desktop_.host, Pipeline::VEX)) return;
+  // The analyst wants to see what was found; an empty result has had its message.
+  if (desktop_.ws.MPcount > 0) ShowMapBitBtnClick();
+  RefillTable();
+}
+
+void MPmapWindow::KOLpipelineCalculateBitBtnClick() {
+  if (!CalculateParticles(desktop_.ws, desktop_.host, Pipeline::KOL)) return;
+  if (desktop_.ws.MPcount > 0) ShowMapBitBtnClick();
+  RefillTable();
+}
+
+void MPmapWindow::ShowMapBitBtnClick() {
+  Workspace& ws = desktop_.ws;
+  auto cells = ShowAllMap(ws, desktop_.host, WhatToShow());
+  if (!cells) return;
+  desktop_.host.SetBusy(true);
+  ClearGrid();
+  ws.CurrentMP = -1;
+  DrawFullMap(*cells);
+  // The cross-hair waits along the lower and left edges until a pixel is chosen.
+  const double r = ws.FPAresolution;
+  const auto& b = ws.CrossHairBox;
+  xProbSeries->setData(QVector<double>{b[0] * r, b[0] * r}, QVector<double>{b[2] * r, b[3] * r},
+                       true);
+  yProbSeries->setData(QVector<double>{b[0] * r, b[1] * r}, QVector<double>{b[2] * r, b[2] * r},
+                       true);
+  autoMPChart->replot();
+  UpdateTileInfos();
+  desktop_.host.SetBusy(false);
+  show();
+  raise();
+}
+
+void MPmapWindow::ShowMPtableBitBtnClick() {
+  if (desktop_.ws.MPcount == 0 || desktop_.ws.MPlist.empty()) {
+    desktop_.host.Message("MP must have been identified before showing them in a table");
+    return;
+  }
+  desktop_.ParticleTable->show();
+  desktop_.ParticleTable->raise();
+}
+
+void MPmapWindow::ClearMapSpeedButtonClick() {
+  ClearGrid();
+}
+
+void MPmapWindow::LimitMapSpeedButtonClick() {
+  Workspace& ws = desktop_.ws;
+  if (ws.MosaicMaxM == 0) {
+    // FilteredMap gives the message; the dialog is not shown first.
+    FilteredMap(ws, desktop_.host, WhatToShow());
+    return;
+  }
+  desktop_.PolymerFilter->Choose();
+  auto cells = FilteredMap(ws, desktop_.host, WhatToShow());
+  if (!cells || cells->empty()) return;
+  desktop_.host.SetBusy(true);
+  ClearGrid();
+  DrawFullMap(*cells);
+  const double r = ws.FPAresolution;
+  const auto& b = ws.CrossHairBox;
+  xProbSeries->setData(QVector<double>{b[0] * r, b[0] * r}, QVector<double>{b[2] * r, b[3] * r},
+                       true);
+  yProbSeries->setData(QVector<double>{b[0] * r, b[1] * r}, QVector<double>{b[2] * r, b[2] * r},
+                       true);
+  autoMPChart->replot();
+  UpdateTileInfos();
+  desktop_.host.SetBusy(false);
+}
+
+void MPmapWindow::LimitFieldSpeedButtonClick() {
+  desktop_.LimitField->show();
+  desktop_.LimitField->raise();
+}
+
+void MPmapWindow::WhatToFindRadioGroupClick() {
+  DrawCells(WhatToShowChanged(desktop_.ws, WhatToShow()));
+}
+
+void MPmapWindow::ExportMapSpeedButtonClick() {
+  QApplication::clipboard()->setPixmap(autoMPChart->toPixmap());
+  desktop_.ExportMPmap->show();
+  desktop_.ExportMPmap->raise();
+}
+
+void MPmapWindow::SaveMPSpeedButtonClick() {
+  pelora::SaveMPSpeedButtonClick(desktop_.ws, desktop_.host);
+}
+
+void MPmapWindow::LoadMPSpeedButtonClick() {
+  Workspace& ws = desktop_.ws;
+  if (!pelora::LoadMPSpeedButtonClick(ws, desktop_.host, WhatToShow())) return;
+  ClearGrid();
+  const MapArea a = ActiveArea(ws);
+  ws.CrossHairBox = {a.x0, a.x1 + 1, a.y0, a.y1 + 1};
+  ws.CrossHairOverview = true;
+  DrawFullMap(ParticleMapCells(ws, WhatToShow()));
+  UpdateTileInfos();
+  RefillTable();
+  show();
+  raise();
+}
+
+// ---- Manual editing ----
+
+void MPmapWindow::AfterEdit(bool refillTable) {
+  (void)refillTable;  // every edit changes a row's figures, so the table follows each one
+  UpdateTileInfos();
+  RefillTable();
+}
+
+void MPmapWindow::RefillTable() {
+  if (desktop_.ws.MPtableShown) desktop_.ParticleTable->ShowParticles();
+}
+
+void MPmapWindow::JoinParticlesSpeedButtonClick() {
+  Workspace& ws = desktop_.ws;
+  if (auto label = ChooseCoreParticle(ws, desktop_.host, ws.MapX, ws.MapY))
+    CoreParticleLabel->setText(Q(*label));
+}
+
+void MPmapWindow::AddThisParticleSpeedButtonClick() {
+  Workspace& ws = desktop_.ws;
+  auto r = AddThisParticle(ws, desktop_.host, ws.MapX, ws.MapY);
+  if (!r) return;
+  CoreParticleLabel->setText("Core particle: " + QString::number(ws.CurrentMP));
+  DrawCells(r->cells);
+  AfterEdit(r->refillTable);
+}
+
+void MPmapWindow::RemoveMPSpeedButtonClick() {
+  Workspace& ws = desktop_.ws;
+  auto r = RemoveParticle(ws, ws.MapX, ws.MapY);
+  if (!r) return;
+  DrawCells(r->cells);
+  AfterEdit(r->refillTable);
+}
+
+void MPmapWindow::IncludePixelSpeedButtonClick() {
+  Workspace& ws = desktop_.ws;
+  auto r = IncludePixel(ws, desktop_.host, ws.MapX, ws.MapY, WhatToShow(), EditCaller::Button);
+  if (!r) return;
+  DrawCells(r->cells);
+  AfterEdit(r->refillTable);
+}
+
+void MPmapWindow::ExcludePixelSpeedButtonClick() {
+  Workspace& ws = desktop_.ws;
+  auto r = ExcludePixel(ws, desktop_.host, ws.MapX, ws.MapY, EditCaller::Button);
+  if (!r) return;
+  DrawCells(r->cells);
+  AfterEdit(r->refillTable);
+}
+
+// ---- The chart ----
+
+void MPmapWindow::autoMPChartClick(double h, double v) {
+  Workspace& ws = desktop_.ws;
+  if (ws.MaxFitIndex.Empty()) return;
+  ws.PrevMapX = ws.MapX;
+  ws.PrevMapY = ws.MapY;
+  const MapPixel p = PixelAtPosition(ws, h, v);
+  ws.MapX = p.x;
+  ws.MapY = p.y;
+  AfterPixelMove(true);
+}
+
+void MPmapWindow::autoMPChartDblClick(double h, double v) {
+  Workspace& ws = desktop_.ws;
+  const MapPixel p = PixelAtPosition(ws, h, v);
+  if (ws.FieldCornerStep != 0) {
+    desktop_.LimitField->MapDoubleClick(p.x, p.y);
+    return;
+  }
+  PlengthLabel->setText(Q(AddMeasuringPoint(path_, ws, p.x, p.y)));
+  DrawPath();
+}
+
+void MPmapWindow::DrawPath() {
+  QVector<double> xs, ys;
+  for (const auto& [x, y] : path_.Points) {
+    xs << x;
+    ys << y;
+  }
+  MeasureLengthSeries->setData(xs, ys);
+  autoMPChart->replot();
+}
+
+void MPmapWindow::ClearPathSpeedButtonClick() {
+  path_.Points.clear();
+  MeasureLengthSeries->data()->clear();
+  PlengthLabel->setText("Dimension: ");
+  autoMPChart->replot();
+}
+
+void MPmapWindow::autoMPChartKeyDown(int key) {
+  Workspace& ws = desktop_.ws;
+  if (key == Qt::Key_Control) {
+    ws.CtrlKeyDown = true;
+    return;
+  }
+  const bool afterCtrl = ws.CtrlKeyDown;
+  ws.CtrlKeyDown = false;
+  if (afterCtrl) {
+    if (key == Qt::Key_C) {
+      ClearPathSpeedButtonClick();
+      return;
+    }
+    if (key == Qt::Key_E || key == Qt::Key_I) {
+      auto r = key == Qt::Key_E
+                   ? ExcludePixel(ws, desktop_.host, ws.MapX, ws.MapY, EditCaller::Shortcut)
+                   : IncludePixel(ws, desktop_.host, ws.MapX, ws.MapY, WhatToShow(),
+                                  EditCaller::Shortcut);
+      if (r) {
+        DrawCells(r->cells);
+        AfterEdit(r->refillTable);
+      }
+      return;
+    }
+  }
+  int dx = 0, dy = 0;
+  switch (key) {
+    case Qt::Key_Left: dx = -1; break;
+    case Qt::Key_Right: dx = 1; break;
+    case Qt::Key_Up: dy = 1; break;
+    case Qt::Key_Down: dy = -1; break;
+    default: return;
+  }
+  if (ws.MaxFitIndex.Empty()) return;
+  // The selection stays on the map: a pixel beyond its edge has nothing to show or edit.
+  ws.MapX = std::clamp(ws.MapX + dx, 0, std::max(ws.MosaicMaxM - 1, 0));
+  ws.MapY = std::clamp(ws.MapY + dy, 0, std::max(ws.MosaicMaxN - 1, 0));
+  AfterPixelMove(false);
+}
+
+void MPmapWindow::autoMPChartZoom() {
+  Workspace& ws = desktop_.ws;
+  // The drag began with a click; the selection goes back to where it was.
+  ws.MapX = ws.PrevMapX;
+  ws.MapY = ws.PrevMapY;
+  KeepAspect();
+  DrawCrossHair();
+  if (ws.HeatMapShown) desktop_.HeatMap->DrawCrossHair(HeatMapCrossHair(ws));
+}
+
+void MPmapWindow::AfterPixelMove(bool fromClick) {
+  Workspace& ws = desktop_.ws;
+  UpdateTileInfos();
+  if (ws.CrossHairOverview) {
+    const MapArea a = ActiveArea(ws);
+    ws.CrossHairBox = {a.x0, a.x1 + 1, a.y0, a.y1 + 1};
+  }
+  ws.MapOffset = ws.FPAresolution * 0.5f;
+  DrawCrossHair();
+  if (fromClick && ws.HeatMapShown) desktop_.HeatMap->DrawCrossHair(HeatMapCrossHair(ws));
+  const bool update = UpdateSpectraMapsCheckBox->isChecked();
+  if (update) {
+    desktop_.Main->MapSpectrumUpdate();
+    desktop_.Main->UpdateTileInfos();
+  }
+  const int owner = OwnerOfPixel(ws, ws.MapX, ws.MapY);
+  if (ws.MPtableShown && owner >= 0)
+    if (auto row = TableRowOfParticle(ws, desktop_.ParticleTable->Choice(), owner))
+      desktop_.ParticleTable->SelectRowQuietly(*row);
+  if (auto ref = FirstReferenceAt(ws, ws.MapX, ws.MapY))
+    desktop_.Main->SelectReferenceRow(static_cast<int>(*ref), update);
+  autoMPChart->setFocus();
+}
+
+void MPmapWindow::FollowSelectedPixel() {
+  if (isVisible() && !desktop_.ws.MaxFitIndex.Empty()) DrawCrossHair();
+}
+
+void MPmapWindow::UpdateTileInfos() {
+  const Workspace& ws = desktop_.ws;
+  auto info = PixelInfo(ws, ws.MapX, ws.MapY);
+  if (!info) return;
+  RankSpectraListBox->clear();
+  for (const std::string& line : info->RankLines) RankSpectraListBox->addItem(Q(line));
+  ijLabel->setText(Q(info->PixelLabel));
+  Label1->setText(Q(info->ParticleLabel));
+  GroupLabel->setText(Q(info->GroupLabel));
+  Label4->setText(Q(info->NumberLabel));
+}
+
+void MPmapWindow::RankSpectraListBoxClick(int row) {
+  const Workspace& ws = desktop_.ws;
+  const MFshortType* e = MaxFitEntryAt(ws, ws.MapX, ws.MapY);
+  if (e == nullptr || row < 0 || static_cast<std::size_t>(row) >= e->rsC.size()) return;
+  const bool update = UpdateSpectraMapsCheckBox->isChecked();
+  desktop_.Main->SelectReferenceRow(static_cast<int>(e->rsC[static_cast<std::size_t>(row)]),
+                                    update);
+  if (update) desktop_.Main->MapSpectrumUpdate();
+}
+
+void MPmapWindow::ZoomToParticle(const TableRowZoom& z) {
+  Workspace& ws = desktop_.ws;
+  ClearGrid();
+  // The grid keeps covering the active area so that later edits land in it; only
+  // the box is drawn and the axes show just the box.
+  area_ = ActiveArea(ws);
+  std::vector<MapCell> cells;
+  cells.reserve(z.Cells.size());
+  for (const auto& c : z.Cells) cells.push_back({c[0], c[1], c[2]});
+  const int w = std::max(area_.Width(), 0), h = std::max(area_.Height(), 0);
+  if (cells_.SizeX() != w || cells_.SizeY() != h) cells_ = Map2D<int>(w, h, -1);
+  cells_.Fill(-1);
+  const double r = ws.FPAresolution;
+  auto* data = AutoMPmapSeries->data();
+  data->setSize(w, h);
+  data->setRange(QCPRange((area_.x0 + 0.5) * r, (area_.x1 + 0.5) * r),
+                 QCPRange((area_.y0 + 0.5) * r, (area_.y1 + 0.5) * r));
+  data->fill(std::numeric_limits<double>::quiet_NaN());
+  for (const MapCell& c : cells) SetCell(c.x, c.y, c.value);
+  ws.CrossHairBox = {z.X0, z.X1 + 1, z.Y0, z.Y1 + 1};
+  ws.MapOffset = ws.FPAresolution * 0.5f;
+  const CrossHairLines c = MPmapCrossHair(ws);
+  xProbSeries->setData(QVector<double>{c.vx1, c.vx2}, QVector<double>{c.vy1, c.vy2}, true);
+  yProbSeries->setData(QVector<double>{c.hx1, c.hx2}, QVector<double>{c.hy1, c.hy2}, true);
+  FitAxes(z.X0, z.X1, z.Y0, z.Y1);
+}
+
+// ---- Showing and closing ----
+
+void MPmapWindow::FormShow() {
+  Workspace& ws = desktop_.ws;
+  ws.MapOffset = ws.FPAresolution * 0.5f;
+  ws.MPtableShown = desktop_.ParticleTable->isVisible();
+  ws.CurrentMP = -1;
+  ws.FieldCornerStep = desktop_.LimitField->isVisible() ? 1 : 0;
+  VEXpipelineCalculateBitBtn->setFocus();
+}
+
+void MPmapWindow::FormClose() {
+  // The max-fit map stays: it holds the owners of the hand-edited particles, which
+  // "Show all map" must draw again when the window comes back.
+  ClearGrid();
+  desktop_.ws.MPmapShown = false;
+}
+
+bool MPmapWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == autoMPChart && event->type() == QEvent::KeyPress) {
+    auto* k = static_cast<QKeyEvent*>(event);
+    desktop_.Main->RunCommand([&] { autoMPChartKeyDown(k->key()); });
+    return true;
+  }
+  if (watched == autoMPChart && event->type() == QEvent::Resize) KeepAspect();
+  return QWidget::eventFilter(watched, event);
+}
+
+void MPmapWindow::showEvent(QShowEvent* event) {
+  if (!event->spontaneous()) FormShow();
+  QWidget::showEvent(event);
+}
+
+void MPmapWindow::closeEvent(QCloseEvent* event) {
+  FormClose();
+  QWidget::closeEvent(event);
+}
+
+}  // namespace pelora::ui

@@ -1,0 +1,143 @@
+#pragma once
+// The "MP map" window: the particles on a colour grid of the mosaic, the pipeline
+// buttons, the pixel information and ranking, the measuring path and the manual
+// edits of the particle list. Its handlers call the particle core and draw the
+// cells it returns; a one-pixel edit redraws one cell.
+#include <QWidget>
+#include <vector>
+
+#include "core/Map2D.h"
+#include "particles/MPmapView.h"
+#include "particles/MapCells.h"
+#include "particles/ParticleChoice.h"
+
+class QCustomPlot;
+class QCPColorMap;
+class QCPGraph;
+class QCPCurve;
+class QLabel;
+class QListWidget;
+class QCheckBox;
+class QPushButton;
+class QToolButton;
+class QGroupBox;
+
+namespace pelora {
+struct TableRowZoom;
+}
+
+namespace pelora::ui {
+
+class Desktop;
+class RadioGroup;
+
+class MPmapWindow : public QWidget {
+  Q_OBJECT
+ public:
+  explicit MPmapWindow(Desktop& desktop, QWidget* parent = nullptr);
+
+  // Pipelines, maps and files.
+  void VEXpipelineCalculateBitBtnClick();
+  void KOLpipelineCalculateBitBtnClick();
+  void ShowMapBitBtnClick();
+  void ShowMPtableBitBtnClick();
+  void ClearMapSpeedButtonClick();
+  void LimitMapSpeedButtonClick();
+  void LimitFieldSpeedButtonClick();
+  void WhatToFindRadioGroupClick();
+  void ExportMapSpeedButtonClick();
+  void SaveMPSpeedButtonClick();
+  void LoadMPSpeedButtonClick();
+  // Manual editing.
+  void JoinParticlesSpeedButtonClick();
+  void AddThisParticleSpeedButtonClick();
+  void RemoveMPSpeedButtonClick();
+  void IncludePixelSpeedButtonClick();
+  void ExcludePixelSpeedButtonClick();
+  // The chart and the lists.
+  void autoMPChartClick(double h, double v);
+  void autoMPChartDblClick(double h, double v);
+  void autoMPChartKeyDown(int key);
+  void autoMPChartZoom();
+  void ClearPathSpeedButtonClick();
+  void RankSpectraListBoxClick(int row);
+  void UpdateTileInfos();
+
+  // The particle table's row click: the box around the particle, its pixels, the
+  // cross-hair through its best pixel.
+  void ZoomToParticle(const TableRowZoom& zoom);
+  // The heat map's click moved the selected pixel: the cross-hair follows.
+  void FollowSelectedPixel();
+
+  ParticleChoice WhatToShow() const;
+  // The value drawn at a map pixel, -1 where no cell is drawn (tests and benchmarks).
+  int CellAt(int x, int y) const;
+  const std::vector<PaletteEntry>& Palette() const { return palette_; }
+  const MeasuringPath& Path() const { return path_; }
+
+  QCustomPlot* autoMPChart;
+  QCPColorMap* AutoMPmapSeries;
+  QCPGraph* xProbSeries;
+  QCPGraph* yProbSeries;
+  QCPCurve* MeasureLengthSeries;
+  QPushButton* VEXpipelineCalculateBitBtn;
+  QPushButton* KOLpipelineCalculateBitBtn;
+  QPushButton* ShowMapBitBtn;
+  QPushButton* ShowMPtableBitBtn;
+  QToolButton* ClearMapSpeedButton;
+  QToolButton* LimitMapSpeedButton;
+  QToolButton* LimitFieldSpeedButton;
+  RadioGroup* WhatToFindRadioGroup;
+  QToolButton* JoinParticlesSpeedButton;
+  QToolButton* AddThisParticleSpeedButton;
+  QToolButton* RemoveMPSpeedButton;
+  QToolButton* IncludePixelSpeedButton;
+  QToolButton* ExcludePixelSpeedButton;
+  QToolButton* ExportMapSpeedButton;
+  QToolButton* SaveMPSpeedButton;
+  QToolButton* LoadMPSpeedButton;
+  QToolButton* ClearPathSpeedButton;
+  QGroupBox* MeasurePanel;
+  QLabel* PlengthLabel;
+  QGroupBox* JoinParticlesPanel;
+  QLabel* CoreParticleLabel;
+  QListWidget* RankSpectraListBox;
+  QCheckBox* UpdateSpectraMapsCheckBox;
+  QLabel* Label1;
+  QLabel* GroupLabel;
+  QLabel* ijLabel;
+  QLabel* Label4;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  QWidget* BuildPanel();
+  void FormShow();
+  void FormClose();
+  // The palette and the legend from the library; empties the grid.
+  void ClearGrid();
+  // Sizes the grid to the area of active tiles and draws the cells, later ones winning.
+  void DrawFullMap(const std::vector<MapCell>& cells);
+  // Draws cells into the grid as it is (the edits).
+  void DrawCells(const std::vector<MapCell>& cells);
+  void SetCell(int x, int y, int value);
+  void FitAxes(int x0, int x1, int y0, int y1);
+  void KeepAspect();
+  void DrawCrossHair();
+  void AfterPixelMove(bool fromClick);
+  void AfterEdit(bool refillTable);
+  void RefillTable();
+  void DrawPath();
+
+  Desktop& desktop_;
+  std::vector<PaletteEntry> palette_;
+  std::vector<QCPGraph*> legendEntries_;
+  MapArea area_;       // the area the grid covers
+  Map2D<int> cells_;   // the value drawn per pixel of area_, -1 for none
+  MeasuringPath path_;
+};
+
+}  // namespace pelora::ui

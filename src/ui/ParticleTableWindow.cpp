@@ -1,0 +1,178 @@
+#include "ui/ParticleTableWindow.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include "particles/MPmapView.h"
+#include "particles/MaxFitSpectra.h"
+#include "particles/ParticleReport.h"
+#include "particles/ParticleTableCommands.h"
+#include "ui/Desktop.h"
+#include "ui/MPmapWindow.h"
+#include "ui/MainWindow.h"
+#include "ui/RadioGroup.h"
+
+namespace pelora::ui {
+
+namespace {
+constexpr int kColumns = 12;
+}
+
+ParticleTableWindow::ParticleTableWindow(Desktop& desktop, ParticleChoice initial, QWidget* parent)
+    : QWidget(parent, Qt::Window), desktop_(desktop) {
+  setWindowTitle("Show automatically detected MP particles");
+  resize(1250, 600);
+  auto* layout = new QVBoxLayout(this);
+  MPfoundStringGrid = new TStringGrid(kColumns, 2, 0, 1, this);
+  MPfoundStringGrid->SetEditable(true);
+  for (int c = 0; c < kColumns; ++c) {
+    MPfoundStringGrid->SetColsDefaultAlignment(c, Alignment::Center);
+    MPfoundStringGrid->SetColWidth(c, c == 3 ? 150 : c == 6 ? 124 : 100);
+  }
+  layout->addWidget(MPfoundStringGrid, 1);
+
+  auto* controls = new QGridLayout();
+  AllOrMPRadioGroup = new RadioGroup("What to report", {"Show only MP", "Show all particles"}, this);
+  AllOrMPRadioGroup->SetItemIndex(static_cast<int>(initial));
+  desktop_.ws.MPtableShownChoice = static_cast<int>(initial);
+  MakeCSVBitBtn = new QPushButton("Create a csv file", this);
+  DeleteMPBitBtn = new QPushButton("Delete Particle", this);
+  SaveMPtableBitBtn = new QPushButton("Save to MP file", this);
+  MaxFitSpecOutBitBtn = new QPushButton("Max fit spectra output", this);
+  ExportXYallParticlesBitBtn = new QPushButton("Export particle-xy", this);
+  controls->addWidget(AllOrMPRadioGroup, 0, 0, 2, 1);
+  controls->addWidget(MakeCSVBitBtn, 0, 1);
+  controls->addWidget(DeleteMPBitBtn, 1, 1);
+  controls->addWidget(SaveMPtableBitBtn, 0, 2);
+  controls->addWidget(MaxFitSpecOutBitBtn, 1, 2);
+  controls->addWidget(ExportXYallParticlesBitBtn, 0, 3);
+  controls->setColumnStretch(4, 1);
+  layout->addLayout(controls);
+
+  auto run = [this](void (ParticleTableWindow::*f)()) {
+    return [this, f] { desktop_.Main->RunCommand([&] { (this->*f)(); }); };
+  };
+  connect(AllOrMPRadioGroup, &RadioGroup::Clicked, this,
+          run(&ParticleTableWindow::AllOrMPRadioGroupClick));
+  connect(MakeCSVBitBtn, &QPushButton::clicked, this, run(&ParticleTableWindow::MakeCSVBitBtnClick));
+  connect(DeleteMPBitBtn, &QPushButton::clicked, this,
+          run(&ParticleTableWindow::DeleteMPBitBtnClick));
+  connect(SaveMPtableBitBtn, &QPushButton::clicked, this,
+          run(&ParticleTableWindow::SaveMPtableBitBtnClick));
+  connect(MaxFitSpecOutBitBtn, &QPushButton::clicked, this,
+          run(&ParticleTableWindow::MaxFitSpecOutBitBtnClick));
+  connect(ExportXYallParticlesBitBtn, &QPushButton::clicked, this,
+          run(&ParticleTableWindow::ExportXYallParticlesBitBtnClick));
+  connect(MPfoundStringGrid, &QTableWidget::currentCellChanged, this,
+          [this](int row, int, int, int) {
+            desktop_.Main->RunCommand([&] { MPfoundStringGridSelectCell(row); });
+          });
+}
+
+ParticleChoice ParticleTableWindow::Choice() const {
+  return desktop_.ws.MPtableShownChoice == 1 ? ParticleChoice::AllParticles
+                                             : ParticleChoice::OnlyMP;
+}
+
+void ParticleTableWindow::ShowParticles() {
+  Workspace& ws = desktop_.ws;
+  const int selected = MPfoundStringGrid->currentRow();
+  const ParticleTable table = pelora::ShowParticles(ws, Choice());
+  ws.MPtableSelectEnabled[1] = false;
+  MPfoundStringGrid->setUpdatesEnabled(false);
+  MPfoundStringGrid->setRowCount(table.RowCount());
+  for (int c = 0; c < kColumns; ++c) MPfoundStringGrid->SetCellText(c, 0, table.Header[c]);
+  for (std::size_t r = 0; r < table.Rows.size(); ++r)
+    for (int c = 0; c < kColumns; ++c)
+      MPfoundStringGrid->SetCellText(c, static_cast<int>(r) + 1, table.Rows[r][c]);
+  MPfoundStringGrid->setUpdatesEnabled(true);
+  ws.MPtableShown = true;
+  if (selected > 1 && selected - 1 < MPfoundStringGrid->rowCount())
+    MPfoundStringGrid->setCurrentCell(selected - 1, MPfoundStringGrid->currentColumn());
+  ws.MPtableSelectEnabled[1] = true;
+}
+
+void ParticleTableWindow::AllOrMPRadioGroupClick() {
+  Workspace& ws = desktop_.ws;
+  const int choice = AllOrMPRadioGroup->ItemIndex();
+  if (choice == ws.MPtableShownChoice) return;
+  ws.MPtableShownChoice = choice;
+  ShowParticles();
+}
+
+void ParticleTableWindow::SelectRowQuietly(int row) {
+  Workspace& ws = desktop_.ws;
+  if (row < 1 || row >= MPfoundStringGrid->rowCount()) return;
+  ws.MPtableSelectEnabled[0] = false;
+  MPfoundStringGrid->setCurrentCell(row, std::max(MPfoundStringGrid->currentColumn(), 0));
+  ws.MPtableSelectEnabled[0] = true;
+}
+
+void ParticleTableWindow::MPfoundStringGridSelectCell(int row) {
+  Workspace& ws = desktop_.ws;
+  if (!ws.MPtableSelectEnabled[0] || !ws.MPtableSelectEnabled[1]) return;
+  if (MPfoundStringGrid->rowCount() < 2 || row == ws.MPtableLastRow) return;
+  const auto zoom = SelectTableRow(ws, Choice(), row);
+  if (!zoom) return;
+  ws.MapX = zoom->MapX;
+  ws.MapY = zoom->MapY;
+  desktop_.MPmap->ZoomToParticle(*zoom);
+  MainWindow& main = *desktop_.Main;
+  const aMPtype& mp = ws.MPlist[static_cast<std::size_t>(zoom->Particle)];
+  main.MapSpectrumUpdate();
+  main.SelectReferenceRow(static_cast<int>(mp.rsC), true);
+  main.UpdateTileInfos();
+  desktop_.MPmap->UpdateTileInfos();
+  MPfoundStringGrid->setFocus();
+  ws.MPtableLastRow = row;
+  ws.CrossHairOverview = false;
+  const int owner = OwnerOfPixel(ws, ws.MapX, ws.MapY);
+  if (owner >= 0)
+    main.SelectReferenceRow(static_cast<int>(ws.MPlist[static_cast<std::size_t>(owner)].rsC),
+                            desktop_.MPmap->UpdateSpectraMapsCheckBox->isChecked());
+}
+
+void ParticleTableWindow::MakeCSVBitBtnClick() {
+  pelora::MakeCSVBitBtnClick(desktop_.ws, desktop_.host, Choice());
+}
+
+void ParticleTableWindow::DeleteMPBitBtnClick() {
+  desktop_.MPmap->RemoveMPSpeedButtonClick();
+}
+
+void ParticleTableWindow::SaveMPtableBitBtnClick() {
+  desktop_.MPmap->SaveMPSpeedButtonClick();
+}
+
+void ParticleTableWindow::MaxFitSpecOutBitBtnClick() {
+  const std::vector<std::string> files = MaxFitSpecOut(desktop_.ws, desktop_.host);
+  desktop_.host.SetState(std::to_string(files.size()) + " max fit spectra files written");
+  desktop_.Main->MapSpectrumUpdate();
+}
+
+void ParticleTableWindow::ExportXYallParticlesBitBtnClick() {
+  pelora::ExportXYallParticlesBitBtnClick(desktop_.ws, desktop_.host);
+}
+
+void ParticleTableWindow::FormShow() {
+  Workspace& ws = desktop_.ws;
+  ws.MPtableLastRow = 0;
+  ws.MPtableSelectEnabled = {true, true};
+  ShowParticles();
+}
+
+void ParticleTableWindow::showEvent(QShowEvent* event) {
+  if (!event->spontaneous()) desktop_.Main->RunCommand([&] { FormShow(); });
+  QWidget::showEvent(event);
+}
+
+void ParticleTableWindow::closeEvent(QCloseEvent* event) {
+  desktop_.ws.MPtableShown = false;
+  QWidget::closeEvent(event);
+}
+
+}  // namespace pelora::ui

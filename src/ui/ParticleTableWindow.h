@@ -1,0 +1,51 @@
+#pragma once
+// "Show automatically detected MP particles": the particle list as a table, a row
+// click that zooms the MP map to its particle, and the report files.
+#include <QWidget>
+
+#include "particles/ParticleChoice.h"
+#include "ui/AlignedStringGrid.h"
+
+class QPushButton;
+
+namespace pelora::ui {
+
+class Desktop;
+class RadioGroup;
+
+class ParticleTableWindow : public QWidget {
+  Q_OBJECT
+ public:
+  ParticleTableWindow(Desktop& desktop, ParticleChoice initial, QWidget* parent = nullptr);
+
+  // Fills the table from MPlist.
+  void ShowParticles();
+  void AllOrMPRadioGroupClick();
+  void MPfoundStringGridSelectCell(int row);
+  void MakeCSVBitBtnClick();
+  void DeleteMPBitBtnClick();
+  void SaveMPtableBitBtnClick();
+  void MaxFitSpecOutBitBtnClick();
+  void ExportXYallParticlesBitBtnClick();
+  // The MP map moves the selection to a particle's row without the row's own handling.
+  void SelectRowQuietly(int row);
+  ParticleChoice Choice() const;
+
+  TStringGrid* MPfoundStringGrid;
+  RadioGroup* AllOrMPRadioGroup;
+  QPushButton* MakeCSVBitBtn;
+  QPushButton* DeleteMPBitBtn;
+  QPushButton* SaveMPtableBitBtn;
+  QPushButton* MaxFitSpecOutBitBtn;
+  QPushButton* ExportXYallParticlesBitBtn;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void FormShow();
+  Desktop& desktop_;
+};
+
+}  // namespace pelora::ui

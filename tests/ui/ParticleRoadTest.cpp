@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <qcustomplot.h>
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <filesystem>
+
+#include "QtTestEnvironment.h"
+#include "core/BinaryIO.h"
+#include "core/TextFile.h"
+#include "import/DemoSample.h"
+#include "particles/MapCells.h"
+#include "particles/MaxFitMap.h"
+#include "particles/ParticleFile.h"
+#include "particles/ParticleReport.h"
+#include "ui/HeatMapWindow.h"
+#include "ui/MPmapWindow.h"
+#include "ui/MainWindow.h"
+#include "ui/ParticleTableWindow.h"
+#include "ui/RadioGroup.h"
+
+namespace pelora::test {
+namespace {
+
+std::string Bytes(const std::string& path) {
+  const auto b = ReadWholeFile(path);
+  return std::string(b.begin(), b.end());
+}
+
+// The chart position (in widget pixels) of the centre of map pixel (x, y).
+QPoint ChartPoint(const ui::MPmapWindow& m, const Workspace& ws, int x, int y) {
+  const double r = ws.FPAresolution;
+  return QPoint(static_cast<int>(m.autoMPChart->xAxis->coordToPixel((x + 0.5) * r)),
+                static_cast<int>(m.autoMPChart->yAxis->coordToPixel((y + 0.5) * r)));
+}
+
+// A demo sample analysed through the main window, with its project saved.
+struct AnalysedDesktop : DesktopFixture {
+  AnalysedDesktop() {
+    DemoSampleOptions options;
+    options.TilesM = 2;
+    options.TilesN = 2;
+    options.FpaSize = 64;
+    options.Bands = 200;
+    sample = WriteDemoSample(dir / "demo", options);
+    ui::MainWindow& w = *desktop->Main;
+    host.OpenAnswers.push_back(sample.TileFiles);
+    QTest::mouseClick(w.LoadConvertedMosaicBitBtn, Qt::LeftButton);
+    host.OpenAnswers.push_back({sample.LibraryFile});
+    host.ReferenceModesAnswers.push_back(ReferenceModesChoice{"A", "A"});
+    QTest::mouseClick(w.LoadRefSpecBitBtn, Qt::LeftButton);
+    host.SaveAnswers.push_back(dir / "demo/project.ini");
+    QTest::mouseClick(w.AnalyzeForProbabilityBitBtn, Qt::LeftButton);
+  }
+  ui::MPmapWindow& Map() { return *desktop->MPmap; }
+  void Click(int x, int y) {
+    ui::MPmapWindow& m = Map();
+    QTest::mouseClick(m.autoMPChart, Qt::LeftButton, Qt::NoModifier, ChartPoint(m, ws, x, y));
+  }
+  DemoSample sample;
+};
+
+// The whole particle road with the mouse and keys: detection, the map, edits, the
+// table, the reports and the particle file, checked against the core's own writers.
+TEST(ParticleRoad, FromDetectionToReportsAndParticleFile) {
+  AnalysedDesktop f;
+  ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
+  ui::MainWindow& w = *f.desktop->Main;
+  ASSERT_TRUE(w.AutoDetectBitBtn->isEnabled());
+  QTest::mouseClick(w.AutoDetectBitBtn, Qt::LeftButton);
+  ui::MPmapWindow& m = f.Map();
+  ASSERT_TRUE(m.isVisible());
+  m.WhatToFindRadioGroup->Item(1)->click();  // all particles
+  QTest::mouseClick(m.VEXpipelineCalculateBitBtn, Qt::LeftButton);
+  ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
+  ASSERT_GE(f.ws.MPcount, 3u);
+  EXPECT_TRUE(f.ws.MPmapShown);
+  EXPECT_EQ(f.host.States.back(), "Finished");
+
+  // The map shows every particle in its reference's palette colour, on white.
+  const MapArea area = ActiveArea(f.ws);
+  const Map2D<int> expected =
+      ComposeCells(area, ParticleMapCells(f.ws, ParticleChoice::AllParticles));
+  int particleCells = 0, wrong = 0;
+  for (int x = area.x0; x <= area.x1; ++x)
+    for (int y = area.y0; y <= area.y1; ++y) {
+      wrong += m.CellAt(x, y) != expected(x - area.x0, y - area.y0);
+      particleCells += m.CellAt(x, y) > 0;
+    }
+  EXPECT_EQ(wrong, 0);
+  EXPECT_GT(particleCells, 0);
+  const aMPtype& last = f.ws.MPlist.back();  // drawn last, so no later particle covers it
+  EXPECT_EQ(m.CellAt(last.x[0], last.y[0]), ParticleCellValue(f.ws, last));
+  EXPECT_DOUBLE_EQ(m.AutoMPmapSeries->data()->cell(last.x[0] - area.x0, last.y[0] - area.y0),
+                   ParticleCellValue(f.ws, last));
+  const auto& palette = m.Palette();
+  ASSERT_TRUE(f.ws.Settings.JoinParticlesInGroups);  // the default: a colour per group
+  ASSERT_EQ(palette.size(), f.ws.RefSpecGroup.size() + 1);
+  for (std::size_t g = 0; g < f.ws.RefSpecGroup.size(); ++g) {
+    EXPECT_EQ(palette[g + 1].colour, f.ws.RefSpecGroup[g].c);
+    EXPECT_EQ(static_cast<QCPPlottableLegendItem*>(m.autoMPChart->legend->item(static_cast<int>(g)))->plottable()->name().toStdString(),
+              f.ws.RefSpecGroup[g].Group.substr(0, 25));
+  }
+  EXPECT_EQ(m.autoMPChart->legend->itemCount(), static_cast<int>(f.ws.RefSpecGroup.size()));
+
+  // A click on a particle's best pixel: labels, ranking and the main window's reference.
+  aMPtype first = f.ws.MPlist[0];
+  f.Click(static_cast<int>(first.maxX), static_cast<int>(first.maxY));
+  EXPECT_EQ(f.ws.MapX, static_cast<int>(first.maxX));
+  EXPECT_EQ(f.ws.MapY, static_cast<int>(first.maxY));
+  EXPECT_EQ(m.ijLabel->text().toStdString(), "Pixel: [" + std::to_string(first.maxX) + ", " +
+                                                 std::to_string(first.maxY) + "]");
+  EXPECT_GE(m.RankSpectraListBox->count(), 1);
+  EXPECT_EQ(w.ChoseRefSpecCheckListBox->currentRow(), static_cast<int>(first.rsC));
+
+  // Ctrl then E takes the pixel out of the particle; the cell turns to the background.
+  const int before = first.nPixel;
+  QTest::keyClick(m.autoMPChart, Qt::Key_Control);
+  QTest::keyClick(m.autoMPChart, Qt::Key_E, Qt::ControlModifier);
+  ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
+  EXPECT_EQ(f.ws.MPlist[0].nPixel, before - 1);
+  EXPECT_EQ(m.CellAt(f.ws.MapX, f.ws.MapY), 0);
+  // Ctrl then I puts it back into the particle it touches.
+  QTest::keyClick(m.autoMPChart, Qt::Key_Control);
+  QTest::keyClick(m.autoMPChart, Qt::Key_I, Qt::ControlModifier);
+  ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
+  EXPECT_EQ(f.ws.MPlist[0].nPixel, before);
+  EXPECT_EQ(m.CellAt(f.ws.MapX, f.ws.MapY), ParticleCellValue(f.ws, f.ws.MPlist[0]));
+
+  // Join the second particle into the first.
+  const std::uint32_t count = f.ws.MPcount;
+  const aMPtype second = f.ws.MPlist[1];
+  QTest::mouseClick(m.JoinParticlesSpeedButton, Qt::LeftButton);
+  EXPECT_EQ(m.CoreParticleLabel->text().toStdString(), "Core particle: 0");
+  f.Click(second.x[0], second.y[0]);
+  QTest::mouseClick(m.AddThisParticleSpeedButton, Qt::LeftButton);
+  ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
+  EXPECT_EQ(f.ws.MPcount, count - 1);
+  EXPECT_EQ(f.ws.MPlist[0].nPixel, first.nPixel + second.nPixel + 1);
+  EXPECT_EQ(m.CellAt(second.x[0], second.y[0]), ParticleCellValue(f.ws, f.ws.MPlist[0]));
+
+  // The table: a row click zooms the map to its particle.
+  QTest::mouseClick(m.ShowMPtableBitBtn, Qt::LeftButton);
+  ui::ParticleTableWindow& t = *f.desktop->ParticleTable;
+  ASSERT_TRUE(t.isVisible());
+  t.AllOrMPRadioGroup->Item(1)->click();
+  ASSERT_EQ(t.MPfoundStringGrid->rowCount(), static_cast<int>(f.ws.MPcount) + 2);
+  t.MPfoundStringGrid->setCurrentCell(2, 0);
+  const aMPtype& row2 = f.ws.MPlist[1];
+  EXPECT_EQ(f.ws.MapX, static_cast<int>(row2.maxX));
+  EXPECT_EQ(f.ws.MapY, static_cast<int>(row2.maxY));
+  EXPECT_FALSE(f.ws.CrossHairOverview);
+  EXPECT_EQ(m.CellAt(row2.x[0], row2.y[0]), ParticleCellValue(f.ws, row2));
+  EXPECT_EQ(m.CellAt(f.ws.MPlist[0].x[0], f.ws.MPlist[0].x[0]), -1);  // outside the box
+  EXPECT_EQ(w.ChoseRefSpecCheckListBox->currentRow(), static_cast<int>(row2.rsC));
+
+  // The reports and the particle file equal what the core writes for the same list.
+  const std::string csv = f.dir / "out/report.txt";  // the extension becomes .csv
+  std::filesystem::create_directories(f.dir / "out");
+  f.host.SaveAnswers.push_back(csv);
+  QTest::mouseClick(t.MakeCSVBitBtn, Qt::LeftButton);
+  EXPECT_EQ(Bytes(f.dir / "out/report.csv"),
+            Utf8ToCp1252(ParticleReportText(f.ws, /*includeNatural=*/true)));
+  f.host.SaveAnswers.push_back(f.dir / "out/pixels");
+  QTest::mouseClick(t.ExportXYallParticlesBitBtn, Qt::LeftButton);
+  EXPECT_EQ(Bytes(f.dir / "out/pixels.csv"), Utf8ToCp1252(ParticlePixelsText(f.ws)));
+  const std::string pmp = f.dir / "out/particles.pmp";
+  f.host.SaveAnswers.push_back(pmp);
+  QTest::mouseClick(t.SaveMPtableBitBtn, Qt::LeftButton);
+  ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
+  const std::vector<aMPtype> saved = f.ws.MPlist;
+  const std::vector<std::uint8_t> encoded = EncodeParticles(saved);
+  EXPECT_EQ(Bytes(pmp), std::string(encoded.begin(), encoded.end()));
+
+  // Another edit, then the file brings the saved list back and redraws the map.
+  f.Click(saved[0].x[0], saved[0].y[0]);
+  QTest::mouseClick(m.RemoveMPSpeedButton, Qt::LeftButton);
+  EXPECT_EQ(f.ws.MPcount, saved.size() - 1);
+  EXPECT_EQ(t.MPfoundStringGrid->rowCount(), static_cast<int>(f.ws.MPcount) + 2);
+  f.host.OpenAnswers.push_back({pmp});
+  QTest::mouseClick(m.LoadMPSpeedButton, Qt::LeftButton);
+  ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
+  ASSERT_EQ(f.ws.MPcount, saved.size());
+  EXPECT_EQ(EncodeParticles(f.ws.MPlist), EncodeParticles(saved));
+  EXPECT_EQ(m.CellAt(saved[0].x[0], saved[0].y[0]), ParticleCellValue(f.ws, saved[0]));
+  EXPECT_EQ(t.MPfoundStringGrid->rowCount(), static_cast<int>(saved.size()) + 2);
+}
+
+}  // namespace
+}  // namespace pelora::test
