@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <qcustomplot.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <functional>
+
+#include "ParticleMapFixture.h"
+#include "core/BinaryIO.h"
+#include "particles/ParticleFile.h"
+#include "ui/MPmapWindow.h"
+#include "ui/MainWindow.h"
+#include "ui/RadioGroup.h"
+
+namespace pelora::test {
+namespace {
+
+// Each step taken too early ends with its message and changes nothing.
+TEST(MPmapWindow, StepsTakenTooEarly) {
+  const std::string notLoaded =
+      "Tiles must be loaded, references spectra must be loaded, regression must be run befor "
+      "you can show MP";
+  struct Case {
+    const char* name;
+    std::function<void(ParticleMapFixture&)> state;  // what exists before the click
+    std::function<QAbstractButton*(ui::MPmapWindow&)> button;
+    std::string message;
+  };
+  auto nothing = [](ParticleMapFixture& f) {
+    f.ws.MosaicMaxM = f.ws.MosaicMaxN = 0;
+    f.ws.MaxFitIndex.Clear();
+  };
+  auto tilesOnly = [](ParticleMapFixture& f) { f.ws.MaxFitIndex.Clear(); };
+  auto mapWithoutParticles = [](ParticleMapFixture&) {};
+  const std::vector<Case> cases = {
+      {"vex, no tiles", nothing, [](auto& m) { return m.VEXpipelineCalculateBitBtn; }, notLoaded},
+      {"show map, no tiles", nothing, [](auto& m) { return m.ShowMapBitBtn; }, notLoaded},
+      {"filter, no tiles", nothing, [](auto& m) { return m.LimitMapSpeedButton; }, notLoaded},
+      {"table, no particles", nothing, [](auto& m) { return m.ShowMPtableBitBtn; },
+       "MP must have been identified before showing them in a table"},
+      {"vex, no analysis", tilesOnly, [](auto& m) { return m.VEXpipelineCalculateBitBtn; },
+       "Run analysis for spectra fit (correlation analysis). Then run MP detection"},
+      {"show map, not found", tilesOnly, [](auto& m) { return m.ShowMapBitBtn; },
+       "Find MP before showing them"},
+      {"join, no particle", mapWithoutParticles, [](auto& m) { return m.JoinParticlesSpeedButton; },
+       "There is no particle here"},
+      {"add, no core", mapWithoutParticles, [](auto& m) { return m.AddThisParticleSpeedButton; },
+       "First chose a particle which you want to add to"},
+      {"include, alone", mapWithoutParticles, [](auto& m) { return m.IncludePixelSpeedButton; },
+       "This pixel is not adjacent to a particle"},
+      {"exclude, alone", mapWithoutParticles, [](auto& m) { return m.ExcludePixelSpeedButton; },
+       "This pixel is not part of any particle"},
+  };
+  for (const Case& c : cases) {
+    ParticleMapFixture f;
+    c.state(f);
+    ui::MPmapWindow& m = *f.desktop->MPmap;
+    m.show();
+    QTest::mouseClick(c.button(m), Qt::LeftButton);
+    EXPECT_EQ(f.host.Messages, std::vector<std::string>{c.message}) << c.name;
+    EXPECT_TRUE(f.ws.MPlist.empty()) << c.name;
+    EXPECT_FALSE(f.ws.MPmapShown) << c.name;
+  }
+}
+
+// Double clicks lay a path through pixel centres; Ctrl then C clears it, C alone does not.
+TEST(MPmapWindow, MeasuringPath) {
+  ParticleMapFixture f;
+  f.Add(0, {{5, 5}});
+  ui::MPmapWindow& m = *f.desktop->MPmap;
+  m.show();
+  m.ShowMapBitBtnClick();
+  const double r = f.ws.FPAresolution;
+  auto dbl = [&](int x, int y) { m.autoMPChartDblClick((x + 0.3) * r, (y + 0.9) * r); };
+  dbl(0, 0);
+  EXPECT_EQ(m.PlengthLabel->text().toStdString(), "Dimension: 0.0 \u00b5m");
+  dbl(3, 4);  // 5 pixels
+  EXPECT_EQ(m.PlengthLabel->text().toStdString(), "Dimension: 27.5 \u00b5m");
+  dbl(3, 0);  // and 4 more
+  EXPECT_EQ(m.PlengthLabel->text().toStdString(), "Dimension: 49.5 \u00b5m");
+  ASSERT_EQ(m.Path().Points.size(), 3u);
+  EXPECT_DOUBLE_EQ(m.Path().Points[1].first, 3.5 * r);
+  EXPECT_EQ(m.MeasureLengthSeries->dataCount(), 3);
+  QTest::keyClick(m.autoMPChart, Qt::Key_C);
+  EXPECT_EQ(m.Path().Points.size(), 3u);
+  QTest::keyClick(m.autoMPChart, Qt::Key_Control);
+  QTest::keyClick(m.autoMPChart, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_TRUE(m.Path().Points.empty());
+  EXPECT_EQ(m.PlengthLabel->text().toStdString(), "Dimension: ");
+  EXPECT_EQ(m.MeasureLengthSeries->dataCount(), 0);
+  EXPECT_EQ(f.ws.FieldCornerStep, 0);
+  EXPECT_TRUE(f.host.Messages.empty());
+}
+
+// A key acts as a shortcut only right after Ctrl.
+TEST(MPmapWindow, CtrlShortcuts) {
+  struct Case {
+    const char* name;
+    std::vector<int> keys;
+    int pixelsAfter;  // of the particle, selected pixel (2, 1) next to it or in it
+    bool selectedInParticle;
+  };
+  const std::vector<Case> cases = {
+      {"Ctrl E excludes", {Qt::Key_Control, Qt::Key_E}, 2, true},
+      {"E alone does nothing", {Qt::Key_E}, 3, true},
+      {"another key between", {Qt::Key_Control, Qt::Key_Shift, Qt::Key_E}, 3, true},
+      {"Ctrl I includes", {Qt::Key_Control, Qt::Key_I}, 4, false},
+      {"I alone does nothing", {Qt::Key_I}, 3, false},
+  };
+  for (const Case& c : cases) {
+    ParticleMapFixture f;
+    f.Add(0, {{1, 1}, {2, 2}, {3, 3}});
+    ui::MPmapWindow& m = *f.desktop->MPmap;
+    m.show();
+    m.ShowMapBitBtnClick();
+    const int x = 2, y = c.selectedInParticle ? 2 : 1;
+    m.autoMPChartClick((x + 0.5) * 5.5, (y + 0.5) * 5.5);
+    for (int key : c.keys)
+      QTest::keyClick(m.autoMPChart, static_cast<Qt::Key>(key),
+                      key == Qt::Key_Control ? Qt::NoModifier : Qt::KeyboardModifiers());
+    EXPECT_TRUE(f.host.Messages.empty()) << c.name;
+    ASSERT_EQ(f.ws.MPcount, 1u) << c.name;
+    EXPECT_EQ(f.ws.MPlist[0].nPixel + 1, c.pixelsAfter) << c.name;
+    const bool inParticle = c.pixelsAfter == 4 || (c.pixelsAfter == 3 && c.selectedInParticle);
+    EXPECT_EQ(m.CellAt(x, y), inParticle ? 1 : 0) << c.name;
+  }
+}
+
+// Arrow keys move the selection one pixel and never off the map; the labels follow.
+TEST(MPmapWindow, ArrowKeysStayOnTheMap) {
+  ParticleMapFixture f;
+  f.Add(0, {{0, 1}});
+  ui::MPmapWindow& m = *f.desktop->MPmap;
+  m.show();
+  m.ShowMapBitBtnClick();
+  m.autoMPChartClick(0.5 * 5.5, 0.5 * 5.5);
+  QTest::keyClick(m.autoMPChart, Qt::Key_Left);
+  EXPECT_EQ(f.ws.MapX, 0);
+  QTest::keyClick(m.autoMPChart, Qt::Key_Up);
+  EXPECT_EQ(f.ws.MapY, 1);
+  EXPECT_EQ(m.ijLabel->text().toStdString(), "Pixel: [0, 1]");
+  EXPECT_EQ(m.Label1->text().toStdString(), "Particle: MP_1");
+  EXPECT_EQ(m.GroupLabel->text().toStdString(), "Group: 1 - pe");
+  QTest::keyClick(m.autoMPChart, Qt::Key_Right);
+  EXPECT_EQ(m.Label1->text().toStdString(), "Particle: No MP or natural material detected here");
+  for (int k = 0; k < 40; ++k) QTest::keyClick(m.autoMPChart, Qt::Key_Up);
+  EXPECT_EQ(f.ws.MapY, 31);
+}
+
+// "What to show" draws natural particles in and out without clearing the map.
+TEST(MPmapWindow, WhatToShowAndClosing) {
+  ParticleMapFixture f;
+  f.Add(0, {{1, 1}});
+  f.Add(1, {{5, 5}, {5, 6}});
+  ui::MPmapWindow& m = *f.desktop->MPmap;
+  m.show();
+  m.ShowMapBitBtnClick();  // only MP
+  EXPECT_EQ(m.CellAt(1, 1), 1);
+  EXPECT_EQ(m.CellAt(5, 6), 0);
+  m.WhatToFindRadioGroup->Item(1)->click();
+  EXPECT_EQ(m.CellAt(5, 6), 2);
+  m.WhatToFindRadioGroup->Item(0)->click();
+  EXPECT_EQ(m.CellAt(5, 6), 0);
+  // Closing clears the picture, not the particles' map: it can be drawn again.
+  m.close();
+  EXPECT_FALSE(f.ws.MPmapShown);
+  EXPECT_EQ(m.CellAt(1, 1), -1);
+  m.show();
+  QTest::mouseClick(m.ShowMapBitBtn, Qt::LeftButton);
+  EXPECT_TRUE(f.host.Messages.empty());
+  EXPECT_EQ(m.CellAt(1, 1), 1);
+}
+
+// A particle file made for another mosaic or library is refused whole, naming the file.
+TEST(MPmapWindow, ParticleFileThatDoesNotFitChangesNothing) {
+  ParticleMapFixture f;
+  f.Add(0, {{1, 1}, {1, 2}});
+  ui::MPmapWindow& m = *f.desktop->MPmap;
+  m.show();
+  m.ShowMapBitBtnClick();
+  struct Case {
+    const char* name;
+    std::function<void(aMPtype&)> spoil;
+  };
+  const std::vector<Case> cases = {
+      {"pixel off the map", [](aMPtype& p) { p.x[0] = 40; }},
+      {"reference not in the library", [](aMPtype& p) { p.rsC = 7; }},
+  };
+  for (const Case& c : cases) {
+    std::vector<aMPtype> list = f.ws.MPlist;
+    c.spoil(list[0]);
+    const std::string path = f.dir / (std::string(c.name) + ".pmp");
+    WriteFileAtomic(path, EncodeParticles(list));
+    const std::vector<std::uint8_t> before = EncodeParticles(f.ws.MPlist);
+    f.host.Messages.clear();
+    f.host.OpenAnswers.push_back({path});
+    QTest::mouseClick(m.LoadMPSpeedButton, Qt::LeftButton);
+    ASSERT_EQ(f.host.Messages.size(), 1u) << c.name;
+    EXPECT_NE(f.host.Messages[0].find(path), std::string::npos) << f.host.Messages[0];
+    EXPECT_EQ(EncodeParticles(f.ws.MPlist), before) << c.name;
+    EXPECT_EQ(m.CellAt(1, 2), 1) << c.name;  // the map as it was
+  }
+}
+
+}  // namespace
+}  // namespace pelora::test
