@@ -13,6 +13,7 @@
 #include "particles/ParticleFile.h"
 #include "ui/MPmapWindow.h"
 #include "ui/MainWindow.h"
+#include "ui/ParticleTableWindow.h"
 #include "ui/RadioGroup.h"
 
 namespace pelora::test {
@@ -172,6 +173,41 @@ TEST(MPmapWindow, WhatToShowAndClosing) {
   QTest::mouseClick(m.ShowMapBitBtn, Qt::LeftButton);
   EXPECT_TRUE(f.host.Messages.empty());
   EXPECT_EQ(m.CellAt(1, 1), 1);
+}
+
+// A click on a particle moves the table's selection to its row without the row's own
+// zoom; a row click zooms the map to its particle and selects its reference.
+TEST(MPmapWindow, MapAndTableFollowEachOtherWithoutALoop) {
+  ParticleMapFixture f;
+  f.Add(0, {{1, 1}, {1, 2}});
+  f.Add(1, {{20, 20}});
+  f.Add(0, {{28, 5}, {29, 5}});
+  ui::MainWindow& w = *f.desktop->Main;
+  w.FillRefSpecList();
+  ui::MPmapWindow& m = *f.desktop->MPmap;
+  m.show();
+  m.WhatToFindRadioGroup->Item(1)->click();
+  m.ShowMapBitBtnClick();
+  QTest::mouseClick(m.ShowMPtableBitBtn, Qt::LeftButton);
+  ui::ParticleTableWindow& t = *f.desktop->ParticleTable;
+  ASSERT_TRUE(t.isVisible());
+  ASSERT_EQ(t.MPfoundStringGrid->rowCount(), 3);  // only MP: the table's own choice
+  EXPECT_EQ(t.MPfoundStringGrid->CellText(0, 2), "MP_2");
+
+  m.autoMPChartClick(28.5 * 5.5, 5.5 * 5.5);
+  EXPECT_EQ(t.MPfoundStringGrid->currentRow(), 2);
+  EXPECT_TRUE(f.ws.CrossHairOverview);  // no zoom came back from the table
+  EXPECT_EQ(m.CellAt(20, 20), 2);
+  EXPECT_EQ(w.ChoseRefSpecCheckListBox->currentRow(), 0);
+
+  t.MPfoundStringGrid->setCurrentCell(1, 0);
+  EXPECT_FALSE(f.ws.CrossHairOverview);
+  EXPECT_EQ(f.ws.MapX, 1);
+  EXPECT_EQ(m.CellAt(1, 2), 1);
+  EXPECT_EQ(m.CellAt(5, 5), 0);     // inside the box
+  EXPECT_EQ(m.CellAt(20, 20), -1);  // outside it
+  EXPECT_EQ(f.ws.CrossHairBox, (std::array<std::int32_t, 4>{0, 11, 0, 12}));
+  EXPECT_TRUE(f.host.Messages.empty());
 }
 
 // A particle file made for another mosaic or library is refused whole, naming the file.
