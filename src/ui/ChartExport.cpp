@@ -111,8 +111,10 @@ BareChart::BareChart(QCustomPlot& chart, std::function<void(bool)> showCrossHair
   // Where the elements stand now decides across which side each one gives up its place.
   chart_.replot(QCustomPlot::rpImmediateRefresh);
   if (chart_.legend) Collapse(chart_.legend);
+  std::vector<QCPTextElement*> titles;
   for (int k = 0; k < layout->elementCount(); ++k)
-    if (auto* title = qobject_cast<QCPTextElement*>(layout->elementAt(k))) Collapse(title);
+    if (auto* title = qobject_cast<QCPTextElement*>(layout->elementAt(k))) titles.push_back(title);
+  for (QCPTextElement* title : titles) Collapse(title);
 
   chart_.xAxis->setTickLabels(false);
   chart_.yAxis->setTickLabels(false);
@@ -127,32 +129,34 @@ BareChart::BareChart(QCustomPlot& chart, std::function<void(bool)> showCrossHair
 }
 
 void BareChart::Collapse(QCPLayoutElement* element) {
-  collapsed_.push_back({element, element->visible(), static_cast<int>(element->autoMargins()),
-                        element->margins(), element->minimumMargins(), element->minimumSize(),
-                        element->maximumSize()});
+  Collapsed c{element, element->visible()};
   element->setVisible(false);
-  QCPAxisRect* rect = chart_.axisRect();
-  if (element->layout() == rect->insetLayout()) return;
-  const QRect plot = rect->outerRect();
-  const QRect own = element->outerRect();
-  const bool beside = own.right() < plot.left() || own.left() > plot.right();
-  element->setAutoMargins(QCP::msNone);
-  element->setMargins(QMargins());
-  element->setMinimumMargins(QMargins());
-  element->setMinimumSize(0, 0);
-  element->setMaximumSize(beside ? 0 : QWIDGETSIZE_MAX, beside ? QWIDGETSIZE_MAX : 0);
+  auto* grid = qobject_cast<QCPLayoutGrid*>(element->layout());
+  if (grid) {
+    const QRect plot = chart_.axisRect()->outerRect();
+    const QRect own = element->outerRect();
+    const bool beside = own.right() < plot.left() || own.left() > plot.right();
+    for (int k = 0; k < grid->elementCount(); ++k)
+      if (grid->elementAt(k) == element) grid->indexToRowCol(k, c.row, c.col);
+    grid->take(element);
+    c.grid = grid;
+    c.standIn = new QCPLayoutElement(&chart_);
+    c.standIn->setMaximumSize(beside ? 0 : QWIDGETSIZE_MAX, beside ? QWIDGETSIZE_MAX : 0);
+    grid->addElement(c.row, c.col, c.standIn);
+  }
+  collapsed_.push_back(c);
 }
 
 BareChart::~BareChart() {
   QCPAxisRect* rect = chart_.axisRect();
   QCPLayoutGrid* layout = chart_.plotLayout();
-  for (const Collapsed& c : collapsed_) {
-    c.element->setMaximumSize(c.maximumSize);
-    c.element->setMinimumSize(c.minimumSize);
-    c.element->setMinimumMargins(c.minimumMargins);
-    c.element->setMargins(c.margins);
-    c.element->setAutoMargins(static_cast<QCP::MarginSides>(c.autoMargins));
-    c.element->setVisible(c.visible);
+  for (auto c = collapsed_.rbegin(); c != collapsed_.rend(); ++c) {
+    if (c->grid) {
+      c->grid->take(c->standIn);
+      delete c->standIn;
+      c->grid->addElement(c->row, c->col, c->element);
+    }
+    c->element->setVisible(c->visible);
   }
   chart_.xAxis->setTickLabels(xTickLabels_);
   chart_.yAxis->setTickLabels(yTickLabels_);

@@ -2,7 +2,6 @@
 // Writing a chart's picture to an image file, and the bare form of a chart (no
 // legend, title, tick labels or margins) in which a map is exported on its own.
 #include <QMargins>
-#include <QSize>
 #include <QString>
 #include <functional>
 #include <string>
@@ -10,6 +9,7 @@
 
 class QCustomPlot;
 class QCPLayoutElement;
+class QCPLayoutGrid;
 
 namespace pelora::ui {
 
@@ -36,14 +36,15 @@ class BareChart {
   BareChart& operator=(const BareChart&) = delete;
 
  private:
-  // A layout element out of sight that gives up its place in the layout: hidden
-  // alone inside the plot area, else shrunk to nothing across the plot area's side.
+  // A layout element out of sight that gives up its place in its grid to an empty
+  // stand-in of no size across the plot area's side (a hidden element would keep
+  // its room). An element inside the plot area only needs hiding.
   struct Collapsed {
     QCPLayoutElement* element;
     bool visible;
-    int autoMargins;
-    QMargins margins, minimumMargins;
-    QSize minimumSize, maximumSize;
+    QCPLayoutGrid* grid = nullptr;
+    int row = 0, col = 0;
+    QCPLayoutElement* standIn = nullptr;
   };
   void Collapse(QCPLayoutElement* element);
 
