@@ -31,6 +31,16 @@ WhichPolymerTypesToShowWindow::WhichPolymerTypesToShowWindow(Desktop& desktop, Q
   layout->addWidget(Label1, 0, 0, 1, 2);
   MaterialTypesCheckListBox = new QListWidget(this);
   MaterialTypesCheckListBox->setMinimumSize(260, 240);
+  // The style draws a check box's frame in a shade of the window colour; inside a
+  // list that shade is the list's own background and an unchecked line would show
+  // no box. A colour halfway to the text keeps the frames visible in any palette.
+  QPalette p = MaterialTypesCheckListBox->palette();
+  const QColor base = p.color(QPalette::Base), text = p.color(QPalette::Text);
+  p.setColor(QPalette::Window,
+             QColor((base.red() + text.red()) / 2, (base.green() + text.green()) / 2,
+                    (base.blue() + text.blue()) / 2)
+                 .lighter(140));
+  MaterialTypesCheckListBox->setPalette(p);
   layout->addWidget(MaterialTypesCheckListBox, 1, 0);
 
   SizeGroupBox = new QGroupBox("Display particle sizes", this);
