@@ -30,10 +30,9 @@ LimitFieldWindow::LimitFieldWindow(Desktop& desktop, QWidget* parent)
   LimitFieldStringGrid->SetColWidth(2, 80);
   LimitFieldStringGrid->SetCell(1, 0, "x");
   LimitFieldStringGrid->SetCell(2, 0, "y");
-  const char* rows[4] = {"Lower left corner coordinate [\u00b5m]",
-                         "Lower right corner coordinate [\u00b5m]",
-                         "Upper left corner coordinate [\u00b5m]",
-                         "Upper right corner coordinate [\u00b5m]"};
+  const char* rows[4] = {
+      "Lower left corner coordinate [\u00b5m]", "Lower right corner coordinate [\u00b5m]",
+      "Upper left corner coordinate [\u00b5m]", "Upper right corner coordinate [\u00b5m]"};
   for (int r = 0; r < 4; ++r) LimitFieldStringGrid->SetCell(0, r + 1, QString::fromUtf8(rows[r]));
   LimitFieldStringGrid->FitToCells();
   layout->addWidget(LimitFieldStringGrid);

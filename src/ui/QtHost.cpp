@@ -129,6 +129,11 @@ std::optional<SaveChoice> QtHost::ChooseSaveOrSaveAs(const std::string& text) {
   return saveChoice_();
 }
 
+std::optional<int> QtHost::ChooseParticleForPixel(const std::vector<std::string>& lines) {
+  if (!particleChoice_) return Host::ChooseParticleForPixel(lines);
+  return particleChoice_(lines);
+}
+
 void QtHost::SetBusy(bool busy) {
   // A state, not a count: commands set it on more than once and clear it once.
   if (busy == busy_) return;

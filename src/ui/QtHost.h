@@ -37,6 +37,11 @@ class QtHost : public Host {
   void SetSaveChoiceDialog(std::function<std::optional<SaveChoice>()> f) {
     saveChoice_ = std::move(f);
   }
+  // The pixel-to-particle chooser, shown by ChooseParticleForPixel.
+  void SetParticleChoiceDialog(
+      std::function<std::optional<int>(const std::vector<std::string>&)> f) {
+    particleChoice_ = std::move(f);
+  }
 
   void Message(const std::string& text) override;
   bool Confirm(const std::string& text) override;
@@ -48,6 +53,7 @@ class QtHost : public Host {
       const ReferenceModesChoice& initial) override;
   PathRepairAnswer RepairProjectPaths(const PathRepairQuestion& question) override;
   std::optional<SaveChoice> ChooseSaveOrSaveAs(const std::string& text) override;
+  std::optional<int> ChooseParticleForPixel(const std::vector<std::string>& lines) override;
 
   void SetBusy(bool busy) override;
   void SetState(const std::string& text) override;
@@ -65,6 +71,7 @@ class QtHost : public Host {
   std::function<std::optional<ReferenceModesChoice>(const ReferenceModesChoice&)> referenceModes_;
   std::function<PathRepairAnswer(const PathRepairQuestion&)> pathRepair_;
   std::function<std::optional<SaveChoice>()> saveChoice_;
+  std::function<std::optional<int>(const std::vector<std::string>&)> particleChoice_;
 };
 
 }  // namespace pelora::ui

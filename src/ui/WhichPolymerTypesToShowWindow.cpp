@@ -31,12 +31,22 @@ WhichPolymerTypesToShowWindow::WhichPolymerTypesToShowWindow(Desktop& desktop, Q
   layout->addWidget(Label1, 0, 0, 1, 2);
   MaterialTypesCheckListBox = new QListWidget(this);
   MaterialTypesCheckListBox->setMinimumSize(260, 240);
+  // The style draws a check box's frame in a shade of the window colour; inside a
+  // list that shade is the list's own background and an unchecked line would show
+  // no box. A colour halfway to the text keeps the frames visible in any palette.
+  QPalette p = MaterialTypesCheckListBox->palette();
+  const QColor base = p.color(QPalette::Base), text = p.color(QPalette::Text);
+  p.setColor(QPalette::Window,
+             QColor((base.red() + text.red()) / 2, (base.green() + text.green()) / 2,
+                    (base.blue() + text.blue()) / 2)
+                 .lighter(140));
+  MaterialTypesCheckListBox->setPalette(p);
   layout->addWidget(MaterialTypesCheckListBox, 1, 0);
 
   SizeGroupBox = new QGroupBox("Display particle sizes", this);
   auto* sizes = new QVBoxLayout(SizeGroupBox);
-  const char* captions[9] = {"Show all sizes",  "Show < 5 \u00b5m",      "Show 5-10 \u00b5m",
-                             "Show 10-20 \u00b5m", "Show 20-50 \u00b5m",    "Show 50-100 \u00b5m",
+  const char* captions[9] = {"Show all sizes",       "Show < 5 \u00b5m",     "Show 5-10 \u00b5m",
+                             "Show 10-20 \u00b5m",   "Show 20-50 \u00b5m",   "Show 50-100 \u00b5m",
                              "Show 100-150 \u00b5m", "Show 150-200 \u00b5m", "Show > 200 \u00b5m"};
   for (int k = 0; k < 9; ++k) {
     sizeBoxes_[k] = new QCheckBox(QString::fromUtf8(captions[k]), SizeGroupBox);
@@ -108,8 +118,8 @@ void WhichPolymerTypesToShowWindow::BitBtn2Click() {
 
 void WhichPolymerTypesToShowWindow::OKBitBtnClick() {
   Workspace& ws = desktop_.ws;
-  const int n = std::min<int>(MaterialTypesCheckListBox->count(),
-                              static_cast<int>(ws.RefSpecGroup.size()));
+  const int n =
+      std::min<int>(MaterialTypesCheckListBox->count(), static_cast<int>(ws.RefSpecGroup.size()));
   for (int k = 0; k < n; ++k)
     ws.RefSpecGroup[static_cast<std::size_t>(k)].ShowIt =
         MaterialTypesCheckListBox->item(k)->checkState() == Qt::Checked;
