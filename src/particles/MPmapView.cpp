@@ -23,8 +23,8 @@ CrossHairLines MPmapCrossHair(const Workspace& ws) {
 double MeasuringPath::Length() const {
   double sum = 0;
   for (std::size_t k = 1; k < Points.size(); ++k)
-    sum += std::hypot(Points[k].first - Points[k - 1].first,
-                      Points[k].second - Points[k - 1].second);
+    sum +=
+        std::hypot(Points[k].first - Points[k - 1].first, Points[k].second - Points[k - 1].second);
   return sum;
 }
 

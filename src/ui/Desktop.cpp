@@ -42,10 +42,8 @@ Desktop::Desktop(Workspace& workspace, Host* given)
   Options = new OptionsWindow(*this, Main);
   PolymerFilter = new WhichPolymerTypesToShowWindow(*this, Main);
   ExportMPmap = new ExportMPmapWindow(*this, Main);
-  ExportMPmap->SetChart(MPmap->autoMPChart, [this](bool visible) {
-    MPmap->xProbSeries->setVisible(visible);
-    MPmap->yProbSeries->setVisible(visible);
-  });
+  ExportMPmap->SetChart(MPmap->autoMPChart,
+                        [this](bool visible) { MPmap->PrepareBareExport(!visible); });
   LimitField = new LimitFieldWindow(*this, Main);
   NewPaths = new NewProjectPathWindow(*this, Main);
   FilterHeatmap = new FilterHeatmapWindow(*this, Main);
@@ -57,6 +55,8 @@ Desktop::Desktop(Workspace& workspace, Host* given)
         [this](const ReferenceModesChoice& initial) { return RefSpecData->Choose(initial); });
     ownHost_->SetPathRepairDialog([this](const PathRepairQuestion& q) { return NewPaths->Ask(q); });
     ownHost_->SetSaveChoiceDialog([this] { return SaveOrSaveAs->Choose(); });
+    ownHost_->SetParticleChoiceDialog(
+        [this](const std::vector<std::string>& lines) { return ParticleChooser->Choose(lines); });
   }
 }
 

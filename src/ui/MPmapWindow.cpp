@@ -153,12 +153,11 @@ QWidget* MPmapWindow::BuildPanel() {
   findGrid->addWidget(KOLpipelineCalculateBitBtn, 0, 1);
 
   auto [maps, mapsGrid] = group("Map procesesses");
-  ShowMapBitBtn =
-      Button("Show all map   ", "Show all map - must be done after having searched for particles",
-             maps);
-  ShowMPtableBitBtn = Button(
-      "Show MP table",
-      "Show particles in a table - must be done after having searched for particles", maps);
+  ShowMapBitBtn = Button("Show all map   ",
+                         "Show all map - must be done after having searched for particles", maps);
+  ShowMPtableBitBtn =
+      Button("Show MP table",
+             "Show particles in a table - must be done after having searched for particles", maps);
   ClearMapSpeedButton = SpeedButton("Clear map", "Clear the vissual map", maps);
   LimitMapSpeedButton =
       SpeedButton("Filter map",
@@ -181,11 +180,11 @@ QWidget* MPmapWindow::BuildPanel() {
       "Join particles into one. They do not have to be adjacent. You can also remove a particle "
       "completely. To refresh the color coding of groups, click the Show All Map button");
   JoinParticlesSpeedButton = SpeedButton(
-      "Join particles", "Select a particle, then click to chose it as the core of the joint particle",
-      manage);
+      "Join particles",
+      "Select a particle, then click to chose it as the core of the joint particle", manage);
   AddThisParticleSpeedButton = SpeedButton(
-      "Add to core", "Select a particle, then click to add it to the core particle you chose before",
-      manage);
+      "Add to core",
+      "Select a particle, then click to add it to the core particle you chose before", manage);
   RemoveMPSpeedButton = SpeedButton(
       "Remove", "Select a particle, then click to remove it from the particle assembly", manage);
   CoreParticleLabel = new QLabel("Core particle:", manage);
@@ -619,11 +618,20 @@ void MPmapWindow::autoMPChartKeyDown(int key) {
   }
   int dx = 0, dy = 0;
   switch (key) {
-    case Qt::Key_Left: dx = -1; break;
-    case Qt::Key_Right: dx = 1; break;
-    case Qt::Key_Up: dy = 1; break;
-    case Qt::Key_Down: dy = -1; break;
-    default: return;
+    case Qt::Key_Left:
+      dx = -1;
+      break;
+    case Qt::Key_Right:
+      dx = 1;
+      break;
+    case Qt::Key_Up:
+      dy = 1;
+      break;
+    case Qt::Key_Down:
+      dy = -1;
+      break;
+    default:
+      return;
   }
   if (ws.MaxFitIndex.Empty()) return;
   // The selection stays on the map: a pixel beyond its edge has nothing to show or edit.
@@ -664,6 +672,33 @@ void MPmapWindow::AfterPixelMove(bool fromClick) {
   if (auto ref = FirstReferenceAt(ws, ws.MapX, ws.MapY))
     desktop_.Main->SelectReferenceRow(static_cast<int>(*ref), update);
   autoMPChart->setFocus();
+}
+
+void MPmapWindow::PrepareBareExport(bool bare) {
+  xProbSeries->setVisible(!bare);
+  yProbSeries->setVisible(!bare);
+  QCPAxis* xa = autoMPChart->xAxis;
+  QCPAxis* ya = autoMPChart->yAxis;
+  if (!bare) {
+    xa->setRange(savedView_[0], savedView_[1]);
+    ya->setRange(savedView_[2], savedView_[3]);
+    return;
+  }
+  savedView_[0] = xa->range().lower;
+  savedView_[1] = xa->range().upper;
+  savedView_[2] = ya->range().lower;
+  savedView_[3] = ya->range().upper;
+  if (area_.Width() <= 0 || area_.Height() <= 0) return;
+  const double r = desktop_.ws.FPAresolution;
+  // The window's aspect widens one axis beyond the map; the picture shows only the map.
+  const double x0 = std::max(xa->range().lower, area_.x0 * r),
+               x1 = std::min(xa->range().upper, (area_.x1 + 1) * r),
+               y0 = std::max(ya->range().lower, area_.y0 * r),
+               y1 = std::min(ya->range().upper, (area_.y1 + 1) * r);
+  if (x1 <= x0 || y1 <= y0) return;
+  const double half = std::max(x1 - x0, y1 - y0) / 2, cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
+  xa->setRange(cx - half, cx + half);
+  ya->setRange(cy - half, cy + half);
 }
 
 void MPmapWindow::FollowSelectedPixel() {

@@ -66,6 +66,10 @@ class MPmapWindow : public QWidget {
   // The particle table's row click: the box around the particle, its pixels, the
   // cross-hair through its best pixel.
   void ZoomToParticle(const TableRowZoom& zoom);
+  // The map export without legend: false hides the cross-hair and shows just the visible
+  // part of the map, square, so that its 1000 x 1000 picture keeps the pixels square;
+  // true brings the cross-hair and the view back.
+  void PrepareBareExport(bool bare);
   // The heat map's click moved the selected pixel: the cross-hair follows.
   void FollowSelectedPixel();
 
@@ -135,9 +139,10 @@ class MPmapWindow : public QWidget {
   Desktop& desktop_;
   std::vector<PaletteEntry> palette_;
   std::vector<QCPGraph*> legendEntries_;
-  MapArea area_;       // the area the grid covers
-  Map2D<int> cells_;   // the value drawn per pixel of area_, -1 for none
+  MapArea area_;      // the area the grid covers
+  Map2D<int> cells_;  // the value drawn per pixel of area_, -1 for none
   MeasuringPath path_;
+  double savedView_[4] = {0, 0, 0, 0};
 };
 
 }  // namespace pelora::ui

@@ -36,7 +36,8 @@ ParticleTableWindow::ParticleTableWindow(Desktop& desktop, ParticleChoice initia
   layout->addWidget(MPfoundStringGrid, 1);
 
   auto* controls = new QGridLayout();
-  AllOrMPRadioGroup = new RadioGroup("What to report", {"Show only MP", "Show all particles"}, this);
+  AllOrMPRadioGroup =
+      new RadioGroup("What to report", {"Show only MP", "Show all particles"}, this);
   AllOrMPRadioGroup->SetItemIndex(static_cast<int>(initial));
   desktop_.ws.MPtableShownChoice = static_cast<int>(initial);
   MakeCSVBitBtn = new QPushButton("Create a csv file", this);
@@ -58,7 +59,8 @@ ParticleTableWindow::ParticleTableWindow(Desktop& desktop, ParticleChoice initia
   };
   connect(AllOrMPRadioGroup, &RadioGroup::Clicked, this,
           run(&ParticleTableWindow::AllOrMPRadioGroupClick));
-  connect(MakeCSVBitBtn, &QPushButton::clicked, this, run(&ParticleTableWindow::MakeCSVBitBtnClick));
+  connect(MakeCSVBitBtn, &QPushButton::clicked, this,
+          run(&ParticleTableWindow::MakeCSVBitBtnClick));
   connect(DeleteMPBitBtn, &QPushButton::clicked, this,
           run(&ParticleTableWindow::DeleteMPBitBtnClick));
   connect(SaveMPtableBitBtn, &QPushButton::clicked, this,

@@ -2,19 +2,26 @@
 
 #include <qcustomplot.h>
 
+#include <QCheckBox>
+#include <QImage>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <functional>
 
 #include "ParticleMapFixture.h"
 #include "core/BinaryIO.h"
 #include "particles/ParticleFile.h"
+#include "ui/ExportMPmapWindow.h"
+#include "ui/LimitFieldWindow.h"
 #include "ui/MPmapWindow.h"
 #include "ui/MainWindow.h"
 #include "ui/ParticleTableWindow.h"
 #include "ui/RadioGroup.h"
+#include "ui/WhichPolymerTypesToShowWindow.h"
 
 namespace pelora::test {
 namespace {
@@ -208,6 +215,97 @@ TEST(MPmapWindow, MapAndTableFollowEachOtherWithoutALoop) {
   EXPECT_EQ(m.CellAt(20, 20), -1);  // outside it
   EXPECT_EQ(f.ws.CrossHairBox, (std::array<std::int32_t, 4>{0, 11, 0, 12}));
   EXPECT_TRUE(f.host.Messages.empty());
+}
+
+// The filtered map: the first use shows every particle even when the dialog is
+// cancelled; then a group left out and a size class chosen leave only what passes.
+TEST(MPmapWindow, FilteredMap) {
+  ParticleMapFixture f;
+  f.Add(0, {{1, 1}});                              // pe, 1.27 pixels = 7 µm long
+  f.Add(0, {{10, 3}, {11, 3}, {12, 3}, {13, 3}});  // pe, 4 pixels = 22 µm
+  f.Add(1, {{20, 20}});                            // cellulose
+  ui::MPmapWindow& m = *f.desktop->MPmap;
+  ui::WhichPolymerTypesToShowWindow& d = *f.desktop->PolymerFilter;
+  m.show();
+  auto filter = [&](const std::function<void()>& inDialog) {
+    QTimer::singleShot(0, &d, inDialog);
+    QTest::mouseClick(m.LimitMapSpeedButton, Qt::LeftButton);
+  };
+  filter([&] { d.CancelBitBtn->click(); });
+  EXPECT_TRUE(f.host.Messages.empty());
+  EXPECT_EQ(m.CellAt(1, 1), 1);
+  EXPECT_EQ(m.CellAt(13, 3), 1);
+  EXPECT_EQ(m.CellAt(20, 20), 2);  // natural particles too: the filter knows no "What to show"
+  EXPECT_EQ(m.CellAt(5, 5), 0);
+  filter([&] {
+    d.MaterialTypesCheckListBox->item(1)->setCheckState(Qt::Unchecked);
+    d.Size20_50CheckBox->click();  // clears "Show all sizes"
+    d.OKBitBtn->click();
+  });
+  EXPECT_FALSE(f.ws.RefSpecGroup[1].ShowIt);
+  EXPECT_FALSE(f.ws.ShowSizeClass[0]);
+  EXPECT_TRUE(f.ws.ShowSizeClass[4]);
+  EXPECT_EQ(m.CellAt(1, 1), 0);
+  EXPECT_EQ(m.CellAt(13, 3), 1);
+  EXPECT_EQ(m.CellAt(20, 20), 0);
+  EXPECT_TRUE(f.ws.MPmapShown);
+}
+
+// While the field limit window is open, double clicks fill its corners instead of the
+// measuring path; its OK limits the field for the next identification.
+TEST(MPmapWindow, FieldLimitFromTheMap) {
+  ParticleMapFixture f;
+  f.Add(0, {{1, 1}});
+  ui::MPmapWindow& m = *f.desktop->MPmap;
+  ui::LimitFieldWindow& l = *f.desktop->LimitField;
+  m.show();
+  m.ShowMapBitBtnClick();
+  ASSERT_TRUE(m.LimitFieldSpeedButton->isVisibleTo(&m));
+  QTest::mouseClick(m.LimitFieldSpeedButton, Qt::LeftButton);
+  ASSERT_TRUE(l.isVisible());
+  EXPECT_EQ(f.ws.FieldCornerStep, 1);
+  m.autoMPChartDblClick(10.5 * 5.5, 80.5 * 5.5);
+  m.autoMPChartDblClick(50.5 * 5.5, 20.5 * 5.5);
+  EXPECT_TRUE(m.Path().Points.empty());
+  const FieldCornerTable t = l.Table();
+  EXPECT_EQ(t[0], (std::array<std::string, 2>{"55", "110"}));
+  EXPECT_EQ(t[3], (std::array<std::string, 2>{"275", "440"}));
+  l.LimitedFieldRadioGroup->Item(1)->click();
+  QTest::mouseClick(l.OKBitBtn, Qt::LeftButton);
+  EXPECT_TRUE(f.ws.FieldLimited);
+  EXPECT_FLOAT_EQ(f.ws.FieldCornerX[1], 50);
+  EXPECT_FLOAT_EQ(f.ws.FieldCornerY[2], 80);
+  EXPECT_FALSE(l.isVisible());
+  EXPECT_EQ(f.ws.FieldCornerStep, 0);
+  m.autoMPChartDblClick(10.5 * 5.5, 80.5 * 5.5);
+  EXPECT_EQ(m.Path().Points.size(), 1u);
+  EXPECT_TRUE(f.host.Messages.empty());
+}
+
+// The picture without legend holds the map alone, edge to edge, whatever the window's
+// shape, and the window's view comes back afterwards.
+TEST(MPmapWindow, ExportWithoutLegendShowsOnlyTheMap) {
+  ParticleMapFixture f;
+  f.Add(0, {{0, 31}});
+  ui::MPmapWindow& m = *f.desktop->MPmap;
+  m.resize(1180, 500);  // a wide window: the map alone would leave bands beside it
+  m.show();
+  m.ShowMapBitBtnClick();
+  const QCPRange before = m.autoMPChart->yAxis->range();
+  ui::ExportMPmapWindow& e = *f.desktop->ExportMPmap;
+  e.RadioGroup1->Item(4)->click();  // png
+  const std::string path = f.dir / "bare.png";
+  f.host.SaveAnswers.push_back(path);
+  QTest::mouseClick(e.ExportMapBitBtn, Qt::LeftButton);
+  ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
+  QImage image(QString::fromStdString(path));
+  ASSERT_EQ(image.size(), QSize(1000, 1000));
+  const Rgb pe = f.ws.RefSpecGroup[0].c;
+  EXPECT_EQ(image.pixelColor(15, 15), QColor(pe[0], pe[1], pe[2]));  // pixel (0, 31)
+  for (QPoint p : {QPoint(985, 15), QPoint(15, 985), QPoint(985, 985)})
+    EXPECT_EQ(image.pixelColor(p), QColor(Qt::white)) << p.x() << "," << p.y();
+  EXPECT_EQ(m.autoMPChart->yAxis->range(), before);
+  EXPECT_TRUE(m.xProbSeries->visible());
 }
 
 // A particle file made for another mosaic or library is refused whole, naming the file.

@@ -101,7 +101,10 @@ TEST(ParticleRoad, FromDetectionToReportsAndParticleFile) {
   ASSERT_EQ(palette.size(), f.ws.RefSpecGroup.size() + 1);
   for (std::size_t g = 0; g < f.ws.RefSpecGroup.size(); ++g) {
     EXPECT_EQ(palette[g + 1].colour, f.ws.RefSpecGroup[g].c);
-    EXPECT_EQ(static_cast<QCPPlottableLegendItem*>(m.autoMPChart->legend->item(static_cast<int>(g)))->plottable()->name().toStdString(),
+    EXPECT_EQ(static_cast<QCPPlottableLegendItem*>(m.autoMPChart->legend->item(static_cast<int>(g)))
+                  ->plottable()
+                  ->name()
+                  .toStdString(),
               f.ws.RefSpecGroup[g].Group.substr(0, 25));
   }
   EXPECT_EQ(m.autoMPChart->legend->itemCount(), static_cast<int>(f.ws.RefSpecGroup.size()));
@@ -111,8 +114,8 @@ TEST(ParticleRoad, FromDetectionToReportsAndParticleFile) {
   f.Click(static_cast<int>(first.maxX), static_cast<int>(first.maxY));
   EXPECT_EQ(f.ws.MapX, static_cast<int>(first.maxX));
   EXPECT_EQ(f.ws.MapY, static_cast<int>(first.maxY));
-  EXPECT_EQ(m.ijLabel->text().toStdString(), "Pixel: [" + std::to_string(first.maxX) + ", " +
-                                                 std::to_string(first.maxY) + "]");
+  EXPECT_EQ(m.ijLabel->text().toStdString(),
+            "Pixel: [" + std::to_string(first.maxX) + ", " + std::to_string(first.maxY) + "]");
   EXPECT_GE(m.RankSpectraListBox->count(), 1);
   EXPECT_EQ(w.ChoseRefSpecCheckListBox->currentRow(), static_cast<int>(first.rsC));
 
