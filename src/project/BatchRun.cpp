@@ -96,6 +96,7 @@ BatchRunResult RunBatch(Workspace& ws, Host& host, const BatchRunRequest& reques
     ws.MachineDataFile = entry.mtFN;
     host.SetState("Batch entry " + std::to_string(index + 1) + " of " +
                   std::to_string(ws.BatchProjects.size()) + ": " + StemOf(entry.ProjectName));
+    if (request.OnEntryStart) request.OnEntryStart(index);
     host.ProcessEvents();
 
     BatchEntryResult r;
@@ -121,6 +122,7 @@ BatchRunResult RunBatch(Workspace& ws, Host& host, const BatchRunRequest& reques
     if (ws.InterruptBatch) {
       r.Seconds = NowSeconds() - start;
       result.Entries.push_back(r);
+      if (request.OnEntryDone) request.OnEntryDone(index, r);
       result.Interrupted = true;
       break;
     }
@@ -136,6 +138,7 @@ BatchRunResult RunBatch(Workspace& ws, Host& host, const BatchRunRequest& reques
     }
     r.Seconds = NowSeconds() - start;
     result.Entries.push_back(r);
+    if (request.OnEntryDone) request.OnEntryDone(index, r);
   }
   log.Close();
   return result;

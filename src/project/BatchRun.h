@@ -22,6 +22,8 @@ enum class BatchMode { NoDetection, VEX, KOL };
 using ParticleReportWriter =
     std::function<void(Workspace& ws, Host& host, const std::string& file)>;
 
+struct BatchEntryResult;
+
 struct BatchRunRequest {
   BatchMode Mode = BatchMode::NoDetection;
   // The main window's controls the analysis reads.
@@ -32,6 +34,9 @@ struct BatchRunRequest {
   // Only this entry (a cluster job of a job array); all entries when empty.
   std::optional<std::size_t> OnlyEntry;
   ParticleReportWriter WriteParticleReport;
+  // Told when an entry starts and when it is done (the batch window shows both).
+  std::function<void(std::size_t index)> OnEntryStart;
+  std::function<void(std::size_t index, const BatchEntryResult& result)> OnEntryDone;
 };
 
 struct BatchEntryResult {

@@ -2,6 +2,8 @@
 
 #include <qcustomplot.h>
 
+#include "ui/BRNpipelineResultsWindow.h"
+#include "ui/BatchWindow.h"
 #include "ui/ExportMPmapWindow.h"
 #include "ui/FilterHeatmapWindow.h"
 #include "ui/HeatMapWindow.h"
@@ -40,12 +42,14 @@ Desktop::Desktop(Workspace& workspace, Host* given)
   ParticleChooser = new WhichParticleToAddPixelWindow(Main);
   TileChooser = new TileChooserWindow(*this, Main);
   Options = new OptionsWindow(*this, Main);
+  BRNresults = new BRNpipelineResultsWindow(*this, Main);
   PolymerFilter = new WhichPolymerTypesToShowWindow(*this, Main);
   ExportMPmap = new ExportMPmapWindow(*this, Main);
   ExportMPmap->SetChart(MPmap->autoMPChart,
                         [this](bool visible) { MPmap->PrepareBareExport(!visible); });
   LimitField = new LimitFieldWindow(*this, Main);
   NewPaths = new NewProjectPathWindow(*this, Main);
+  Batch = new BatchWindow(*this, Main);
   FilterHeatmap = new FilterHeatmapWindow(*this, Main);
   SaveOrSaveAs = new SaveOrSaveAsWindow(Main);
   if (ownHost_) {

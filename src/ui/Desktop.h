@@ -23,6 +23,8 @@ class WhichParticleToAddPixelWindow;
 class WhichPolymerTypesToShowWindow;
 class ExportMPmapWindow;
 class LimitFieldWindow;
+class BatchWindow;
+class BRNpipelineResultsWindow;
 class QtHost;
 
 class Desktop {
@@ -47,10 +49,12 @@ class Desktop {
   WhichParticleToAddPixelWindow* ParticleChooser = nullptr;
   TileChooserWindow* TileChooser = nullptr;
   OptionsWindow* Options = nullptr;
+  BRNpipelineResultsWindow* BRNresults = nullptr;
   WhichPolymerTypesToShowWindow* PolymerFilter = nullptr;
   ExportMPmapWindow* ExportMPmap = nullptr;
   LimitFieldWindow* LimitField = nullptr;
   NewProjectPathWindow* NewPaths = nullptr;
+  BatchWindow* Batch = nullptr;
   FilterHeatmapWindow* FilterHeatmap = nullptr;
   SaveOrSaveAsWindow* SaveOrSaveAs = nullptr;
 };

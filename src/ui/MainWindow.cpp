@@ -28,10 +28,14 @@
 #include "core/Paths.h"
 #include "library/RefSpecLoader.h"
 #include "library/WaveRanges.h"
+#include "project/PipelineExport.h"
+#include "project/PipelineResults.h"
 #include "project/ProjectFile.h"
 #include "project/ProjectLoad.h"
 #include "tiles/Derivatives.h"
 #include "tiles/Mosaic.h"
+#include "ui/BRNpipelineResultsWindow.h"
+#include "ui/BatchWindow.h"
 #include "ui/Desktop.h"
 #include "ui/FilterHeatmapWindow.h"
 #include "ui/HeatMapWindow.h"
@@ -222,8 +226,10 @@ QWidget* MainWindow::BuildCommandPanel() {
   connect(AbortBitBtn, &QPushButton::clicked, this, [this] { AbortBitBtnClick(); });
   connect(AutoDetectBitBtn, &QPushButton::clicked, this,
           [this] { RunCommand([&] { AutoDetectBitBtnClick(); }); });
-  // Their windows come later: visible and disabled until then.
-  for (QPushButton* b : {ScriptBitBtn, LoadBRNpipelineBitBtn}) b->setEnabled(false);
+  connect(ScriptBitBtn, &QPushButton::clicked, this,
+          [this] { RunCommand([&] { ScriptBitBtnClick(); }); });
+  connect(LoadBRNpipelineBitBtn, &QPushButton::clicked, this,
+          [this] { RunCommand([&] { LoadBRNpipelineBitBtnClick(); }); });
   return panel;
 }
 
@@ -360,7 +366,9 @@ void MainWindow::BuildMenu() {
   load->addSeparator();
   TradeSpaceForTime1 = load->addAction("Create sp1 and sp2 from spe files");
   load->addSeparator();
-  Batchprocessing1 = later(load, "Batch processing");
+  Batchprocessing1 = load->addAction("Batch processing");
+  connect(Batchprocessing1, &QAction::triggered, this,
+          [this] { RunCommand([&] { Batchprocessing1Click(); }); });
   connect(LoadSpeFiles1, &QAction::triggered, this,
           [this] { RunCommand([&] { LoadConvertedMosaicBitBtnClick(); }); });
   connect(LoadRefSpec1, &QAction::triggered, this,
@@ -384,7 +392,9 @@ void MainWindow::BuildMenu() {
   later(single, "Match a single spectrum to database, .jcm files");
 
   QMenu* exportMenu = bar->addMenu("Export");
-  later(exportMenu, "Export to BRN autorecognition pipeline");
+  ExportToBRNpipeline1 = exportMenu->addAction("Export to BRN autorecognition pipeline");
+  connect(ExportToBRNpipeline1, &QAction::triggered, this,
+          [this] { RunCommand([&] { ScriptBitBtnClick(); }); });
   exportMenu->addSeparator();
   later(exportMenu, "Export selected single spectrum to *.csv");
   later(exportMenu, "Export one tile to *.csv");
@@ -739,6 +749,20 @@ void MainWindow::SelectReferenceRow(int row, bool show) {
   loadingList_ = true;
   ChoseRefSpecCheckListBox->setCurrentRow(row);
   loadingList_ = false;
+}
+
+void MainWindow::ScriptBitBtnClick() {
+  pelora::ScriptBitBtnClick(ws_, host_);
+}
+
+void MainWindow::LoadBRNpipelineBitBtnClick() {
+  if (!pelora::LoadBRNpipelineBitBtnClick(ws_, host_, desktop_.BRNresults->Review())) return;
+  desktop_.BRNresults->ShowReview();
+}
+
+void MainWindow::Batchprocessing1Click() {
+  desktop_.Batch->show();
+  desktop_.Batch->raise();
 }
 
 void MainWindow::AutoDetectBitBtnClick() {

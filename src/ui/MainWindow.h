@@ -59,6 +59,10 @@ class MainWindow : public QMainWindow {
   void Filterheatmap1Click();
   // "Run MP detection": the MP map window, not modal.
   void AutoDetectBitBtnClick();
+  // The pipeline exchange and the batch window.
+  void ScriptBitBtnClick();
+  void LoadBRNpipelineBitBtnClick();
+  void Batchprocessing1Click();
   void UpdateMapWithNewWaveNumberClick();
 
   // Spectra, pixel selection and ranges.
@@ -153,6 +157,7 @@ class MainWindow : public QMainWindow {
   QAction* CreateProject1;
   QAction* TradeSpaceForTime1;
   QAction* Batchprocessing1;
+  QAction* ExportToBRNpipeline1;
   QAction* UpdateMapWithNewWaveNumber1;
   QAction* Options1;
   QAction* Filterheatmap1;

@@ -1,0 +1,200 @@
+#include "ui/BatchWindow.h"
+
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "core/NumberFormat.h"
+#include "project/BatchEntries.h"
+#include "ui/Desktop.h"
+#include "ui/MainWindow.h"
+#include "ui/RadioGroup.h"
+
+namespace pelora::ui {
+
+namespace {
+
+QString Q(const std::string& s) {
+  return QString::fromStdString(s);
+}
+
+constexpr int kResultColumn = 4;
+
+// What the last column says of an entry after its run.
+std::string ResultText(const BatchEntryResult& r, char sep) {
+  if (!r.Error.empty()) return "Failed: " + r.Error;
+  if (!r.Analysed) return "Not analysed";
+  std::string text = "Analysed";
+  if (r.ParticlesFound >= 0) text += ", " + std::to_string(r.ParticlesFound) + " particles";
+  return text + " (" + FormatFixed(r.Seconds, 1, sep) + " s)";
+}
+
+}  // namespace
+
+BatchWindow::BatchWindow(Desktop& desktop, QWidget* parent)
+    : QWidget(parent, Qt::Window), desktop_(desktop) {
+  setWindowTitle("Batch processing of MP analysis");
+  resize(1480, 480);
+  auto* layout = new QVBoxLayout(this);
+  auto* top = new QGridLayout();
+  AddProject_BitBtn = new QPushButton("Add a project to the batch", this);
+  DeleteProjectBitBtn = new QPushButton("Delete the selected project", this);
+  AddRefSpec_BitBtn = new QPushButton("Chose reference library", this);
+  AddRefSpec_BitBtn->setToolTip("Batch processing uses the same library for all projects");
+  Label2 = new QLabel("Library in use:", this);
+  top->addWidget(AddProject_BitBtn, 0, 0);
+  top->addWidget(DeleteProjectBitBtn, 0, 1);
+  top->addWidget(AddRefSpec_BitBtn, 0, 2);
+  top->addWidget(Label2, 0, 3);
+  top->setColumnStretch(3, 1);
+  layout->addLayout(top);
+
+  ListView1 = new QTreeWidget(this);
+  ListView1->setRootIsDecorated(false);
+  ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+  ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
+  ListView1->setHeaderLabels({"Project", "Directory", "No of files", "Files", "Result"});
+  const int widths[] = {150, 400, 70, 512};
+  for (int c = 0; c < 4; ++c) ListView1->setColumnWidth(c, widths[c]);
+  layout->addWidget(ListView1, 1);
+
+  auto* runs = new QGridLayout();
+  RunBatchNoMPBitBtn = new QPushButton("Run batch - no MP-detection", this);
+  RunBatchVEXpipelineBitBtn = new QPushButton("Run batch - VEX pipeline for MP-detection", this);
+  RunBatchKOLpipelineBitBtn = new QPushButton("Run batch - KOL pipeline for MP-detection", this);
+  BitBtn1 = new QPushButton("Interrupt after curent batch", this);
+  CloseBitBtn = new QPushButton("Close", this);
+  runs->addWidget(RunBatchNoMPBitBtn, 0, 0);
+  runs->addWidget(RunBatchVEXpipelineBitBtn, 0, 1);
+  runs->addWidget(RunBatchKOLpipelineBitBtn, 0, 2);
+  runs->addWidget(BitBtn1, 0, 3);
+  runs->addWidget(CloseBitBtn, 0, 5);
+  runs->setColumnStretch(4, 1);
+  layout->addLayout(runs);
+  BitBtn1->setEnabled(false);  // only while a batch runs
+
+  auto run = [this](void (BatchWindow::*f)()) {
+    return [this, f] { desktop_.Main->RunCommand([&] { (this->*f)(); }); };
+  };
+  connect(AddProject_BitBtn, &QPushButton::clicked, this,
+          run(&BatchWindow::AddProject_BitBtnClick));
+  connect(DeleteProjectBitBtn, &QPushButton::clicked, this,
+          run(&BatchWindow::DeleteProjectBitBtnClick));
+  connect(AddRefSpec_BitBtn, &QPushButton::clicked, this,
+          run(&BatchWindow::AddRefSpec_BitBtnClick));
+  connect(RunBatchNoMPBitBtn, &QPushButton::clicked, this,
+          run(&BatchWindow::RunBatchNoMPBitBtnClick));
+  connect(RunBatchVEXpipelineBitBtn, &QPushButton::clicked, this,
+          run(&BatchWindow::RunBatchVEXpipelineBitBtnClick));
+  connect(RunBatchKOLpipelineBitBtn, &QPushButton::clicked, this,
+          run(&BatchWindow::RunBatchKOLpipelineBitBtnClick));
+  connect(BitBtn1, &QPushButton::clicked, this, run(&BatchWindow::BitBtn1Click));
+  connect(CloseBitBtn, &QPushButton::clicked, this, &QWidget::close);
+  desktop_.ws.BatchProjectCount = 0;
+}
+
+void BatchWindow::showEvent(QShowEvent* event) {
+  if (!event->spontaneous()) Label2->setText(Q(LibraryInUseLabel(desktop_.ws, true)));
+  QWidget::showEvent(event);
+}
+
+void BatchWindow::AddProject_BitBtnClick() {
+  Workspace& ws = desktop_.ws;
+  const std::size_t before = ws.BatchProjects.size();
+  if (!AddProjectBitBtnClick(ws, desktop_.host) || ws.BatchProjects.size() == before) return;
+  const BatchListRow row = BatchRowOf(ws.BatchProjects.back());
+  auto* item = new QTreeWidgetItem(
+      ListView1, {Q(row.Project), Q(row.Directory), Q(row.NoOfFiles), Q(row.Files), QString()});
+  ListView1->setCurrentItem(item);
+}
+
+void BatchWindow::DeleteProjectBitBtnClick() {
+  QTreeWidgetItem* item = ListView1->currentItem();
+  if (item == nullptr) return;
+  const int index = ListView1->indexOfTopLevelItem(item);
+  DeleteBatchEntry(desktop_.ws, index);
+  delete item;
+}
+
+void BatchWindow::AddRefSpec_BitBtnClick() {
+  if (!ChoseRefSpecBitBtnClick(desktop_.ws, desktop_.host)) return;
+  desktop_.Main->AfterLibraryLoad();
+  Label2->setText(Q(LibraryInUseLabel(desktop_.ws, false)));
+}
+
+void BatchWindow::RunBatchNoMPBitBtnClick() {
+  Run(BatchMode::NoDetection);
+}
+void BatchWindow::RunBatchVEXpipelineBitBtnClick() {
+  Run(BatchMode::VEX);
+}
+void BatchWindow::RunBatchKOLpipelineBitBtnClick() {
+  Run(BatchMode::KOL);
+}
+
+void BatchWindow::BitBtn1Click() {
+  InterruptBatchClick(desktop_.ws, desktop_.host);
+}
+
+void BatchWindow::SetRunning(bool running) {
+  for (QPushButton* b :
+       {AddProject_BitBtn, DeleteProjectBitBtn, AddRefSpec_BitBtn, RunBatchNoMPBitBtn,
+        RunBatchVEXpipelineBitBtn, RunBatchKOLpipelineBitBtn, CloseBitBtn})
+    b->setEnabled(!running);
+  // The run lets events through once per tile: the interrupt is the one button that
+  // may act then, besides the main window's "Abort process".
+  BitBtn1->setEnabled(running);
+}
+
+void BatchWindow::Run(BatchMode mode) {
+  MainWindow& main = *desktop_.Main;
+  BatchRunRequest request;
+  request.Mode = mode;
+  request.Weights = main.WeightGridCells();
+  request.Checked = main.ListChecks();
+  request.UseWholeRange = main.SpecFitRadioGroup->ItemIndex() == 0;
+  request.SelectedRef = main.SelectedListRow();
+  const char sep = desktop_.ws.Format.DecimalSeparator;
+  request.OnEntryStart = [this](std::size_t index) {
+    if (QTreeWidgetItem* item = ListView1->topLevelItem(static_cast<int>(index))) {
+      ListView1->setFocus();
+      ListView1->setCurrentItem(item);
+      item->setText(kResultColumn, "Running");
+    }
+  };
+  request.OnEntryDone = [this, sep](std::size_t index, const BatchEntryResult& r) {
+    if (QTreeWidgetItem* item = ListView1->topLevelItem(static_cast<int>(index))) {
+      item->setText(kResultColumn, Q(ResultText(r, sep)));
+      item->setToolTip(kResultColumn, Q(ResultText(r, sep)));  // an error is longer than the column
+    }
+  };
+  for (int k = 0; k < ListView1->topLevelItemCount(); ++k)
+    ListView1->topLevelItem(k)->setText(kResultColumn, QString());
+  SetRunning(true);
+  struct Idle {
+    BatchWindow* w;
+    ~Idle() { w->SetRunning(false); }
+  } idle{this};
+  lastRun_ = RunBatchBitBtnClick(desktop_.ws, desktop_.host, request);
+  if (!lastRun_.Started) return;
+  // The workspace holds the last entry's sample: the main window shows it.
+  if (!desktop_.ws.ProjectFileName.empty()) main.SetProjectCaption(desktop_.ws.ProjectFileName);
+  int failed = 0;
+  for (const BatchEntryResult& r : lastRun_.Entries) failed += r.Failed();
+  if (failed > 0)
+    desktop_.host.Message(
+        std::to_string(failed) + " of " + std::to_string(lastRun_.Entries.size()) +
+        " batch entries did not finish; the list and the logbook " + lastRun_.Logbook + " say why");
+  if (lastRun_.Interrupted)
+    desktop_.host.SetState("Batch interrupted after entry " +
+                           std::to_string(lastRun_.Entries.size()));
+  else
+    desktop_.host.SetState("Batch finished");
+  CloseBitBtn->setFocus();
+}
+
+}  // namespace pelora::ui

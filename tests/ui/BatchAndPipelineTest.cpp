@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+#include <QTreeWidget>
+#include <cstdlib>
+#include <filesystem>
+
+#include "QtTestEnvironment.h"
+#include "core/BinaryIO.h"
+#include "import/DemoSample.h"
+#include "ui/BRNpipelineResultsWindow.h"
+#include "ui/BatchWindow.h"
+#include "ui/MainWindow.h"
+
+namespace pelora::test {
+namespace {
+
+std::string Bytes(const std::string& path) {
+  const auto b = ReadWholeFile(path);
+  return std::string(b.begin(), b.end());
+}
+
+DemoSample SmallSample(const std::string& folder, std::uint32_t seed) {
+  DemoSampleOptions o;
+  o.TilesM = 2;
+  o.TilesN = 1;
+  o.FpaSize = 16;
+  o.Bands = 120;
+  o.Seed = seed;
+  return WriteDemoSample(folder, o);
+}
+
+// Two samples from the window: the first has lost a tile, is logged and skipped; the
+// second is analysed, saved, searched for particles and reported.
+TEST(BatchWindow, ABrokenEntryIsLoggedAndTheBatchGoesOn) {
+  DesktopFixture f;
+  const DemoSample a = SmallSample(f.dir / "a", 1), b = SmallSample(f.dir / "b", 2);
+  f.desktop->Main->Batchprocessing1->trigger();
+  ui::BatchWindow& w = *f.desktop->Batch;
+  ASSERT_TRUE(w.isVisible());
+
+  f.host.OpenAnswers.push_back({a.LibraryFile});
+  f.host.ReferenceModesAnswers.push_back(ReferenceModesChoice{"A", "A"});
+  QTest::mouseClick(w.AddRefSpec_BitBtn, Qt::LeftButton);
+  EXPECT_EQ(w.Label2->text().toStdString(), "Library in use: DemoReferenceSpectra");
+  for (const DemoSample* s : {&a, &b}) {
+    f.host.OpenAnswers.push_back(s->TileFiles);
+    f.host.SaveAnswers.push_back(std::filesystem::path(s->TileFiles[0]).parent_path() / "p.ini");
+    QTest::mouseClick(w.AddProject_BitBtn, Qt::LeftButton);
+  }
+  ASSERT_EQ(w.ListView1->topLevelItemCount(), 2);
+  EXPECT_EQ(w.ListView1->topLevelItem(0)->text(2).toStdString(), "2");
+  std::filesystem::remove(a.TileFiles[1]);
+
+  const std::string logbook = f.dir / "run.prn";
+  f.host.SaveAnswers.push_back(logbook);
+  QTest::mouseClick(w.RunBatchVEXpipelineBitBtn, Qt::LeftButton);
+  const BatchRunResult& run = w.LastRun();
+  ASSERT_EQ(run.Entries.size(), 2u);
+  EXPECT_TRUE(run.Entries[0].Failed());
+  EXPECT_FALSE(run.Entries[1].Failed()) << run.Entries[1].Error;
+  EXPECT_EQ(w.ListView1->topLevelItem(0)->text(4).left(8).toStdString(), "Failed: ");
+  EXPECT_EQ(w.ListView1->topLevelItem(1)->text(4).left(8).toStdString(), "Analysed");
+  ASSERT_EQ(f.host.Messages.size(), 1u);
+  EXPECT_NE(f.host.Messages[0].find("1 of 2 batch entries did not finish"), std::string::npos);
+  EXPECT_NE(f.host.Messages[0].find(logbook), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(f.dir / "a/p.ini"));
+  EXPECT_TRUE(std::filesystem::exists(f.dir / "b/p.ini"));
+  EXPECT_TRUE(std::filesystem::exists(f.dir / "b/p_Particles found.csv"));
+  const std::string log = Bytes(logbook);
+  EXPECT_NE(log.find("Project:\t" + (f.dir / "a/p.ini")), std::string::npos);
+  EXPECT_NE(log.find("Project:\t" + (f.dir / "b/p.ini")), std::string::npos);
+  EXPECT_TRUE(w.RunBatchNoMPBitBtn->isEnabled());
+  EXPECT_FALSE(w.BitBtn1->isEnabled());
+}
+
+// The pipeline export of an analysed project equals the command line's; a review loads
+// a results file, grades two rows with the slider and saves the graded file.
+TEST(PipelineWindows, ExportAndReview) {
+  DesktopFixture f;
+  const DemoSample s = SmallSample(f.dir / "s", 3);
+  ui::MainWindow& w = *f.desktop->Main;
+  f.host.OpenAnswers.push_back(s.TileFiles);
+  QTest::mouseClick(w.LoadConvertedMosaicBitBtn, Qt::LeftButton);
+  f.host.OpenAnswers.push_back({s.LibraryFile});
+  f.host.ReferenceModesAnswers.push_back(ReferenceModesChoice{"A", "A"});
+  QTest::mouseClick(w.LoadRefSpecBitBtn, Qt::LeftButton);
+  const std::string project = f.dir / "s/p.ini";
+  f.host.SaveAnswers.push_back(project);
+  QTest::mouseClick(w.AnalyzeForProbabilityBitBtn, Qt::LeftButton);
+  ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
+
+  const std::string desk = f.dir / "desk.csv", cli = f.dir / "cli.csv";
+  f.host.SaveAnswers.push_back(desk);
+  QTest::mouseClick(w.ScriptBitBtn, Qt::LeftButton);
+  ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
+  const std::string cmd = "cd '" + f.dir.Path() +
+                          "' && '" PELORA_CLI
+                          "' --quiet --settings u.usd pipeline-export --project '" +
+                          project + "' '" + cli + "' >cli.out 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << Bytes(f.dir / "cli.out");
+  EXPECT_EQ(Bytes(desk), Bytes(cli));
+
+  const std::string results = f.dir / "results.txt";
+  WriteFileAtomic(results, std::string("x;y;g;p;ID\r\n3;4;1;2;1\r\n5;6;1;2;0;extra\r\n"));
+  f.host.OpenAnswers.push_back({results});
+  QTest::mouseClick(w.LoadBRNpipelineBitBtn, Qt::LeftButton);
+  ui::BRNpipelineResultsWindow& r = *f.desktop->BRNresults;
+  ASSERT_TRUE(r.isVisible());
+  ASSERT_EQ(r.BRNresultsListBox->count(), 2);
+  EXPECT_EQ(r.BRNresultsListBox->item(1)->text().toStdString(), "5;6;1;2;0;extra");
+
+  QTest::mouseClick(r.EvaluateBitBtn, Qt::LeftButton);
+  EXPECT_EQ(f.host.Messages, std::vector<std::string>{"Select Listbox first"});
+  f.host.Messages.clear();
+  r.BRNresultsListBox->setCurrentRow(0);
+  r.TrackBar1->setValue(0);  // the top: very good
+  EXPECT_EQ(r.EvaluateBitBtn->text().toStdString().substr(0, 14), "Evaluate (e) 1");
+  QTest::keyClick(r.BRNresultsListBox, Qt::Key_E);
+  EXPECT_EQ(r.BRNresultsListBox->currentRow(), 1);  // moved on and shown
+  EXPECT_EQ(f.ws.MapX, 5);
+  EXPECT_EQ(f.ws.MapY, 6);
+  EXPECT_EQ(w.ChoseRefSpecCheckListBox->currentRow(), 0);
+  r.TrackBar1->setValue(99);  // the bottom
+  QTest::mouseClick(r.EvaluateBitBtn, Qt::LeftButton);
+  r.BRNresultsListBox->setCurrentRow(0);
+  r.TrackBar1->setValue(50);
+  QTest::mouseClick(r.EvaluateBitBtn, Qt::LeftButton);  // graded again: replaced
+  const std::string first = r.BRNresultsListBox->item(0)->text().toStdString();
+  EXPECT_EQ(first.substr(first.size() - 7),
+            " - 0" + std::string(1, f.ws.Format.DecimalSeparator) + "50");
+  EXPECT_EQ(first.find(" - "), first.rfind(" - "));
+
+  const std::string graded = f.dir / "graded.txt";
+  f.host.SaveAnswers.push_back(graded);
+  QTest::mouseClick(r.SaveBitBtn, Qt::LeftButton);
+  EXPECT_EQ(Bytes(graded), "x;y;g;q;ID;Goodness\r\n3;4;1;2;1;0.50\r\n5;6;1;2;0;0.01\r\n");
+  EXPECT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
+}
+
+}  // namespace
+}  // namespace pelora::test
