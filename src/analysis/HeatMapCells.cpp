@@ -128,4 +128,18 @@ std::string ProbScoreText(const Workspace& ws) {
   return FormatFixed(v, 4, ws.Format.DecimalSeparator);
 }
 
+std::string OverviewTitle(const Workspace& ws) {
+  if (ws.OverviewBand < 0) return "Overview";
+  std::string t = "Overview, band " + std::to_string(ws.OverviewBand);
+  if (static_cast<std::size_t>(ws.OverviewBand) < ws.WaveNo.size())
+    t += " (" + FormatFixed(ws.WaveNo[static_cast<std::size_t>(ws.OverviewBand)], 0, '.') +
+         " cm\u207b\u00b9)";
+  return t;
+}
+
+std::string ProbMapTitle(const Workspace& ws) {
+  if (ws.ProbMapRefSpec >= ws.RefSpec.size()) return "Probability";
+  return "Probability: " + ws.RefSpec[ws.ProbMapRefSpec].Heading;
+}
+
 }  // namespace pelora

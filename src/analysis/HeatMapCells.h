@@ -61,6 +61,11 @@ void MaskOutsideCircle(Workspace& ws, double x, double y, double radius);
 // the pixel's first-derivative noise is above 0.
 std::optional<std::string> SignalToNoiseText(const Workspace& ws);
 
+// What the heat map shows, for its title: "Overview, band 200 (2260 cm⁻¹)" or
+// "Probability: PS" (the reference of ProbMap).
+std::string OverviewTitle(const Workspace& ws);
+std::string ProbMapTitle(const Workspace& ws);
+
 // The score label: meanProb of the selected pixel with four decimals.
 std::string ProbScoreText(const Workspace& ws);
 

@@ -37,6 +37,7 @@ struct Workspace {
   Map2D<std::uint16_t> ActiveTiles;  // [relative m][relative n]
   std::uint16_t ActiveMmin = 0, ActiveMmax = 0, ActiveNmin = 0, ActiveNmax = 0;
   Map2D<float> OverviewMap;
+  std::int32_t OverviewBand = -1;  // the band the overview shows, -1 before a load
 
   // The tile in memory.
   SpectralCube CubeSPE, CubeSP1, CubeSP2;

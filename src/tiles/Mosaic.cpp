@@ -161,7 +161,10 @@ void LoadTilesFromFile(Workspace& ws, Host& host) {
     LoadConvertedTile(ws, host, tile.FPAfileName);
     StoreInOverview(ws, tile, ws.CubeSPE.Band(OverviewBandOf(ws.CubeSPE.Bands())));
   }
-  if (count > 0) ComputeDerivatives(ws);
+  if (count > 0) {
+    ComputeDerivatives(ws);
+    ws.OverviewBand = OverviewBandOf(ws.CubeSPE.Bands());
+  }
   ws.WaveNoStep = ws.WaveNo.size() >= 2 ? static_cast<double>(ws.WaveNo[1]) - ws.WaveNo[0] : 0.0;
   host.SetProgress(0);
 }
@@ -227,6 +230,7 @@ void ReloadAllTiles(Workspace& ws, Host& host, int k) {
     if (ws.AbortProcess) return;
     StoreBandOfTile(ws, host, ws.FPAtiles[idx], k, false, band);
   }
+  ws.OverviewBand = k;
 }
 
 bool FindTheTile(Workspace& ws, Host& host) {

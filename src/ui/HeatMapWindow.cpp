@@ -54,13 +54,12 @@ HeatMapWindow::HeatMapWindow(Desktop& desktop, QWidget* parent)
   HeatMapChart = new QCustomPlot(this);
   HeatMapChart->setFocusPolicy(Qt::StrongFocus);
   HeatMapChart->plotLayout()->insertRow(0);
-  auto* title =
-      new QCPTextElement(HeatMapChart, "Spectra map", QFont(font().family(), 10, QFont::Bold));
-  HeatMapChart->plotLayout()->addElement(0, 0, title);
+  Title = new QCPTextElement(HeatMapChart, "Spectra map", QFont(font().family(), 10, QFont::Bold));
+  HeatMapChart->plotLayout()->addElement(0, 0, Title);
   HeatMapChart->xAxis->setLabel("\u03bcm");
   HeatMapChart->yAxis->setLabel("\u03bcm");
   StyleChart(*HeatMapChart);
-  title->setTextColor(CarbonText());
+  Title->setTextColor(CarbonText());
   HeatMapChart->setInteractions(QCP::iRangeZoom);
   HeatMapChart->setSelectionRectMode(QCP::srmZoom);
   HeatMapChart->selectionRect()->setPen(QPen(Qt::white, 1, Qt::DashLine));
@@ -68,6 +67,20 @@ HeatMapWindow::HeatMapWindow(Desktop& desktop, QWidget* parent)
   HeatMapSeries->setGradient(HeatMapGradient());
   HeatMapSeries->setInterpolate(false);
   HeatMapSeries->setTightBoundary(false);
+  // The values beside the map, so that a colour can be read as a number.
+  ColourScale = new QCPColorScale(HeatMapChart);
+  HeatMapChart->plotLayout()->addElement(1, 1, ColourScale);
+  ColourScale->setType(QCPAxis::atRight);
+  ColourScale->axis()->setTickLabelColor(CarbonText());
+  ColourScale->axis()->setBasePen(QPen(QColor(170, 170, 170)));
+  ColourScale->axis()->setTickPen(QPen(QColor(170, 170, 170)));
+  ColourScale->axis()->setLabelColor(CarbonText());
+  ColourScale->setBarWidth(14);
+  HeatMapSeries->setColorScale(ColourScale);
+  ColourScale->setGradient(HeatMapGradient());  // the scale's own default would recolour the map
+  auto* margins = new QCPMarginGroup(HeatMapChart);
+  HeatMapChart->axisRect()->setMarginGroup(QCP::msBottom | QCP::msTop, margins);
+  ColourScale->setMarginGroup(QCP::msBottom | QCP::msTop, margins);
   xProbSeries = HeatMapChart->addGraph();
   yProbSeries = HeatMapChart->addGraph();
   for (QCPGraph* g : {xProbSeries, yProbSeries}) g->setPen(QPen(Qt::black, 1.5, Qt::DashLine));
@@ -87,6 +100,21 @@ HeatMapWindow::HeatMapWindow(Desktop& desktop, QWidget* parent)
   });
   connect(HeatMapChart->selectionRect(), &QCPSelectionRect::accepted, this,
           [this] { desktop_.Main->RunCommand([&] { HeatMapChartZoom(); }); });
+  HeatMapChart->setMouseTracking(true);
+  connect(HeatMapChart, &QCustomPlot::mouseMove, this, [this](QMouseEvent* e) {
+    HeatMapChartMouseMove(HeatMapChart->xAxis->pixelToCoord(e->position().x()),
+                          HeatMapChart->yAxis->pixelToCoord(e->position().y()));
+  });
+  connect(HeatMapChart, &QCustomPlot::mouseWheel, this, [this] {
+    // Zooming out beyond the whole map shows nothing more: it stops at the whole map.
+    if (grid_.nx <= 0) return;
+    const double r = grid_.cellSize;
+    if (HeatMapChart->xAxis->range().size() > grid_.nx * r * 1.05 &&
+        HeatMapChart->yAxis->range().size() > grid_.ny * r * 1.05)
+      ResetZoomBitBtnClick();
+  });
+  HoverLabel = new QLabel(this);
+  layout->addWidget(HoverLabel);
 
   auto* controls = new QGridLayout();
   ProbScoreCaptionLabel = new QLabel("Probabiility score of spectrum:", this);
@@ -115,6 +143,9 @@ HeatMapWindow::HeatMapWindow(Desktop& desktop, QWidget* parent)
   controls->addWidget(FilterAbsBitBtn, 1, 0);
   controls->addWidget(FilterAbsEdit, 1, 1);
   controls->addWidget(ExpBestSpectraBitBtn, 2, 0);
+  ResetZoomBitBtn = new QPushButton("Whole map", this);
+  ResetZoomBitBtn->setToolTip("Show the whole map again (Home)");
+  controls->addWidget(ResetZoomBitBtn, 0, 6);
   CopyToClipBitBtn = new QPushButton("Copy map to clip", this);
   CloseBitBtn = new QPushButton("Close", this);
   controls->addWidget(CopyToClipBitBtn, 1, 6);
@@ -132,6 +163,7 @@ HeatMapWindow::HeatMapWindow(Desktop& desktop, QWidget* parent)
   connect(CopyToClipBitBtn, &QPushButton::clicked, this,
           run(&HeatMapWindow::CopyToClipBitBtnClick));
   connect(CloseBitBtn, &QPushButton::clicked, this, &QWidget::close);
+  connect(ResetZoomBitBtn, &QPushButton::clicked, this, run(&HeatMapWindow::ResetZoomBitBtnClick));
   ExpBestSpectraBitBtn->setEnabled(false);  // comes with the noise analysis
 }
 
@@ -144,14 +176,47 @@ void HeatMapWindow::ShowNoiseControls(bool visible) {
 void HeatMapWindow::ShowOverview() {
   Workspace& ws = desktop_.ws;
   if (ws.MosaicMaxM < 1) return;
+  ColourScale->axis()->setLabel(QString::fromStdString(ws.SpecFPAConvMode));
   DrawGrid(OverviewCells(ws), false);
+  SetTitle(OverviewTitle(ws));
   show();
   raise();
   ws.HeatMapShown = true;
 }
 
 void HeatMapWindow::DrawProbMap() {
+  ColourScale->axis()->setLabel("Score");
   DrawGrid(ProbMapCells(desktop_.ws), true);
+  SetTitle(ProbMapTitle(desktop_.ws));
+}
+
+void HeatMapWindow::SetTitle(const std::string& text) {
+  Title->setText(QString::fromStdString(text));
+  HeatMapChart->replot();
+}
+
+void HeatMapWindow::ResetZoomBitBtnClick() {
+  if (grid_.nx <= 0 || grid_.ny <= 0) return;
+  const double r = grid_.cellSize;
+  HeatMapChart->xAxis->setRange(grid_.x0 * r, (grid_.x0 + grid_.nx) * r);
+  HeatMapChart->yAxis->setRange(grid_.y0 * r, (grid_.y0 + grid_.ny) * r);
+  KeepAspect();
+  HeatMapChart->replot();
+}
+
+void HeatMapWindow::HeatMapChartMouseMove(double h, double v) {
+  if (grid_.nx <= 0 || grid_.cellSize <= 0) return;
+  const int x = static_cast<int>(std::floor(h / grid_.cellSize)),
+            y = static_cast<int>(std::floor(v / grid_.cellSize));
+  if (x < grid_.x0 || y < grid_.y0 || x >= grid_.x0 + grid_.nx || y >= grid_.y0 + grid_.ny) {
+    HoverLabel->clear();
+    return;
+  }
+  HoverLabel->setText(QString("Pixel [%1, %2]: %3")
+                          .arg(x)
+                          .arg(y)
+                          .arg(QString::fromStdString(FormatFixed(
+                              grid_.At(x, y), 4, desktop_.ws.Format.DecimalSeparator))));
 }
 
 void HeatMapWindow::DrawGrid(const HeatMapGrid& grid, bool paletteFromZero) {
@@ -249,6 +314,9 @@ void HeatMapWindow::HeatMapChartKeyDown(int key, const QString& text) {
       --ws.MapY;
       AfterPixelMove();
       break;
+    case Qt::Key_Home:
+      ResetZoomBitBtnClick();
+      break;
     default:
       break;
   }
@@ -293,11 +361,14 @@ void HeatMapWindow::Button2Click() {
   MaskSeries->setVisible(false);
   MaskOutsideCircle(desktop_.ws, x, y, r);
   DrawGrid(WholeOverviewCells(desktop_.ws), false);
+  SetTitle(OverviewTitle(desktop_.ws) + ", masked");
 }
 
 void HeatMapWindow::FilterAbsBitBtnClick() {
   const double t = ParseField(FilterAbsEdit, "Filter absorbance above");
   DrawGrid(FilteredOverviewCells(desktop_.ws, t), false);
+  SetTitle(OverviewTitle(desktop_.ws) + ", above " +
+           FormatGeneral(t, desktop_.ws.Format.DecimalSeparator));
 }
 
 void HeatMapWindow::CopyToClipBitBtnClick() {

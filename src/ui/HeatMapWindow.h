@@ -10,6 +10,8 @@ class QCustomPlot;
 class QCPColorMap;
 class QCPGraph;
 class QCPItemEllipse;
+class QCPColorScale;
+class QCPTextElement;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -41,6 +43,11 @@ class HeatMapWindow : public QWidget {
   void Button2Click();
   void FilterAbsBitBtnClick();
   void CopyToClipBitBtnClick();
+  // The whole map again (the Home key and the button).
+  void ResetZoomBitBtnClick();
+  // The pixel and value under the mouse, in the status line.
+  void HeatMapChartMouseMove(double h, double v);
+  void SetTitle(const std::string& text);
   void FormShow();
   void FormClose();
 
@@ -49,6 +56,10 @@ class HeatMapWindow : public QWidget {
   QCPGraph* xProbSeries;
   QCPGraph* yProbSeries;
   QCPItemEllipse* MaskSeries;
+  QCPColorScale* ColourScale;
+  QCPTextElement* Title;
+  QLabel* HoverLabel;
+  QPushButton* ResetZoomBitBtn;
   QLabel* ProbScoreCaptionLabel;
   QLabel* ProbScoreLabel;
   QLabel* Label1;

@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include <qcustomplot.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include "MosaicFixture.h"
+#include "QtTestEnvironment.h"
+#include "core/NumberFormat.h"
+#include "ui/HeatMapWindow.h"
+#include "ui/MainWindow.h"
+
+namespace pelora::test {
+namespace {
+
+// The heat map names what it shows, gives its colours a scale of values, reads out the
+// pixel under the mouse, and comes back to the whole map after a zoom.
+TEST(HeatMapReading, TitleScaleHoverAndWholeMap) {
+  DesktopFixture f;
+  f.host.OpenAnswers.push_back(WriteMosaic(f.dir, 2, 1));
+  ui::MainWindow& w = *f.desktop->Main;
+  QTest::mouseClick(w.LoadConvertedMosaicBitBtn, Qt::LeftButton);
+  QTest::mouseClick(w.ShowHeatmapBitBtn, Qt::LeftButton);
+  ui::HeatMapWindow& h = *f.desktop->HeatMap;
+  h.resize(800, 800);
+  ASSERT_EQ(f.ws.OverviewBand, 200);
+  const std::string wave = FormatFixed(f.ws.WaveNo[200], 0, '.');
+  EXPECT_EQ(h.Title->text().toStdString(), "Overview, band 200 (" + wave + " cm\u207b\u00b9)");
+  EXPECT_EQ(h.HeatMapSeries->colorScale(), h.ColourScale);
+  EXPECT_EQ(h.ColourScale->axis()->label().toStdString(), f.ws.SpecFPAConvMode);
+  EXPECT_EQ(h.ColourScale->dataRange(), h.HeatMapSeries->dataRange());
+  // The program's palette, not the scale's default: red at the bottom, blue at the top.
+  EXPECT_GT(qRed(h.HeatMapSeries->gradient().color(0, QCPRange(0, 1))), 150);
+  EXPECT_GT(qBlue(h.HeatMapSeries->gradient().color(1, QCPRange(0, 1))), 150);
+  EXPECT_LT(h.ColourScale->dataRange().lower, h.ColourScale->dataRange().upper);
+
+  h.HeatMapChartMouseMove(17.5 * 5.5, 3.5 * 5.5);
+  EXPECT_EQ(h.HoverLabel->text().toStdString(),
+            "Pixel [17, 3]: " +
+                FormatFixed(MosaicValue(1, 0, 200, 1, 3), 4, f.ws.Format.DecimalSeparator));
+  h.HeatMapChartMouseMove(-30, 3);
+  EXPECT_TRUE(h.HoverLabel->text().isEmpty());
+
+  const QCPRange whole = h.HeatMapChart->xAxis->range();
+  h.HeatMapChart->xAxis->setRange(10, 40);
+  h.HeatMapChart->setFocus();
+  QTest::keyClick(h.HeatMapChart, Qt::Key_Home);
+  EXPECT_DOUBLE_EQ(h.HeatMapChart->xAxis->range().lower, whole.lower);
+  EXPECT_DOUBLE_EQ(h.HeatMapChart->xAxis->range().upper, whole.upper);
+  EXPECT_TRUE(f.host.Messages.empty());
+}
+
+}  // namespace
+}  // namespace pelora::test
