@@ -5,7 +5,10 @@
 #include <QApplication>
 #include <QFont>
 #include <QPalette>
+#include <QProxyStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
+#include <memory>
 
 namespace pelora::ui {
 
@@ -19,8 +22,37 @@ QColor CarbonText() {
   return QColor(220, 220, 220);
 }
 
+namespace {
+
+// Fusion draws the frames of check boxes and radio buttons a little darker than the
+// window, which on this dark palette leaves an unchecked box invisible. The frames
+// are drawn as on a light grey window instead; the marks keep the text colour.
+class CarbonProxyStyle : public QProxyStyle {
+ public:
+  CarbonProxyStyle() : QProxyStyle(QStyleFactory::create("Fusion")) {}
+  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+    if (element == PE_IndicatorCheckBox || element == PE_IndicatorRadioButton ||
+        element == PE_IndicatorItemViewItemCheck) {
+      std::unique_ptr<QStyleOption> copy;
+      if (auto* item = qstyleoption_cast<const QStyleOptionViewItem*>(option))
+        copy = std::make_unique<QStyleOptionViewItem>(*item);
+      else if (auto* button = qstyleoption_cast<const QStyleOptionButton*>(option))
+        copy = std::make_unique<QStyleOptionButton>(*button);
+      else
+        copy = std::make_unique<QStyleOption>(*option);
+      copy->palette.setColor(QPalette::Window, QColor(200, 200, 200));
+      QProxyStyle::drawPrimitive(element, copy.get(), painter, widget);
+      return;
+    }
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+  }
+};
+
+}  // namespace
+
 void ApplyCarbonStyle(QApplication& app) {
-  app.setStyle(QStyleFactory::create("Fusion"));
+  app.setStyle(new CarbonProxyStyle);
   QPalette p;
   const QColor highlight(0, 122, 204);
   p.setColor(QPalette::Window, CarbonWindow());

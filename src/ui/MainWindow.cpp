@@ -89,6 +89,7 @@ MainWindow::MainWindow(Desktop& desktop) : desktop_(desktop), ws_(desktop.ws), h
   scroll->setWidget(content);
   setCentralWidget(scroll);
   BuildMenu();
+  InstallShortcuts();
   resize(1734 + 24, 908 + menuBar()->sizeHint().height() + 24);
 }
 

@@ -173,6 +173,8 @@ class MainWindow : public QMainWindow {
   QWidget* BuildCommandPanel();
   QWidget* BuildGridPanel();
   void BuildMenu();
+  // Keys for the commands of every sample: load, save, analyse, abort.
+  void InstallShortcuts();
   void RedrawMapSeries();
   void ShowPixelLabels(bool tileInfo);
   void DrawMarkers(bool always);
