@@ -108,7 +108,16 @@ MPmapWindow::MPmapWindow(Desktop& desktop, QWidget* parent)
   MeasureLengthSeries->setPen(QPen(Qt::red, 2));
   MeasureLengthSeries->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle, Qt::red, 5));
   autoMPChart->installEventFilter(this);
-  layout->addWidget(autoMPChart, 1);
+  auto* chartColumn = new QVBoxLayout();
+  chartColumn->addWidget(autoMPChart, 1);
+  HoverLabel = new QLabel(this);
+  chartColumn->addWidget(HoverLabel);
+  layout->addLayout(chartColumn, 1);
+  autoMPChart->setMouseTracking(true);
+  connect(autoMPChart, &QCustomPlot::mouseMove, this, [this](QMouseEvent* e) {
+    autoMPChartMouseMove(autoMPChart->xAxis->pixelToCoord(e->position().x()),
+                         autoMPChart->yAxis->pixelToCoord(e->position().y()));
+  });
   layout->addWidget(BuildPanel());
 
   connect(autoMPChart, &QCustomPlot::mousePress, this, [this](QMouseEvent* e) {
@@ -574,6 +583,25 @@ void MPmapWindow::autoMPChartDblClick(double h, double v) {
   DrawPath();
 }
 
+void MPmapWindow::ShowWholeMap() {
+  if (area_.Width() <= 0 || area_.Height() <= 0) return;
+  FitAxes(area_.x0, area_.x1, area_.y0, area_.y1);
+}
+
+void MPmapWindow::autoMPChartMouseMove(double h, double v) {
+  const Workspace& ws = desktop_.ws;
+  const MapPixel p = PixelAtPosition(ws, h, v);
+  if (h < 0 || v < 0 || CellAt(p.x, p.y) < 0) {
+    HoverLabel->clear();
+    return;
+  }
+  QString text = QString("Pixel [%1, %2]").arg(p.x).arg(p.y);
+  if (auto info = PixelInfo(ws, p.x, p.y); info && !info->NumberLabel.empty())
+    text += ": " + Q(info->ParticleLabel.substr(std::string("Particle: ").size())) + ", " +
+            Q(info->GroupLabel);
+  HoverLabel->setText(text);
+}
+
 void MPmapWindow::DrawPath() {
   QVector<double> xs, ys;
   for (const auto& [x, y] : path_.Points) {
@@ -615,6 +643,10 @@ void MPmapWindow::autoMPChartKeyDown(int key) {
       }
       return;
     }
+  }
+  if (key == Qt::Key_Home) {
+    ShowWholeMap();
+    return;
   }
   int dx = 0, dy = 0;
   switch (key) {

@@ -60,6 +60,10 @@ class MPmapWindow : public QWidget {
   void autoMPChartKeyDown(int key);
   void autoMPChartZoom();
   void ClearPathSpeedButtonClick();
+  // The whole area of active tiles again (the Home key).
+  void ShowWholeMap();
+  // The pixel under the mouse and its particle, in the status line.
+  void autoMPChartMouseMove(double h, double v);
   void RankSpectraListBoxClick(int row);
   void UpdateTileInfos();
 
@@ -111,6 +115,7 @@ class MPmapWindow : public QWidget {
   QLabel* GroupLabel;
   QLabel* ijLabel;
   QLabel* Label4;
+  QLabel* HoverLabel;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -156,6 +156,13 @@ TEST(MPmapWindow, ArrowKeysStayOnTheMap) {
   EXPECT_EQ(m.Label1->text().toStdString(), "Particle: No MP or natural material detected here");
   for (int k = 0; k < 40; ++k) QTest::keyClick(m.autoMPChart, Qt::Key_Up);
   EXPECT_EQ(f.ws.MapY, 31);
+  // The pointer over the particle names it; Home brings the whole map back after a zoom.
+  m.autoMPChartMouseMove(0.5 * 5.5, 1.5 * 5.5);
+  EXPECT_EQ(m.HoverLabel->text().toStdString(), "Pixel [0, 1]: MP_1, Group: 1 - pe");
+  const QCPRange whole = m.autoMPChart->xAxis->range();
+  m.autoMPChart->xAxis->setRange(10, 20);
+  QTest::keyClick(m.autoMPChart, Qt::Key_Home);
+  EXPECT_DOUBLE_EQ(m.autoMPChart->xAxis->range().upper, whole.upper);
 }
 
 // "What to show" draws natural particles in and out without clearing the map.
