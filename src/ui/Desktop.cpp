@@ -2,6 +2,8 @@
 
 #include <qcustomplot.h>
 
+#include <QSettings>
+
 #include "ui/BRNpipelineResultsWindow.h"
 #include "ui/BatchWindow.h"
 #include "ui/ExportMPmapWindow.h"
@@ -53,6 +55,7 @@ Desktop::Desktop(Workspace& workspace, Host* given)
   FilterHeatmap = new FilterHeatmapWindow(*this, Main);
   SaveOrSaveAs = new SaveOrSaveAsWindow(Main);
   if (ownHost_) {
+    RestoreGeometry();
     ownHost_->SetParent(Main);
     ownHost_->AttachProgress(Main->ProcessStateLabel, Main->ProgressBar1, Main->TimeUseLabel);
     ownHost_->SetReferenceModesDialog(
@@ -64,7 +67,30 @@ Desktop::Desktop(Workspace& workspace, Host* given)
   }
 }
 
+namespace {
+// The windows whose place and size an analyst arranges, and keeps between runs.
+std::vector<std::pair<const char*, QWidget*>> PlacedWindows(Desktop& d) {
+  return {{"main", d.Main}, {"heatmap", d.HeatMap}, {"mpmap", d.MPmap},
+          {"particletable", d.ParticleTable}, {"batch", d.Batch}};
+}
+}  // namespace
+
+void Desktop::RestoreGeometry() {
+  QSettings settings("Pelora", "pelora");
+  for (auto [name, w] : PlacedWindows(*this))
+    if (settings.contains(QString("geometry/") + name))
+      w->restoreGeometry(settings.value(QString("geometry/") + name).toByteArray());
+}
+
+void Desktop::SaveGeometry() {
+  QSettings settings("Pelora", "pelora");
+  for (auto [name, w] : PlacedWindows(*this))
+    settings.setValue(QString("geometry/") + name, w->saveGeometry());
+}
+
 Desktop::~Desktop() {
+  // Only the real desktop remembers its windows; a test's desktop leaves no trace.
+  if (ownHost_) SaveGeometry();
   delete Main;
 }
 

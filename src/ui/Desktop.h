@@ -57,6 +57,10 @@ class Desktop {
   BatchWindow* Batch = nullptr;
   FilterHeatmapWindow* FilterHeatmap = nullptr;
   SaveOrSaveAsWindow* SaveOrSaveAs = nullptr;
+
+ private:
+  void RestoreGeometry();
+  void SaveGeometry();
 };
 
 }  // namespace pelora::ui

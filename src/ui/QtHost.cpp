@@ -1,5 +1,7 @@
 #include "ui/QtHost.h"
 
+#include <QSettings>
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -72,10 +74,30 @@ bool QtHost::Confirm(const std::string& text) {
                                QMessageBox::Ok) == QMessageBox::Ok;
 }
 
+namespace {
+
+// The folder each kind of file was last taken from or written to, kept between runs:
+// the next dialog of the same kind starts there unless its command names a folder.
+QString FolderKey(const FileDialog& d) {
+  return "folders/" + QString::fromStdString(d.Filter).section('|', 1, 1);
+}
+
+QString StartOf(const FileDialog& d) {
+  if (!d.InitialDir.empty()) return QString::fromStdString(d.InitialDir + "/" + d.FileName);
+  const QString last = QSettings("Pelora", "pelora").value(FolderKey(d)).toString();
+  if (last.isEmpty() || !QFileInfo(last).isDir()) return QString::fromStdString(d.FileName);
+  return last + "/" + QString::fromStdString(d.FileName);
+}
+
+void RememberFolder(const FileDialog& d, const QString& file) {
+  QSettings("Pelora", "pelora").setValue(FolderKey(d), QFileInfo(file).absolutePath());
+}
+
+}  // namespace
+
 std::vector<std::string> QtHost::OpenFiles(const FileDialog& d) {
   QString selected = QtFilterEntry(d.Filter, d.FilterIndex);
-  QString start =
-      QString::fromStdString(d.InitialDir.empty() ? d.FileName : d.InitialDir + "/" + d.FileName);
+  QString start = StartOf(d);
   QString title = QString::fromStdString(d.Title.empty() ? "Open" : d.Title);
   std::vector<std::string> files;
   if (d.MultiSelect) {
@@ -86,17 +108,18 @@ std::vector<std::string> QtHost::OpenFiles(const FileDialog& d) {
     QString f = QFileDialog::getOpenFileName(parent_, title, start, QtFilter(d.Filter), &selected);
     if (!f.isEmpty()) files.push_back(f.toStdString());
   }
+  if (!files.empty()) RememberFolder(d, QString::fromStdString(files.front()));
   return files;
 }
 
 std::optional<std::string> QtHost::SaveFile(const FileDialog& d) {
   QString selected = QtFilterEntry(d.Filter, d.FilterIndex);
-  QString start =
-      QString::fromStdString(d.InitialDir.empty() ? d.FileName : d.InitialDir + "/" + d.FileName);
+  QString start = StartOf(d);
   QString title = QString::fromStdString(d.Title.empty() ? "Save as" : d.Title);
   QString f = QFileDialog::getSaveFileName(parent_, title, start, QtFilter(d.Filter), &selected,
                                            QFileDialog::DontConfirmOverwrite);
   if (f.isEmpty()) return std::nullopt;
+  RememberFolder(d, f);
   // The default extension is added to a name typed without one.
   if (!d.DefaultExt.empty() && QFileInfo(f).suffix().isEmpty()) {
     QString ext = QString::fromStdString(d.DefaultExt);

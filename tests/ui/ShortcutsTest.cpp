@@ -30,7 +30,9 @@ TEST(Shortcuts, KeysRunTheirButtons) {
     f.host.OpenAnswers.push_back({});  // cancelled
     QTest::keyClick(&w, c.key.key(), c.key.keyboardModifiers());
     ASSERT_EQ(f.host.Dialogs.size(), 1u) << c.key.key();
-    if (!c.dialogTitle.empty()) EXPECT_EQ(f.host.Dialogs[0].Title, c.dialogTitle);
+    if (!c.dialogTitle.empty()) {
+      EXPECT_EQ(f.host.Dialogs[0].Title, c.dialogTitle);
+    }
   }
   DesktopFixture f;
   ui::MainWindow& w = *f.desktop->Main;
