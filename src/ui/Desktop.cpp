@@ -6,6 +6,7 @@
 
 #include "ui/BRNpipelineResultsWindow.h"
 #include "ui/BatchWindow.h"
+#include "ui/ChartContextMenu.h"
 #include "ui/ExportMPmapWindow.h"
 #include "ui/FilterHeatmapWindow.h"
 #include "ui/HeatMapWindow.h"
@@ -18,6 +19,7 @@
 #include "ui/QtHost.h"
 #include "ui/RefSpecDataWindow.h"
 #include "ui/SaveOrSaveAsWindow.h"
+#include "ui/SpectrumChart.h"
 #include "ui/TileChooserWindow.h"
 #include "ui/WhichParticleToAddPixelWindow.h"
 #include "ui/WhichPolymerTypesToShowWindow.h"
@@ -54,6 +56,10 @@ Desktop::Desktop(Workspace& workspace, Host* given)
   Batch = new BatchWindow(*this, Main);
   FilterHeatmap = new FilterHeatmapWindow(*this, Main);
   SaveOrSaveAs = new SaveOrSaveAsWindow(Main);
+  auto run = [this](const std::function<void()>& command) { Main->RunCommand(command); };
+  for (QCustomPlot* chart : {static_cast<QCustomPlot*>(Main->SpecAChart),
+                             static_cast<QCustomPlot*>(Main->SpecBChart), HeatMap->HeatMapChart})
+    InstallChartContextMenu(*chart, host, run);
   if (ownHost_) {
     RestoreGeometry();
     ownHost_->SetParent(Main);
@@ -70,8 +76,11 @@ Desktop::Desktop(Workspace& workspace, Host* given)
 namespace {
 // The windows whose place and size an analyst arranges, and keeps between runs.
 std::vector<std::pair<const char*, QWidget*>> PlacedWindows(Desktop& d) {
-  return {{"main", d.Main}, {"heatmap", d.HeatMap}, {"mpmap", d.MPmap},
-          {"particletable", d.ParticleTable}, {"batch", d.Batch}};
+  return {{"main", d.Main},
+          {"heatmap", d.HeatMap},
+          {"mpmap", d.MPmap},
+          {"particletable", d.ParticleTable},
+          {"batch", d.Batch}};
 }
 }  // namespace
 

@@ -8,7 +8,9 @@
 
 #include "MosaicFixture.h"
 #include "QtTestEnvironment.h"
+#include "core/BinaryIO.h"
 #include "core/NumberFormat.h"
+#include "ui/ChartContextMenu.h"
 #include "ui/HeatMapWindow.h"
 #include "ui/MainWindow.h"
 
@@ -50,6 +52,37 @@ TEST(HeatMapReading, TitleScaleHoverAndWholeMap) {
   EXPECT_DOUBLE_EQ(h.HeatMapChart->xAxis->range().lower, whole.lower);
   EXPECT_DOUBLE_EQ(h.HeatMapChart->xAxis->range().upper, whole.upper);
   EXPECT_TRUE(f.host.Messages.empty());
+}
+
+// Either chart's menu writes its picture as PNG or SVG; a cancelled dialog writes nothing.
+TEST(HeatMapReading, ChartsExportAsPngAndSvg) {
+  DesktopFixture f;
+  f.host.OpenAnswers.push_back(WriteMosaic(f.dir, 1, 1));
+  ui::MainWindow& w = *f.desktop->Main;
+  QTest::mouseClick(w.LoadConvertedMosaicBitBtn, Qt::LeftButton);
+  QTest::mouseClick(w.ShowHeatmapBitBtn, Qt::LeftButton);
+  struct Case {
+    QCustomPlot* chart;
+    ui::ChartImageType type;
+    std::string file, magic;
+  };
+  const std::vector<Case> cases = {
+      {w.SpecAChart, ui::ChartImageType::Png, "a.png", "\x89PNG"},
+      {w.SpecBChart, ui::ChartImageType::Svg, "b.svg", "<?xml"},
+      {f.desktop->HeatMap->HeatMapChart, ui::ChartImageType::Png, "h.png", "\x89PNG"},
+  };
+  for (const Case& c : cases) {
+    f.host.SaveAnswers.push_back(f.dir / c.file);
+    ASSERT_TRUE(ui::ExportChartAs(*c.chart, f.host, c.type));
+    const auto bytes = ReadWholeFile(f.dir / c.file);
+    ASSERT_GE(bytes.size(), c.magic.size()) << c.file;
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + static_cast<long>(c.magic.size())),
+              c.magic)
+        << c.file;
+  }
+  f.host.SaveAnswers.push_back(std::nullopt);
+  EXPECT_FALSE(ui::ExportChartAs(*w.SpecAChart, f.host, ui::ChartImageType::Png));
+  EXPECT_EQ(f.host.Dialogs.back().Filter, "PNG image (*.png)|*.png");
 }
 
 }  // namespace

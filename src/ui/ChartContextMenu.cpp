@@ -1,0 +1,43 @@
+#include "ui/ChartContextMenu.h"
+
+#include <qcustomplot.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+
+namespace pelora::ui {
+
+bool ExportChartAs(QCustomPlot& chart, Host& host, ChartImageType type) {
+  const std::string ext = ChartImageExtension(type);
+  FileDialog d;
+  d.Title = "Export the chart";
+  d.DefaultExt = ext;
+  d.Filter =
+      (type == ChartImageType::Svg ? "SVG drawing (*." : "PNG image (*.") + ext + ")|*." + ext;
+  const auto path = host.SaveFile(d);
+  if (!path) return false;
+  WriteChartImage(chart, type, *path);
+  return true;
+}
+
+void InstallChartContextMenu(QCustomPlot& chart, Host& host,
+                             std::function<void(const std::function<void()>&)> run) {
+  chart.setContextMenuPolicy(Qt::CustomContextMenu);
+  QObject::connect(&chart, &QWidget::customContextMenuRequested, &chart,
+                   [&chart, &host, run](const QPoint& at) {
+                     QMenu menu(&chart);
+                     QAction* png = menu.addAction("Export as PNG...");
+                     QAction* svg = menu.addAction("Export as SVG...");
+                     QAction* copy = menu.addAction("Copy to clipboard");
+                     QAction* chosen = menu.exec(chart.mapToGlobal(at));
+                     if (chosen == png)
+                       run([&] { ExportChartAs(chart, host, ChartImageType::Png); });
+                     else if (chosen == svg)
+                       run([&] { ExportChartAs(chart, host, ChartImageType::Svg); });
+                     else if (chosen == copy)
+                       QApplication::clipboard()->setPixmap(chart.toPixmap());
+                   });
+}
+
+}  // namespace pelora::ui
