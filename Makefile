@@ -35,8 +35,8 @@ test-sanitize: | deps
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
-# libFuzzer targets of the file readers, built with clang, each run FUZZ_SECONDS under ASan,
-# JOBS at a time; pelora-cli writes the demo sample that seeds them.
+# libFuzzer targets of the file readers, built with clang, each run FUZZ_SECONDS under
+# ASan and UBSan, JOBS at a time; pelora-cli writes the demo sample that seeds them.
 fuzz: | deps
 	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=$(FUZZ_CXX) -DPELORA_FUZZ=ON -DPELORA_HEADLESS_ONLY=ON $(CMAKE_FLAGS)
 	cmake --build $(FUZZ_BUILD) --target fuzz_all pelora-cli -j $(JOBS)

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "FuzzFiles.h"
+#include "core/DefaultsFile.h"
 #include "core/Errors.h"
 #include "core/TestHost.h"
 #include "core/Workspace.h"
@@ -19,6 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::WriteBytes(header, parts[0]);
   fuzz::WriteBytes(dataFile, parts[1]);
   Workspace ws;
+  ws.DefaultsFileName = folder + kDefaultsFileName;  // never the one of the current folder
   SetFPAsize(ws, 16);
   TestHost host;
   MachineDataChoice choice;

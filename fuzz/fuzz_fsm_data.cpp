@@ -5,6 +5,7 @@
 #include <string>
 
 #include "FuzzFiles.h"
+#include "core/DefaultsFile.h"
 #include "core/Errors.h"
 #include "core/TestHost.h"
 #include "core/Workspace.h"
@@ -12,9 +13,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace pelora;
-  const std::string path = fuzz::FreshFolder() + "image.fsm";
+  const std::string folder = fuzz::FreshFolder();
+  const std::string path = folder + "image.fsm";
   fuzz::WriteBytes(path, std::string(reinterpret_cast<const char*>(data), size));
   Workspace ws;
+  ws.DefaultsFileName = folder + kDefaultsFileName;  // never the one of the current folder
   SetFPAsize(ws, 16);
   TestHost host;
   MachineDataChoice choice;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "FuzzFiles.h"
+#include "core/DefaultsFile.h"
 #include "core/Errors.h"
 #include "core/Workspace.h"
 #include "particles/ParticleFile.h"
@@ -13,9 +14,10 @@ namespace {
 
 constexpr int kMap = 32;
 
-pelora::Workspace SmallWorkspace() {
+pelora::Workspace SmallWorkspace(const std::string& folder) {
   using namespace pelora;
   Workspace ws;
+  ws.DefaultsFileName = folder + kDefaultsFileName;
   SetFPAsize(ws, 16);
   ws.MosaicMaxM = ws.MosaicMaxN = kMap;
   ws.ProbMap.Resize(kMap, kMap);
@@ -43,9 +45,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const Error&) {
   }
   if (!decoded) return 0;
-  const std::string path = fuzz::FreshFolder() + "fuzz.pmp";
+  const std::string folder = fuzz::FreshFolder();
+  const std::string path = folder + "fuzz.pmp";
   fuzz::WriteBytes(path, std::string(reinterpret_cast<const char*>(data), size));
-  Workspace ws = SmallWorkspace();
+  Workspace ws = SmallWorkspace(folder);
   try {
     LoadParticleFile(ws, path);
     if (ws.MPcount != ws.MPlist.size()) __builtin_trap();

@@ -6,6 +6,7 @@
 
 #include "FuzzFiles.h"
 #include "analysis/ProbabilityFile.h"
+#include "core/DefaultsFile.h"
 #include "core/Errors.h"
 #include "core/Workspace.h"
 
@@ -13,6 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace pelora;
   const std::string folder = fuzz::FreshFolder();
   Workspace ws;
+  ws.DefaultsFileName = folder + kDefaultsFileName;
   SetFPAsize(ws, 16);
   for (int t = 0; t < 2; ++t) {
     TileType tile;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "FuzzFiles.h"
+#include "core/DefaultsFile.h"
 #include "core/Errors.h"
 #include "core/TestHost.h"
 #include "core/Workspace.h"
@@ -30,6 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t k = 1; k < parts.size(); ++k)
     if (!parts[k].empty()) fuzz::WriteBytes(folder + names[k], parts[k]);
   Workspace ws;
+  ws.DefaultsFileName = folder + kDefaultsFileName;  // never the one of the current folder
   TestHost host;
   host.FolderAnswers.push_back(folder);
   host.OpenAnswers.push_back({folder + names[1]});

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "FuzzFiles.h"
+#include "core/DefaultsFile.h"
 #include "core/Errors.h"
 #include "core/TestHost.h"
 #include "core/Workspace.h"
@@ -36,6 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TestHost host;
   try {
     Workspace ws;
+    ws.DefaultsFileName = folder + kDefaultsFileName;
     if (LoadConvertedMosaic(ws, host, tiles)) {
       ws.MapX = ws.MapY = 0;
       FindTheTile(ws, host);
@@ -46,6 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The single tile commands with the machine data's FPA size, the noise file included.
   try {
     Workspace ws;
+    ws.DefaultsFileName = folder + kDefaultsFileName;
     LoadMachineData(ws, names[0]);
     ws.NoiseAvailable = true;
     const int bands = CountBandRecords(ws, tiles[0]);

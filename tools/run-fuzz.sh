@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs every fuzz target of a fuzz build for a while under AddressSanitizer, as many
+# Runs every fuzz target of a fuzz build for a while under its sanitizers, as many
 # at once as there are cores (FUZZ_JOBS overrides).
 # Usage: tools/run-fuzz.sh BUILD_DIR [SECONDS] [REAL_DATA_DIR]
 # Seeds come from the real sample files where the folder is there and from a small
@@ -116,7 +116,8 @@ run_one() { # run_one BIN: one target for $seconds, its log and verdict in $arti
   local bin=$1 name
   name=$(basename "$bin")
   mkdir -p "$corpus/$name" "$build/fuzz-tmp/$name"
-  if TMPDIR="$build/fuzz-tmp/$name" ASAN_OPTIONS=detect_leaks=1 "$bin" "$corpus/$name" \
+  # In a folder of its own: whatever a reader writes beside the current folder lands there.
+  if cd "$build/fuzz-tmp/$name" && TMPDIR=$PWD ASAN_OPTIONS=detect_leaks=1 "$bin" "$corpus/$name" \
     -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=1024 \
     -max_len=262144 -artifact_prefix="$artifacts/$name-" -print_final_stats=1 \
     >"$artifacts/$name.log" 2>&1; then
