@@ -35,11 +35,12 @@ test-sanitize: | deps
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
-# libFuzzer targets of the instrument readers, built with clang, each run FUZZ_SECONDS under ASan.
+# libFuzzer targets of the file readers, built with clang, each run FUZZ_SECONDS under
+# ASan and UBSan, JOBS at a time; pelora-cli writes the demo sample that seeds them.
 fuzz: | deps
 	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=$(FUZZ_CXX) -DPELORA_FUZZ=ON -DPELORA_HEADLESS_ONLY=ON $(CMAKE_FLAGS)
-	cmake --build $(FUZZ_BUILD) --target fuzz_all -j $(JOBS)
-	tools/run-fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+	cmake --build $(FUZZ_BUILD) --target fuzz_all pelora-cli -j $(JOBS)
+	FUZZ_JOBS=$(JOBS) tools/run-fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done

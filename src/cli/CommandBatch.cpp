@@ -13,6 +13,7 @@
 #include "library/RefSpecLoader.h"
 #include "project/BatchEntries.h"
 #include "project/BatchLogbook.h"
+#include "project/BatchManifest.h"
 #include "project/BatchRun.h"
 
 namespace pelora {
@@ -52,21 +53,8 @@ std::vector<EntryText> ParseEntries(const std::vector<std::string>& args) {
   std::vector<EntryText> entries;
   for (const auto& arg : args) {
     if (!arg.empty() && arg[0] == '@') {
-      const std::string manifest = arg.substr(1);
-      const auto lines = ReadTextLines(manifest);
-      for (std::size_t k = 0; k < lines.size(); ++k) {
-        if (Trim(lines[k]).empty()) continue;
-        auto cells = Split(lines[k], '\t');
-        EntryText e{cells[0], {}};
-        for (std::size_t c = 1; c < cells.size(); ++c)
-          if (!cells[c].empty()) e.Tiles.push_back(cells[c]);
-        if (e.Project.empty() || e.Tiles.empty())
-          throw IoError(
-              FileMessage(manifest, "line " + std::to_string(k + 1) +
-                                        ": expected the project file, a tab and the tile files "
-                                        "separated by tabs"));
-        entries.push_back(std::move(e));
-      }
+      for (auto& m : ReadBatchManifest(arg.substr(1)))
+        entries.push_back({std::move(m.Project), std::move(m.Tiles)});
       continue;
     }
     auto eq = arg.find('=');

@@ -31,17 +31,11 @@ void AddPipelineGradeCommand(CLI::App& app, CliContext& ctx) {
     ctx.Prepare(ws);
     PipelineReview review;
     LoadPipelineResults(ws, review, args->Results);
-    std::vector<std::string> positions;
-    for (const auto& line : ReadTextLines(args->Grades))
-      if (!Trim(line).empty()) positions.push_back(line);
-    if (positions.size() != review.Entries.size())
-      throw ConvertError("'" + args->Grades + "': " + std::to_string(positions.size()) +
-                         " grades for " + std::to_string(review.Entries.size()) + " rows of '" +
-                         args->Results + "'");
+    const std::vector<int> positions =
+        ReadPipelineGrades(args->Grades, review.Entries.size(), args->Results);
     for (std::size_t k = 0; k < positions.size(); ++k) {
       review.Selected = static_cast<int>(k);
-      review.Position = static_cast<int>(
-          ParseInt(positions[k], 0, 99, "'" + args->Grades + "' line " + std::to_string(k + 1)));
+      review.Position = positions[k];
       EvaluatePipelineRow(ws, ctx.Host, review);
     }
     WriteGradedPipelineFile(ws, args->Out);

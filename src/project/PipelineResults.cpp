@@ -89,6 +89,26 @@ bool EvaluatePipelineRow(Workspace& ws, Host& host, PipelineReview& review) {
   return true;
 }
 
+std::vector<int> ReadPipelineGrades(const std::string& path, std::size_t rows,
+                                    const std::string& resultsPath) {
+  std::vector<std::string> lines;
+  std::vector<std::size_t> lineNumbers;
+  const auto all = ReadTextLines(path);
+  for (std::size_t k = 0; k < all.size(); ++k)
+    if (!Trim(all[k]).empty()) {
+      lines.push_back(all[k]);
+      lineNumbers.push_back(k + 1);
+    }
+  if (lines.size() != rows)
+    throw ConvertError("'" + path + "': " + std::to_string(lines.size()) + " grades for " +
+                       std::to_string(rows) + " rows of '" + resultsPath + "'");
+  std::vector<int> positions;
+  for (std::size_t k = 0; k < lines.size(); ++k)
+    positions.push_back(static_cast<int>(
+        ParseInt(lines[k], 0, 99, "'" + path + "' line " + std::to_string(lineNumbers[k]))));
+  return positions;
+}
+
 void WriteGradedPipelineFile(const Workspace& ws, const std::string& path) {
   TextWriter w;
   w.Line("x;y;g;q;ID;Goodness");

@@ -34,6 +34,12 @@ std::string GradedEntryText(const std::string& entry, float grade, char decimalS
 // Returns false when nothing was graded.
 bool EvaluatePipelineRow(Workspace& ws, Host& host, PipelineReview& review);
 
+// The grades file: one slider position (0 best to 99 worst) per non-blank line, as many
+// as `rows`. ConvertError (RangeError outside 0 to 99) naming the file and line for a
+// bad position; ConvertError naming both files when the counts differ.
+std::vector<int> ReadPipelineGrades(const std::string& path, std::size_t rows,
+                                    const std::string& resultsPath);
+
 // "x;y;g;q;ID;Goodness" and one line per row, grades with two decimals and a point.
 void WriteGradedPipelineFile(const Workspace& ws, const std::string& path);
 

@@ -1,5 +1,6 @@
 #include "project/ProjectFileReader.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 
@@ -194,6 +195,16 @@ ProjectData ParseProjectFile(const std::string& fileName, const std::vector<std:
   c.Find(marker::MosaicMax, true);
   d.MosaicMaxM = static_cast<std::int32_t>(c.Integer(0, INT32_MAX));
   d.MosaicMaxN = static_cast<std::int32_t>(c.Integer(0, INT32_MAX));
+  // The map is the square that the tiles span; a larger one can only come from a
+  // damaged file, and its maps would be allocated before any tile is read.
+  int reach = 0;
+  for (const TileType& t : d.FPAtiles)
+    reach = std::max({reach, t.iZero + d.FPAsize, t.jZero + d.FPAsize});
+  if (d.MosaicMaxM > reach || d.MosaicMaxN > reach)
+    throw RangeError(c.Label(d.MosaicMaxM > reach ? c.Pos() - 1 : c.Pos()) + ": a map of " +
+                     std::to_string(d.MosaicMaxM) + " x " + std::to_string(d.MosaicMaxN) +
+                     " pixels is larger than the " + std::to_string(reach) + " x " +
+                     std::to_string(reach) + " that its tiles reach");
   c.Find(marker::RefSpectraCount, true);
   d.RefSpectraCount = static_cast<std::uint32_t>(c.Integer(0, UINT32_MAX));
   c.Find(marker::ProbWeights, true);

@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "core/DateTimeFormat.h"
+#include "core/Errors.h"
 #include "core/TestHost.h"
 #include "core/TextFile.h"
 #include "project/BatchEntries.h"
 #include "project/BatchLogbook.h"
+#include "project/BatchManifest.h"
 #include "support/TempDir.h"
 
 namespace pelora {
@@ -136,6 +138,24 @@ std::tm Time(int y, int mo, int d, int h, int mi, int s) {
   t.tm_min = mi;
   t.tm_sec = s;
   return t;
+}
+
+TEST(BatchManifest, EntriesSkipBlankLinesAndEmptyCellsAndNeedAProjectAndATile) {
+  TempDir dir;
+  const std::string path = dir / "manifest.txt";
+  WriteBytes(path, "a.ini\tt1.spe\t\tt2.spe\t\r\n\r\n  \nb.ini\tu.spe\n");
+  const auto entries = ReadBatchManifest(path);
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].Project, "a.ini");
+  EXPECT_THAT(entries[0].Tiles, ElementsAre("t1.spe", "t2.spe"));
+  EXPECT_EQ(entries[1].Project, "b.ini");
+  EXPECT_THAT(entries[1].Tiles, ElementsAre("u.spe"));
+  for (const std::string text :
+       {"a.ini\n", "a.ini\t\t\n", "\tt.spe\n", "a.ini\tt.spe\n\nb.ini\n"}) {
+    WriteBytes(path, text);
+    EXPECT_THROW(ReadBatchManifest(path), IoError) << text;
+  }
+  EXPECT_THROW(ReadBatchManifest(dir / "none.txt"), IoError);
 }
 
 TEST(DateTimeFormat, ShortFormsOfTheUser) {

@@ -181,5 +181,31 @@ TEST(PipelineResults, GradingReplacesEarlierGradeAndSavesTheList) {
   EXPECT_EQ(ReadBytes(out), "x;y;g;q;ID;Goodness\r\n1;2;3;4;5;0.00\r\n6;7;8;9;10;0.25\r\n");
 }
 
+TEST(PipelineResults, GradesFileGivesOnePositionPerRowAndNamesTheLineOfABadOne) {
+  TempDir dir;
+  const std::string path = dir / "grades.txt";
+  WriteBytes(path, "0\r\n\r\n 99\r\n");
+  EXPECT_EQ(ReadPipelineGrades(path, 2, "r.txt"), (std::vector<int>{0, 99}));
+  struct Case {
+    std::string text, expect;
+  } bad[] = {
+      {"0\n", "1 grades for 2 rows of 'r.txt'"},
+      {"0\n1\n2\n", "3 grades for 2 rows"},
+      {"0\n\n100\n", "line 3"},  // blank lines count in the line number
+      {"0\nx\n", "line 2"},
+      {"-1\n0\n", "line 1"},
+  };
+  for (const auto& c : bad) {
+    WriteBytes(path, c.text);
+    try {
+      ReadPipelineGrades(path, 2, "r.txt");
+      ADD_FAILURE() << c.text;
+    } catch (const Error& e) {
+      EXPECT_NE(std::string(e.what()).find(c.expect), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace pelora

@@ -1,0 +1,36 @@
+// The demo sample's ground truth (GroundTruth.csv) on any text, read from a file by
+// the command line's reader and scored against a particle of each group.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "FuzzFiles.h"
+#include "cli/CliGroundTruth.h"
+#include "core/Errors.h"
+#include "import/DemoScore.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace pelora;
+  const std::string path = fuzz::FreshFolder() + "GroundTruth.csv";
+  fuzz::WriteBytes(path, std::string(reinterpret_cast<const char*>(data), size));
+  try {
+    const auto truth = ReadGroundTruth(path);
+    Workspace ws;
+    ws.RefSpec.resize(2);
+    ws.RefSpec[0].Group = "pe";
+    ws.RefSpec[1].Group = "PP";
+    for (std::uint32_t r = 0; r < 2; ++r) {
+      aMPtype mp;
+      mp.rsC = r;
+      mp.x = {9, 3, 0};
+      mp.y = {26, 8, 0};
+      ws.MPlist.push_back(mp);
+    }
+    const TruthFigures f = CompareWithTruth(ws, truth);
+    if (f.Found > f.Placed || f.Unmatched > f.Reported || f.Reported != 2) __builtin_trap();
+    TruthText(f);
+    TruthJson(f);
+  } catch (const Error&) {
+  }
+  return 0;
+}

@@ -1,0 +1,59 @@
+// The particle data file (.pmp) on any bytes: the record decoder, then the whole load
+// from a file over a small mosaic and library (checks, max-fit map, measurement).
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "FuzzFiles.h"
+#include "core/DefaultsFile.h"
+#include "core/Errors.h"
+#include "core/Workspace.h"
+#include "particles/ParticleFile.h"
+
+namespace {
+
+constexpr int kMap = 32;
+
+pelora::Workspace SmallWorkspace(const std::string& folder) {
+  using namespace pelora;
+  Workspace ws;
+  ws.DefaultsFileName = folder + kDefaultsFileName;
+  SetFPAsize(ws, 16);
+  ws.MosaicMaxM = ws.MosaicMaxN = kMap;
+  ws.ProbMap.Resize(kMap, kMap);
+  ws.RefSpec.resize(2);
+  ws.RefSpec[0].Group = "pe";
+  ws.RefSpec[1].Group = "pp";
+  ws.RefSpecGroup.resize(2);
+  ws.RefSpecGroup[0].Group = "pe";
+  ws.RefSpecGroup[0].rsC = {0};
+  ws.RefSpecGroup[1].Group = "pp";
+  ws.RefSpecGroup[1].rsC = {1};
+  return ws;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace pelora;
+  bool decoded = false;
+  try {
+    const auto list = DecodeParticles(data, size, "fuzz.pmp");
+    decoded = true;
+    // What decodes encodes to the same bytes.
+    if (EncodeParticles(list) != std::vector<std::uint8_t>(data, data + size)) __builtin_trap();
+  } catch (const Error&) {
+  }
+  if (!decoded) return 0;
+  const std::string folder = fuzz::FreshFolder();
+  const std::string path = folder + "fuzz.pmp";
+  fuzz::WriteBytes(path, std::string(reinterpret_cast<const char*>(data), size));
+  Workspace ws = SmallWorkspace(folder);
+  try {
+    LoadParticleFile(ws, path);
+    if (ws.MPcount != ws.MPlist.size()) __builtin_trap();
+  } catch (const Error&) {
+    if (!ws.MPlist.empty()) __builtin_trap();  // a refused file leaves the list as it was
+  }
+  return 0;
+}

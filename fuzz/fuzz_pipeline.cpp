@@ -1,0 +1,37 @@
+// The recognition pipeline's results file and the grades file on any text, read from
+// files as the grading command reads them. Parts: the results, then the grades.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "FuzzFiles.h"
+#include "core/Errors.h"
+#include "core/TestHost.h"
+#include "core/Workspace.h"
+#include "project/PipelineResults.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace pelora;
+  const auto parts = fuzz::SplitParts(data, size, 2);
+  const std::string folder = fuzz::FreshFolder();
+  const std::string results = folder + "results.txt", grades = folder + "grades.txt";
+  fuzz::WriteBytes(results, parts[0]);
+  fuzz::WriteBytes(grades, parts[1]);
+  Workspace ws;
+  PipelineReview review;
+  try {
+    LoadPipelineResults(ws, review, results);
+    if (review.Entries.size() != ws.BRNpipeline.size()) __builtin_trap();
+    const auto positions = ReadPipelineGrades(grades, review.Entries.size(), results);
+    TestHost host;
+    for (std::size_t k = 0; k < positions.size(); ++k) {
+      if (positions[k] < 0 || positions[k] > 99) __builtin_trap();
+      review.Selected = static_cast<int>(k);
+      review.Position = positions[k];
+      if (!EvaluatePipelineRow(ws, host, review)) __builtin_trap();
+    }
+    WriteGradedPipelineFile(ws, folder + "graded.txt");
+  } catch (const Error&) {
+  }
+  return 0;
+}

@@ -1,0 +1,38 @@
+// The probability files (.prp) on any bytes, read into the map of a mosaic of two
+// tiles of 16 x 16 pixels.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "FuzzFiles.h"
+#include "analysis/ProbabilityFile.h"
+#include "core/DefaultsFile.h"
+#include "core/Errors.h"
+#include "core/Workspace.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace pelora;
+  const std::string folder = fuzz::FreshFolder();
+  Workspace ws;
+  ws.DefaultsFileName = folder + kDefaultsFileName;
+  SetFPAsize(ws, 16);
+  for (int t = 0; t < 2; ++t) {
+    TileType tile;
+    tile.FPAfileName = folder + "p_xy_0000_000" + std::to_string(t) + ".spe";
+    tile.jZero = static_cast<std::uint16_t>(16 * t);
+    tile.nTile = static_cast<std::uint16_t>(t);
+    ws.FPAtiles.push_back(tile);
+  }
+  ws.MosaicMaxM = 16;
+  ws.MosaicMaxN = 32;
+  ws.ProbMap.Resize(16, 32);
+  ws.ProbFiles = {ProbFileName(ws, 0)};
+  fuzz::WriteBytes(ws.ProbFiles[0], std::string(reinterpret_cast<const char*>(data), size));
+  try {
+    LoadProbFile(ws, 0);
+    if (size < 2 * ProbRecordBytes(16)) __builtin_trap();
+  } catch (const Error&) {
+    if (size >= 2 * ProbRecordBytes(16)) __builtin_trap();
+  }
+  return 0;
+}
