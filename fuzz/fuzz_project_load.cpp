@@ -13,6 +13,7 @@
 #include "core/Errors.h"
 #include "core/TestHost.h"
 #include "core/Workspace.h"
+#include "project/ProjectFileReader.h"
 #include "project/ProjectLoad.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -36,6 +37,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   host.FolderAnswers.push_back(folder);
   host.OpenAnswers.push_back({folder + names[1]});
   try {
+    // Maps up to the program's limit are sound but would each take gigabytes here;
+    // this target looks for faults in reading, not in allocating a map that large.
+    {
+      const ProjectData d = ReadProjectFile(folder + names[0], ws.Settings, '.');
+      if (static_cast<long long>(d.MosaicMaxM) * d.MosaicMaxN > (1LL << 20)) return 0;
+    }
     const ProjectLoadResult r = LoadProject(ws, host, folder + names[0]);
     if (!r.Loaded) __builtin_trap();
     if (ws.ProbMap.SizeX() != ws.MosaicMaxM || ws.ProbMap.SizeY() != ws.MosaicMaxN)

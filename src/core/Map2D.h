@@ -9,6 +9,11 @@
 
 namespace pelora {
 
+// The largest map the program takes: 2^26 pixels, a square of 8192 pixels a side (45 mm
+// at 5.5 µm, beyond any filter). A larger one comes from a damaged file, and its maps
+// would take more memory than a lab machine has.
+inline constexpr long long kMaxMapPixels = 1LL << 26;
+
 template <typename T>
 class Map2D {
  public:
@@ -18,6 +23,10 @@ class Map2D {
   // Resizing keeps no old content: every map array is rebuilt whole when its extent changes.
   void Resize(int nx, int ny, const T& fill = T()) {
     if (nx < 0 || ny < 0) throw RangeError("map size " + std::to_string(nx) + " x " + std::to_string(ny) + " is negative");
+    if (static_cast<long long>(nx) * ny > kMaxMapPixels)
+      throw RangeError("a map of " + std::to_string(nx) + " x " + std::to_string(ny) +
+                       " pixels is larger than the " + std::to_string(kMaxMapPixels) +
+                       " pixels the program takes");
     nx_ = nx;
     ny_ = ny;
     cells_.assign(static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny), fill);

@@ -1,5 +1,7 @@
 #include "project/ProjectFileReader.h"
 
+#include "core/Map2D.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -205,6 +207,10 @@ ProjectData ParseProjectFile(const std::string& fileName, const std::vector<std:
                      std::to_string(d.MosaicMaxM) + " x " + std::to_string(d.MosaicMaxN) +
                      " pixels is larger than the " + std::to_string(reach) + " x " +
                      std::to_string(reach) + " that its tiles reach");
+  if (static_cast<long long>(d.MosaicMaxM) * d.MosaicMaxN > kMaxMapPixels)
+    throw RangeError(c.Label(c.Pos()) + ": a map of " + std::to_string(d.MosaicMaxM) + " x " +
+                     std::to_string(d.MosaicMaxN) + " pixels is larger than the " +
+                     std::to_string(kMaxMapPixels) + " pixels the program takes");
   c.Find(marker::RefSpectraCount, true);
   d.RefSpectraCount = static_cast<std::uint32_t>(c.Integer(0, UINT32_MAX));
   c.Find(marker::ProbWeights, true);
