@@ -171,7 +171,8 @@ TEST(BrukerReader, AHeaderRealThatIsNotANumberWritesNothing) {
   ConvertDXMosaic(c.ws, c.host, {a});
   EXPECT_TRUE(c.ws.ConversionAborted);
   ASSERT_EQ(c.host.Messages.size(), 1u);
-  EXPECT_EQ(c.host.Messages[0], "The .dx file had an invalid entry. 12x should be a real number");
+  EXPECT_EQ(c.host.Messages[0],
+            "'" + a + "': ##FIRSTX: The .dx file had an invalid entry. 12x should be a real number");
   EXPECT_FALSE(FileExists(c.dir / "MachineTypeData.ini"));
   EXPECT_FALSE(FileExists(c.dir / "s_0_0_xy_0000_0000.spe"));
 }

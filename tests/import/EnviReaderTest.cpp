@@ -269,19 +269,20 @@ TEST(EnviConversion, RefusalsWriteNothing) {
     std::string name;
     std::function<std::vector<std::string>(EnviFixture&)> files;
     std::string message;
+    std::string file;  // named in the message
   } cases[] = {
       {"odd count",
        [](EnviFixture& f) {
          return std::vector<std::string>{f.Pair("a", 2, 2, Ramp(2), "bsq", Value) + ".hdr"};
        },
-       EnviMessage(EnviProblem::HeaderCount)},
+       EnviMessage(EnviProblem::HeaderCount), "a.hdr"},
       {"no partner",
        [](EnviFixture& f) {
          std::string a = f.Pair("a", 2, 2, Ramp(2), "bsq", Value);
          std::string b = f.Pair("b", 2, 2, Ramp(2), "bsq", Value);
          return std::vector<std::string>{a + ".hdr", b + ".hdr", a + ".dat", f.dir / "c.dat"};
        },
-       EnviMessage(EnviProblem::NoDataFile)},
+       EnviMessage(EnviProblem::NoDataFile), "b.hdr"},
       {"descending",
        [](EnviFixture& f) {
          std::string a = f.Pair("a", 2, 2, {1002, 1000}, "bsq", Value);
@@ -289,7 +290,8 @@ TEST(EnviConversion, RefusalsWriteNothing) {
        },
        "The ENVI file does not contain the wavelength data in the right format wavelength and the "
        "data can hence not "
-       "be loaded"},
+       "be loaded",
+       "a.hdr"},
   };
   for (const auto& c : cases) {
     EnviFixture f;
@@ -297,7 +299,9 @@ TEST(EnviConversion, RefusalsWriteNothing) {
     EXPECT_FALSE(f.Run(files, Choice(16, 5.5f, "A", "A")).Ran) << c.name;
     EXPECT_TRUE(f.ws.ConversionAborted) << c.name;
     ASSERT_FALSE(f.host.Messages.empty()) << c.name;
-    EXPECT_EQ(f.host.Messages.back(), c.message);
+    const std::string& shown = f.host.Messages.back();
+    EXPECT_NE(shown.find(c.message), std::string::npos) << shown;
+    EXPECT_NE(shown.find(f.dir / c.file), std::string::npos) << shown;
     EXPECT_FALSE(AnyFileWithExtension(f.dir, ".spe")) << c.name;
   }
   // A data file shorter than its header says: an error naming it, before any tile.
