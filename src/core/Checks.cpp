@@ -37,8 +37,9 @@ double CheckNonZero(double v, const std::string& file, const std::string& where)
 }
 
 float FiniteFloat(double v, const std::string& file, const std::string& where) {
-  if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max())
-    Refuse(file, where, FormatGeneral(v, '.'), "is not a finite number of single precision");
+  if (!std::isfinite(v)) Refuse(file, where, FormatGeneral(v, '.'), "is not a finite number");
+  if (std::fabs(v) > std::numeric_limits<float>::max())
+    Refuse(file, where, FormatGeneral(v, '.'), "is too large for a single-precision number");
   return static_cast<float>(v);
 }
 
