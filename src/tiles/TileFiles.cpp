@@ -149,6 +149,7 @@ bool LoadConvertedTile(Workspace& ws, Host& host, const std::string& speFile) {
 
 bool ReadTileWaveNumbers(Workspace& ws, Host& host, const std::string& speFile, int bands) {
   std::string wno = ChangeExtension(speFile, "wno");
+  RefuseNonFile(wno);
   if (!FileExists(wno)) {
     host.Message("The .spe and .wno files do not match");
     host.SetBusy(false);
@@ -186,6 +187,7 @@ bool CheckTileCompanions(Workspace& ws, Host& host, const std::string& speFile, 
                                          std::to_string(NoiseRecord::kBytes) + " bytes"));
   }
   std::string wno = ChangeExtension(speFile, "wno");
+  RefuseNonFile(wno);
   if (!FileExists(wno)) {
     host.Message("The .spe and .wno files do not match");
     host.SetBusy(false);
