@@ -6,8 +6,8 @@
 #include "core/Checks.h"
 #include "core/DefaultsFile.h"
 #include "core/Errors.h"
-#include "core/Settings.h"
 #include "core/Paths.h"
+#include "core/Settings.h"
 
 namespace pelora {
 

@@ -15,9 +15,9 @@ int main(int argc, char** argv) {
                  "user defaults file (default: UserDefault.usd in the current directory)");
   // The thread runtime cannot start tens of thousands of workers; a bound keeps a typo a
   // usage error instead of a crash.
-  app.add_option("--threads", ctx.Threads,
-                 "worker threads, 1 to " + std::to_string(pelora::kMaxThreads) +
-                     " (default 0: all cores)")
+  app.add_option(
+         "--threads", ctx.Threads,
+         "worker threads, 1 to " + std::to_string(pelora::kMaxThreads) + " (default 0: all cores)")
       ->check(CLI::Range(0, pelora::kMaxThreads));
   app.add_flag("-q,--quiet", ctx.Quiet, "no progress output");
 

@@ -30,6 +30,12 @@ double CheckPositive(double v, const std::string& file, const std::string& where
   return v;
 }
 
+double CheckNonNegative(double v, const std::string& file, const std::string& where) {
+  if (!(v >= 0) || !std::isfinite(v))
+    Refuse(file, where, FormatGeneral(v, '.'), "is not a finite number of 0 or above");
+  return v;
+}
+
 double CheckNonZero(double v, const std::string& file, const std::string& where) {
   if (v == 0 || !std::isfinite(v))
     Refuse(file, where, FormatGeneral(v, '.'), "is not a finite number other than 0");

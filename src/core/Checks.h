@@ -14,6 +14,9 @@ namespace pelora {
 double CheckFinite(double v, const std::string& file, const std::string& where);
 // Finite and above 0: sizes, resolutions, pixel and stage steps.
 double CheckPositive(double v, const std::string& file, const std::string& where);
+// Finite and 0 or above: a resolution where 0 stands for "not known yet", as the
+// converters and the machine data window leave it.
+double CheckNonNegative(double v, const std::string& file, const std::string& where);
 // Finite and not 0: axis steps, which may run either way, and scale factors.
 double CheckNonZero(double v, const std::string& file, const std::string& where);
 // Finite and within the range of a Single, returned as one: a value the file stores as

@@ -39,8 +39,8 @@ AnalysisSettings SettingsFromBytes(const std::vector<std::uint8_t>& bytes, const
     const std::string where = "byte " + std::to_string(r.Pos()) + " (" + field + ")";
     return static_cast<float>(CheckFinite(r.F32(), fileName, where));
   };
-  auto indexed = [](const char* field, std::size_t a, std::size_t b) {
-    return std::string(field) + "[" + std::to_string(a) + "][" + std::to_string(b) + "]";
+  auto pair = [&](std::array<float, 2>& v, const std::string& field) {
+    for (std::size_t k = 0; k < 2; ++k) v[k] = real(field + "[" + std::to_string(k) + "]");
   };
   AnalysisSettings s;
   s.WidthOfArrayToCreateDerivatives = r.U8();
@@ -52,10 +52,10 @@ AnalysisSettings SettingsFromBytes(const std::vector<std::uint8_t>& bytes, const
   for (auto& c : s.PearsonsCorrelationWeights)
     for (auto& v : c) v = r.U8();
   for (std::size_t c = 0; c < s.CorrelationTresholds.size(); ++c)
-    for (std::size_t k = 0; k < 2; ++k) s.CorrelationTresholds[c][k] = real(indexed("CorrelationTresholds", c, k));
-  for (std::size_t k = 0; k < 2; ++k) s.CO2boundaries[k] = real("CO2boundaries[" + std::to_string(k) + "]");
-  for (std::size_t k = 0; k < 2; ++k) s.NoiseBoundaries[k] = real("NoiseBoundaries[" + std::to_string(k) + "]");
-  for (std::size_t k = 0; k < 2; ++k) s.MaxSignalRange[k] = real("MaxSignalRange[" + std::to_string(k) + "]");
+    pair(s.CorrelationTresholds[c], "CorrelationTresholds[" + std::to_string(c) + "]");
+  pair(s.CO2boundaries, "CO2boundaries");
+  pair(s.NoiseBoundaries, "NoiseBoundaries");
+  pair(s.MaxSignalRange, "MaxSignalRange");
   s.NoiceToMaxSignal = real("NoiceToMaxSignal");
   for (bool* b : {&s.Include2ndDerivative, &s.SuppressNegativeCorrelation, &s.ExcludeCO2, &s.JoinParticlesInGroups,
                   &s.FillParticleBoundaries, &s.MakeSP1whileConvert, &s.MakeSP2whileConvert})

@@ -314,8 +314,8 @@ std::vector<ENVImosaicType> PairEnviFiles(Workspace& ws, Host& host,
     std::string chosen;
     for (const auto& f : files) chosen += (chosen.empty() ? "'" : ", '") + f + "'";
     host.Message(EnviMessage(EnviProblem::HeaderCount) + " (" + std::to_string(headers.size()) +
-                 " header files among the " + std::to_string(files.size()) +
-                 " chosen: " + chosen + ")");
+                 " header files among the " + std::to_string(files.size()) + " chosen: " + chosen +
+                 ")");
     ws.ConversionAborted = true;
     return {};
   }
@@ -433,8 +433,9 @@ void LoadTileFromENVIfile(Workspace& ws, Host& host, const std::vector<std::stri
     grid = BuildEnviGrid(h.WaveLengths);
     if (!grid) {
       h.Problem = EnviProblem::BadWavelength;
-      h.Detail = "the wavelengths do not ascend from a wavenumber above 0 on a grid of at most "
-                 "65535 points";
+      h.Detail =
+          "the wavelengths do not ascend from a wavenumber above 0 on a grid of at most "
+          "65535 points";
     }
   }
   if (h.Problem != EnviProblem::None) {
@@ -452,8 +453,8 @@ void LoadTileFromENVIfile(Workspace& ws, Host& host, const std::vector<std::stri
         pairs.front().Shdr, "interleave '" + h.Interleave +
                                 "' is none of bsq, bil and bip, so the data cannot be read"));
   ws.FPAresolution = h.PixelSize > 0 ? FiniteFloat(h.PixelSize * 1000000.0, pairs.front().Shdr,
-                                                    "the pixel size in micrometres")
-                                      : 1.0f;
+                                                   "the pixel size in micrometres")
+                                     : 1.0f;
 
   int width = 0, height = 0;
   PlaceEnviRegions(pairs, h.Samples, h.Lines, width, height);

@@ -83,8 +83,8 @@ MapDescription ParseMapDescription(const std::vector<std::string>& lines,
   // The stage step is the map's pixel size.
   const std::string stepWhere = KeyWhere(lines, stage, "mapping stage step");
   d.Step = CheckPositive(
-      DescriptionNumber(stage->substr(colon + 1, micro - colon - 1), fileName, stepWhere),
-      fileName, stepWhere);
+      DescriptionNumber(stage->substr(colon + 1, micro - colon - 1), fileName, stepWhere), fileName,
+      stepWhere);
   const std::string* tile = FindKeyLine(lines, "tile name");
   if (!tile) throw ConvertError(FileMessage(fileName, "no line holds \"tile name\""));
   const auto tileColon = tile->find(':');
@@ -195,10 +195,10 @@ std::vector<std::string> ConvertNicoletDXfiles(Workspace& ws, Host& host,
     const SingleSpectrumData spectrum = ParseSingleSpectrumDx(ReadTextLines(file), file);
     if (k == 1) pointsPerSpectrum = spectrum.WaveNo.size();
     if (spectrum.WaveNo.size() != pointsPerSpectrum)
-      throw ConvertError(FileMessage(
-          file, "holds " + std::to_string(spectrum.WaveNo.size()) + " points where '" +
-                    index.at(1) + "' holds " + std::to_string(pointsPerSpectrum) +
-                    "; every spectrum of a map needs the same axis"));
+      throw ConvertError(FileMessage(file, "holds " + std::to_string(spectrum.WaveNo.size()) +
+                                               " points where '" + index.at(1) + "' holds " +
+                                               std::to_string(pointsPerSpectrum) +
+                                               "; every spectrum of a map needs the same axis"));
   }
 
   host.SetBusy(true);

@@ -43,8 +43,9 @@ std::string WriteConvertedRefSpectra(const RefSpecCopyRequest& request) {
   std::error_code ec;
   fs::create_directories(request.TargetFolder, ec);
   if (!fs::is_directory(request.TargetFolder))
-    throw IoError(FileMessage(request.TargetFolder, "Directory could not be created" +
-                                                        (ec ? ": " + ec.message() : std::string())));
+    throw IoError(
+        FileMessage(request.TargetFolder,
+                    "Directory could not be created" + (ec ? ": " + ec.message() : std::string())));
   std::string target = (fs::path(request.TargetFolder) / FileNameOf(source)).string();
   if (fs::exists(target) && fs::equivalent(source, target, ec))
     throw IoError(FileMessage(target, "the copy would replace the file it is made from"));

@@ -125,10 +125,10 @@ std::vector<Points> ReadDataRows(const std::vector<std::string>& lines, std::siz
     // A data row holds a cell, empty or not, under every named column: a row that stops
     // short is what a file cut off in the middle of a row leaves.
     if (cells.size() < layout.NamedColumns())
-      throw IoError(At(fileName, li,
-                       "holds " + std::to_string(cells.size()) + " cells where the header line names " +
-                           std::to_string(layout.NamedColumns()) +
-                           " columns; the file may be cut off here"));
+      throw IoError(
+          At(fileName, li,
+             "holds " + std::to_string(cells.size()) + " cells where the header line names " +
+                 std::to_string(layout.NamedColumns()) + " columns; the file may be cut off here"));
     bool haveWaveNo = false;
     double waveNo = 0;
     for (std::size_t col = 0; col < cells.size(); ++col) {

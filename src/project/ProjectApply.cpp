@@ -42,10 +42,10 @@ void ApplyProjectReferences(Workspace& ws, const ProjectData& d, const std::stri
   for (std::uint32_t i = 0; i < libraryCount; ++i) {
     if (!ws.RefSpecChecked[i]) continue;
     if (i >= d.RefSpectraCount)
-      throw RangeError(FileMessage(
-          projectFile, "reference " + std::to_string(i + 1) +
-                           " is checked, but RefSpectraCount " +
-                           std::to_string(d.RefSpectraCount) + " lists no probability file for it"));
+      throw RangeError(FileMessage(projectFile, "reference " + std::to_string(i + 1) +
+                                                    " is checked, but RefSpectraCount " +
+                                                    std::to_string(d.RefSpectraCount) +
+                                                    " lists no probability file for it"));
     if (d.ProbFiles[i].empty())
       throw IoError(FileMessage(projectFile, "the probability file of the checked reference " +
                                                  std::to_string(i + 1) + " has an empty name"));

@@ -129,8 +129,8 @@ ProjectData ParseProjectFile(const std::string& fileName, const std::vector<std:
   {
     const std::string where = c.NextLabel();
     const std::string line = c.LineWhat(c.Pos() + 1);
-    d.FPAresolution = static_cast<float>(CheckPositive(
-        ParsePixelSize(c.Text(), decimalSeparator, where), fileName, line));
+    d.FPAresolution = static_cast<float>(
+        CheckNonNegative(ParsePixelSize(c.Text(), decimalSeparator, where), fileName, line));
   }
   c.Find(marker::FPAsize, true);
   {
@@ -145,16 +145,15 @@ ProjectData ParseProjectFile(const std::string& fileName, const std::vector<std:
   c.Find(marker::SpecFPAConvMode, true);
   d.SpecFPAConvMode = c.Text();
 
-  Optional(c, marker::WidthOfArrayToCreateDerivatives,
-           [&] {
-             if (c.AtEnd()) return;
-             const std::string where = c.LineWhat(c.Pos() + 1);
-             OptionalInt(c, s.WidthOfArrayToCreateDerivatives, 0, 255);
-             if (!DerivativeWidthValid(s.WidthOfArrayToCreateDerivatives))
-               throw RangeError(FileMessage(
-                   fileName, where + ": " + std::to_string(s.WidthOfArrayToCreateDerivatives) +
-                                 " is not an odd number from 3 to 99"));
-           });
+  Optional(c, marker::WidthOfArrayToCreateDerivatives, [&] {
+    if (c.AtEnd()) return;
+    const std::string where = c.LineWhat(c.Pos() + 1);
+    OptionalInt(c, s.WidthOfArrayToCreateDerivatives, 0, 255);
+    if (!DerivativeWidthValid(s.WidthOfArrayToCreateDerivatives))
+      throw RangeError(FileMessage(fileName, where + ": " +
+                                                 std::to_string(s.WidthOfArrayToCreateDerivatives) +
+                                                 " is not an odd number from 3 to 99"));
+  });
   Optional(c, marker::PearsonsCorrelationWeights, [&] {
     for (auto& order : s.PearsonsCorrelationWeights)
       for (auto& w : order) OptionalInt(c, w, 0, 255);

@@ -35,7 +35,7 @@ void LoadMachineData(Workspace& ws, const std::string& path) {
   if (FindValue(lines, "fpa", true, v, &where))
     ws.FPAsize = static_cast<std::uint8_t>(ParseInt(v, 1, 255, FileMessage(path, where)));
   if (FindValue(lines, "fpares", true, v, &where))
-    ws.FPAresolution = static_cast<float>(CheckPositive(
+    ws.FPAresolution = static_cast<float>(CheckNonNegative(
         FiniteFloat(ParseFloat(v, FileMessage(path, where)), path, where), path, where));
   if (FindValue(lines, "raw", true, v)) ws.SpecFPArawMode = ToUpper(v);
   if (FindValue(lines, "conv", true, v)) ws.SpecFPAConvMode = ToUpper(v);

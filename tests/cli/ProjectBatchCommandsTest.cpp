@@ -102,8 +102,9 @@ TEST_F(ProjectBatchCommands, CorruptFieldsStopEveryCommandNamingFileLineAndValue
     const char* value;
     const char* message;
   } cases[] = {
-      {"****FPRresolution****", "nan", "(****FPRresolution****): NAN is not a finite number above 0"},
-      {"****FPRresolution****", "-5", "(****FPRresolution****): -5 is not a finite number above 0"},
+      {"****FPRresolution****", "nan",
+       "(****FPRresolution****): NAN is not a finite number of 0 or above"},
+      {"****FPRresolution****", "-5", "(****FPRresolution****): -5 is not a finite number of 0"},
       {"****FPAsize****", "0", "(****FPAsize****): 0 is not an FPA size"},
       {"****nFPAtile****", "-1", "(****nFPAtile****): -1 is outside 0 to 65534"},
       {"****MosaicMax****", "2147483647", "(****MosaicMax****): 2147483647 is outside 0 to 65535"},
@@ -113,8 +114,8 @@ TEST_F(ProjectBatchCommands, CorruptFieldsStopEveryCommandNamingFileLineAndValue
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.marker) + " " + c.value);
     test::WriteBytes(dir / "a/bad.ini", WithValue(text, c.marker, c.value));
-    for (const char* command : {"project --project a/bad.ini",
-                                "detect --project a/bad.ini --csv r.csv"}) {
+    for (const char* command :
+         {"project --project a/bad.ini", "detect --project a/bad.ini --csv r.csv"}) {
       CliRun r = Cli(command);
       EXPECT_EQ(r.status, 1) << command;
       EXPECT_THAT(r.err, HasSubstr("pelora-cli: error: 'a/bad.ini': ")) << command;

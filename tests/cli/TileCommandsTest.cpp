@@ -116,9 +116,11 @@ TEST_F(TileCommands, BadInputExitsOneNamingTheFile) {
        [](TileCommands& t) {
          WriteBytes(t.dir / "MachineTypeData.ini", "FPAsize=16\r\nFPAresolution=-5\r\n");
        },
-       "line 2 (FPAresolution): -5 is not a finite number above 0"},
+       "line 2 (FPAresolution): -5 is not a finite number of 0 or above"},
       {"NaN wavenumbers",
-       [](TileCommands& t) { WriteFloats(ChangeExtension(t.Tile(1), "wno"), std::vector<float>(8, NAN)); },
+       [](TileCommands& t) {
+         WriteFloats(ChangeExtension(t.Tile(1), "wno"), std::vector<float>(8, NAN));
+       },
        "s_xy_0001_0000.wno': wavenumber 1: NAN is not a finite number"},
       // Last: the folder stays where the next case's tile would be written.
       {"a folder as tile",

@@ -23,6 +23,7 @@ TEST(Checks, EachRefusesOutsideItsRangeNamingFileWhereAndValue) {
   using Check = std::function<double(double)>;
   const Check finite = [](double v) { return CheckFinite(v, "m.ini", "FPAresolution"); };
   const Check positive = [](double v) { return CheckPositive(v, "m.ini", "FPAresolution"); };
+  const Check nonNegative = [](double v) { return CheckNonNegative(v, "m.ini", "FPAresolution"); };
   const Check nonZero = [](double v) { return CheckNonZero(v, "m.ini", "FPAresolution"); };
   const Check single = [](double v) { return FiniteFloat(v, "m.ini", "FPAresolution"); };
   struct Case {
@@ -31,13 +32,23 @@ TEST(Checks, EachRefusesOutsideItsRangeNamingFileWhereAndValue) {
     double value;
     const char* shown;  // "" when the value passes
   } cases[] = {
-      {"finite", finite, -5, ""},         {"finite", finite, 0, ""},
-      {"finite", finite, kNaN, "NAN"},    {"finite", finite, -kInf, "-INF"},
-      {"positive", positive, 5.5, ""},    {"positive", positive, 0, "0"},
-      {"positive", positive, -5, "-5"},   {"positive", positive, kNaN, "NAN"},
-      {"positive", positive, kInf, "INF"}, {"non-zero", nonZero, -2, ""},
-      {"non-zero", nonZero, 0, "0"},      {"non-zero", nonZero, kNaN, "NAN"},
-      {"single", single, 3e38, ""},       {"single", single, 1e300, "1E+300"},
+      {"finite", finite, -5, ""},
+      {"finite", finite, 0, ""},
+      {"finite", finite, kNaN, "NAN"},
+      {"finite", finite, -kInf, "-INF"},
+      {"positive", positive, 5.5, ""},
+      {"positive", positive, 0, "0"},
+      {"positive", positive, -5, "-5"},
+      {"positive", positive, kNaN, "NAN"},
+      {"positive", positive, kInf, "INF"},
+      {"non-negative", nonNegative, 0, ""},
+      {"non-negative", nonNegative, -0.01, "-0.01"},
+      {"non-negative", nonNegative, kNaN, "NAN"},
+      {"non-zero", nonZero, -2, ""},
+      {"non-zero", nonZero, 0, "0"},
+      {"non-zero", nonZero, kNaN, "NAN"},
+      {"single", single, 3e38, ""},
+      {"single", single, 1e300, "1E+300"},
       {"single", single, -kInf, "-INF"},
   };
   for (const auto& c : cases) {
@@ -51,8 +62,9 @@ TEST(Checks, EachRefusesOutsideItsRangeNamingFileWhereAndValue) {
       c.check(c.value);
       ADD_FAILURE() << "accepted";
     } catch (const RangeError& e) {
-      EXPECT_EQ(std::string(e.what()).rfind(std::string("'m.ini': FPAresolution: ") + c.shown + " ", 0),
-                0u)
+      EXPECT_EQ(
+          std::string(e.what()).rfind(std::string("'m.ini': FPAresolution: ") + c.shown + " ", 0),
+          0u)
           << e.what();
     }
   }

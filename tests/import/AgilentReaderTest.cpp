@@ -89,8 +89,10 @@ TEST(AgilentHeader, WaveNumbers) {
   } bad[] = {
       {" nan,", " 953.820,", "'a.hdr': line 3 (the first wavenumber): NAN is not a finite number"},
       {" 949.963,", " inf,", "'a.hdr': line 4 (the second wavenumber): INF is not a finite number"},
-      {" -5,", " 953.820,", "'a.hdr': line 3 (the first wavenumber): -5 is not a finite number above 0"},
-      {" 949.963,", " 949.963,", "'a.hdr': the wavenumber step: 0 is not a finite number other than 0"},
+      {" -5,", " 953.820,",
+       "'a.hdr': line 3 (the first wavenumber): -5 is not a finite number above 0"},
+      {" 949.963,", " 949.963,",
+       "'a.hdr': the wavenumber step: 0 is not a finite number other than 0"},
       {" 949.963,", " 1e300,", "'a.hdr': line 4 (the second wavenumber): 1E+300 is too large"},
   };
   for (const auto& b : bad) {

@@ -56,11 +56,14 @@ TEST(NicoletRegroup, MapDescriptionKeysIgnoreCaseAndKeepTheTileNameCase) {
       {"first map location: 0, 0\nlast map location: 1, 1\nmapping stage: 10 micro\ntile name: "
        "../x\n",
        "plain name"},
-      {"first map location: 0, 0\nlast map location: 1, 1\nmapping stage: nan micro\ntile name: a\n",
+      {"first map location: 0, 0\nlast map location: 1, 1\nmapping stage: nan micro\ntile name: "
+       "a\n",
        "line 3 (mapping stage step): NAN is not a finite number"},
-      {"first map location: 0, 0\nlast map location: 1, 1\nmapping stage: -10 micro\ntile name: a\n",
+      {"first map location: 0, 0\nlast map location: 1, 1\nmapping stage: -10 micro\ntile name: "
+       "a\n",
        "line 3 (mapping stage step): -10 is not a finite number above 0"},
-      {"first map location: 0, 0\nlast map location: inf, 1\nmapping stage: 10 micro\ntile name: a\n",
+      {"first map location: 0, 0\nlast map location: inf, 1\nmapping stage: 10 micro\ntile name: "
+       "a\n",
        "line 2 (last map location x): INF is not a finite number"},
   };
   for (const auto& c : bad) {
@@ -215,7 +218,8 @@ TEST(NicoletRegroup, APointFileThatIsNoSpectrumStopsBeforeAnyTile) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.expect);
     TempDir dir;
-    for (int k : {1, 2, 4}) WriteBytes(dir / ("point000" + std::to_string(k) + ".jdx"), Spectrum(k));
+    for (int k : {1, 2, 4})
+      WriteBytes(dir / ("point000" + std::to_string(k) + ".jdx"), Spectrum(k));
     WriteBytes(dir / "point0003.jdx", c.third);
     WriteBytes(dir / "map.txt", Description("10, 10"));
     Workspace ws;

@@ -63,8 +63,8 @@ TEST(FsmHeader, AnAxisOrPixelStepThatIsNoSizeNamesTheFile) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.expect);
-    std::string bytes =
-        FsmBytes(3, 2, 5, c.pixelStep, c.waveStep, c.lastWave, "A", [](int, int, int) { return 1.0f; });
+    std::string bytes = FsmBytes(3, 2, 5, c.pixelStep, c.waveStep, c.lastWave, "A",
+                                 [](int, int, int) { return 1.0f; });
     auto data = reinterpret_cast<const std::uint8_t*>(bytes.data());
     try {
       ParseFsmHeader(data, bytes.size(), bytes.size(), "a.fsm");

@@ -131,8 +131,9 @@ TEST(RefSpecCopy, ConversionWindowOk) {
   EXPECT_FALSE(
       ConvertRefSpecOKBitBtnClick(ws, host, {kRealLibrary, dir.Path() + "blocker/sub", "A", "T"}));
   ASSERT_EQ(host.Messages.size(), 1u);
-  EXPECT_EQ(host.Messages[0].rfind("'" + dir.Path() + "blocker/sub': Directory could not be created", 0),
-            0u)
+  EXPECT_EQ(
+      host.Messages[0].rfind("'" + dir.Path() + "blocker/sub': Directory could not be created", 0),
+      0u)
       << host.Messages[0];
 
   auto written =

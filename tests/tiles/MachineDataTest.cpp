@@ -66,7 +66,6 @@ TEST(MachineData, BadValuesNameTheFile) {
       {"FPAsize=128\r\nFPAresolution=nan\r\n", true},
       {"FPAsize=128\r\nFPAresolution=-5\r\n", true},
       {"FPAsize=128\r\nFPAresolution=inf\r\n", true},
-      {"FPAsize=128\r\nFPAresolution=0,000\r\n", true},
       {"FPAsize=128\r\nFPAresolution=1e300\r\n", true},
   };
   for (const auto& [text, range] : cases) {
@@ -90,9 +89,13 @@ TEST(MachineData, BadValuesNameTheFile) {
     LoadMachineData(ws, dir / "m.ini");
     FAIL();
   } catch (const RangeError& e) {
-    EXPECT_EQ(std::string(e.what()), "'" + (dir / "m.ini") +
-                                         "': line 3 (FPAresolution): NAN is not a finite number");
+    EXPECT_EQ(std::string(e.what()),
+              "'" + (dir / "m.ini") + "': line 3 (FPAresolution): NAN is not a finite number");
   }
+  // 0 is the resolution a conversion leaves when none was known: it loads as it stands.
+  WriteBytes(dir / "m.ini", "FPAsize=128\r\nFPAresolution=0,000\r\n");
+  LoadMachineData(ws, dir / "m.ini");
+  EXPECT_EQ(ws.FPAresolution, 0.f);
   std::filesystem::create_directories(dir / "folder.ini");
   EXPECT_THROW(LoadMachineData(ws, dir / "folder.ini"), IoError);
 }

@@ -114,10 +114,15 @@ TEST(TileFiles, BrokenCompanionsAndFoldersAreErrorsNamingTheFile) {
     std::function<void(const std::string& spe)> spoil;
     std::string file, expect;  // the file named (within the folder) and the message's end
   } cases[] = {
-      {"NaN wavenumber", [&](const std::string& spe) { WriteFloats(ChangeExtension(spe, "wno"), {1000, nan}); },
+      {"NaN wavenumber",
+       [&](const std::string& spe) {
+         WriteFloats(ChangeExtension(spe, "wno"), {1000, nan});
+       },
        "t.wno", ": wavenumber 2: NAN is not a finite number"},
       {"infinite wavenumber",
-       [&](const std::string& spe) { WriteFloats(ChangeExtension(spe, "wno"), {-inf, 1002}); },
+       [&](const std::string& spe) {
+         WriteFloats(ChangeExtension(spe, "wno"), {-inf, 1002});
+       },
        "t.wno", ": wavenumber 1: -INF is not a finite number"},
       {"a folder as tile",
        [](const std::string& spe) {
