@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "core/BinaryIO.h"
+#include "core/Checks.h"
 #include "core/Paths.h"
 
 namespace pelora {
@@ -56,6 +57,9 @@ void LoadProbFile(Workspace& ws, std::uint32_t rsC) {
   const std::string& name = ws.ProbFiles[rsC];
   const int f = ws.FPAsize;
   const std::size_t record = ProbRecordBytes(f);
+  if (name.empty())
+    throw IoError("reference " + std::to_string(rsC + 1) + " has no probability file name");
+  RefuseNonFile(name);
   std::ifstream in(name, std::ios::binary);
   if (!in) throw IoError(FileMessage(name, "probability file cannot be opened"));
   std::vector<std::uint8_t> buffer(record);

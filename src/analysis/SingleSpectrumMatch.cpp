@@ -200,7 +200,7 @@ std::optional<std::string> MatchSingleSpecToDBClick(Workspace& ws, Host& host,
     for (const auto& m : MatchSingleSpectrumFile(ws, host, chosen.front(), format)) host.Message(m);
   } catch (const DxEntryError& e) {
     host.SetState("");
-    host.Message(e.Text());
+    host.Message(e.what());
     return std::nullopt;
   }
   return chosen.front();

@@ -2,19 +2,24 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "analysis/JcampText.h"
+#include "core/Checks.h"
 #include "core/NumberFormat.h"
 #include "core/TextFile.h"
 
 namespace pelora {
 
-DxEntryError::DxEntryError(const std::string& fileName, const std::string& value)
-    : ConvertError(FileMessage(
-          fileName, "The .dx file had an invalid entry. " + value + " should be a real number")),
+DxEntryError::DxEntryError(const std::string& fileName, const std::string& label,
+                           const std::string& value)
+    : ConvertError(FileMessage(fileName, label + ": The .dx file had an invalid entry. " + value +
+                                             " should be a real number")),
       text_("The .dx file had an invalid entry. " + value + " should be a real number") {}
 
 namespace {
+
+constexpr double kFloatMax = std::numeric_limits<float>::max();
 
 std::string LineWhat(const std::string& fileName, std::size_t lineIndex) {
   return FileMessage(fileName, "line " + std::to_string(lineIndex + 1));
@@ -58,7 +63,7 @@ double DxReal(const std::vector<std::string>& lines, const std::string& label,
               const std::string& fileName) {
   std::string v = RequiredLabelValue(lines, label, 14, fileName);
   auto d = TryParseFloat(v);
-  if (!d || !std::isfinite(*d)) throw DxEntryError(fileName, v);
+  if (!d || !std::isfinite(*d)) throw DxEntryError(fileName, label, v);
   return *d;
 }
 
@@ -71,10 +76,12 @@ void AppendPoint(SingleSpectrumData& d, const std::string& line, char fieldSep,
   if (fields.size() < 2)
     throw ConvertError(LineWhat(fileName, k) + ": '" + original +
                        "' does not hold a wavenumber and a value");
-  d.WaveNo.push_back(
-      static_cast<float>(ParseFloatStrict(fields[0], decimalSeparator, LineWhat(fileName, k))));
-  d.Values.push_back(
-      static_cast<float>(ParseFloatStrict(fields[1], decimalSeparator, LineWhat(fileName, k))));
+  // "nan" and "inf" read as numbers, but no point of a spectrum can be matched with them.
+  const std::string where = LineLabel(k);
+  d.WaveNo.push_back(FiniteFloat(
+      ParseFloatStrict(fields[0], decimalSeparator, LineWhat(fileName, k)), fileName, where));
+  d.Values.push_back(FiniteFloat(
+      ParseFloatStrict(fields[1], decimalSeparator, LineWhat(fileName, k)), fileName, where));
 }
 
 }  // namespace
@@ -107,8 +114,10 @@ SingleSpectrumData ParseSingleSpectrumDx(const std::vector<std::string>& lines,
   const double deltaX = DxReal(lines, "##DELTAX", fileName);
   const long long nPoints = ParseInt(RequiredLabelValue(lines, "##NPOINTS", 14, fileName), 1, 65535,
                                      FileMessage(fileName, "##NPOINTS"));
-  const double yFactor = ParseFloat(RequiredLabelValue(lines, "##YFACTOR", 14, fileName),
-                                    FileMessage(fileName, "##YFACTOR"));
+  const double yFactor =
+      CheckNonZero(ParseFloat(RequiredLabelValue(lines, "##YFACTOR", 14, fileName),
+                              FileMessage(fileName, "##YFACTOR")),
+                   fileName, "##YFACTOR");
   auto unitsLine = FindLabelLine(lines, "##YUNITS");
   std::string units = unitsLine ? LabelValue(lines[*unitsLine], 20) : std::string();
 
@@ -141,8 +150,13 @@ SingleSpectrumData ParseSingleSpectrumDx(const std::vector<std::string>& lines,
   d.Values.resize(n);
   for (std::size_t i = 0; i < n; ++i) {
     const double steps = descending ? static_cast<double>(n - 1 - i) : static_cast<double>(i);
-    d.WaveNo[i] = static_cast<float>(firstX + steps * deltaX);
-    d.Values[descending ? n - 1 - i : i] = static_cast<float>(ordinates[i] * yFactor);
+    const double x = firstX + steps * deltaX, y = ordinates[i] * yFactor;
+    if (!(std::fabs(x) <= kFloatMax))
+      FiniteFloat(x, fileName, "the wavenumber of point " + std::to_string(i + 1));
+    if (!(std::fabs(y) <= kFloatMax))
+      FiniteFloat(y, fileName, "value " + std::to_string(i + 1) + " of ##XYDATA times ##YFACTOR");
+    d.WaveNo[i] = static_cast<float>(x);
+    d.Values[descending ? n - 1 - i : i] = static_cast<float>(y);
   }
   PutInAscendingOrder(d, fileName);
   return d;

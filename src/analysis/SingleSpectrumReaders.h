@@ -19,11 +19,11 @@ struct SingleSpectrumData {
   std::optional<std::string> RawMode;  // the .dx file's mode: "A" for ##YUNITS with "ABS", else "T"
 };
 
-// A .dx header real that is not a number. Text() is the message the analyst sees,
-// what() names the file as well.
+// A .dx header real that is not a number. Text() is the fixed text of the message;
+// what(), the message the analyst sees, names the file and the label before it.
 class DxEntryError : public ConvertError {
  public:
-  DxEntryError(const std::string& fileName, const std::string& value);
+  DxEntryError(const std::string& fileName, const std::string& label, const std::string& value);
   const std::string& Text() const { return text_; }
 
  private:

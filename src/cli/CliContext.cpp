@@ -2,8 +2,12 @@
 
 #include <omp.h>
 
+#include "core/BinaryIO.h"
+#include "core/Checks.h"
 #include "core/DefaultsFile.h"
+#include "core/Errors.h"
 #include "core/Paths.h"
+#include "core/Settings.h"
 
 namespace pelora {
 
@@ -27,6 +31,19 @@ void CliContext::Prepare(Workspace& ws) {
   Host.Quiet = Quiet;
   ws.DefaultsFileName =
       SettingsFile.empty() ? FormDefaultsFileName() : ExpandFileName(SettingsFile);
+  // Start-up replaces a file it cannot use with the defaults. A full record whose values
+  // are broken is the user's settings gone wrong: a script must hear of it, and the file
+  // stays as it is.
+  RefuseNonFile(ws.DefaultsFileName);
+  if (FileExists(ws.DefaultsFileName)) {
+    std::vector<std::uint8_t> bytes;
+    try {
+      bytes = ReadWholeFile(ws.DefaultsFileName);
+    } catch (const IoError&) {
+      // Unreadable: start-up's own replacement below.
+    }
+    if (bytes.size() >= kSettingsRecordSize) SettingsFromBytes(bytes, ws.DefaultsFileName);
+  }
   ReadDefaultsAtStart(ws);
 }
 

@@ -10,6 +10,9 @@
 
 namespace pelora {
 
+// The most worker threads --threads takes.
+constexpr int kMaxThreads = 1024;
+
 struct CliContext {
   bool DecimalComma = false;
   std::string SettingsFile;  // empty: "UserDefault.usd" in the current directory
@@ -19,7 +22,8 @@ struct CliContext {
   int ExitCode = 0;  // a command sets 1 when part of its work failed
 
   // This run's decimal separator and thread count, then the settings from the
-  // defaults file (written with the defaults when missing or short, as at program start).
+  // defaults file (written with the defaults when missing or short, as at program start;
+  // a whole file with a value outside its range is an error naming it, and is kept).
   void Prepare(Workspace& ws);
 };
 

@@ -1,6 +1,7 @@
 #include "cli/CliMosaic.h"
 
 #include "core/BinaryIO.h"
+#include "core/Checks.h"
 #include "core/Errors.h"
 #include "core/Paths.h"
 #include "tiles/MachineData.h"
@@ -10,6 +11,7 @@ namespace pelora {
 
 void CheckTileFilesForCli(const std::vector<std::string>& files) {
   for (const auto& f : files) {
+    RefuseNonFile(f);
     if (!FileExists(f)) throw IoError(FileMessage(f, "is missing"));
     std::string wno = ChangeExtension(f, "wno");
     if (!FileExists(wno))

@@ -13,8 +13,12 @@ int main(int argc, char** argv) {
                "the system's decimal separator is ',' for this run");
   app.add_option("--settings", ctx.SettingsFile,
                  "user defaults file (default: UserDefault.usd in the current directory)");
-  app.add_option("--threads", ctx.Threads, "worker threads (default: all cores)")
-      ->check(CLI::NonNegativeNumber);
+  // The thread runtime cannot start tens of thousands of workers; a bound keeps a typo a
+  // usage error instead of a crash.
+  app.add_option(
+         "--threads", ctx.Threads,
+         "worker threads, 1 to " + std::to_string(pelora::kMaxThreads) + " (default 0: all cores)")
+      ->check(CLI::Range(0, pelora::kMaxThreads));
   app.add_flag("-q,--quiet", ctx.Quiet, "no progress output");
 
   for (auto add : pelora::RegisteredCommands()) add(app, ctx);

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "core/Checks.h"
 #include "core/Errors.h"
 
 namespace fs = std::filesystem;
@@ -94,6 +95,7 @@ bool FileExists(const std::string& path) {
 }
 
 std::uintmax_t FileSize(const std::string& path) {
+  RefuseNonFile(path);
   std::error_code ec;
   auto n = fs::file_size(path, ec);
   if (ec) throw IoError(FileMessage(path, "cannot be read: " + ec.message()));
@@ -101,10 +103,13 @@ std::uintmax_t FileSize(const std::string& path) {
 }
 
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
+  // A folder opens as a stream on some systems, and its length is no byte count.
+  RefuseNonFile(path);
   std::ifstream in(path, std::ios::binary);
   if (!in) throw IoError(FileMessage(path, "cannot be opened: " + std::generic_category().message(errno)));
   in.seekg(0, std::ios::end);
   std::streamoff n = in.tellg();
+  if (n < 0) throw IoError(FileMessage(path, "its length cannot be read"));
   in.seekg(0);
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(n));
   if (n > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), n))
@@ -113,10 +118,13 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
 }
 
 void ReadFileRange(const std::string& path, std::uintmax_t offset, void* out, std::size_t count) {
+  RefuseNonFile(path);
   std::ifstream in(path, std::ios::binary);
   if (!in) throw IoError(FileMessage(path, "cannot be opened: " + std::generic_category().message(errno)));
   in.seekg(0, std::ios::end);
-  auto size = static_cast<std::uintmax_t>(in.tellg());
+  const std::streamoff length = in.tellg();
+  if (length < 0) throw IoError(FileMessage(path, "its length cannot be read"));
+  auto size = static_cast<std::uintmax_t>(length);
   if (offset + count > size)
     throw IoError(FileMessage(path, std::to_string(size) + " bytes is less than the " + std::to_string(offset + count) +
                                         " bytes needed"));

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/BinaryIO.h"
+#include "core/Checks.h"
 #include "core/Errors.h"
 
 namespace pelora {
@@ -33,23 +34,35 @@ AnalysisSettings SettingsFromBytes(const std::vector<std::uint8_t>& bytes, const
     throw IoError(FileMessage(fileName, std::to_string(bytes.size()) + " bytes is less than the settings record of " +
                                             std::to_string(kSettingsRecordSize) + " bytes"));
   ByteReader r(bytes.data(), bytes.size(), fileName);
+  // Each Single is checked as it is read, named by its field and byte offset.
+  auto real = [&](const std::string& field) {
+    const std::string where = "byte " + std::to_string(r.Pos()) + " (" + field + ")";
+    return static_cast<float>(CheckFinite(r.F32(), fileName, where));
+  };
+  auto pair = [&](std::array<float, 2>& v, const std::string& field) {
+    for (std::size_t k = 0; k < 2; ++k) v[k] = real(field + "[" + std::to_string(k) + "]");
+  };
   AnalysisSettings s;
   s.WidthOfArrayToCreateDerivatives = r.U8();
+  if (!DerivativeWidthValid(s.WidthOfArrayToCreateDerivatives))
+    throw RangeError(FileMessage(fileName, "byte 0 (WidthOfArrayToCreateDerivatives): " +
+                                               std::to_string(s.WidthOfArrayToCreateDerivatives) +
+                                               " is not an odd number from 3 to 99"));
   s.SpectraOrderToShow = r.U8();
   for (auto& c : s.PearsonsCorrelationWeights)
     for (auto& v : c) v = r.U8();
-  for (auto& c : s.CorrelationTresholds)
-    for (auto& v : c) v = r.F32();
-  for (auto& v : s.CO2boundaries) v = r.F32();
-  for (auto& v : s.NoiseBoundaries) v = r.F32();
-  for (auto& v : s.MaxSignalRange) v = r.F32();
-  s.NoiceToMaxSignal = r.F32();
+  for (std::size_t c = 0; c < s.CorrelationTresholds.size(); ++c)
+    pair(s.CorrelationTresholds[c], "CorrelationTresholds[" + std::to_string(c) + "]");
+  pair(s.CO2boundaries, "CO2boundaries");
+  pair(s.NoiseBoundaries, "NoiseBoundaries");
+  pair(s.MaxSignalRange, "MaxSignalRange");
+  s.NoiceToMaxSignal = real("NoiceToMaxSignal");
   for (bool* b : {&s.Include2ndDerivative, &s.SuppressNegativeCorrelation, &s.ExcludeCO2, &s.JoinParticlesInGroups,
                   &s.FillParticleBoundaries, &s.MakeSP1whileConvert, &s.MakeSP2whileConvert})
     *b = r.Bool();
   s.IgnoreSmallMPs = r.U8();
-  s.HeatMapBoundaryMinScore = r.F32();
-  s.HeatMapBoundaryMaxScore = r.F32();
+  s.HeatMapBoundaryMinScore = real("HeatMapBoundaryMinScore");
+  s.HeatMapBoundaryMaxScore = real("HeatMapBoundaryMaxScore");
   return s;
 }
 

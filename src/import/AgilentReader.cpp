@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "core/BinaryIO.h"
+#include "core/Checks.h"
 #include "core/Errors.h"
 #include "core/NumberFormat.h"
 #include "core/Paths.h"
@@ -100,7 +101,14 @@ AgilentWaveNumbers ParseAgilentHeaderWaveNumbers(const std::vector<std::string>&
     throw ConvertError(
         FileMessage(fileName, "the first two wavenumbers of the list are not numbers ('" +
                                   Trim(lines[k + 1]) + "', '" + Trim(lines[k + 2]) + "')"));
-  return {*first, *second - *first};
+  // Every band's wavenumber is first + k * step: a NaN or an infinity here would label
+  // every band of every tile with it.
+  const std::string firstWhere = LineLabel(k + 1) + " (the first wavenumber)";
+  const std::string secondWhere = LineLabel(k + 2) + " (the second wavenumber)";
+  CheckPositive(FiniteFloat(*first, fileName, firstWhere), fileName, firstWhere);
+  CheckPositive(FiniteFloat(*second, fileName, secondWhere), fileName, secondWhere);
+  const double step = CheckNonZero(*second - *first, fileName, "the wavenumber step");
+  return {*first, step};
 }
 
 std::string FindAgilentHeader(const std::string& firstTile) {

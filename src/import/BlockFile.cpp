@@ -3,15 +3,20 @@
 #include <cerrno>
 #include <system_error>
 
+#include "core/Checks.h"
 #include "core/Errors.h"
 
 namespace pelora {
 
-BlockFile::BlockFile(const std::string& path) : path_(path), in_(path, std::ios::binary) {
+BlockFile::BlockFile(const std::string& path) : path_(path) {
+  RefuseNonFile(path);
+  in_.open(path, std::ios::binary);
   if (!in_)
     throw IoError(FileMessage(path, "cannot be opened: " + std::generic_category().message(errno)));
   in_.seekg(0, std::ios::end);
-  size_ = static_cast<std::uintmax_t>(in_.tellg());
+  const std::streamoff length = in_.tellg();
+  if (length < 0) throw IoError(FileMessage(path, "its length cannot be read"));
+  size_ = static_cast<std::uintmax_t>(length);
 }
 
 void BlockFile::ReadAt(std::uintmax_t offset, void* out, std::size_t count) {

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "analysis/JcampText.h"
 #include "analysis/SingleSpectrumReaders.h"
 #include "core/BinaryIO.h"
+#include "core/Checks.h"
 #include "core/NumberFormat.h"
 #include "core/Paths.h"
 #include "core/TextFile.h"
@@ -50,7 +52,7 @@ double DxTileReal(const std::vector<std::string_view>& lines, const std::string&
                   std::size_t width, const std::string& fileName) {
   std::string v = RequiredLabelValue(lines, label, width, fileName);
   auto d = TryParseFloat(v);
-  if (!d || !std::isfinite(*d)) throw DxEntryError(fileName, v);
+  if (!d || !std::isfinite(*d)) throw DxEntryError(fileName, label, v);
   return *d;
 }
 
@@ -68,10 +70,17 @@ DxTileHeader ParseDxTileHeader(const std::vector<std::string_view>& lines,
   h.FPAsize = DxTileInt(lines, "##$MAP_POINTS_IN_X", 3, 0, 999, fileName);
   h.FirstX = DxTileReal(lines, "##FIRSTX", 14, fileName);
   h.LastX = DxTileReal(lines, "##LASTX", 14, fileName);
-  h.DeltaX = DxTileReal(lines, "##DELTAX", 14, fileName);
+  h.DeltaX = CheckNonZero(DxTileReal(lines, "##DELTAX", 14, fileName), fileName, "##DELTAX");
   h.nPoints = DxTileInt(lines, "##NPOINTS", 14, 1, 65535, fileName);
-  h.MapDeltaX = DxTileReal(lines, "##$MAP_DELTA_X", 20, fileName);
-  h.MapDeltaY = DxTileReal(lines, "##$MAP_DELTA_Y", 20, fileName);
+  // The pixel steps give the resolution: sizes, so above 0.
+  h.MapDeltaX =
+      CheckPositive(DxTileReal(lines, "##$MAP_DELTA_X", 20, fileName), fileName, "##$MAP_DELTA_X");
+  h.MapDeltaY =
+      CheckPositive(DxTileReal(lines, "##$MAP_DELTA_Y", 20, fileName), fileName, "##$MAP_DELTA_Y");
+  // Every wavenumber of the axis is stored as a Single.
+  FiniteFloat(h.FirstX, fileName, "##FIRSTX");
+  FiniteFloat(h.FirstX + (h.nPoints - 1) * h.DeltaX, fileName,
+              "the last wavenumber of ##FIRSTX, ##DELTAX and ##NPOINTS");
   auto units = FindLabelLine(lines, "##YUNITS");
   h.RawMode = units && LabelValue(lines[*units], 20).find("ABS") != std::string::npos ? "A" : "T";
   if (h.FPAsize != 16 && h.FPAsize != 32 && h.FPAsize != 64 && h.FPAsize != 128)
@@ -116,8 +125,9 @@ void ParseDxTileSpectra(const std::vector<std::string_view>& lines, const std::s
           fileName, "holds " + std::to_string(block) + " pixel spectra where FPA size " +
                         std::to_string(edge) + " needs " + std::to_string(pixels)));
     Block& b = blocks[static_cast<std::size_t>(block)];
-    b.y = ParseFloat(LabelValue(lines[*yLine], 14),
-                     FileMessage(fileName, which(block) + ": ##YFACTOR"));
+    b.y = CheckNonZero(ParseFloat(LabelValue(lines[*yLine], 14),
+                                  FileMessage(fileName, which(block) + ": ##YFACTOR")),
+                       fileName, LineLabel(*yLine) + " (" + which(block) + ": ##YFACTOR)");
     auto xy = FindLabelLine(lines, "##XYDATA", *yLine + 1);
     if (!xy) throw IoError(FileMessage(fileName, which(block) + " has no \"##XYDATA\" line"));
     auto endLine = FindLabelLine(lines, "##END=", *xy + 1);
@@ -163,8 +173,10 @@ void ParseDxTileSpectra(const std::vector<std::string_view>& lines, const std::s
         const std::size_t pixel = static_cast<std::size_t>(j) * edge + k;
         for (int q = 0; q < bands; ++q) {
           const int band = descending ? bands - 1 - q : q;
-          data[static_cast<std::size_t>(band) * bandSize + pixel] =
-              static_cast<float>(ordinates[static_cast<std::size_t>(q)] * b.y);
+          const double v = ordinates[static_cast<std::size_t>(q)] * b.y;
+          if (!(std::fabs(v) <= std::numeric_limits<float>::max()))
+            FiniteFloat(v, fileName, which(block) + ", point " + std::to_string(q + 1));
+          data[static_cast<std::size_t>(band) * bandSize + pixel] = static_cast<float>(v);
         }
       } catch (const std::exception& e) {
         errors[static_cast<std::size_t>(block)] = e.what();
@@ -216,7 +228,7 @@ void ConvertDXMosaic(Workspace& ws, Host& host, const std::vector<std::string>& 
     const std::string text = ReadDxText(files.front());
     header = ParseDxTileHeader(SplitLineViews(text), files.front());
   } catch (const DxEntryError& e) {
-    host.Message(e.Text());
+    host.Message(e.what());
     ws.ConversionAborted = true;
     return;
   }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <span>
 
+#include "core/Checks.h"
 #include "core/Errors.h"
 #include "core/NumberFormat.h"
 #include "core/Paths.h"
@@ -58,6 +59,11 @@ std::string EnviMessage(EnviProblem problem) {
   return "";
 }
 
+std::string EnviHeaderMessage(const EnviHeader& h, const std::string& fileName) {
+  return FileMessage(fileName,
+                     EnviMessage(h.Problem) + (h.Detail.empty() ? "" : " (" + h.Detail + ")"));
+}
+
 namespace {
 
 // The key of a "key = value" line in lower case, and its value. Keys are matched whole:
@@ -81,11 +87,16 @@ std::optional<std::size_t> FindKey(const std::vector<std::string>& lines, const 
   return std::nullopt;
 }
 
-std::optional<int> PositiveIntKey(const std::vector<std::string>& lines, const std::string& key) {
+std::optional<int> PositiveIntKey(const std::vector<std::string>& lines, const std::string& key,
+                                  std::string& detail) {
   auto k = FindKey(lines, key);
   if (!k) return std::nullopt;
-  auto v = TryParseInt(SplitKey(lines[*k])->value.substr(0, 10));
-  if (!v || *v <= 0 || *v > 1000000) return std::nullopt;
+  const std::string text = SplitKey(lines[*k])->value.substr(0, 10);
+  auto v = TryParseInt(text);
+  if (!v || *v <= 0 || *v > 1000000) {
+    detail = LineLabel(*k) + ": '" + Trim(text) + "' is not a whole number from 1 to 1000000";
+    return std::nullopt;
+  }
   return static_cast<int>(*v);
 }
 
@@ -110,11 +121,11 @@ EnviHeader ParseEnviHeader(const std::vector<std::string>& lines, const std::str
     h.Problem = p;
     return h;
   };
-  auto samples = PositiveIntKey(lines, "samples");
+  auto samples = PositiveIntKey(lines, "samples", h.Detail);
   if (!samples) return fail(EnviProblem::NoSamples);
-  auto rows = PositiveIntKey(lines, "lines");
+  auto rows = PositiveIntKey(lines, "lines", h.Detail);
   if (!rows) return fail(EnviProblem::NoLines);
-  auto bands = PositiveIntKey(lines, "bands");
+  auto bands = PositiveIntKey(lines, "bands", h.Detail);
   if (!bands) return fail(EnviProblem::NoBands);
   h.Samples = *samples;
   h.Lines = *rows;
@@ -129,14 +140,18 @@ EnviHeader ParseEnviHeader(const std::vector<std::string>& lines, const std::str
     if (open != std::string::npos) {
       std::string inner = v.substr(open + 1);
       inner = inner.substr(0, inner.find_first_of(",}"));
-      if (auto d = TryParseFloat(inner); d && *d > 0 && std::isfinite(*d)) h.PixelSize = *d;
+      // 0 says no more than a missing key does; a NaN or a negative size is a broken header.
+      if (auto d = TryParseFloat(inner); d && *d != 0)
+        h.PixelSize = CheckPositive(*d, fileName, LineLabel(*ps) + " (pixel size)");
     }
   }
 
   if (auto off = FindKey(lines, "header offset")) {
     auto v = TryParseInt(SplitKey(lines[*off])->value);
     if (!v || *v < 0)
-      throw ConvertError(FileMessage(fileName, "the header offset is not a byte count"));
+      throw ConvertError(FileMessage(fileName, LineLabel(*off) + ": the header offset '" +
+                                                   Trim(SplitKey(lines[*off])->value) +
+                                                   "' is not a byte count"));
     h.HeaderOffset = *v;
   }
   if (auto dt = FindKey(lines, "data type")) {
@@ -161,7 +176,10 @@ EnviHeader ParseEnviHeader(const std::vector<std::string>& lines, const std::str
   }
   if (!wl) return fail(EnviProblem::NoWavelength);
   auto list = BracedList(lines, *wl);
-  if (!list) return fail(EnviProblem::BadWavelength);
+  if (!list) {
+    h.Detail = LineLabel(*wl) + ": the list has no closing '}'";
+    return fail(EnviProblem::BadWavelength);
+  }
   std::size_t start = 0;
   while (start <= list->size()) {
     auto comma = list->find(',', start);
@@ -169,14 +187,22 @@ EnviHeader ParseEnviHeader(const std::vector<std::string>& lines, const std::str
         Trim(list->substr(start, comma == std::string::npos ? std::string::npos : comma - start));
     if (!item.empty()) {
       auto v = TryParseFloat(item);
-      if (!v || !std::isfinite(*v)) return fail(EnviProblem::BadWavelength);
+      if (!v || !std::isfinite(*v)) {
+        h.Detail = LineLabel(*wl) + ": wavelength " + std::to_string(h.WaveLengths.size() + 1) +
+                   " '" + item + "' is not a finite number";
+        return fail(EnviProblem::BadWavelength);
+      }
       h.WaveLengths.push_back(*v);
     }
     if (comma == std::string::npos) break;
     start = comma + 1;
   }
   // Every band needs its wavenumber, and every wavenumber its band.
-  if (static_cast<int>(h.WaveLengths.size()) != h.Bands) return fail(EnviProblem::BadWavelength);
+  if (static_cast<int>(h.WaveLengths.size()) != h.Bands) {
+    h.Detail = LineLabel(*wl) + ": " + std::to_string(h.WaveLengths.size()) +
+               " wavelengths where bands is " + std::to_string(h.Bands);
+    return fail(EnviProblem::BadWavelength);
+  }
   return h;
 }
 
@@ -285,7 +311,11 @@ std::vector<ENVImosaicType> PairEnviFiles(Workspace& ws, Host& host,
     if (ToLower(ExtensionOf(f)) == ".hdr") headers.push_back(f);
   ws.ENVIheaderCount = static_cast<std::int32_t>(headers.size());
   if (headers.empty() || files.size() != 2 * headers.size()) {
-    host.Message(EnviMessage(EnviProblem::HeaderCount));
+    std::string chosen;
+    for (const auto& f : files) chosen += (chosen.empty() ? "'" : ", '") + f + "'";
+    host.Message(EnviMessage(EnviProblem::HeaderCount) + " (" + std::to_string(headers.size()) +
+                 " header files among the " + std::to_string(files.size()) + " chosen: " + chosen +
+                 ")");
     ws.ConversionAborted = true;
     return {};
   }
@@ -302,7 +332,7 @@ std::vector<ENVImosaicType> PairEnviFiles(Workspace& ws, Host& host,
       }
     }
     if (p.Sdata.empty()) {
-      host.Message(EnviMessage(EnviProblem::NoDataFile));
+      host.Message(FileMessage(h, EnviMessage(EnviProblem::NoDataFile)));
       ws.ConversionAborted = true;
       return {};
     }
@@ -401,11 +431,16 @@ void LoadTileFromENVIfile(Workspace& ws, Host& host, const std::vector<std::stri
   std::optional<EnviGrid> grid;
   if (h.Problem == EnviProblem::None) {
     grid = BuildEnviGrid(h.WaveLengths);
-    if (!grid) h.Problem = EnviProblem::BadWavelength;
+    if (!grid) {
+      h.Problem = EnviProblem::BadWavelength;
+      h.Detail =
+          "the wavelengths do not ascend from a wavenumber above 0 on a grid of at most "
+          "65535 points";
+    }
   }
   if (h.Problem != EnviProblem::None) {
     // Nothing is written; the driver stops too instead of showing the previous tiles.
-    host.Message(EnviMessage(h.Problem));
+    host.Message(EnviHeaderMessage(h, pairs.front().Shdr));
     ws.ConversionAborted = true;
     return;
   }
@@ -417,7 +452,9 @@ void LoadTileFromENVIfile(Workspace& ws, Host& host, const std::vector<std::stri
     throw ConvertError(FileMessage(
         pairs.front().Shdr, "interleave '" + h.Interleave +
                                 "' is none of bsq, bil and bip, so the data cannot be read"));
-  ws.FPAresolution = h.PixelSize > 0 ? static_cast<float>(h.PixelSize * 1000000.0) : 1.0f;
+  ws.FPAresolution = h.PixelSize > 0 ? FiniteFloat(h.PixelSize * 1000000.0, pairs.front().Shdr,
+                                                   "the pixel size in micrometres")
+                                     : 1.0f;
 
   int width = 0, height = 0;
   PlaceEnviRegions(pairs, h.Samples, h.Lines, width, height);

@@ -46,9 +46,14 @@ struct EnviHeader {
   int DataType = 4;
   int ByteOrder = 0;
   EnviProblem Problem = EnviProblem::None;
+  // Where the problem lies when a line holds it ("line 3: '-4' is not ..."), else empty.
+  std::string Detail;
 };
-// Reads the keys from the header's lines; a missing key is reported in Problem, a value
-// that cannot be used at all (a data type other than floats) throws ConvertError naming the file.
+// The message shown for the header's problem: the file, the fixed text, the detail.
+std::string EnviHeaderMessage(const EnviHeader& h, const std::string& fileName);
+// Reads the keys from the header's lines; a missing or unusable key is reported in Problem
+// (with the line in Detail), a value that cannot be used at all (a data type other than
+// floats, a pixel size that is not a finite number of 0 or above) throws naming the file.
 EnviHeader ParseEnviHeader(const std::vector<std::string>& lines, const std::string& fileName);
 // The stage position of a "regiong[x_y][" line; nullopt without such a line,
 // ConvertError naming the file when x or y is not an integer.

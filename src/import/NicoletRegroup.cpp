@@ -3,7 +3,9 @@
 #include <cmath>
 #include <filesystem>
 
+#include "analysis/SingleSpectrumReaders.h"
 #include "core/BinaryIO.h"
+#include "core/Checks.h"
 #include "core/NumberFormat.h"
 #include "core/Paths.h"
 #include "core/TextFile.h"
@@ -20,11 +22,17 @@ const std::string* FindKeyLine(const std::vector<std::string>& lines, const std:
   return nullptr;
 }
 
+// "line 3 (mapping stage step)" for a line that FindKeyLine found.
+std::string KeyWhere(const std::vector<std::string>& lines, const std::string* line,
+                     const std::string& what) {
+  return LineLabel(static_cast<std::size_t>(line - lines.data())) + " (" + what + ")";
+}
+
 double DescriptionNumber(std::string text, const std::string& fileName, const std::string& what) {
   text = Trim(text);
   for (char& c : text)
     if (c == ',') c = '.';
-  return ParseFloat(text, FileMessage(fileName, what));
+  return CheckFinite(ParseFloat(text, FileMessage(fileName, what)), fileName, what);
 }
 
 void Location(const std::vector<std::string>& lines, const std::string& key,
@@ -36,8 +44,9 @@ void Location(const std::vector<std::string>& lines, const std::string& key,
   if (colon == std::string::npos || comma == std::string::npos)
     throw ConvertError(
         FileMessage(fileName, "the line \"" + *line + "\" does not hold \"x, y\" after a colon"));
-  x = DescriptionNumber(line->substr(colon + 1, comma - colon - 1), fileName, key + " x");
-  y = DescriptionNumber(line->substr(comma + 2, 20), fileName, key + " y");
+  x = DescriptionNumber(line->substr(colon + 1, comma - colon - 1), fileName,
+                        KeyWhere(lines, line, key + " x"));
+  y = DescriptionNumber(line->substr(comma + 2, 20), fileName, KeyWhere(lines, line, key + " y"));
 }
 
 bool AllDigits(const std::string& s) {
@@ -71,8 +80,11 @@ MapDescription ParseMapDescription(const std::vector<std::string>& lines,
   if (colon == std::string::npos || micro == std::string::npos)
     throw ConvertError(FileMessage(
         fileName, "the line \"" + *stage + "\" does not hold the step before \"micro\""));
-  d.Step = DescriptionNumber(stage->substr(colon + 1, micro - colon - 1), fileName,
-                             "mapping stage step");
+  // The stage step is the map's pixel size.
+  const std::string stepWhere = KeyWhere(lines, stage, "mapping stage step");
+  d.Step = CheckPositive(
+      DescriptionNumber(stage->substr(colon + 1, micro - colon - 1), fileName, stepWhere), fileName,
+      stepWhere);
   const std::string* tile = FindKeyLine(lines, "tile name");
   if (!tile) throw ConvertError(FileMessage(fileName, "no line holds \"tile name\""));
   const auto tileColon = tile->find(':');
@@ -89,8 +101,9 @@ MapDescription ParseMapDescription(const std::vector<std::string>& lines,
 }
 
 NicoletGeometry NicoletMapGeometry(const MapDescription& d, const std::string& fileName) {
-  if (!(d.Step != 0) || !std::isfinite(d.Step))
-    throw RangeError(FileMessage(fileName, "the mapping stage step must not be 0"));
+  if (!(d.Step > 0) || !std::isfinite(d.Step))
+    throw RangeError(FileMessage(fileName, "the mapping stage step " + FormatGeneral(d.Step, '.') +
+                                               " is not a finite number above 0"));
   auto count = [&](double a, double b, const char* axis) {
     const double v = std::nearbyint((b - a) / d.Step);  // halves to even
     if (!(v >= 0 && v <= 65535))
@@ -172,6 +185,21 @@ std::vector<std::string> ConvertNicoletDXfiles(Workspace& ws, Host& host,
       throw IoError(FileMessage(mapInfoFile, "the spectrum file of map point " + std::to_string(k) +
                                                  " of " + std::to_string(points) +
                                                  " is missing in '" + folder + "'"));
+
+  // Each point file becomes a block of a tile that the Bruker converter reads with the
+  // first block's axis: a file that is no spectrum, or one of another length, is
+  // refused here, before any tile is written, not found out in the converter.
+  std::size_t pointsPerSpectrum = 0;
+  for (long long k = 1; k <= points; ++k) {
+    const std::string& file = index.at(k);
+    const SingleSpectrumData spectrum = ParseSingleSpectrumDx(ReadTextLines(file), file);
+    if (k == 1) pointsPerSpectrum = spectrum.WaveNo.size();
+    if (spectrum.WaveNo.size() != pointsPerSpectrum)
+      throw ConvertError(FileMessage(file, "holds " + std::to_string(spectrum.WaveNo.size()) +
+                                               " points where '" + index.at(1) + "' holds " +
+                                               std::to_string(pointsPerSpectrum) +
+                                               "; every spectrum of a map needs the same axis"));
+  }
 
   host.SetBusy(true);
   host.ProcessEvents();

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/BinaryIO.h"
+#include "core/Checks.h"
 #include "core/Errors.h"
 #include "core/Paths.h"
 #include "core/SpectroscopyMode.h"
@@ -57,9 +58,13 @@ FsmHeader ParseFsmHeader(const std::uint8_t* data, std::size_t size, std::uintma
     throw IoError(FileMessage(fileName, "the header announces " + std::to_string(h.nx) + " x " +
                                             std::to_string(h.ny) + " spectra of " +
                                             std::to_string(h.nz) + " points, which is no image"));
-  if (!std::isfinite(h.WaveStep) || !std::isfinite(h.LastWave) || !std::isfinite(h.PixelStepX))
-    throw IoError(
-        FileMessage(fileName, "the wavenumber axis or pixel step of the header is not a number"));
+  // Every band's wavenumber is LastWave - b * WaveStep, stored as a Single; the pixel
+  // step is the resolution.
+  CheckNonZero(h.WaveStep, fileName, "the wavenumber step of the header");
+  FiniteFloat(h.LastWave, fileName, "the last wavenumber of the header");
+  FiniteFloat(h.LastWave - (h.nz - 1) * h.WaveStep, fileName,
+              "wavenumber " + std::to_string(h.nz) + " of the header's axis");
+  CheckPositive(h.PixelStepX, fileName, "the pixel step of the header");
   const std::uintmax_t need = h.DataOffset + static_cast<std::uintmax_t>(h.nx) *
                                                  static_cast<std::uintmax_t>(h.ny) *
                                                  static_cast<std::uintmax_t>(h.BlockBytes());

@@ -43,7 +43,9 @@ std::string WriteConvertedRefSpectra(const RefSpecCopyRequest& request) {
   std::error_code ec;
   fs::create_directories(request.TargetFolder, ec);
   if (!fs::is_directory(request.TargetFolder))
-    throw IoError(FileMessage(request.TargetFolder, "Directory could not be created"));
+    throw IoError(
+        FileMessage(request.TargetFolder,
+                    "Directory could not be created" + (ec ? ": " + ec.message() : std::string())));
   std::string target = (fs::path(request.TargetFolder) / FileNameOf(source)).string();
   if (fs::exists(target) && fs::equivalent(source, target, ec))
     throw IoError(FileMessage(target, "the copy would replace the file it is made from"));
@@ -116,7 +118,8 @@ std::optional<std::string> ConvertRefSpecOKBitBtnClick(Workspace&, Host& host,
   std::error_code ec;
   fs::create_directories(request.TargetFolder, ec);
   if (!fs::is_directory(request.TargetFolder)) {
-    host.Message("Directory could not be created");
+    host.Message(FileMessage(request.TargetFolder, "Directory could not be created" +
+                                                       (ec ? ": " + ec.message() : std::string())));
     return std::nullopt;
   }
   struct Busy {

@@ -67,6 +67,12 @@ class Layout {
     return col < columns_.size() ? columns_[col] : unnamed;
   }
   std::size_t References() const { return names_.size(); }
+  // Cells up to and with the last column that the header names.
+  std::size_t NamedColumns() const {
+    std::size_t n = columns_.size();
+    while (n > 0 && columns_[n - 1].kind == ColumnKind::Unnamed) --n;
+    return n;
+  }
   int WavenumberColumns() const { return wavenumberColumns_; }
   const std::string& Name(std::size_t ref) const { return names_[ref]; }
 
@@ -116,6 +122,13 @@ std::vector<Points> ReadDataRows(const std::vector<std::string>& lines, std::siz
     const std::string& line = lines[li];
     if (IsBlank(line)) continue;
     auto cells = SplitCells(line);
+    // A data row holds a cell, empty or not, under every named column: a row that stops
+    // short is what a file cut off in the middle of a row leaves.
+    if (cells.size() < layout.NamedColumns())
+      throw IoError(
+          At(fileName, li,
+             "holds " + std::to_string(cells.size()) + " cells where the header line names " +
+                 std::to_string(layout.NamedColumns()) + " columns; the file may be cut off here"));
     bool haveWaveNo = false;
     double waveNo = 0;
     for (std::size_t col = 0; col < cells.size(); ++col) {

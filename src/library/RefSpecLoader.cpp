@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "core/Checks.h"
 #include "core/Errors.h"
 #include "core/TextFile.h"
 #include "library/RefSpecFile.h"
@@ -39,6 +40,7 @@ bool ShowsReferenceModesDialog(RefSpecLoadOrigin origin) {
 
 bool LoadRefSpecFile(Workspace& ws, Host& host, RefSpecLoadOrigin origin) {
   const std::string& path = ws.RefSpecFile;
+  RefuseNonFile(path);
   if (!std::filesystem::is_regular_file(path))
     throw IoError(FileMessage(path, "the reference spectra file does not exist"));
   auto lines = ReadTextLines(path);

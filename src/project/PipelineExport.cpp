@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "analysis/ProbabilityFile.h"
+#include "core/Checks.h"
 #include "core/Errors.h"
 #include "core/Map2D.h"
 #include "core/NumberFormat.h"
@@ -27,6 +28,7 @@ void Replace(bool first, float value, std::uint16_t id, float& best, std::uint16
 void FoldReference(const Workspace& ws, std::uint32_t ref, bool first, Map2D<float>& g1,
                    Map2D<float>& g2, Map2D<std::uint16_t>& d1, Map2D<std::uint16_t>& d2) {
   const std::string& file = ws.ProbFiles.at(ref);
+  RefuseNonFile(file);
   std::ifstream in(file, std::ios::binary);
   if (!in) throw IoError("'" + file + "': cannot open the probability file");
   const int F = ws.FPAsize;

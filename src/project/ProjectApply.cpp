@@ -37,6 +37,19 @@ void ApplyProjectReferences(Workspace& ws, const ProjectData& d, const std::stri
   ws.RefSpecChecked.assign(libraryCount, false);
   for (std::uint32_t i = 0; i < libraryCount && i < d.LinesAfterRefSpecFile.size(); ++i)
     ws.RefSpecChecked[i] = d.LinesAfterRefSpecFile[i] == "true";
+  // A checked reference is analysed from its probability file: one the list does not
+  // name (or names with an empty line) would only be found missing much later.
+  for (std::uint32_t i = 0; i < libraryCount; ++i) {
+    if (!ws.RefSpecChecked[i]) continue;
+    if (i >= d.RefSpectraCount)
+      throw RangeError(FileMessage(projectFile, "reference " + std::to_string(i + 1) +
+                                                    " is checked, but RefSpectraCount " +
+                                                    std::to_string(d.RefSpectraCount) +
+                                                    " lists no probability file for it"));
+    if (d.ProbFiles[i].empty())
+      throw IoError(FileMessage(projectFile, "the probability file of the checked reference " +
+                                                 std::to_string(i + 1) + " has an empty name"));
+  }
   ws.ProbFiles.assign(libraryCount, std::string());
   // The project brings back its analysis: as many references as it checked were analysed.
   ws.AnalysedRefCount = static_cast<std::int32_t>(

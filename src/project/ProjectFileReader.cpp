@@ -6,6 +6,7 @@
 #include <cctype>
 #include <charconv>
 
+#include "core/Checks.h"
 #include "core/Errors.h"
 #include "core/NumberFormat.h"
 #include "core/TextFile.h"
@@ -66,17 +67,19 @@ class SectionCursor {
                        " to " + std::to_string(hi));
     return v;
   }
-  double Real() {
+  // A number that must be finite and fit a Single, as every real of the file is stored.
+  float Real() {
     std::size_t line = pos_ + 1;
     std::string text = Text();
     auto v = ParseLeadingFloat(text);
     if (!v) throw ConvertError(Where(line) + "'" + text + "' is not a valid number");
-    return *v;
+    return FiniteFloat(*v, file_, LineWhat(line));
   }
   bool Option() { return ToLower(Text()) == "true"; }
-  std::string Label(std::size_t line) const {
-    return FileMessage(file_, "line " + std::to_string(line) + " (" + marker_ + ")");
+  std::string LineWhat(std::size_t line) const {
+    return "line " + std::to_string(line) + " (" + marker_ + ")";
   }
+  std::string Label(std::size_t line) const { return FileMessage(file_, LineWhat(line)); }
   std::string Where(std::size_t line) const { return Label(line) + ": "; }
   std::string NextLabel() const { return Label(pos_ + 1); }
 
@@ -99,7 +102,7 @@ void OptionalInt(SectionCursor& c, T& target, long long lo, long long hi) {
   if (!c.AtEnd()) target = static_cast<T>(c.Integer(lo, hi));
 }
 void OptionalReal(SectionCursor& c, float& target) {
-  if (!c.AtEnd()) target = static_cast<float>(c.Real());
+  if (!c.AtEnd()) target = c.Real();
 }
 void OptionalOption(SectionCursor& c, bool& target) {
   if (!c.AtEnd()) target = c.Option();
@@ -128,17 +131,32 @@ ProjectData ParseProjectFile(const std::string& fileName, const std::vector<std:
   c.Find(marker::FPRresolution, true);
   {
     const std::string where = c.NextLabel();
-    d.FPAresolution = ParsePixelSize(c.Text(), decimalSeparator, where);
+    const std::string line = c.LineWhat(c.Pos() + 1);
+    d.FPAresolution = static_cast<float>(
+        CheckNonNegative(ParsePixelSize(c.Text(), decimalSeparator, where), fileName, line));
   }
   c.Find(marker::FPAsize, true);
-  d.FPAsize = static_cast<int>(c.Integer(0, 255));
+  {
+    const std::string where = c.LineWhat(c.Pos() + 1);
+    d.FPAsize = static_cast<int>(c.Integer(0, 255));
+    if (d.FPAsize != 16 && d.FPAsize != 32 && d.FPAsize != 64 && d.FPAsize != 128)
+      throw RangeError(FileMessage(fileName, where + ": " + std::to_string(d.FPAsize) +
+                                                 " is not an FPA size of 16, 32, 64 or 128"));
+  }
   c.Find(marker::SpecFPArawMode, true);
   d.SpecFPArawMode = c.Text();
   c.Find(marker::SpecFPAConvMode, true);
   d.SpecFPAConvMode = c.Text();
 
-  Optional(c, marker::WidthOfArrayToCreateDerivatives,
-           [&] { OptionalInt(c, s.WidthOfArrayToCreateDerivatives, 0, 255); });
+  Optional(c, marker::WidthOfArrayToCreateDerivatives, [&] {
+    if (c.AtEnd()) return;
+    const std::string where = c.LineWhat(c.Pos() + 1);
+    OptionalInt(c, s.WidthOfArrayToCreateDerivatives, 0, 255);
+    if (!DerivativeWidthValid(s.WidthOfArrayToCreateDerivatives))
+      throw RangeError(FileMessage(fileName, where + ": " +
+                                                 std::to_string(s.WidthOfArrayToCreateDerivatives) +
+                                                 " is not an odd number from 3 to 99"));
+  });
   Optional(c, marker::PearsonsCorrelationWeights, [&] {
     for (auto& order : s.PearsonsCorrelationWeights)
       for (auto& w : order) OptionalInt(c, w, 0, 255);
@@ -175,7 +193,8 @@ ProjectData ParseProjectFile(const std::string& fileName, const std::vector<std:
   d.SpecRefConvMode = c.Text();
 
   c.Find(marker::nFPAtile, true);
-  const long long tileCount = c.Integer(-1, 65534) + 1;
+  // The count less one; a project always holds at least one tile.
+  const long long tileCount = c.Integer(0, 65534) + 1;
   c.Find(marker::FPAtiles, true);
   c.NeedLines(static_cast<std::size_t>(tileCount) * 5);
   d.FPAtiles.resize(static_cast<std::size_t>(tileCount));
@@ -195,8 +214,9 @@ ProjectData ParseProjectFile(const std::string& fileName, const std::vector<std:
   d.mTileMin = static_cast<std::int32_t>(c.Integer(INT32_MIN, INT32_MAX));
   d.nTileMin = static_cast<std::int32_t>(c.Integer(INT32_MIN, INT32_MAX));
   c.Find(marker::MosaicMax, true);
-  d.MosaicMaxM = static_cast<std::int32_t>(c.Integer(0, INT32_MAX));
-  d.MosaicMaxN = static_cast<std::int32_t>(c.Integer(0, INT32_MAX));
+  // A map is at most 65535 pixels a side, as the converters and the tile places allow.
+  d.MosaicMaxM = static_cast<std::int32_t>(c.Integer(0, 65535));
+  d.MosaicMaxN = static_cast<std::int32_t>(c.Integer(0, 65535));
   // The map is the square that the tiles span; a larger one can only come from a
   // damaged file, and its maps would be allocated before any tile is read.
   int reach = 0;
@@ -215,7 +235,7 @@ ProjectData ParseProjectFile(const std::string& fileName, const std::vector<std:
   d.RefSpectraCount = static_cast<std::uint32_t>(c.Integer(0, UINT32_MAX));
   c.Find(marker::ProbWeights, true);
   for (auto& row : d.ProbWeights)
-    for (auto& w : row) w = static_cast<float>(c.Real());
+    for (auto& w : row) w = c.Real();
   c.Find(marker::ProbFiles, true);
   c.NeedLines(d.RefSpectraCount);
   d.ProbFiles.resize(d.RefSpectraCount);

@@ -34,7 +34,7 @@ WindowStats StatsOf(const float* x, int n) {
 }  // namespace
 
 void CheckDerivativeWidth(int width) {
-  if (width < 3 || width > 99 || width % 2 == 0)
+  if (!DerivativeWidthValid(width))
     throw RangeError("the derivative window width " + std::to_string(width) +
                      " is not valid: it must be an odd number from 3 to 99");
 }

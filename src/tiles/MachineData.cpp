@@ -1,5 +1,6 @@
 #include "tiles/MachineData.h"
 
+#include "core/Checks.h"
 #include "core/Errors.h"
 #include "core/NumberFormat.h"
 #include "core/TextFile.h"
@@ -11,13 +12,15 @@ namespace {
 // The first line whose lower-case form holds the key, searched from the top; the
 // value is the text after its first "=", at most 20 characters.
 bool FindValue(const std::vector<std::string>& lines, const std::string& key, bool lowerValue,
-               std::string& value) {
-  for (const auto& line : lines) {
+               std::string& value, std::string* where = nullptr) {
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    const std::string& line = lines[k];
     std::string lower = ToLower(line);
     if (lower.find(key) == std::string::npos) continue;
     const std::string& from = lowerValue ? lower : line;
     auto eq = from.find('=');
     value = from.substr(eq == std::string::npos ? 0 : eq + 1, 20);
+    if (where) *where = LineLabel(k) + " (" + Trim(line.substr(0, eq)) + ")";
     return true;
   }
   return false;
@@ -27,16 +30,17 @@ bool FindValue(const std::vector<std::string>& lines, const std::string& key, bo
 
 void LoadMachineData(Workspace& ws, const std::string& path) {
   const auto lines = ReadTextLines(path);
-  std::string v;
+  std::string v, where;
   if (FindValue(lines, "machine", false, v)) ws.MachineType = v;
-  if (FindValue(lines, "fpa", true, v))
-    ws.FPAsize = static_cast<std::uint8_t>(ParseInt(v, 0, 255, "'" + path + "': FPA size"));
-  if (FindValue(lines, "fpares", true, v))
-    ws.FPAresolution = static_cast<float>(ParseFloat(v, "'" + path + "': FPA resolution"));
+  if (FindValue(lines, "fpa", true, v, &where))
+    ws.FPAsize = static_cast<std::uint8_t>(ParseInt(v, 1, 255, FileMessage(path, where)));
+  if (FindValue(lines, "fpares", true, v, &where))
+    ws.FPAresolution = static_cast<float>(CheckNonNegative(
+        FiniteFloat(ParseFloat(v, FileMessage(path, where)), path, where), path, where));
   if (FindValue(lines, "raw", true, v)) ws.SpecFPArawMode = ToUpper(v);
   if (FindValue(lines, "conv", true, v)) ws.SpecFPAConvMode = ToUpper(v);
-  if (FindValue(lines, "maxntiles", true, v))
-    ws.MaxNtiles = static_cast<std::uint16_t>(ParseInt(v, 0, 65535, "'" + path + "': MaxNtiles"));
+  if (FindValue(lines, "maxntiles", true, v, &where))
+    ws.MaxNtiles = static_cast<std::uint16_t>(ParseInt(v, 0, 65535, FileMessage(path, where)));
   SetFPAsize(ws, ws.FPAsize);
 }
 

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "core/BinaryIO.h"
+#include "core/Checks.h"
 #include "core/Errors.h"
 #include "core/Paths.h"
 
@@ -21,6 +22,7 @@ constexpr std::uintmax_t kMaxBands = 65535;
 class InFile {
  public:
   explicit InFile(const std::string& path) : path_(path) {
+    RefuseNonFile(path);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) throw IoError(FileMessage(path, "is missing"));
     size_ = std::filesystem::file_size(path, ec);
@@ -111,6 +113,8 @@ void ReadWaveNumbers(const std::string& path, int count, std::vector<float>& wav
                                         " bands"));
   std::vector<float> values(static_cast<std::size_t>(count));
   f.Read(values.data(), need, 0);
+  for (std::size_t k = 0; k < values.size(); ++k)
+    CheckFinite(values[k], path, "wavenumber " + std::to_string(k + 1));
   waveNo = std::move(values);
 }
 
@@ -122,6 +126,7 @@ std::size_t BandRecordBytes(int fpaSize) {
 
 int CountBandRecords(const Workspace& ws, const std::string& speFile) {
   int edge = CheckedEdge(ws);
+  RefuseNonFile(speFile);
   std::error_code ec;
   if (!std::filesystem::is_regular_file(speFile, ec))
     throw IoError(FileMessage(speFile, "is missing"));
@@ -144,6 +149,7 @@ bool LoadConvertedTile(Workspace& ws, Host& host, const std::string& speFile) {
 
 bool ReadTileWaveNumbers(Workspace& ws, Host& host, const std::string& speFile, int bands) {
   std::string wno = ChangeExtension(speFile, "wno");
+  RefuseNonFile(wno);
   if (!FileExists(wno)) {
     host.Message("The .spe and .wno files do not match");
     host.SetBusy(false);
@@ -181,6 +187,7 @@ bool CheckTileCompanions(Workspace& ws, Host& host, const std::string& speFile, 
                                          std::to_string(NoiseRecord::kBytes) + " bytes"));
   }
   std::string wno = ChangeExtension(speFile, "wno");
+  RefuseNonFile(wno);
   if (!FileExists(wno)) {
     host.Message("The .spe and .wno files do not match");
     host.SetBusy(false);

@@ -157,7 +157,9 @@ TEST_F(RealLibrary, TheClickReadsTheChosenFileAndShowsADxEntryMessage) {
       "##FIRSTX=x1\n##LASTX=2\n##DELTAX=1\n##NPOINTS=2\n##YFACTOR=1\n##XYDATA\n1 1 2\n##END=\n");
   host.OpenAnswers.push_back({dir / "bad.dx"});
   EXPECT_FALSE(MatchSingleSpecToDBClick(ws, host, SingleSpectrumFormat::Dx, nullptr));
-  EXPECT_EQ(host.Messages.back(), "The .dx file had an invalid entry. x1 should be a real number");
+  EXPECT_EQ(host.Messages.back(), "'" + dir / "bad.dx" +
+                                      "': ##FIRSTX: The .dx file had an invalid entry. x1 should "
+                                      "be a real number");
   EXPECT_EQ(host.Dialogs.back().Filter,
             "Single spectrum for database match (*.dx)|*.DX|Any file (*.*)|*.*");
   EXPECT_TRUE(ws.SingleSpecShown);

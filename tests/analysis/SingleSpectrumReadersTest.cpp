@@ -118,6 +118,21 @@ TEST(SingleSpectrumDx, BadFilesGiveClearErrors) {
       {DxText("##FIRSTX=1000\n##LASTX=1002\n##DELTAX=2\n##NPOINTS=two\n##YFACTOR=1\n",
               "1000 1 2\n"),
        "##NPOINTS"},
+      // A factor that turns every value into an infinity, a NaN or 0 reads but scores nothing.
+      {DxText("##FIRSTX=1000\n##LASTX=1002\n##DELTAX=2\n##NPOINTS=2\n##YFACTOR=inf\n",
+              "1000 1 2\n"),
+       "##YFACTOR: INF is not a finite number"},
+      {DxText("##FIRSTX=1000\n##LASTX=1002\n##DELTAX=2\n##NPOINTS=2\n##YFACTOR=nan\n",
+              "1000 1 2\n"),
+       "##YFACTOR: NAN is not a finite number"},
+      {DxText("##FIRSTX=1000\n##LASTX=1002\n##DELTAX=2\n##NPOINTS=2\n##YFACTOR=0\n", "1000 1 2\n"),
+       "##YFACTOR: 0 is not a finite number other than 0"},
+      {DxText("##FIRSTX=1000\n##LASTX=1002\n##DELTAX=2\n##NPOINTS=2\n##YFACTOR=1e30\n",
+              "1000 1 1e10\n"),
+       "value 2 of ##XYDATA times ##YFACTOR: 1E+40 is too large"},
+      {DxText("##FIRSTX=1000\n##LASTX=1002\n##DELTAX=1e39\n##NPOINTS=2\n##YFACTOR=1\n",
+              "1000 1 2\n"),
+       "the wavenumber of point 2: 1E+39"},
   };
   for (const auto& c : cases) {
     std::string msg = ErrorOf([&] { ParseSingleSpectrumDx(Lines(c.text), "bad.dx"); });
@@ -196,6 +211,10 @@ TEST(SingleSpectrumCsv, BadLinesNameFileAndLine) {
       {',', "h\n1800,0;0,5\n1802.0,0.5\n", "'s.csv': line 3"},
       {'.', "h\n", "holds no spectrum points"},
       {'.', "h\n1800,1\n1802,2\n1801,3\n", "neither ascend nor descend"},
+      {'.', "h\n1800,0.5\n1802,nan\n", "'s.csv': line 3: NAN is not a finite number"},
+      {'.', "h\n1800,0.5\n1802,-inf\n", "'s.csv': line 3: -INF is not a finite number"},
+      {'.', "h\nnan,0.5\n1802,1\n", "'s.csv': line 2: NAN is not a finite number"},
+      {',', "h\n1800;1e39\n", "'s.csv': line 2: 1E+39 is too large"},
   };
   for (const auto& c : cases) {
     std::string msg = ErrorOf([&] { ParseSingleSpectrumCsv(Lines(c.text), c.sep, "s.csv"); });
@@ -221,6 +240,16 @@ TEST(SingleSpectrumCsv, AMissingFileIsNamed) {
   EXPECT_NE(msg.find("/nonexistent/q.csv"), std::string::npos);
 }
 
+TEST(SingleSpectrumReaders, AFolderGivenForTheFileIsNamed) {
+  TempDir dir;
+  const std::string folder = dir / "q.csv";
+  std::filesystem::create_directories(folder);
+  const std::string expect = "'" + folder + "': is a directory, not a file";
+  EXPECT_EQ(ErrorOf([&] { ReadSingleSpectrumCsv(folder, '.'); }), expect);
+  EXPECT_EQ(ErrorOf([&] { ReadSingleSpectrumDx(folder); }), expect);
+  EXPECT_EQ(ErrorOf([&] { ReadSingleSpectrumJcm(folder, '.'); }), expect);
+}
+
 // ---- .jcm ---------------------------------------------------------------------------------
 
 TEST(SingleSpectrumJcm, TabSeparatedPairsUpToEnd) {
@@ -244,6 +273,8 @@ TEST(SingleSpectrumJcm, BadFilesGiveClearErrors) {
       {"1000\t1\n##END\n", "\"##XYDATA\""},
       {"##XYDATA\n1000 1\n##END\n", "line 2"},
       {"##XYDATA\n1000\tq\n##END\n", "line 2"},
+      {"##XYDATA\n1000\t1\n1002\tnan\n##END\n", "'j.jcm': line 3: NAN is not a finite number"},
+      {"##XYDATA\ninf\t1\n##END\n", "'j.jcm': line 2: INF is not a finite number"},
   };
   for (const auto& c : cases) {
     std::string msg = ErrorOf([&] { ParseSingleSpectrumJcm(Lines(c.text), '.', "j.jcm"); });

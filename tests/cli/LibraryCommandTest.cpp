@@ -51,7 +51,8 @@ TEST_F(LibraryCommand, BadInputFailsWithoutACopy) {
   test::WriteBytes(dir / "good.txt", "Wavenumber\tA\r\n1\t0.5\r\n");
   r = Cli("library --library good.txt --copy-to blocker/sub --from T --to A");
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("Directory could not be created"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("'blocker/sub': Directory could not be created"), std::string::npos)
+      << r.err;
 
   EXPECT_EQ(Cli("library --library good.txt --copy-to out --from T --to R").status, 2);
   EXPECT_EQ(Cli("library --library missing.txt --copy-to out --from T --to A").status, 2);

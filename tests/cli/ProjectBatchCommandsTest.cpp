@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <string>
 
 #include "core/TextFile.h"
@@ -81,6 +82,70 @@ TEST_F(ProjectBatchCommands, TruncatedProjectIsAnErrorNamingTheSection) {
           "pelora-cli: error: 'a/cut.ini': the required section ****ProbWeights**** is missing"));
   EXPECT_EQ(test::ReadBytes(dir / "a/cut.ini"), before);  // nothing written back
   EXPECT_EQ(Cli("project --project a/cut.ini").status, 1);
+}
+
+// The project text with the first value line of a section replaced.
+std::string WithValue(const std::string& text, const std::string& marker,
+                      const std::string& value) {
+  const auto at = text.find(marker + "\r\n") + marker.size() + 2;
+  return text.substr(0, at) + value + text.substr(text.find("\r\n", at));
+}
+
+TEST_F(ProjectBatchCommands, CorruptFieldsStopEveryCommandNamingFileLineAndValue) {
+  ASSERT_EQ(Cli("analyze --library " + library +
+                " --project a/p.ini a/demo_xy_0000_0000.spe a/demo_xy_0001_0000.spe")
+                .status,
+            0);
+  const std::string text = test::ReadBytes(dir / "a/p.ini");
+  struct Case {
+    const char* marker;
+    const char* value;
+    const char* message;
+  } cases[] = {
+      {"****FPRresolution****", "nan",
+       "(****FPRresolution****): NAN is not a finite number of 0 or above"},
+      {"****FPRresolution****", "-5", "(****FPRresolution****): -5 is not a finite number of 0"},
+      {"****FPAsize****", "0", "(****FPAsize****): 0 is not an FPA size"},
+      {"****nFPAtile****", "-1", "(****nFPAtile****): -1 is outside 0 to 65534"},
+      {"****MosaicMax****", "2147483647", "(****MosaicMax****): 2147483647 is outside 0 to 65535"},
+      {"****RefSpectraCount****", "0", "reference 1 is checked, but RefSpectraCount 0"},
+      {"****CorrelationTresholds****", "nan", "(****CorrelationTresholds****): NAN"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.marker) + " " + c.value);
+    test::WriteBytes(dir / "a/bad.ini", WithValue(text, c.marker, c.value));
+    for (const char* command :
+         {"project --project a/bad.ini", "detect --project a/bad.ini --csv r.csv"}) {
+      CliRun r = Cli(command);
+      EXPECT_EQ(r.status, 1) << command;
+      EXPECT_THAT(r.err, HasSubstr("pelora-cli: error: 'a/bad.ini': ")) << command;
+      EXPECT_THAT(r.err, HasSubstr(c.message)) << command;
+      EXPECT_FALSE(Exists("r.csv"));
+    }
+  }
+}
+
+TEST_F(ProjectBatchCommands, ThreadsAreBoundedAndABrokenSettingsFileIsKept) {
+  for (const char* threads : {"100000", "-1", "1025"}) {
+    CliRun r = Cli(std::string("--threads ") + threads + " info a/demo_xy_0000_0000.spe");
+    EXPECT_EQ(r.status, 2) << threads;
+    EXPECT_THAT(r.err, HasSubstr("--threads")) << threads;
+  }
+  for (const char* threads : {"0", "1", "1024"})
+    EXPECT_EQ(Cli(std::string("--threads ") + threads + " info a/demo_xy_0000_0000.spe").status, 0)
+        << threads;
+  EXPECT_THAT(Cli("--help").out, HasSubstr("1 to 1024"));
+
+  // u.usd was written with the defaults by the first run; a NaN threshold in it is an error.
+  std::string settings = test::ReadBytes(dir / "u.usd");
+  ASSERT_EQ(settings.size(), 100u);
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  settings.replace(8, 4, reinterpret_cast<const char*>(&nan), 4);
+  test::WriteBytes(dir / "u.usd", settings);
+  CliRun r = Cli("info a/demo_xy_0000_0000.spe");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_THAT(r.err, HasSubstr("u.usd': byte 8 (CorrelationTresholds[0][0]): NAN is not a finite"));
+  EXPECT_EQ(test::ReadBytes(dir / "u.usd"), settings);
 }
 
 TEST_F(ProjectBatchCommands, MovedProjectNeedsTheNewPlacesAndKeepsThem) {

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -105,6 +107,28 @@ TEST_F(TileCommands, BadInputExitsOneNamingTheFile) {
                      (t.dir / "s_xy_0001_0120.wno").c_str());
        },
        "s_xy_0001_0120.spe"},
+      {"machine data with a NaN resolution",
+       [](TileCommands& t) {
+         WriteBytes(t.dir / "MachineTypeData.ini", "FPAsize=16\r\nFPAresolution=nan\r\n");
+       },
+       "MachineTypeData.ini': line 2 (FPAresolution): NAN is not a finite number"},
+      {"machine data with a negative resolution",
+       [](TileCommands& t) {
+         WriteBytes(t.dir / "MachineTypeData.ini", "FPAsize=16\r\nFPAresolution=-5\r\n");
+       },
+       "line 2 (FPAresolution): -5 is not a finite number of 0 or above"},
+      {"NaN wavenumbers",
+       [](TileCommands& t) {
+         WriteFloats(ChangeExtension(t.Tile(1), "wno"), std::vector<float>(8, NAN));
+       },
+       "s_xy_0001_0000.wno': wavenumber 1: NAN is not a finite number"},
+      // Last: the folder stays where the next case's tile would be written.
+      {"a folder as tile",
+       [](TileCommands& t) {
+         std::remove(t.Tile(0).c_str());
+         std::filesystem::create_directories(t.Tile(0));
+       },
+       "s_xy_0000_0000.spe': is a directory, not a file"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

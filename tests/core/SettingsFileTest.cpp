@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <limits>
+
 #include "core/BinaryIO.h"
 #include "core/DefaultsFile.h"
 #include "core/Errors.h"
@@ -26,6 +30,40 @@ TEST(Settings, RecordIsHundredBytesAndRoundTrips) {
   auto shortBytes = bytes;
   shortBytes.resize(99);
   EXPECT_THROW(SettingsFromBytes(shortBytes, "x.usd"), IoError);
+}
+
+TEST(Settings, AValueOutsideItsRangeNamesTheFileTheFieldAndTheValue) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    std::size_t offset;  // of the byte or Single that is spoilt
+    std::function<void(ByteWriter&)> value;
+    const char* expect;
+  } cases[] = {
+      {0, [](ByteWriter& w) { w.U8(0); }, "byte 0 (WidthOfArrayToCreateDerivatives): 0 "},
+      {0, [](ByteWriter& w) { w.U8(255); }, "byte 0 (WidthOfArrayToCreateDerivatives): 255 "},
+      {0, [](ByteWriter& w) { w.U8(8); }, "byte 0 (WidthOfArrayToCreateDerivatives): 8 "},
+      {8, [&](ByteWriter& w) { w.F32(nan); }, "byte 8 (CorrelationTresholds[0][0]): NAN "},
+      {52, [&](ByteWriter& w) { w.F32(-inf); }, "byte 52 (CorrelationTresholds[5][1]): -INF "},
+      {56, [&](ByteWriter& w) { w.F32(inf); }, "byte 56 (CO2boundaries[0]): INF "},
+      {76, [&](ByteWriter& w) { w.F32(nan); }, "byte 76 (MaxSignalRange[1]): NAN "},
+      {80, [&](ByteWriter& w) { w.F32(nan); }, "byte 80 (NoiceToMaxSignal): NAN "},
+      {96, [&](ByteWriter& w) { w.F32(nan); }, "byte 96 (HeatMapBoundaryMaxScore): NAN "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expect);
+    auto bytes = SettingsToBytes(AnalysisSettings{});
+    ByteWriter w;
+    c.value(w);
+    std::copy(w.Bytes().begin(), w.Bytes().end(), bytes.begin() + static_cast<long>(c.offset));
+    try {
+      SettingsFromBytes(bytes, "x.usd");
+      ADD_FAILURE() << "accepted";
+    } catch (const RangeError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(std::string("'x.usd': ") + c.expect, 0), 0u)
+          << e.what();
+    }
+  }
 }
 
 TEST(Settings, DerivativeHalfWidthRoundsHalfToEven) {

@@ -81,6 +81,28 @@ TEST(AgilentHeader, WaveNumbers) {
                ConvertError);
   EXPECT_THROW(ParseAgilentHeaderWaveNumbers({"wavelength = {", "abc", "def"}, "a.hdr"),
                ConvertError);
+  // Numbers that parse but label no band: every band would carry them.
+  struct Bad {
+    const char* first;
+    const char* second;
+    const char* expect;
+  } bad[] = {
+      {" nan,", " 953.820,", "'a.hdr': line 3 (the first wavenumber): NAN is not a finite number"},
+      {" 949.963,", " inf,", "'a.hdr': line 4 (the second wavenumber): INF is not a finite number"},
+      {" -5,", " 953.820,",
+       "'a.hdr': line 3 (the first wavenumber): -5 is not a finite number above 0"},
+      {" 949.963,", " 949.963,",
+       "'a.hdr': the wavenumber step: 0 is not a finite number other than 0"},
+      {" 949.963,", " 1e300,", "'a.hdr': line 4 (the second wavenumber): 1E+300 is too large"},
+  };
+  for (const auto& b : bad) {
+    try {
+      ParseAgilentHeaderWaveNumbers({"x", "wavelength = {", b.first, b.second}, "a.hdr");
+      ADD_FAILURE() << b.expect;
+    } catch (const RangeError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(b.expect, 0), 0u) << e.what();
+    }
+  }
 }
 
 TEST(AgilentHeader, TheMosaicsOwnHeaderIsPreferred) {

@@ -55,6 +55,10 @@ std::string DxTile(int edge, const DxAxis& axis, const std::function<int(int, in
   return s;
 }
 
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  return text.replace(text.find(from), from.size(), to);
+}
+
 int Ordinate(int p, int q) {
   return (p * 10 + q) * ((p + q) % 2 ? -1 : 1);
 }
@@ -164,16 +168,21 @@ TEST(BrukerReader, DescendingFileAscendsWithBandZeroAtTheLowEnd) {
 }
 
 TEST(BrukerReader, AHeaderRealThatIsNotANumberWritesNothing) {
-  Converted c;
-  DxAxis axis{"12x", "1006", "2", 4};
-  auto a = c.dir / "s_0_0.dx";
-  WriteBytes(a, DxTile(16, axis, Ordinate));
-  ConvertDXMosaic(c.ws, c.host, {a});
-  EXPECT_TRUE(c.ws.ConversionAborted);
-  ASSERT_EQ(c.host.Messages.size(), 1u);
-  EXPECT_EQ(c.host.Messages[0], "The .dx file had an invalid entry. 12x should be a real number");
-  EXPECT_FALSE(FileExists(c.dir / "MachineTypeData.ini"));
-  EXPECT_FALSE(FileExists(c.dir / "s_0_0_xy_0000_0000.spe"));
+  // "nan" and "inf" read as numbers, but are no more a real wavenumber than "12x".
+  for (const char* first : {"12x", "nan", "inf"}) {
+    SCOPED_TRACE(first);
+    Converted c;
+    DxAxis axis{first, "1006", "2", 4};
+    auto a = c.dir / "s_0_0.dx";
+    WriteBytes(a, DxTile(16, axis, Ordinate));
+    ConvertDXMosaic(c.ws, c.host, {a});
+    EXPECT_TRUE(c.ws.ConversionAborted);
+    ASSERT_EQ(c.host.Messages.size(), 1u);
+    EXPECT_EQ(c.host.Messages[0], "'" + a + "': ##FIRSTX: The .dx file had an invalid entry. " +
+                                      first + " should be a real number");
+    EXPECT_FALSE(FileExists(c.dir / "MachineTypeData.ini"));
+    EXPECT_FALSE(FileExists(c.dir / "s_0_0_xy_0000_0000.spe"));
+  }
 }
 
 TEST(BrukerReader, BadTilesStopWithTheFileNamed) {
@@ -198,8 +207,20 @@ TEST(BrukerReader, BadTilesStopWithTheFileNamed) {
       {extra, "more pixel spectra than the 256"},
       {noPoints, "\"##NPOINTS\""},
       {shortBlock, "pixel spectrum 1 of 256 holds 2 points where ##NPOINTS says 4"},
+      {DxTile(16, DxAxis{"1000", "1006", "0", 4}, Ordinate), "##DELTAX: 0 is not a finite number"},
+      {Replaced(good, "##$MAP_DELTA_X=5,5", "##$MAP_DELTA_X=-5"),
+       "##$MAP_DELTA_X: -5 is not a finite number above 0"},
+      {Replaced(good, "##$MAP_DELTA_Y=6.5", "##$MAP_DELTA_Y=0"),
+       "##$MAP_DELTA_Y: 0 is not a finite number above 0"},
+      {DxTile(16, axis, Ordinate, "inf"), "line 10 (pixel spectrum 1 of 256: ##YFACTOR): INF"},
+      {DxTile(16, axis, Ordinate, "0"), "line 10 (pixel spectrum 1 of 256: ##YFACTOR): 0"},
+      {DxTile(16, axis, Ordinate, "1e300"),
+       "pixel spectrum 1 of 256, point 2: -1E+300 is too large for a single-precision number"},
+      {DxTile(16, DxAxis{"1000", "1e300", "1e38", 65}, [](int, int) { return 1; }),
+       "the last wavenumber of ##FIRSTX, ##DELTAX and ##NPOINTS: 6.4E+39 is too large"},
   };
   for (const auto& k : cases) {
+    SCOPED_TRACE(k.expect);
     Converted c;
     auto a = c.dir / "t_0_0.dx";
     WriteBytes(a, k.text);

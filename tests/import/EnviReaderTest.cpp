@@ -111,6 +111,51 @@ TEST(EnviHeader, EachMissingKeyItsProblem) {
   EXPECT_THROW(ParseEnviHeader(floatsOnly, "h.hdr"), ConvertError);
 }
 
+TEST(EnviHeader, AProblemNamesTheFileAndTheLineThatHoldsIt) {
+  const std::vector<std::string> good = {"samples = 4", "lines = 3", "bands = 2",
+                                         "interleave = bsq", "wavelength = {1000,1002}"};
+  struct Case {
+    std::size_t line;  // the line replaced
+    std::string text;
+    EnviProblem problem;
+    std::string detail;
+  } cases[] = {
+      {0, "samples = -4", EnviProblem::NoSamples, "line 1: '-4' is not a whole number"},
+      {1, "lines = 0", EnviProblem::NoLines, "line 2: '0' is not a whole number"},
+      {2, "bands = two", EnviProblem::NoBands, "line 3: 'two' is not a whole number"},
+      {4, "wavelength = {1000,nan}", EnviProblem::BadWavelength,
+       "line 5: wavelength 2 'nan' is not a finite number"},
+      {4, "wavelength = {inf,1002}", EnviProblem::BadWavelength,
+       "line 5: wavelength 1 'inf' is not a finite number"},
+      {4, "wavelength = {1000,1002,1004}", EnviProblem::BadWavelength,
+       "line 5: 3 wavelengths where bands is 2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    auto lines = good;
+    lines[c.line] = c.text;
+    auto h = ParseEnviHeader(lines, "h.hdr");
+    EXPECT_EQ(h.Problem, c.problem);
+    EXPECT_EQ(h.Detail.rfind(c.detail, 0), 0u) << h.Detail;
+    EXPECT_EQ(EnviHeaderMessage(h, "/d/h.hdr"),
+              "'/d/h.hdr': " + EnviMessage(c.problem) + " (" + h.Detail + ")");
+  }
+  // A pixel size that is no size is an error of its own; 0 counts as not given.
+  for (const char* size : {"{nan, nan}", "{-0.0000055, 0.0000055}", "{inf}"}) {
+    auto lines = good;
+    lines.push_back(std::string("pixel size = ") + size);
+    try {
+      ParseEnviHeader(lines, "h.hdr");
+      ADD_FAILURE() << size;
+    } catch (const RangeError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind("'h.hdr': line 6 (pixel size): ", 0), 0u) << e.what();
+    }
+  }
+  auto zero = good;
+  zero.push_back("pixel size = {0, 0}");
+  EXPECT_EQ(ParseEnviHeader(zero, "h.hdr").PixelSize, 0);
+}
+
 TEST(EnviHeader, RegionPosition) {
   EXPECT_EQ(ParseEnviRegionPosition({"x", "RegionG[120_-45][7]"}, "h.hdr"),
             (std::pair<int, int>(120, -45)));
@@ -269,19 +314,20 @@ TEST(EnviConversion, RefusalsWriteNothing) {
     std::string name;
     std::function<std::vector<std::string>(EnviFixture&)> files;
     std::string message;
+    std::string file;  // named in the message
   } cases[] = {
       {"odd count",
        [](EnviFixture& f) {
          return std::vector<std::string>{f.Pair("a", 2, 2, Ramp(2), "bsq", Value) + ".hdr"};
        },
-       EnviMessage(EnviProblem::HeaderCount)},
+       EnviMessage(EnviProblem::HeaderCount), "a.hdr"},
       {"no partner",
        [](EnviFixture& f) {
          std::string a = f.Pair("a", 2, 2, Ramp(2), "bsq", Value);
          std::string b = f.Pair("b", 2, 2, Ramp(2), "bsq", Value);
          return std::vector<std::string>{a + ".hdr", b + ".hdr", a + ".dat", f.dir / "c.dat"};
        },
-       EnviMessage(EnviProblem::NoDataFile)},
+       EnviMessage(EnviProblem::NoDataFile), "b.hdr"},
       {"descending",
        [](EnviFixture& f) {
          std::string a = f.Pair("a", 2, 2, {1002, 1000}, "bsq", Value);
@@ -289,7 +335,8 @@ TEST(EnviConversion, RefusalsWriteNothing) {
        },
        "The ENVI file does not contain the wavelength data in the right format wavelength and the "
        "data can hence not "
-       "be loaded"},
+       "be loaded",
+       "a.hdr"},
   };
   for (const auto& c : cases) {
     EnviFixture f;
@@ -297,7 +344,9 @@ TEST(EnviConversion, RefusalsWriteNothing) {
     EXPECT_FALSE(f.Run(files, Choice(16, 5.5f, "A", "A")).Ran) << c.name;
     EXPECT_TRUE(f.ws.ConversionAborted) << c.name;
     ASSERT_FALSE(f.host.Messages.empty()) << c.name;
-    EXPECT_EQ(f.host.Messages.back(), c.message);
+    const std::string& shown = f.host.Messages.back();
+    EXPECT_NE(shown.find(c.message), std::string::npos) << shown;
+    EXPECT_NE(shown.find(f.dir / c.file), std::string::npos) << shown;
     EXPECT_FALSE(AnyFileWithExtension(f.dir, ".spe")) << c.name;
   }
   // A data file shorter than its header says: an error naming it, before any tile.

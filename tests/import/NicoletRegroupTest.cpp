@@ -56,6 +56,15 @@ TEST(NicoletRegroup, MapDescriptionKeysIgnoreCaseAndKeepTheTileNameCase) {
       {"first map location: 0, 0\nlast map location: 1, 1\nmapping stage: 10 micro\ntile name: "
        "../x\n",
        "plain name"},
+      {"first map location: 0, 0\nlast map location: 1, 1\nmapping stage: nan micro\ntile name: "
+       "a\n",
+       "line 3 (mapping stage step): NAN is not a finite number"},
+      {"first map location: 0, 0\nlast map location: 1, 1\nmapping stage: -10 micro\ntile name: "
+       "a\n",
+       "line 3 (mapping stage step): -10 is not a finite number above 0"},
+      {"first map location: 0, 0\nlast map location: inf, 1\nmapping stage: 10 micro\ntile name: "
+       "a\n",
+       "line 2 (last map location x): INF is not a finite number"},
   };
   for (const auto& c : bad) {
     std::string msg = ErrorOf([&] { ParseMapDescription(Lines(c.text), "m.txt"); });
@@ -186,6 +195,40 @@ TEST(NicoletRegroup, AMissingPointFileStopsBeforeAnyTile) {
   std::string msg = ErrorOf([&] { ConvertNicoletDXfiles(ws, host, dir / "map.txt"); });
   EXPECT_NE(msg.find("map point 3 of 4 is missing"), std::string::npos) << msg;
   EXPECT_FALSE(FileExists(dir / "Sample_0000_0000.dx"));
+}
+
+TEST(NicoletRegroup, APointFileThatIsNoSpectrumStopsBeforeAnyTile) {
+  const std::string good = Spectrum(3);
+  struct Case {
+    std::string third;  // the text of point 3
+    std::string expect;
+  } cases[] = {
+      {"garbage\r\n", "no line holds the label \"##FIRSTX\""},
+      {good.substr(0, good.find("##END=")), "without a \"##END=\" line"},
+      {std::string(good).replace(good.find("##YFACTOR=0.5"), 13, "##YFACTOR=inf"), "##YFACTOR"},
+      {std::string(good).replace(good.find("##FIRSTX=1000"), 13, "##FIRSTX=nan"),
+       "##FIRSTX: The .dx file had an invalid entry. nan should be a real number"},
+      {std::string(good).replace(good.find("1004 32 -33"), 11, "1004 32"),
+       "holds 3 values where ##NPOINTS says 4"},
+      {std::string(good)
+           .replace(good.find("##NPOINTS=4"), 11, "##NPOINTS=2")
+           .replace(good.find("1004 32 -33\r\n"), 13, ""),
+       "holds 2 points where '"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expect);
+    TempDir dir;
+    for (int k : {1, 2, 4})
+      WriteBytes(dir / ("point000" + std::to_string(k) + ".jdx"), Spectrum(k));
+    WriteBytes(dir / "point0003.jdx", c.third);
+    WriteBytes(dir / "map.txt", Description("10, 10"));
+    Workspace ws;
+    TestHost host;
+    std::string msg = ErrorOf([&] { ConvertNicoletDXfiles(ws, host, dir / "map.txt"); });
+    EXPECT_EQ(msg.rfind("'" + dir / "point0003.jdx" + "': ", 0), 0u) << msg;
+    EXPECT_NE(msg.find(c.expect), std::string::npos) << msg;
+    EXPECT_FALSE(FileExists(dir / "Sample_0000_0000.dx"));
+  }
 }
 
 TEST(NicoletRegroup, RealNicoletSpectraKeepTheirDataLines) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/BinaryIO.h"
 #include "core/Errors.h"
 #include "import/ConvertMosaics.h"
@@ -43,6 +45,35 @@ TEST(FsmHeader, ShorterThanAnnounced) {
   }
   // Cut inside the header's texts.
   EXPECT_THROW(ParseFsmHeader(data, 120, 120, "a.fsm"), IoError);
+}
+
+TEST(FsmHeader, AnAxisOrPixelStepThatIsNoSizeNamesTheFile) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    double pixelStep, waveStep, lastWave;
+    const char* expect;
+  } cases[] = {
+      {50, 1e300, 1000, "wavenumber 5 of the header's axis: -4E+300 is too large"},
+      {50, 1e38, 1000, "wavenumber 5 of the header's axis: -4E+38 is too large"},
+      {50, 0, 1000, "the wavenumber step of the header: 0 is not a finite number other than 0"},
+      {50, nan, 1000, "the wavenumber step of the header: NAN "},
+      {50, -2, nan, "the last wavenumber of the header: NAN is not a finite number"},
+      {0, -2, 1000, "the pixel step of the header: 0 is not a finite number above 0"},
+      {-50, -2, 1000, "the pixel step of the header: -50 is not a finite number above 0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expect);
+    std::string bytes = FsmBytes(3, 2, 5, c.pixelStep, c.waveStep, c.lastWave, "A",
+                                 [](int, int, int) { return 1.0f; });
+    auto data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    try {
+      ParseFsmHeader(data, bytes.size(), bytes.size(), "a.fsm");
+      ADD_FAILURE() << "accepted";
+    } catch (const Error& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(std::string("'a.fsm': ") + c.expect, 0), 0u)
+          << e.what();
+    }
+  }
 }
 
 struct FsmFixture {

@@ -130,7 +130,11 @@ TEST(RefSpecCopy, ConversionWindowOk) {
   test::WriteBytes(dir / "blocker", "a file where the folder should be");
   EXPECT_FALSE(
       ConvertRefSpecOKBitBtnClick(ws, host, {kRealLibrary, dir.Path() + "blocker/sub", "A", "T"}));
-  EXPECT_EQ(host.Messages, (std::vector<std::string>{"Directory could not be created"}));
+  ASSERT_EQ(host.Messages.size(), 1u);
+  EXPECT_EQ(
+      host.Messages[0].rfind("'" + dir.Path() + "blocker/sub': Directory could not be created", 0),
+      0u)
+      << host.Messages[0];
 
   auto written =
       ConvertRefSpecOKBitBtnClick(ws, host, {kRealLibrary, dir.Path() + "new/deeper", "A", "T"});

@@ -357,6 +357,15 @@ TEST(RefSpecFile, BadFilesNameFileAndLine) {
       {"reference without values", head + "1\t1\t\n2\t1\t\n", Io, "'B' has no values"},
       {"wavenumbers back and forth", head + "1\t1\t1\n3\t1\t1\n2\t1\t1\n", Io, "line 4"},
       {"repeated wavenumber", head + "1\t1\t1\n1\t1\t1\n", Io, "do not run in one direction"},
+      {"file cut in the middle of the last row", head + "1\t1\t1\n2\t1", Io,
+       "line 3: holds 2 cells where the header line names 3 columns"},
+      {"row cut short inside the table", head + "1\t1\t1\n2\n3\t1\t1\n", Io,
+       "line 3: holds 1 cells where the header line names 3 columns"},
+      {"infinite wavenumber", head + "inf\t1\t1\n", Convert, "line 2: wavenumber: 'inf'"},
+      {"NaN range bound", "2.RangeLow\tnan\t1\n" + head + "1\t1\t1\n", Convert,
+       "line 1: 2.rangelow of 'A': 'nan'"},
+      {"NaN density", "MaterialDensity\t1\tnan\n" + head + "1\t1\t1\n", Convert,
+       "density of 'B': 'nan'"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

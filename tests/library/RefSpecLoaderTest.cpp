@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <cmath>
 
 #include "core/Errors.h"
@@ -114,6 +116,17 @@ TEST(RefSpecLoader, LoadResetsEarlierResultsAndKeepsThemOnFailure) {
   EXPECT_EQ(ws.RefSpectraCount, 2u);
   EXPECT_EQ(ws.RefSpec[1].Heading, "B");
   EXPECT_EQ(ws.SpecRefRawMode, "A");
+
+  // Nor does a folder given for the file.
+  const std::string folder = dir / "folder.txt";
+  std::filesystem::create_directories(folder);
+  try {
+    LoadRefSpectra(ws, host, folder);
+    ADD_FAILURE() << "no error";
+  } catch (const IoError& e) {
+    EXPECT_EQ(std::string(e.what()), "'" + folder + "': is a directory, not a file");
+  }
+  EXPECT_EQ(ws.RefSpecFile, good);
 
   // A cancelled modes window changes nothing either.
   host.ReferenceModesAnswers.push_back(std::nullopt);

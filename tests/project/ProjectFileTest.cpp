@@ -304,7 +304,43 @@ TEST(ProjectFileReader, BadValuesNameTheLine) {
        "its tiles reach",
        true},
       {26, "33", "line 27 (****MosaicMax****): a map of 33 x 32 pixels", true},
+      {3, "nan", "line 4 (****FPRresolution****): NAN is not a finite number of 0 or above", true},
+      {3, "-5", "line 4 (****FPRresolution****): -5 is not a finite number of 0 or above", true},
+      {3, "-5,5", "line 4 (****FPRresolution****): -5.5 is not a finite number of 0", true},
+      {5, "0", "line 6 (****FPAsize****): 0 is not an FPA size of 16, 32, 64 or 128", true},
+      {5, "48", "line 6 (****FPAsize****): 48 is not an FPA size of 16, 32, 64 or 128", true},
+      {15, "-1", "line 16 (****nFPAtile****): -1 is outside 0 to 65534", true},
+      {26, "2147483647", "line 27 (****MosaicMax****): 2147483647 is outside 0 to 65535", true},
+      {27, "-3", "line 28 (****MosaicMax****): -3 is outside 0 to 65535", true},
+      {34, "nan", "line 35 (****ProbWeights****): NAN is not a finite number", true},
+      {36, "1e300", "line 37 (****ProbWeights****): 1E+300 is too large", true},
   };
+  // Optional sections put in front: their values are checked the same way.
+  struct Optional {
+    std::vector<std::string> section;
+    std::string message;
+  };
+  const std::vector<Optional> optional = {
+      {{"****WidthOfArrayToCreateDerivatives****", "0"},
+       "line 2 (****WidthOfArrayToCreateDerivatives****): 0 is not an odd number from 3 to 99"},
+      {{"****WidthOfArrayToCreateDerivatives****", "255"},
+       "line 2 (****WidthOfArrayToCreateDerivatives****): 255 is not an odd number from 3 to 99"},
+      {{"****CorrelationTresholds****", "0.1", "nan"},
+       "line 3 (****CorrelationTresholds****): NAN is not a finite number"},
+      {{"****CO2boundaries****", "-inf"}, "line 2 (****CO2boundaries****): -INF is not a finite"},
+      {{"****HeatMapBoundaryMaxScore****", "1e39"},
+       "line 2 (****HeatMapBoundaryMaxScore****): 1E+39 is too large"},
+  };
+  for (const auto& o : optional) {
+    auto lines = RequiredOnly();
+    lines.insert(lines.begin(), o.section.begin(), o.section.end());
+    try {
+      ParseProjectFile("bad.ini", lines, AnalysisSettings{}, '.');
+      ADD_FAILURE() << o.message;
+    } catch (const RangeError& e) {
+      EXPECT_THAT(e.what(), HasSubstr("'bad.ini': " + o.message));
+    }
+  }
   for (const auto& c : cases) {
     auto lines = RequiredOnly();
     lines[c.line] = c.text;
@@ -367,6 +403,30 @@ TEST(ProjectFileApply, LibraryCountDecidesTheCheckFlags) {
 
   ws.RefSpectraCount = 0;  // a library with fewer references than the project analysed
   EXPECT_THROW(ApplyProjectReferences(ws, d, "p.ini"), RangeError);
+}
+
+TEST(ProjectFileApply, ACheckedReferenceNeedsANamedProbabilityFile) {
+  struct Case {
+    std::size_t line;
+    std::string text;
+    std::string message;
+  } cases[] = {
+      {29, "0", "'p.ini': reference 1 is checked, but RefSpectraCount 0 lists no probability file"},
+      {41, "", "'p.ini': the probability file of the checked reference 1 has an empty name"},
+  };
+  for (const auto& c : cases) {
+    auto lines = RequiredOnly();
+    lines[c.line] = c.text;
+    ProjectData d = ParseProjectFile("p.ini", lines, AnalysisSettings{}, '.');
+    Workspace ws;
+    ws.RefSpectraCount = 1;
+    try {
+      ApplyProjectReferences(ws, d, "p.ini");
+      ADD_FAILURE() << c.message;
+    } catch (const Error& e) {
+      EXPECT_THAT(e.what(), HasSubstr(c.message));
+    }
+  }
 }
 
 // ---- saving with the probability files ----

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "core/Errors.h"
 #include "support/TempDir.h"
 
@@ -59,7 +61,12 @@ TEST(MachineData, BadValuesNameTheFile) {
       {"FPAsize=128\r\nFPAresolution=five\r\n", false},
       {"FPAsize=128\r\nMaxNtiles=x1\r\n", false},
       {"FPAsize=300\r\n", true},
+      {"FPAsize=0\r\n", true},
       {"FPAsize=128\r\nMaxNtiles=70000\r\n", true},
+      {"FPAsize=128\r\nFPAresolution=nan\r\n", true},
+      {"FPAsize=128\r\nFPAresolution=-5\r\n", true},
+      {"FPAsize=128\r\nFPAresolution=inf\r\n", true},
+      {"FPAsize=128\r\nFPAresolution=1e300\r\n", true},
   };
   for (const auto& [text, range] : cases) {
     SCOPED_TRACE(text);
@@ -76,6 +83,21 @@ TEST(MachineData, BadValuesNameTheFile) {
   }
   Workspace ws;
   EXPECT_THROW(LoadMachineData(ws, dir / "missing.ini"), IoError);
+  // The message names the line, the key and the value as well.
+  WriteBytes(dir / "m.ini", "Machine=Agilent\r\nFPAsize=128\r\nFPAresolution=nan\r\n");
+  try {
+    LoadMachineData(ws, dir / "m.ini");
+    FAIL();
+  } catch (const RangeError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "'" + (dir / "m.ini") + "': line 3 (FPAresolution): NAN is not a finite number");
+  }
+  // 0 is the resolution a conversion leaves when none was known: it loads as it stands.
+  WriteBytes(dir / "m.ini", "FPAsize=128\r\nFPAresolution=0,000\r\n");
+  LoadMachineData(ws, dir / "m.ini");
+  EXPECT_EQ(ws.FPAresolution, 0.f);
+  std::filesystem::create_directories(dir / "folder.ini");
+  EXPECT_THROW(LoadMachineData(ws, dir / "folder.ini"), IoError);
 }
 
 TEST(MachineData, WritesTheLinesInOrderAndReadsThemBack) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+#include <limits>
+
 #include "core/Errors.h"
 #include "core/Paths.h"
 #include "core/TestHost.h"
@@ -97,6 +101,60 @@ TEST(TileFiles, ShortOrMissingTilesAreErrorsNamingTheFile) {
   Workspace noSize;
   WriteTile(dir / "ok.spe", 16, 1, Value);
   EXPECT_THROW(LoadConvertedTile(noSize, host, dir / "ok.spe"), RangeError);
+}
+
+TEST(TileFiles, BrokenCompanionsAndFoldersAreErrorsNamingTheFile) {
+  TempDir dir;
+  Workspace ws = WorkspaceOf(16);
+  TestHost host;
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& spe)> spoil;
+    std::string file, expect;  // the file named (within the folder) and the message's end
+  } cases[] = {
+      {"NaN wavenumber",
+       [&](const std::string& spe) {
+         WriteFloats(ChangeExtension(spe, "wno"), {1000, nan});
+       },
+       "t.wno", ": wavenumber 2: NAN is not a finite number"},
+      {"infinite wavenumber",
+       [&](const std::string& spe) {
+         WriteFloats(ChangeExtension(spe, "wno"), {-inf, 1002});
+       },
+       "t.wno", ": wavenumber 1: -INF is not a finite number"},
+      {"a folder as tile",
+       [](const std::string& spe) {
+         std::filesystem::remove(spe);
+         std::filesystem::create_directories(spe);
+       },
+       "t.spe", ": is a directory, not a file"},
+      {"a folder as wavenumbers",
+       [](const std::string& spe) {
+         std::filesystem::remove(ChangeExtension(spe, "wno"));
+         std::filesystem::create_directories(ChangeExtension(spe, "wno"));
+       },
+       "t.wno", ": is a directory, not a file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir tile;
+    const std::string spe = tile / "t.spe";
+    WriteTile(spe, 16, 2, Value);
+    c.spoil(spe);
+    try {
+      LoadConvertedTile(ws, host, spe);
+      ADD_FAILURE() << "loaded";
+    } catch (const Error& e) {
+      EXPECT_EQ(std::string(e.what()), "'" + (tile / c.file) + "'" + c.expect);
+    }
+  }
+  const std::string folder = dir / "d.spe";
+  std::filesystem::create_directories(folder);
+  std::vector<float> band;
+  EXPECT_THROW(ReadTileBand(ws, folder, 0, band), IoError);
+  EXPECT_THROW(CountBandRecords(ws, folder), IoError);
 }
 
 TEST(TileFiles, ReadsOneBandBySeeking) {
