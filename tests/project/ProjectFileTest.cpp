@@ -299,8 +299,8 @@ TEST(ProjectFileReader, BadValuesNameTheLine) {
       {18, "-1", "line 19 (****FPAtiles****): -1 is outside 0 to 65535", true},
       {34, "one", "line 35 (****ProbWeights****): 'one' is not a valid number", false},
       // A map larger than its tiles reach would be allocated before any tile is read.
-      {27, "100000",
-       "line 28 (****MosaicMax****): a map of 32 x 100000 pixels is larger than the 32 x 32 that "
+      {27, "60000",
+       "line 28 (****MosaicMax****): a map of 32 x 60000 pixels is larger than the 32 x 32 that "
        "its tiles reach",
        true},
       {26, "33", "line 27 (****MosaicMax****): a map of 33 x 32 pixels", true},
