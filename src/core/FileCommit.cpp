@@ -65,7 +65,9 @@ std::vector<std::string> Lines(const std::vector<std::uint8_t>& bytes) {
 
 }  // namespace
 
-std::string CommitJournalName(const std::string& record) { return record + ".commit"; }
+std::string CommitJournalName(const std::string& record) {
+  return record + ".commit";
+}
 
 FileCommit::FileCommit(std::string record) : record_(std::move(record)) {
   FinishInterruptedCommit(record_);
@@ -132,8 +134,8 @@ void FinishInterruptedCommit(const std::string& record) {
   try {
     lines = Lines(ReadWholeFile(journal));
   } catch (const Error& e) {
-    throw IoError(FileMessage(record, std::string("an interrupted save cannot be finished: ") +
-                                          e.what()));
+    throw IoError(
+        FileMessage(record, std::string("an interrupted save cannot be finished: ") + e.what()));
   }
   if (lines.empty() || lines[0] != kJournalHead || lines.size() % 2 != 1)
     throw IoError(FileMessage(journal, "is not the journal of an interrupted save"));
@@ -142,8 +144,8 @@ void FinishInterruptedCommit(const std::string& record) {
     try {
       RenameFile(lines[k], lines[k + 1], lines[k + 1]);
     } catch (const Error& e) {
-      throw IoError(FileMessage(record, std::string("an interrupted save cannot be finished: ") +
-                                            e.what()));
+      throw IoError(
+          FileMessage(record, std::string("an interrupted save cannot be finished: ") + e.what()));
     }
   }
   if (std::remove(journal.c_str()) != 0 && Exists(journal))

@@ -27,7 +27,9 @@ namespace {
 
 constexpr const char* kSuffix = ".part";
 
-std::string Reason(int err) { return std::strerror(err); }
+std::string Reason(int err) {
+  return std::strerror(err);
+}
 
 // Letters, digits and '-' only, so that the name stays one plain path element.
 std::string ThisHost() {
@@ -76,7 +78,9 @@ std::optional<TempOwner> ParseTemporary(const std::string& name, const std::stri
   return owner;
 }
 
-bool Alive(long pid) { return pid == getpid() || kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM; }
+bool Alive(long pid) {
+  return pid == getpid() || kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
 
 // ---- the test hook ----
 
@@ -129,8 +133,7 @@ void WriteAll(int fd, const void* data, std::size_t size, const std::string& sho
     left -= static_cast<std::size_t>(n);
   }
   if (die) Die();
-  if (::close(fd) != 0)
-    throw IoError(FileMessage(shown, "could not be written: " + Reason(errno)));
+  if (::close(fd) != 0) throw IoError(FileMessage(shown, "could not be written: " + Reason(errno)));
 }
 
 }  // namespace
@@ -186,9 +189,9 @@ void AppendToFile(const std::string& path, const void* data, std::size_t size, b
   const int flags = O_WRONLY | O_CLOEXEC | (create ? O_CREAT | O_TRUNC : O_APPEND);
   const int fd = ::open(path.c_str(), flags, 0666);
   if (fd < 0)
-    throw IoError(FileMessage(shown, std::string(create ? "cannot be created: "
-                                                        : "cannot be opened for appending: ") +
-                                         Reason(errno)));
+    throw IoError(FileMessage(
+        shown, std::string(create ? "cannot be created: " : "cannot be opened for appending: ") +
+                   Reason(errno)));
   WriteAll(fd, data, size, shown);
 }
 

@@ -39,8 +39,8 @@ class ConcurrentRuns : public ::testing::Test {
   }
   std::vector<std::string> Analyze(const std::string& project,
                                    const std::vector<std::string>& options) {
-    std::vector<std::string> a = {"analyze", "--library", "s/DemoReferenceSpectra.txt",
-                                  "--project", project};
+    std::vector<std::string> a = {"analyze", "--library", "s/DemoReferenceSpectra.txt", "--project",
+                                  project};
     a.insert(a.end(), options.begin(), options.end());
     for (const auto& e : fs::directory_iterator(work + "/s"))
       if (e.path().extension() == ".spe") a.push_back("s/" + e.path().filename().string());
@@ -126,8 +126,8 @@ TEST_F(ConcurrentRuns, ASettingsFileThatCannotBeWrittenOnlyWarns) {
   ASSERT_EQ(test::RunCli(work, Args(Analyze("s/p.ini", kFirst))), 0) << Err();
   ASSERT_EQ(test::RunCli(work, Args({"detect", "--project", "s/p.ini", "--csv", "solo.csv"})), 0);
   test::WriteBytes(work + "/plain", "a file, not a folder");
-  std::vector<std::string> args = {"--quiet",  "--settings", "plain/u.usd", "--threads", "2",
-                                   "detect",   "--project",  "s/p.ini",     "--csv",     "r.csv"};
+  std::vector<std::string> args = {"--quiet", "--settings", "plain/u.usd", "--threads", "2",
+                                   "detect",  "--project",  "s/p.ini",     "--csv",     "r.csv"};
   ASSERT_EQ(test::RunCli(work, args), 0) << Err();
   EXPECT_EQ(File("r.csv"), File("solo.csv"));
   EXPECT_NE(Err().find("warning: "), std::string::npos) << Err();
@@ -141,8 +141,7 @@ TEST_F(ConcurrentRuns, ThreadCountChangesNoByte) {
   for (const std::string threads : {"1", "2", "0"}) {
     SCOPED_TRACE(threads);
     const std::string stem = "t" + threads;
-    ASSERT_EQ(test::RunCli(work, Args(Analyze("s/" + stem + ".ini", kFirst), threads)), 0)
-        << Err();
+    ASSERT_EQ(test::RunCli(work, Args(Analyze("s/" + stem + ".ini", kFirst), threads)), 0) << Err();
     ASSERT_EQ(test::RunCli(work, Args({"detect", "--project", "s/" + stem + ".ini", "--csv",
                                        stem + ".csv", "--json"},
                                       threads)),

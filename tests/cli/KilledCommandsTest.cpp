@@ -151,9 +151,9 @@ TEST_F(KilledCommands, DetectOutputsAreTheOldSetOrTheNewSet) {
   const std::vector<std::string> names = {"o.csv", "o-pixels.csv", "o.pmp", "o.png"};
   // The new outputs come from a field of the first 60 by 60 micrometres only.
   auto detect = [&](bool field) {
-    std::vector<std::string> a = {"detect", "--project",    "s/p.ini", "--all-particles",
-                                  "--csv",  "o.csv",        "--pixels", "o-pixels.csv",
-                                  "--pmp",  "o.pmp",        "--png",    "o.png"};
+    std::vector<std::string> a = {"detect", "--project", "s/p.ini",  "--all-particles",
+                                  "--csv",  "o.csv",     "--pixels", "o-pixels.csv",
+                                  "--pmp",  "o.pmp",     "--png",    "o.png"};
     if (field) a.insert(a.end(), {"--field", "0,0,60,0,0,60,60,60"});
     return a;
   };

@@ -73,11 +73,10 @@ TEST(TempFiles, NamesAreTheRunsOwnAndOnlyDeadRunsTemporariesGo) {
 
   const pid_t child = fork();
   if (child == 0) _exit(0);
-  waitpid(child, nullptr, 0);  // a pid that no longer lives
+  waitpid(child, nullptr, 0);                                        // a pid that no longer lives
   const std::string rest = mine.substr(target.size() + pid.size());  // token, host, ".part"
   const std::string dead = target + "." + std::to_string(child) + "." + rest;
-  const std::string otherHost =
-      target + "." + std::to_string(child) + ".0-0.elsewhere.part";
+  const std::string otherHost = target + "." + std::to_string(child) + ".0-0.elsewhere.part";
   const std::string otherTarget = dir / ("Prob3.prp.bak." + std::to_string(child) + "." + rest);
   for (const auto& f : {mine, dead, otherHost, otherTarget}) WriteBytes(f, "partial");
   RemoveStaleTemporaries(target);
@@ -98,9 +97,8 @@ TEST(FileCommit, InterruptedCommitIsFinishedByTheNextReader) {
   WriteBytes(a, "new");  // ta was renamed before the kill
   WriteBytes(tb, "new");
   WriteBytes(tr, "new");
-  WriteBytes(CommitJournalName(record),
-             "pelora commit\n" + ta + "\n" + a + "\n" + tb + "\n" + b + "\n" + tr + "\n" + record +
-                 "\n");
+  WriteBytes(CommitJournalName(record), "pelora commit\n" + ta + "\n" + a + "\n" + tb + "\n" + b +
+                                            "\n" + tr + "\n" + record + "\n");
   FinishInterruptedCommit(record);
   for (const auto& f : {a, b, record}) EXPECT_EQ(ReadBytes(f), "new") << f;
   EXPECT_EQ(CountTemporaries(dir.Path()), 0);
