@@ -131,8 +131,8 @@ AnalysisResult AnalyzeForProbabilityBitBtnClick(Workspace& ws, Host& host,
   std::vector<std::string> targets(ws.RefSpec.size());
   for (const auto& ref : plan.Refs) {
     const std::uint32_t b = ref.Ref;
-    targets[b] = saving ? ProjectProbFileName(ws.ProbFiles[b], ws.ProjectFileName, b)
-                        : ws.ProbFiles[b];
+    targets[b] =
+        saving ? ProjectProbFileName(ws.ProbFiles[b], ws.ProjectFileName, b) : ws.ProbFiles[b];
     RemoveStaleTemporaries(targets[b]);
     ws.StagedProbFiles[b] = TemporaryNameFor(targets[b]);
   }

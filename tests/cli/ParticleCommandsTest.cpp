@@ -152,8 +152,7 @@ TEST_F(ParticleCommands, UsageAndFileErrors) {
   std::filesystem::create_directories(dir / "taken.csv");
   r = Cli("detect --project s1/sample.ini --pmp ok.pmp --csv taken.csv");
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("'taken.csv': could not be put in place: it is a folder"),
-            std::string::npos)
+  EXPECT_NE(r.err.find("'taken.csv': could not be put in place: it is a folder"), std::string::npos)
       << r.err;
   EXPECT_FALSE(std::filesystem::exists(dir / "ok.pmp"));
 }
