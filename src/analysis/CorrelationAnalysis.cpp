@@ -36,17 +36,22 @@ class StagedProbFiles {
   Workspace& ws_;
 };
 
+// The record of a commit of files under the analysis's names, which no project names.
+std::string AnalysisNamesRecord(const Workspace& ws) {
+  return FolderOf(ws.ProbFiles.front()) + "Prob.prp";
+}
+
 // Without a project (or with a save that did not take them) the files keep the
 // analysis's names, all put in place as one commit.
 void CommitUnderAnalysisNames(Workspace& ws) {
   bool any = false;
   for (const std::string& t : ws.StagedProbFiles) any = any || !t.empty();
   if (!any) return;
-  FileCommit commit(FolderOf(ws.ProbFiles.front()) + "Prob.prp");
+  FileCommit commit(AnalysisNamesRecord(ws));
   for (std::size_t b = 0; b < ws.StagedProbFiles.size(); ++b)
     if (!ws.StagedProbFiles[b].empty()) commit.Adopt(ws.StagedProbFiles[b], ws.ProbFiles[b]);
+  ws.StagedProbFiles.clear();  // the commit owns them now
   commit.Commit();
-  ws.StagedProbFiles.clear();
 }
 
 // The mosaic shares one wavenumber grid, the one the references were matched to.
@@ -122,18 +127,21 @@ AnalysisResult AnalyzeForProbabilityBitBtnClick(Workspace& ws, Host& host,
 
   const AnalysisPlan plan = PlanAnalysis(ws);
   // Each file is written for the name it will have: the project's when one is saved.
-  // A save of that project that a killed run left is finished first, before its
-  // temporaries could be taken for stale ones.
+  // A commit to those names that a killed run left is finished first, before its
+  // temporaries could be taken for stale ones; then the stale ones of every
+  // reference's file go.
   const bool saving = !ws.ProjectFileName.empty() && request.SaveProject;
-  if (saving) FinishInterruptedCommit(ws.ProjectFileName);
+  FinishInterruptedCommit(saving ? ws.ProjectFileName : AnalysisNamesRecord(ws));
+  auto targetOf = [&](std::uint32_t b) {
+    return saving ? ProjectProbFileName(ws.ProbFiles[b], ws.ProjectFileName, b) : ws.ProbFiles[b];
+  };
+  for (std::uint32_t b = 0; b < ws.RefSpec.size(); ++b) RemoveStaleTemporaries(targetOf(b));
   StagedProbFiles staged(ws);
   ws.StagedProbFiles.assign(ws.RefSpec.size(), std::string());
   std::vector<std::string> targets(ws.RefSpec.size());
   for (const auto& ref : plan.Refs) {
     const std::uint32_t b = ref.Ref;
-    targets[b] =
-        saving ? ProjectProbFileName(ws.ProbFiles[b], ws.ProjectFileName, b) : ws.ProbFiles[b];
-    RemoveStaleTemporaries(targets[b]);
+    targets[b] = targetOf(b);
     ws.StagedProbFiles[b] = TemporaryNameFor(targets[b]);
   }
   const std::vector<float> matchedGrid = ws.WaveNo;

@@ -42,8 +42,8 @@ void CommitStagedAlone(Workspace& ws) {
   FileCommit commit(record);
   for (std::size_t p = 0; p < ws.StagedProbFiles.size(); ++p)
     if (!ws.StagedProbFiles[p].empty()) commit.Adopt(ws.StagedProbFiles[p], ws.ProbFiles[p]);
+  ws.StagedProbFiles.clear();  // the commit owns them now
   commit.Commit();
-  ws.StagedProbFiles.clear();
 }
 
 }  // namespace

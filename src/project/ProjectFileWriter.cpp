@@ -187,8 +187,8 @@ void WriteProjectToIniFile(Workspace& ws, Host& host, SaveOrigin, const std::str
     }
   }
   commit.Write(projectFile, out.Encoded());
+  ws.StagedProbFiles.clear();  // the commit owns them now
   commit.Commit();
-  ws.StagedProbFiles.clear();
   for (const std::string& name : unchecked) {
     std::error_code ec;
     fs::remove(name, ec);  // named by the project, read by nothing: not checked
