@@ -47,6 +47,12 @@ bool Exists(const std::string& path) {
   return fs::exists(fs::symlink_status(path, ec));
 }
 
+std::string Absolute(const std::string& path) {
+  std::error_code ec;
+  const fs::path p = fs::absolute(path, ec);
+  return ec ? path : p.lexically_normal().string();
+}
+
 std::vector<std::string> Lines(const std::vector<std::uint8_t>& bytes) {
   std::vector<std::string> lines;
   std::string line;
@@ -112,7 +118,8 @@ void FileCommit::Commit() {
   const std::string journal = CommitJournalName(record_);
   if (order.size() > 1) {
     std::string text = std::string(kJournalHead) + "\n";
-    for (const Step& s : order) text += s.From + "\n" + s.To + "\n";
+    // Whole paths: the run that finishes the commit may work from another folder.
+    for (const Step& s : order) text += Absolute(s.From) + "\n" + Absolute(s.To) + "\n";
     WriteFileAtomic(journal, text);
   }
   // From here on the new result is decided: should a rename fail or the run be
