@@ -2,27 +2,56 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
+#include <cstdio>
 
 #include "analysis/CorrelationEngine.h"
 #include "analysis/ProbabilityFile.h"
 #include "analysis/ProbabilityMap.h"
+#include "core/FileCommit.h"
 #include "core/LongOperation.h"
+#include "core/Paths.h"
+#include "core/TempFiles.h"
 #include "tiles/Mosaic.h"
 
 namespace pelora {
 
 namespace {
 
-void WriteTileRecord(const std::string& path, bool create, const std::vector<std::uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary | (create ? std::ios::trunc : std::ios::app));
-  if (!out)
-    throw IoError(FileMessage(path, create ? "probability file cannot be created"
-                                           : "probability file cannot be opened for appending"));
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) throw IoError(FileMessage(path, "probability record could not be written"));
+// This run's probability files are written under temporary names of their own, so
+// that another run over the same tiles never shares or reads them and a kill leaves
+// the earlier files whole. Whatever no commit took when the analysis ends is removed.
+class StagedProbFiles {
+ public:
+  explicit StagedProbFiles(Workspace& ws) : ws_(ws) {}
+  ~StagedProbFiles() { Discard(); }
+  StagedProbFiles(const StagedProbFiles&) = delete;
+  StagedProbFiles& operator=(const StagedProbFiles&) = delete;
+  void Discard() {
+    for (const std::string& t : ws_.StagedProbFiles)
+      if (!t.empty()) std::remove(t.c_str());
+    ws_.StagedProbFiles.clear();
+  }
+
+ private:
+  Workspace& ws_;
+};
+
+// The record of a commit of files under the analysis's names, which no project names.
+std::string AnalysisNamesRecord(const Workspace& ws) {
+  return FolderOf(ws.ProbFiles.front()) + "Prob.prp";
+}
+
+// Without a project (or with a save that did not take them) the files keep the
+// analysis's names, all put in place as one commit.
+void CommitUnderAnalysisNames(Workspace& ws) {
+  bool any = false;
+  for (const std::string& t : ws.StagedProbFiles) any = any || !t.empty();
+  if (!any) return;
+  FileCommit commit(AnalysisNamesRecord(ws));
+  for (std::size_t b = 0; b < ws.StagedProbFiles.size(); ++b)
+    if (!ws.StagedProbFiles[b].empty()) commit.Adopt(ws.StagedProbFiles[b], ws.ProbFiles[b]);
+  ws.StagedProbFiles.clear();  // the commit owns them now
+  commit.Commit();
 }
 
 // The mosaic shares one wavenumber grid, the one the references were matched to.
@@ -97,6 +126,24 @@ AnalysisResult AnalyzeForProbabilityBitBtnClick(Workspace& ws, Host& host,
   for (std::uint32_t b = 0; b < ws.RefSpec.size(); ++b) ws.ProbFiles.push_back(ProbFileName(ws, b));
 
   const AnalysisPlan plan = PlanAnalysis(ws);
+  // Each file is written for the name it will have: the project's when one is saved.
+  // A commit to those names that a killed run left is finished first, before its
+  // temporaries could be taken for stale ones; then the stale ones of every
+  // reference's file go.
+  const bool saving = !ws.ProjectFileName.empty() && request.SaveProject;
+  FinishInterruptedCommit(saving ? ws.ProjectFileName : AnalysisNamesRecord(ws));
+  auto targetOf = [&](std::uint32_t b) {
+    return saving ? ProjectProbFileName(ws.ProbFiles[b], ws.ProjectFileName, b) : ws.ProbFiles[b];
+  };
+  for (std::uint32_t b = 0; b < ws.RefSpec.size(); ++b) RemoveStaleTemporaries(targetOf(b));
+  StagedProbFiles staged(ws);
+  ws.StagedProbFiles.assign(ws.RefSpec.size(), std::string());
+  std::vector<std::string> targets(ws.RefSpec.size());
+  for (const auto& ref : plan.Refs) {
+    const std::uint32_t b = ref.Ref;
+    targets[b] = targetOf(b);
+    ws.StagedProbFiles[b] = TemporaryNameFor(targets[b]);
+  }
   const std::vector<float> matchedGrid = ws.WaveNo;
   std::vector<ProbabilityType> results;
   for (std::size_t h = 0; h < ws.FPAtiles.size(); ++h) {
@@ -120,7 +167,9 @@ AnalysisResult AnalyzeForProbabilityBitBtnClick(Workspace& ws, Host& host,
       }
       ws.ProbTile.assign(results.begin() + static_cast<std::ptrdiff_t>(s * pixels),
                          results.begin() + static_cast<std::ptrdiff_t>((s + 1) * pixels));
-      WriteTileRecord(ws.ProbFiles[plan.Refs[s].Ref], h == 0, EncodeProbTile(ws.ProbTile));
+      const std::uint32_t b = plan.Refs[s].Ref;
+      const std::vector<std::uint8_t> record = EncodeProbTile(ws.ProbTile);
+      AppendToFile(ws.StagedProbFiles[b], record.data(), record.size(), h == 0, targets[b]);
     }
     // ProbMap holds the latest reference's results during the run (without its score).
     for (int i = 0; i < f; ++i)
@@ -133,7 +182,9 @@ AnalysisResult AnalyzeForProbabilityBitBtnClick(Workspace& ws, Host& host,
   }
 
   ws.SaveProjectMode = 0;  // SaveNormal
-  if (!ws.ProjectFileName.empty() && request.SaveProject) request.SaveProject(ws, host);
+  // The save takes the new files into its commit, the project last.
+  if (saving) request.SaveProject(ws, host);
+  CommitUnderAnalysisNames(ws);
   LoadProb(ws, request.SelectedRef, ws.RefSpec.size());
   ComputeActiveBox(ws);
   ws.ProbMapLoaded = true;

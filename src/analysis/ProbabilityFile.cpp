@@ -14,6 +14,11 @@ std::string ProbFileName(const Workspace& ws, std::uint32_t refIndex) {
   return folder + "Prob" + std::to_string(refIndex) + ".prp";
 }
 
+std::string ProjectProbFileName(const std::string& currentPath, const std::string& projectFile,
+                                std::uint32_t refIndex) {
+  return FolderOf(currentPath) + StemOf(projectFile) + "Prob" + std::to_string(refIndex) + ".prp";
+}
+
 std::size_t ProbRecordBytes(int fpaSize) {
   return static_cast<std::size_t>(fpaSize) * static_cast<std::size_t>(fpaSize) *
          kProbabilityRecordSize;

@@ -13,6 +13,10 @@ namespace pelora {
 
 // "Prob" + b + ".prp" in the folder of the first tile's file.
 std::string ProbFileName(const Workspace& ws, std::uint32_t refIndex);
+// The name a probability file takes in a project: the folder of its current path,
+// the project file's base name, "Prob", the reference index and ".prp".
+std::string ProjectProbFileName(const std::string& currentPath, const std::string& projectFile,
+                                std::uint32_t refIndex);
 std::size_t ProbRecordBytes(int fpaSize);
 
 // Byte image of one entry and its reverse (52 bytes, little-endian).

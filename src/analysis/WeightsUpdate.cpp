@@ -1,17 +1,52 @@
 #include "analysis/WeightsUpdate.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "analysis/AnalysisRanges.h"
 #include "analysis/ProbabilityFile.h"
 #include "core/BinaryIO.h"
 #include "core/DefaultsFile.h"
+#include "core/FileCommit.h"
+#include "core/TempFiles.h"
 
 namespace pelora {
 
 namespace {
+
 constexpr std::size_t kMeanProbOffset = 48;
+
+// New scores that no save took are removed however the command ends.
+class DiscardStaged {
+ public:
+  explicit DiscardStaged(Workspace& ws) : ws_(ws) {}
+  ~DiscardStaged() {
+    for (const std::string& t : ws_.StagedProbFiles)
+      if (!t.empty()) std::remove(t.c_str());
+    ws_.StagedProbFiles.clear();
+  }
+  DiscardStaged(const DiscardStaged&) = delete;
+  DiscardStaged& operator=(const DiscardStaged&) = delete;
+
+ private:
+  Workspace& ws_;
+};
+
+// Without a save that took them, the new scores replace the files as one commit.
+void CommitStagedAlone(Workspace& ws) {
+  std::string record;
+  for (std::size_t p = 0; p < ws.StagedProbFiles.size(); ++p)
+    if (!ws.StagedProbFiles[p].empty()) record = ws.ProbFiles[p];
+  if (record.empty()) return;
+  FileCommit commit(record);
+  for (std::size_t p = 0; p < ws.StagedProbFiles.size(); ++p)
+    if (!ws.StagedProbFiles[p].empty()) commit.Adopt(ws.StagedProbFiles[p], ws.ProbFiles[p]);
+  ws.StagedProbFiles.clear();  // the commit owns them now
+  commit.Commit();
 }
+
+}  // namespace
 
 void RewriteMeanProb(Workspace& ws, Host& host) {
   const std::size_t record = ProbRecordBytes(ws.FPAsize);
@@ -41,19 +76,34 @@ void RewriteMeanProb(Workspace& ws, Host& host) {
         // Only the four bytes of the score change; the r^2 and slope bytes are never re-encoded.
         std::memcpy(at + kMeanProbOffset, &entry.meanProb, 4);
       }
-    WriteFileAtomic(name, bytes);
+    RemoveStaleTemporaries(name);
+    const std::string staged = TemporaryNameFor(name);
+    ws.StagedProbFiles.resize(std::max<std::size_t>(ws.StagedProbFiles.size(), p + 1));
+    ws.StagedProbFiles[p] = staged;
+    WriteNewFile(staged, bytes.data(), bytes.size(), name);
   }
 }
 
 bool PearsonCorrBitBtnClick(Workspace& ws, Host& host, const WeightsGrid& grid,
                             const WeightsProjectSaver& save) {
   ReadPearsonsCorrelationWeights(ws, grid);
-  WriteDefaultsFile(ws);
+  KeepDefaultsFile(ws);  // the new defaults are a convenience; the scores do not need them
   host.SetProgressMax(static_cast<int>(ws.RefSpectraCount));
-  if (save && !save(ws, host)) return false;
+  // The new scores are complete under temporary names before the save, which puts them
+  // in place together with the project, the project last: a kill leaves the old
+  // project with the old scores or the new one with the new scores.
+  const auto oldWeights = ws.ProbWeights;
+  DiscardStaged staged(ws);
+  if (!ws.ProjectFileName.empty()) FinishInterruptedCommit(ws.ProjectFileName);
   host.SetBusy(true);
   CheckwRangeActive(ws, grid);
   RewriteMeanProb(ws, host);
+  if (save && !save(ws, host)) {
+    ws.ProbWeights = oldWeights;
+    host.SetBusy(false);
+    return false;
+  }
+  CommitStagedAlone(ws);
   host.SetBusy(false);
   host.SetProgress(0);
   return true;

@@ -9,12 +9,13 @@
 
 namespace pelora {
 
-// Rewrites meanProb of every entry of the first FPAtiles.size() records of the file
-// of every reference checked in the last analysis, from ProbWeights and the ranges
-// that count; rPearson, Slope and any bytes after the last tile record stay as they
-// were. Each file is checked whole before it is replaced, so a file shorter than the
-// tile list stops the command with that file unchanged (files done before keep
-// their new scores). Progress once per reference.
+// Computes meanProb anew for every entry of the first FPAtiles.size() records of the
+// file of every reference checked in the last analysis, from ProbWeights and the
+// ranges that count; rPearson, Slope and any bytes after the last tile record stay
+// as they were. The new files are written whole under temporary names
+// (ws.StagedProbFiles) for the save to put in place; the files themselves do not
+// change here. A file shorter than the tile list stops the command. Progress once
+// per reference.
 void RewriteMeanProb(Workspace& ws, Host& host);
 
 // Saves the project as chosen in the save-or-save-as dialog (SaveProjectMode);
@@ -22,9 +23,11 @@ void RewriteMeanProb(Workspace& ws, Host& host);
 using WeightsProjectSaver = std::function<bool(Workspace& ws, Host& host)>;
 
 // The command after its dialog (not cancelled): the grid read as whole numbers into
-// PearsonsCorrelationWeights and written to the defaults file, the project saved,
-// ProbWeights read from the grid, then the scores rewritten. Returns false when the
-// save was cancelled (nothing rewritten).
+// PearsonsCorrelationWeights and kept in the defaults file, ProbWeights read from the
+// grid, the new scores written under temporary names, then the project saved, which
+// puts project and scores in place together (without a save the scores alone, as one
+// commit). Returns false when the save was cancelled: nothing changes on disk and
+// ProbWeights stays as it was.
 bool PearsonCorrBitBtnClick(Workspace& ws, Host& host, const WeightsGrid& grid,
                             const WeightsProjectSaver& save);
 

@@ -1,11 +1,15 @@
 #include "cli/CliParticles.h"
 #include "cli/CliJson.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 
 #include "cli/CliGroundTruth.h"
+#include "core/FileCommit.h"
+#include "core/PngWriter.h"
+#include "core/TextFile.h"
 #include "particles/MPmapImage.h"
 #include "particles/MapCells.h"
 #include "particles/ParticleFile.h"
@@ -75,25 +79,28 @@ void AddParticleOutputOptions(CLI::App& cmd, ParticleOutputs& out, const std::st
 }
 
 void WriteParticleOutputs(const Workspace& ws, const ParticleOutputs& out) {
+  // The outputs are one result: all are complete under temporary names before the
+  // first takes its place, so a kill never leaves this run's report beside an
+  // earlier run's image.
   std::vector<std::string> written;
-  if (!out.Csv.empty()) {
-    MakeCSVofMP(ws, out.Csv, out.AllParticles);
-    written.push_back(out.Csv);
-  }
-  if (!out.Pixels.empty()) {
-    ExportParticlePixels(ws, out.Pixels);
-    written.push_back(out.Pixels);
-  }
-  if (!out.Pmp.empty()) {
-    SaveParticleFile(ws, out.Pmp);
-    written.push_back(out.Pmp);
-  }
-  if (!out.Png.empty()) {
-    WriteMPmapPng(ws,
-                  ParticleMapCells(
-                      ws, out.AllParticles ? ParticleChoice::AllParticles : ParticleChoice::OnlyMP),
-                  out.Png);
-    written.push_back(out.Png);
+  for (const std::string* f : {&out.Csv, &out.Pixels, &out.Pmp, &out.Png})
+    if (!f->empty()) written.push_back(*f);
+  if (!written.empty()) {
+    FileCommit commit(written.back());
+    if (!out.Csv.empty())
+      commit.Write(out.Csv, Utf8ToCp1252(ParticleReportText(ws, out.AllParticles)));
+    if (!out.Pixels.empty()) commit.Write(out.Pixels, Utf8ToCp1252(ParticlePixelsText(ws)));
+    if (!out.Pmp.empty()) {
+      const std::size_t n = std::min<std::size_t>(ws.MPcount, ws.MPlist.size());
+      commit.Write(out.Pmp, EncodeParticles(std::vector<aMPtype>(
+                                ws.MPlist.begin(), ws.MPlist.begin() + static_cast<long>(n))));
+    }
+    if (!out.Png.empty())
+      commit.Write(out.Png,
+                   EncodePng(RenderMPmap(
+                       ws, ParticleMapCells(ws, out.AllParticles ? ParticleChoice::AllParticles
+                                                                 : ParticleChoice::OnlyMP))));
+    commit.Commit();
   }
   std::string truthJson, truthText;
   if (!out.Truth.empty()) {

@@ -9,6 +9,7 @@
 
 #include "core/Checks.h"
 #include "core/Errors.h"
+#include "core/TempFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -134,25 +135,14 @@ void ReadFileRange(const std::string& path, std::uintmax_t offset, void* out, st
 }
 
 void WriteFileAtomic(const std::string& path, const void* data, std::size_t size) {
-  fs::path target(path);
-  fs::path tmp = target;
-  tmp += ".part";
-  {
-    std::FILE* f = std::fopen(tmp.string().c_str(), "wb");
-    if (!f) throw IoError(FileMessage(path, "cannot be written: " + std::generic_category().message(errno)));
-    bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
-    int err = errno;
-    ok = (std::fclose(f) == 0) && ok;
-    if (!ok) {
-      std::remove(tmp.string().c_str());
-      throw IoError(FileMessage(path, "could not be written: " + std::generic_category().message(err)));
-    }
-  }
-  std::error_code ec;
-  fs::rename(tmp, target, ec);
-  if (ec) {
-    fs::remove(tmp, ec);
-    throw IoError(FileMessage(path, "could not be put in place: " + ec.message()));
+  RemoveStaleTemporaries(path);
+  const std::string tmp = TemporaryNameFor(path);
+  WriteNewFile(tmp, data, size, path);
+  try {
+    RenameFile(tmp, path, path);
+  } catch (...) {
+    std::remove(tmp.c_str());
+    throw;
   }
 }
 

@@ -64,8 +64,9 @@ std::uintmax_t FileSize(const std::string& path);  // IoError when missing
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path);
 // Reads count bytes at offset into out; IoError when the file is shorter.
 void ReadFileRange(const std::string& path, std::uintmax_t offset, void* out, std::size_t count);
-// Writes to a temporary name beside the target and renames it into place, so a
-// failure never leaves a half-written file where a good one stood.
+// Writes to a temporary name beside the target, unique to this run, and renames it
+// into place, so a failure never leaves a half-written file where a good one stood.
+// The error names the file and the system's reason.
 void WriteFileAtomic(const std::string& path, const void* data, std::size_t size);
 inline void WriteFileAtomic(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   WriteFileAtomic(path, bytes.data(), bytes.size());

@@ -1,6 +1,8 @@
 #include "core/DefaultsFile.h"
 
+#include <cstdio>
 #include <filesystem>
+#include <system_error>
 
 #include "core/BinaryIO.h"
 
@@ -14,7 +16,7 @@ void ReadDefaultsAtStart(Workspace& ws) {
     ws.Settings = SettingsFromBytes(ReadWholeFile(ws.DefaultsFileName), ws.DefaultsFileName);
   } catch (const Error&) {
     ws.Settings = AnalysisSettings{};
-    WriteDefaultsFile(ws);
+    KeepDefaultsFile(ws);
   }
 }
 
@@ -25,8 +27,28 @@ void SetDefaults(Workspace& ws) {
 }
 
 void WriteDefaultsFile(const Workspace& ws) {
-  std::string name = ws.DefaultsFileName.empty() ? FormDefaultsFileName() : ws.DefaultsFileName;
-  WriteFileAtomic(name, SettingsToBytes(ws.Settings));
+  const std::string name =
+      ws.DefaultsFileName.empty() ? FormDefaultsFileName() : ws.DefaultsFileName;
+  const std::vector<std::uint8_t> bytes = SettingsToBytes(ws.Settings);
+  std::error_code ec;
+  if (std::filesystem::file_size(name, ec) == bytes.size() && !ec) {
+    try {
+      if (ReadWholeFile(name) == bytes) return;
+    } catch (const Error&) {
+      // unreadable: written anew below
+    }
+  }
+  WriteFileAtomic(name, bytes);
+}
+
+bool KeepDefaultsFile(const Workspace& ws) {
+  try {
+    WriteDefaultsFile(ws);
+    return true;
+  } catch (const Error& e) {
+    std::fprintf(stderr, "pelora: warning: %s; the settings hold for this run only\n", e.what());
+    return false;
+  }
 }
 
 }  // namespace pelora

@@ -11,11 +11,18 @@ constexpr const char* kDefaultsFileName = "UserDefault.usd";
 // "UserDefault.usd" expanded against the current directory now.
 std::string FormDefaultsFileName();
 // At start: reads the record from ws.DefaultsFileName (formed now when empty); a
-// missing, short or unreadable file is replaced by the defaults, without a message.
+// missing, short or unreadable file is replaced by the defaults, without a message
+// (a warning on stderr when the replacement cannot be written).
 void ReadDefaultsAtStart(Workspace& ws);
 // "Default": forms the name, sets every setting to its default and writes the record.
 void SetDefaults(Workspace& ws);
-// Writes the record to the name formed last.
+// Writes the record to the name formed last, when the file does not hold it already:
+// many runs side by side share the file, and most of them change nothing. IoError
+// naming the file and the reason.
 void WriteDefaultsFile(const Workspace& ws);
+// The same for work that does not need the file (a project load, the bound update):
+// a file that cannot be written gives a warning on stderr, and the settings hold
+// for this run only. Returns false then.
+bool KeepDefaultsFile(const Workspace& ws);
 
 }  // namespace pelora

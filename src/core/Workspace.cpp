@@ -35,7 +35,7 @@ void SetBoundaries(Workspace& ws) {
     s.HeatMapBoundaryMaxScore = 1;
     s.HeatMapBoundaryMinScore = 0;
   }
-  WriteDefaultsFile(ws);
+  KeepDefaultsFile(ws);
 }
 
 }  // namespace pelora

@@ -80,6 +80,10 @@ struct Workspace {
 
   // Analysis and probability maps.
   std::vector<std::string> ProbFiles;
+  // New contents of probability files, complete under temporary names, that the next
+  // project save puts in place together with the project (one per reference; empty
+  // where nothing waits). Their maker removes what no save took.
+  std::vector<std::string> StagedProbFiles;
   Map2D<ProbabilityType> ProbMap;
   std::vector<ProbabilityType> ProbTile;  // FPAsize x FPAsize, [i][j] j fastest
   std::int32_t PrevMapX = 0, PrevMapY = 0;
@@ -139,7 +143,8 @@ void SetFPAsize(Workspace& ws, int size);
 bool FPAsizeValid(const Workspace& ws);
 void ClearTileCubes(Workspace& ws);
 void ClearDerivativeCubes(Workspace& ws);
-// Heat map bounds from the converted mode; then the settings are written to the defaults file.
+// Heat map bounds from the converted mode; then the settings are kept in the defaults
+// file (a file that cannot be written gives a warning: the bounds hold for this run).
 void SetBoundaries(Workspace& ws);
 
 }  // namespace pelora

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <string>
 
+#include "analysis/ProbabilityFile.h"
 #include "core/Host.h"
 #include "core/Workspace.h"
 
@@ -77,10 +78,8 @@ inline constexpr const char* kProjectFilter = "Project file (*.ini)|*.INI";
 // "Pelora v. 1.1.β - Active project: " + the project file's base name.
 std::string ProjectCaption(const std::string& projectFile);
 
-// The name a probability file takes in a project: the folder of its current path,
-// the project file's base name, "Prob", the reference index and ".prp".
-std::string ProjectProbFileName(const std::string& currentPath, const std::string& projectFile,
-                                std::uint32_t refIndex);
+// ProjectProbFileName, the name a probability file takes in a project, lives with
+// the probability files, since the analysis writes its files for that name.
 
 // Writes the whole project file from the workspace and, as SaveProjectMode says,
 // moves or copies the probability files; every ProbFiles entry gets its project name.

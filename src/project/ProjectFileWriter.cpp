@@ -4,6 +4,7 @@
 #include "analysis/ProbabilityFile.h"
 #include "core/BinaryIO.h"
 #include "core/Errors.h"
+#include "core/FileCommit.h"
 #include "core/LongOperation.h"
 #include "core/NumberFormat.h"
 #include "core/Paths.h"
@@ -16,11 +17,6 @@ namespace pelora {
 
 std::string ProjectCaption(const std::string& projectFile) {
   return "Pelora v. 1.1.\xCE\xB2 - Active project: " + StemOf(projectFile);
-}
-
-std::string ProjectProbFileName(const std::string& currentPath, const std::string& projectFile,
-                                std::uint32_t refIndex) {
-  return FolderOf(currentPath) + StemOf(projectFile) + "Prob" + std::to_string(refIndex) + ".prp";
 }
 
 namespace {
@@ -131,7 +127,7 @@ bool Checked(const Workspace& ws, std::uint32_t i) {
 }
 
 // SaveAsNew: the first records (one per tile) of an analysed reference's file under its new name.
-void CopyProbFile(const Workspace& ws, const std::string& from, const std::string& to) {
+std::vector<std::uint8_t> ProbFileCopy(const Workspace& ws, const std::string& from) {
   const std::size_t bytes = ProbRecordBytes(ws.FPAsize) * ws.FPAtiles.size();
   if (!FileExists(from)) throw IoError(FileMessage(from, "probability file to copy is missing"));
   if (FileSize(from) < bytes)
@@ -141,7 +137,11 @@ void CopyProbFile(const Workspace& ws, const std::string& from, const std::strin
                                         " bytes are needed"));
   std::vector<std::uint8_t> data(bytes);
   if (bytes > 0) ReadFileRange(from, 0, data.data(), bytes);
-  WriteFileAtomic(to, data);
+  return data;
+}
+
+std::string Staged(const Workspace& ws, std::uint32_t i) {
+  return i < ws.StagedProbFiles.size() ? ws.StagedProbFiles[i] : std::string();
 }
 
 }  // namespace
@@ -163,30 +163,35 @@ void WriteProjectToIniFile(Workspace& ws, Host& host, SaveOrigin, const std::str
   out.Line(marker::UseAllSpectraRange);
   out.Line(Flag(ws.UseAllSpectraRange));
 
+  // The project and its probability files change as one commit, the project last:
+  // a kill at any moment leaves the old project with its files or the new one with
+  // its files. New contents that wait under temporary names (an analysis, new
+  // scores) take their project names in every mode.
   const std::uint8_t mode = ws.SaveProjectMode;
-  // Copies come before the project file is written, so that a failed copy leaves no
-  // project naming files that are not there.
-  if (mode == SaveAsNew) {
-    for (std::uint32_t i = 0; i < ws.RefSpectraCount; ++i) {
-      if (SameFile(oldNames[i], newNames[i])) continue;
-      std::error_code ec;
-      fs::remove(newNames[i], ec);
+  FileCommit commit(projectFile);
+  std::vector<std::string> unchecked;  // SaveAsNew: stale files of the new names
+  for (std::uint32_t i = 0; i < ws.RefSpectraCount; ++i) {
+    const std::string staged = Staged(ws, i);
+    if (!staged.empty()) {
+      commit.Adopt(staged, newNames[i]);
+    } else if (mode == SaveNormal || mode == SaveBatch) {
+      if (FileExists(oldNames[i]) && !SameFile(oldNames[i], newNames[i]))
+        commit.Move(oldNames[i], newNames[i]);
+    } else if (mode == SaveAsNew && !SameFile(oldNames[i], newNames[i])) {
       if (Checked(ws, i)) {
         host.SetProgress(static_cast<int>(i));
-        CopyProbFile(ws, oldNames[i], newNames[i]);
+        commit.Write(newNames[i], ProbFileCopy(ws, oldNames[i]));
+      } else {
+        unchecked.push_back(newNames[i]);
       }
     }
   }
-
-  out.Save(projectFile);
-
-  if (mode == SaveNormal || mode == SaveBatch) {
-    for (std::uint32_t i = 0; i < ws.RefSpectraCount; ++i) {
-      if (!FileExists(oldNames[i]) || SameFile(oldNames[i], newNames[i])) continue;
-      std::error_code ec;
-      fs::remove(newNames[i], ec);
-      fs::rename(oldNames[i], newNames[i], ec);  // a failed rename is ignored
-    }
+  commit.Write(projectFile, out.Encoded());
+  ws.StagedProbFiles.clear();  // the commit owns them now
+  commit.Commit();
+  for (const std::string& name : unchecked) {
+    std::error_code ec;
+    fs::remove(name, ec);  // named by the project, read by nothing: not checked
   }
   if (ws.ProbFiles.size() < ws.RefSpectraCount) ws.ProbFiles.resize(ws.RefSpectraCount);
   for (std::uint32_t i = 0; i < ws.RefSpectraCount; ++i) ws.ProbFiles[i] = newNames[i];

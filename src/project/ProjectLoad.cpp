@@ -1,6 +1,7 @@
 #include "project/ProjectLoad.h"
 
 #include "core/BinaryIO.h"
+#include "core/FileCommit.h"
 #include "core/LongOperation.h"
 #include "library/RefSpecLoader.h"
 #include "project/ProjectApply.h"
@@ -15,6 +16,9 @@ ProjectLoadResult LoadProject(Workspace& ws, Host& host, const std::string& proj
   ProjectLoadResult result;
   LongOperation op(ws, host, "Loading project");
   host.ProcessEvents();
+  // A save of this project that a killed run left half done is finished first, so the
+  // load sees the new project with its files, never the old project with some new files.
+  FinishInterruptedCommit(projectFile);
   const ProjectData data = ReadProjectFile(projectFile, ws.Settings, ws.Format.DecimalSeparator);
   // From here on the workspace holds part of this project. A load that stops half
   // way leaves no project active and no probability files listed, so that no later

@@ -267,21 +267,30 @@ TEST_F(Correlated, UnmatchableCheckedReferenceIsLeftOutWithAMessage) {
   EXPECT_TRUE(FileExists(fx.ws.ProbFiles[0]));
 }
 
-TEST(CorrelationAbort, KeepsTilesDoneAndTheNextRunClearsTheRequest) {
+// An aborted run leaves the earlier result whole and none of its own temporaries.
+TEST(CorrelationAbort, KeepsTheEarlierFilesAndTheNextRunClearsTheRequest) {
   MosaicFixture fx;
   fx.Mosaic(16, {{0, 0}, {1, 0}, {0, 1}}, Grid(1000.f, 10.f, 50));
   MosaicFixture::SetRange(fx.AddReference("R", fx.ws.WaveNo, RefValue), 0, 1400, 1000);
   fx.Pixel = [](std::size_t, int d, int k, int, int) { return RefValue(k, d); };
-  fx.host.OnProcessEvents = [&](int call) {
-    if (call == 3) fx.ws.AbortProcess = true;  // call 1: matching, 2: tile 0, 3: tile 1
+  ASSERT_TRUE(AnalyzeForProbabilityBitBtnClick(fx.ws, fx.host, fx.Request({true})).Completed);
+  const std::string earlier = test::ReadBytes(fx.ws.ProbFiles[0]);
+  ASSERT_EQ(earlier.size(), 3 * 13312u);
+
+  fx.Pixel = [](std::size_t, int d, int k, int i, int) { return RefValue(k, d) + 0.1f * i * k; };
+  int calls = 0;
+  fx.host.OnProcessEvents = [&](int) {
+    if (++calls == 3) fx.ws.AbortProcess = true;  // 1: matching, 2: tile 0, 3: tile 1
   };
   auto result = AnalyzeForProbabilityBitBtnClick(fx.ws, fx.host, fx.Request({true}));
   EXPECT_TRUE(result.Aborted);
-  EXPECT_FALSE(fx.ws.ProbMapLoaded);
-  EXPECT_EQ(FileSize(fx.ws.ProbFiles[0]), 13312u);
+  EXPECT_EQ(test::ReadBytes(fx.ws.ProbFiles[0]), earlier);
+  for (const auto& e : std::filesystem::directory_iterator(fx.dir.Path()))
+    EXPECT_NE(e.path().extension(), ".part") << e.path();
   fx.host.OnProcessEvents = nullptr;
   ASSERT_TRUE(AnalyzeForProbabilityBitBtnClick(fx.ws, fx.host, fx.Request({true})).Completed);
   EXPECT_EQ(FileSize(fx.ws.ProbFiles[0]), 3 * 13312u);
+  EXPECT_NE(test::ReadBytes(fx.ws.ProbFiles[0]), earlier);
 }
 
 TEST(CorrelationProject, MainWindowAsksForTheProjectAndSavesOnlyWithAName) {

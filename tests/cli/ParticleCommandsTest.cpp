@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "analysis/CorrelationAnalysis.h"
@@ -145,6 +146,15 @@ TEST_F(ParticleCommands, UsageAndFileErrors) {
   CliRun r = Cli("particles --project s1/sample.ini --pmp bad.pmp");
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("bad.pmp"), std::string::npos) << r.err;
+
+  // An output that cannot be put in place names itself and its reason, and the other
+  // outputs of the run are not written either.
+  std::filesystem::create_directories(dir / "taken.csv");
+  r = Cli("detect --project s1/sample.ini --pmp ok.pmp --csv taken.csv");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("'taken.csv': could not be put in place: it is a folder"), std::string::npos)
+      << r.err;
+  EXPECT_FALSE(std::filesystem::exists(dir / "ok.pmp"));
 }
 
 }  // namespace

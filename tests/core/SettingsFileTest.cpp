@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <functional>
@@ -95,6 +96,38 @@ TEST(DefaultsFile, ReadsWhatWasWrittenAndDefaultResets) {
   again.DefaultsFileName = ws.DefaultsFileName;
   ReadDefaultsAtStart(again);
   EXPECT_EQ(again.Settings.IgnoreSmallMPs, 5);
+}
+
+// Many runs side by side share the file: one that changes nothing writes nothing, and
+// work that does not need the file goes on when it cannot be written.
+TEST(DefaultsFile, WrittenOnlyWhenChangedAndAnUnwritableFileOnlyWarns) {
+  TempDir dir;
+  Workspace ws;
+  ws.DefaultsFileName = dir / "UserDefault.usd";
+  WriteDefaultsFile(ws);
+  const auto inode = [&] {
+    struct stat st {};
+    ::stat(ws.DefaultsFileName.c_str(), &st);
+    return st.st_ino;
+  };
+  const auto first = inode();
+  ws.SpecFPAConvMode = "A";
+  SetBoundaries(ws);  // bounds 0 and 1: the record as it stands
+  WriteDefaultsFile(ws);
+  EXPECT_EQ(inode(), first);
+  ws.Settings.IgnoreSmallMPs = 7;
+  WriteDefaultsFile(ws);
+  EXPECT_NE(inode(), first);
+
+  WriteBytes(dir / "plain", "a file, not a folder");
+  ws.DefaultsFileName = dir.Path() + "plain/UserDefault.usd";
+  EXPECT_THROW(WriteDefaultsFile(ws), IoError);  // the options window's OK needs the file
+  EXPECT_FALSE(KeepDefaultsFile(ws));
+  EXPECT_NO_THROW(SetBoundaries(ws));
+  Workspace start;
+  start.DefaultsFileName = ws.DefaultsFileName;
+  EXPECT_NO_THROW(ReadDefaultsAtStart(start));
+  EXPECT_EQ(start.Settings, AnalysisSettings{});
 }
 
 TEST(Workspace, BoundariesFollowTheConvertedMode) {

@@ -1,0 +1,162 @@
+#include "core/FileCommit.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+
+#include "core/BinaryIO.h"
+#include "core/Errors.h"
+#include "core/TempFiles.h"
+
+namespace fs = std::filesystem;
+
+namespace pelora {
+
+namespace {
+
+constexpr const char* kJournalHead = "pelora commit";
+
+// Commits and recoveries of one folder take turns. Where the file system has no
+// locks the commit goes on without: the journal alone still covers a kill.
+class FolderLock {
+ public:
+  explicit FolderLock(const std::string& file) {
+    fs::path folder = fs::path(file).parent_path();
+    if (folder.empty()) folder = ".";
+    fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ >= 0)
+      while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+      }
+  }
+  ~FolderLock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+
+ private:
+  int fd_ = -1;
+};
+
+bool Exists(const std::string& path) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(path, ec));
+}
+
+std::string Absolute(const std::string& path) {
+  std::error_code ec;
+  const fs::path p = fs::absolute(path, ec);
+  return ec ? path : p.lexically_normal().string();
+}
+
+std::vector<std::string> Lines(const std::vector<std::uint8_t>& bytes) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (std::uint8_t b : bytes) {
+    if (b == '\n') {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      lines.push_back(line);
+      line.clear();
+    } else {
+      line += static_cast<char>(b);
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+}  // namespace
+
+std::string CommitJournalName(const std::string& record) {
+  return record + ".commit";
+}
+
+FileCommit::FileCommit(std::string record) : record_(std::move(record)) {
+  FinishInterruptedCommit(record_);
+}
+
+FileCommit::~FileCommit() {
+  if (handedOver_) return;
+  for (const Step& s : steps_)
+    if (s.Temporary) std::remove(s.From.c_str());
+}
+
+void FileCommit::Write(const std::string& target, const void* data, std::size_t size) {
+  RemoveStaleTemporaries(target);
+  const std::string tmp = TemporaryNameFor(target);
+  WriteNewFile(tmp, data, size, target);
+  steps_.push_back({tmp, target, true});
+}
+
+void FileCommit::Adopt(const std::string& temporary, const std::string& target) {
+  steps_.push_back({temporary, target, true});
+}
+
+void FileCommit::Move(const std::string& from, const std::string& to) {
+  steps_.push_back({from, to, false});
+}
+
+void FileCommit::Commit() {
+  if (handedOver_) throw Error(FileMessage(record_, "was committed twice"));
+  // The record goes last: until it is in place the old one names the old files.
+  std::vector<Step> order;
+  for (const Step& s : steps_)
+    if (s.To != record_) order.push_back(s);
+  for (const Step& s : steps_)
+    if (s.To == record_) order.push_back(s);
+  for (const Step& s : order) {
+    std::error_code ec;
+    if (fs::is_directory(s.To, ec))
+      throw IoError(FileMessage(s.To, "could not be put in place: it is a folder"));
+  }
+
+  FolderLock lock(record_);
+  const std::string journal = CommitJournalName(record_);
+  if (order.size() > 1) {
+    std::string text = std::string(kJournalHead) + "\n";
+    // Whole paths: the run that finishes the commit may work from another folder.
+    for (const Step& s : order) text += Absolute(s.From) + "\n" + Absolute(s.To) + "\n";
+    WriteFileAtomic(journal, text);
+  }
+  // From here on the new result is decided: should a rename fail or the run be
+  // killed, the journal finishes it, so the temporaries are no longer ours to remove.
+  handedOver_ = true;
+  for (const Step& s : order) {
+    if (!s.Temporary && !Exists(s.From)) continue;
+    RenameFile(s.From, s.To, s.To);
+  }
+  if (order.size() > 1) std::remove(journal.c_str());
+}
+
+void FinishInterruptedCommit(const std::string& record) {
+  const std::string journal = CommitJournalName(record);
+  if (!Exists(journal)) return;
+  FolderLock lock(record);
+  if (!Exists(journal)) return;  // the run that held the lock has finished it
+  std::vector<std::string> lines;
+  try {
+    lines = Lines(ReadWholeFile(journal));
+  } catch (const Error& e) {
+    throw IoError(
+        FileMessage(record, std::string("an interrupted save cannot be finished: ") + e.what()));
+  }
+  if (lines.empty() || lines[0] != kJournalHead || lines.size() % 2 != 1)
+    throw IoError(FileMessage(journal, "is not the journal of an interrupted save"));
+  for (std::size_t k = 1; k + 1 < lines.size(); k += 2) {
+    if (!Exists(lines[k])) continue;  // renamed before the run stopped
+    try {
+      RenameFile(lines[k], lines[k + 1], lines[k + 1]);
+    } catch (const Error& e) {
+      throw IoError(
+          FileMessage(record, std::string("an interrupted save cannot be finished: ") + e.what()));
+    }
+  }
+  if (std::remove(journal.c_str()) != 0 && Exists(journal))
+    throw IoError(FileMessage(journal, "cannot be removed after finishing the interrupted save"));
+}
+
+}  // namespace pelora

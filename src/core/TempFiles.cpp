@@ -1,0 +1,204 @@
+#include "core/TempFiles.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <random>
+#include <set>
+
+#include "core/Errors.h"
+
+namespace fs = std::filesystem;
+
+namespace pelora {
+
+namespace {
+
+constexpr const char* kSuffix = ".part";
+
+std::string Reason(int err) {
+  return std::strerror(err);
+}
+
+// Letters, digits and '-' only, so that the name stays one plain path element.
+std::string ThisHost() {
+  static const std::string host = [] {
+    char buf[256] = {};
+    if (gethostname(buf, sizeof buf - 1) != 0 || buf[0] == 0) return std::string("host");
+    std::string h;
+    for (const char* c = buf; *c; ++c)
+      h += (std::isalnum(static_cast<unsigned char>(*c)) || *c == '-') ? *c : '-';
+    return h;
+  }();
+  return host;
+}
+
+// The run's own part of every name: random once per process, then a counter.
+std::string NextToken() {
+  static const unsigned seed = std::random_device{}();
+  static std::atomic<unsigned> counter{0};
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%08x-%u", seed, counter++);
+  return buf;
+}
+
+// What a temporary name says of the run that made it.
+struct TempOwner {
+  long Pid = 0;
+  std::string Host;
+};
+
+// name = stem + "." + pid + "." + token + "." + host + ".part"; nullopt for any other name.
+std::optional<TempOwner> ParseTemporary(const std::string& name, const std::string& stem) {
+  const std::size_t suffix = std::strlen(kSuffix);
+  if (name.size() <= stem.size() + 1 + suffix || name.compare(0, stem.size(), stem) != 0 ||
+      name[stem.size()] != '.' || name.compare(name.size() - suffix, suffix, kSuffix) != 0)
+    return std::nullopt;
+  const std::string rest = name.substr(stem.size() + 1, name.size() - stem.size() - 1 - suffix);
+  const std::size_t dot1 = rest.find('.');
+  const std::size_t dot2 = dot1 == std::string::npos ? dot1 : rest.find('.', dot1 + 1);
+  if (dot2 == std::string::npos || dot1 == 0 || dot2 + 1 >= rest.size()) return std::nullopt;
+  TempOwner owner;
+  for (std::size_t k = 0; k < dot1; ++k) {
+    if (!std::isdigit(static_cast<unsigned char>(rest[k])) || k > 9) return std::nullopt;
+    owner.Pid = owner.Pid * 10 + (rest[k] - '0');
+  }
+  owner.Host = rest.substr(dot2 + 1);
+  return owner;
+}
+
+bool Alive(long pid) {
+  return pid == getpid() || kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+// ---- the test hook ----
+
+struct KillAt {
+  std::string Kind;
+  long N = 0;
+};
+
+const KillAt& KillSetting() {
+  static const KillAt setting = [] {
+    KillAt k;
+    const char* v = std::getenv("PELORA_TEST_KILL_AT");
+    if (!v) return k;
+    const std::string s = v;
+    const std::size_t colon = s.find(':');
+    if (colon == std::string::npos) return k;
+    k.Kind = s.substr(0, colon);
+    k.N = std::atol(s.c_str() + colon + 1);
+    return k;
+  }();
+  return setting;
+}
+
+bool KillHere(const char* kind) {
+  const KillAt& k = KillSetting();
+  if (k.N <= 0 || k.Kind != kind) return false;
+  static std::atomic<long> writes{0}, renames{0};
+  std::atomic<long>& count = k.Kind == "write" ? writes : renames;
+  return ++count == k.N;
+}
+
+[[noreturn]] void Die() {
+  ::kill(getpid(), SIGKILL);
+  std::abort();
+}
+
+void WriteAll(int fd, const void* data, std::size_t size, const std::string& shown) {
+  const auto* p = static_cast<const char*>(data);
+  const bool die = KillHere("write");
+  std::size_t left = die ? size / 2 : size;
+  while (left > 0) {
+    const ssize_t n = ::write(fd, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int err = errno;
+      ::close(fd);
+      throw IoError(FileMessage(shown, "could not be written: " + Reason(err)));
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  if (die) Die();
+  if (::close(fd) != 0) throw IoError(FileMessage(shown, "could not be written: " + Reason(errno)));
+}
+
+}  // namespace
+
+std::string TemporaryNameFor(const std::string& target) {
+  return target + "." + std::to_string(getpid()) + "." + NextToken() + "." + ThisHost() + kSuffix;
+}
+
+void RemoveStaleTemporaries(const std::string& target) {
+  // Per folder: the temporaries of dead runs seen at the first look.
+  static std::mutex mutex;
+  static std::map<fs::path, std::set<std::string>> staleByFolder;
+  const fs::path path(target);
+  const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+  const std::string stem = path.filename().string();
+  std::lock_guard<std::mutex> lock(mutex);
+  auto [it, fresh] = staleByFolder.try_emplace(folder);
+  std::error_code ec;
+  if (fresh) {
+    for (fs::directory_iterator d(folder, ec), end; !ec && d != end; d.increment(ec)) {
+      const std::string name = d->path().filename().string();
+      if (name.size() <= std::strlen(kSuffix) ||
+          name.compare(name.size() - std::strlen(kSuffix), std::string::npos, kSuffix) != 0)
+        continue;
+      it->second.insert(name);
+    }
+  }
+  for (auto n = it->second.begin(); n != it->second.end();) {
+    const auto owner = ParseTemporary(*n, stem);
+    if (owner && owner->Host == ThisHost() && !Alive(owner->Pid)) {
+      fs::remove(folder / *n, ec);
+      n = it->second.erase(n);
+    } else {
+      ++n;
+    }
+  }
+}
+
+void WriteNewFile(const std::string& path, const void* data, std::size_t size,
+                  const std::string& shown) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) throw IoError(FileMessage(shown, "cannot be written: " + Reason(errno)));
+  try {
+    WriteAll(fd, data, size, shown);
+  } catch (...) {
+    ::unlink(path.c_str());
+    throw;
+  }
+}
+
+void AppendToFile(const std::string& path, const void* data, std::size_t size, bool create,
+                  const std::string& shown) {
+  const int flags = O_WRONLY | O_CLOEXEC | (create ? O_CREAT | O_TRUNC : O_APPEND);
+  const int fd = ::open(path.c_str(), flags, 0666);
+  if (fd < 0)
+    throw IoError(FileMessage(
+        shown, std::string(create ? "cannot be created: " : "cannot be opened for appending: ") +
+                   Reason(errno)));
+  WriteAll(fd, data, size, shown);
+}
+
+void RenameFile(const std::string& from, const std::string& to, const std::string& shown) {
+  if (KillHere("rename")) Die();
+  if (std::rename(from.c_str(), to.c_str()) != 0)
+    throw IoError(FileMessage(shown, "could not be put in place: " + Reason(errno)));
+}
+
+}  // namespace pelora

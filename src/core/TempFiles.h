@@ -1,0 +1,37 @@
+#pragma once
+// Temporary files of one run: names that no other run can share, writes whose
+// errors give the system's real reason, and the removal of the temporaries that a
+// killed run left behind.
+//
+//   Prob3.prp.48213.9c1e07a2-4.labhost.part   (target, pid, token, host)
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace pelora {
+
+// A name beside target, unique to this process and call: target + "." + pid + "." +
+// token + "." + host + ".part".
+std::string TemporaryNameFor(const std::string& target);
+
+// Removes the temporaries of target left by runs of this machine that no longer
+// live. A live run's temporaries, and another machine's, stay. Each folder is looked
+// through once per process: a run that died stays dead.
+void RemoveStaleTemporaries(const std::string& target);
+
+// Creates path, which must not exist yet, with these bytes. The IoError names
+// `shown` (the file the caller writes) and the system's reason.
+void WriteNewFile(const std::string& path, const void* data, std::size_t size,
+                  const std::string& shown);
+// Appends to path (created, or emptied, when `create`); errors as WriteNewFile.
+void AppendToFile(const std::string& path, const void* data, std::size_t size, bool create,
+                  const std::string& shown);
+// One rename(2): to is replaced in one step. IoError naming `shown` and the reason.
+void RenameFile(const std::string& from, const std::string& to, const std::string& shown);
+
+// Test hook, nothing else: with PELORA_TEST_KILL_AT=rename:N (or write:N) in the
+// environment, the three functions above kill the process with SIGKILL just before
+// its Nth rename (or half way through its Nth write), so that tests can stop a
+// command at every step of its work.
+
+}  // namespace pelora

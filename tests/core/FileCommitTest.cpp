@@ -1,0 +1,149 @@
+#include "core/FileCommit.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+
+#include "core/BinaryIO.h"
+#include "core/Errors.h"
+#include "core/TempFiles.h"
+#include "support/TempDir.h"
+
+namespace pelora {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadBytes;
+using test::TempDir;
+using test::WriteBytes;
+
+int CountTemporaries(const std::string& folder) {
+  int n = 0;
+  for (const auto& e : fs::directory_iterator(folder))
+    n += e.path().extension() == ".part" || e.path().extension() == ".commit";
+  return n;
+}
+
+std::string ErrorOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const IoError& e) {
+    return e.what();
+  }
+  return "no error";
+}
+
+// The message names the file and the system's own reason, never "Success".
+TEST(WriteErrors, NameTheFileAndTheRealReason) {
+  TempDir dir;
+  fs::create_directories(dir / "out.csv");
+  WriteBytes(dir / "plain", "a file");
+  struct Case {
+    std::string path, reason;
+  };
+  const Case cases[] = {{dir / "out.csv", std::strerror(EISDIR)},
+                        {dir.Path() + "none/x.bin", std::strerror(ENOENT)},
+                        {dir.Path() + "plain/x.bin", std::strerror(ENOTDIR)}};
+  for (const Case& c : cases) {
+    const std::string what = ErrorOf([&] { WriteFileAtomic(c.path, "data", 4); });
+    EXPECT_NE(what.find("'" + c.path + "'"), std::string::npos) << what;
+    EXPECT_NE(what.find(c.reason), std::string::npos) << what;
+  }
+  EXPECT_EQ(CountTemporaries(dir.Path()), 0);
+
+  // A full disk: every write goes through the same loop as this one.
+  const std::string full = ErrorOf([] {
+    const std::string data(1 << 16, 'x');
+    AppendToFile("/dev/full", data.data(), data.size(), false, "report.csv");
+  });
+  EXPECT_EQ(full, "'report.csv': could not be written: " + std::string(std::strerror(ENOSPC)));
+}
+
+TEST(TempFiles, NamesAreTheRunsOwnAndOnlyDeadRunsTemporariesGo) {
+  TempDir dir;
+  const std::string target = dir / "Prob3.prp";
+  const std::string mine = TemporaryNameFor(target);
+  EXPECT_NE(mine, TemporaryNameFor(target));
+  const std::string pid = "." + std::to_string(getpid()) + ".";
+  ASSERT_EQ(mine.compare(0, target.size() + pid.size(), target + pid), 0) << mine;
+
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  waitpid(child, nullptr, 0);                                        // a pid that no longer lives
+  const std::string rest = mine.substr(target.size() + pid.size());  // token, host, ".part"
+  const std::string dead = target + "." + std::to_string(child) + "." + rest;
+  const std::string otherHost = target + "." + std::to_string(child) + ".0-0.elsewhere.part";
+  const std::string otherTarget = dir / ("Prob3.prp.bak." + std::to_string(child) + "." + rest);
+  for (const auto& f : {mine, dead, otherHost, otherTarget}) WriteBytes(f, "partial");
+  RemoveStaleTemporaries(target);
+  EXPECT_FALSE(fs::exists(dead));
+  EXPECT_TRUE(fs::exists(mine));         // this run lives
+  EXPECT_TRUE(fs::exists(otherHost));    // another machine's run may live
+  EXPECT_TRUE(fs::exists(otherTarget));  // not a temporary of this file
+}
+
+// What a kill in the middle of the renames leaves: some files new, the others still
+// under their temporaries, and the journal. The next reader finishes the commit.
+TEST(FileCommit, InterruptedCommitIsFinishedByTheNextReader) {
+  TempDir dir;
+  const std::string a = dir / "sProb0.prp", b = dir / "sProb1.prp", record = dir / "s.ini";
+  for (const auto& f : {a, b, record}) WriteBytes(f, "old");
+  const std::string ta = TemporaryNameFor(a), tb = TemporaryNameFor(b),
+                    tr = TemporaryNameFor(record);
+  WriteBytes(a, "new");  // ta was renamed before the kill
+  WriteBytes(tb, "new");
+  WriteBytes(tr, "new");
+  WriteBytes(CommitJournalName(record), "pelora commit\n" + ta + "\n" + a + "\n" + tb + "\n" + b +
+                                            "\n" + tr + "\n" + record + "\n");
+  FinishInterruptedCommit(record);
+  for (const auto& f : {a, b, record}) EXPECT_EQ(ReadBytes(f), "new") << f;
+  EXPECT_EQ(CountTemporaries(dir.Path()), 0);
+  FinishInterruptedCommit(record);  // nothing left to do
+
+  WriteBytes(CommitJournalName(record), "something else\n");
+  EXPECT_NE(ErrorOf([&] { FinishInterruptedCommit(record); }).find("s.ini.commit"),
+            std::string::npos);
+}
+
+TEST(FileCommit, AllInPlaceOrNoneAndNoTemporaryLeft) {
+  TempDir dir;
+  const std::string a = dir / "a.csv", record = dir / "m.png";
+  WriteBytes(a, "old");
+  WriteBytes(record, "old");
+  fs::create_directories(dir / "px.csv");
+  {
+    FileCommit commit(record);
+    commit.Write(a, std::string("new"));
+    commit.Write(dir / "px.csv", std::string("new"));
+    commit.Write(record, std::string("new"));
+    const std::string what = ErrorOf([&] { commit.Commit(); });
+    EXPECT_NE(what.find("px.csv"), std::string::npos) << what;
+  }
+  EXPECT_EQ(ReadBytes(a), "old");
+  EXPECT_EQ(ReadBytes(record), "old");
+  EXPECT_EQ(CountTemporaries(dir.Path()), 0);
+  {
+    FileCommit commit(record);
+    commit.Write(a, std::string("new"));
+    commit.Write(record, std::string("new"));
+    commit.Move(dir / "gone.prp", dir / "moved.prp");  // a file gone by then is skipped
+    commit.Commit();
+  }
+  EXPECT_EQ(ReadBytes(a), "new");
+  EXPECT_EQ(ReadBytes(record), "new");
+  EXPECT_FALSE(fs::exists(dir / "moved.prp"));
+  EXPECT_EQ(CountTemporaries(dir.Path()), 0);
+  {
+    FileCommit abandoned(record);
+    abandoned.Write(a, std::string("newer"));
+  }
+  EXPECT_EQ(ReadBytes(a), "new");
+  EXPECT_EQ(CountTemporaries(dir.Path()), 0);
+}
+
+}  // namespace
+}  // namespace pelora
