@@ -170,6 +170,15 @@ TEST(ParticleRoad, FromDetectionToReportsAndParticleFile) {
   f.host.SaveAnswers.push_back(f.dir / "out/pixels");
   QTest::mouseClick(t.ExportXYallParticlesBitBtn, Qt::LeftButton);
   EXPECT_EQ(Bytes(f.dir / "out/pixels.csv"), Utf8ToCp1252(ParticlePixelsText(f.ws)));
+  // The best spectra of every group with microplastic particles, beside the tiles.
+  QTest::mouseClick(t.MaxFitSpecOutBitBtn, Qt::LeftButton);
+  ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
+  const std::string tiles = std::filesystem::path(f.sample.TileFiles[0]).parent_path();
+  const aMPtype& mp0 = f.ws.MPlist[0];
+  ASSERT_TRUE(mp0.MP);
+  const std::string group = f.ws.RefSpecGroup[mp0.rsG].Group;
+  for (const char* suffix : {"_raw.csv", "_1st.csv", "_2nd.csv"})
+    EXPECT_TRUE(std::filesystem::exists(tiles + "/" + group + suffix)) << group << suffix;
   const std::string pmp = f.dir / "out/particles.pmp";
   f.host.SaveAnswers.push_back(pmp);
   QTest::mouseClick(t.SaveMPtableBitBtn, Qt::LeftButton);
