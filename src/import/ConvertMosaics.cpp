@@ -119,14 +119,28 @@ ConvertOutcome ConvertMosaicFiles(Workspace& ws, Host& host, ConvertFormat forma
 
   LongOperation op(ws, host, "Converting");
   op.ProgressMax(static_cast<int>(files.size()) - 1);
+  // A converter that refuses the files (or whose machine data window is closed) writes
+  // nothing, and the mosaic loaded before stays as it was.
+  const Workspace before = ws;
   ResetMosaic(ws);
   const std::string machineFile = FolderOf(files.front()) + kMachineDataFileName;
   // An earlier conversion's choices in this folder are the defaults of this one.
   if (FileExists(machineFile)) LoadMachineData(ws, machineFile);
 
   ws.ConversionAborted = false;
-  RunConverter(ws, host, format, files);
-  if (ws.ConversionAborted) return outcome;
+  try {
+    RunConverter(ws, host, format, files);
+  } catch (...) {
+    // A file that stops the converter leaves the description of the mosaic loaded before,
+    // not a mix of it and the tiles converted so far.
+    ws = before;
+    throw;
+  }
+  if (ws.ConversionAborted) {
+    ws = before;
+    ws.ConversionAborted = true;
+    return outcome;
+  }
 
   if (!ws.CubeSPE.Empty()) ComputeDerivatives(ws);
   outcome.Overview = OverviewPoints(ws);
