@@ -1,5 +1,7 @@
 #include "import/ConvertMosaics.h"
 
+#include <cctype>
+
 #include "core/BinaryIO.h"
 #include "core/Errors.h"
 #include "core/LongOperation.h"
@@ -97,6 +99,16 @@ void RunConverter(Workspace& ws, Host& host, ConvertFormat format,
   }
 }
 
+namespace {
+
+bool IsConvertedTileName(const std::string& path) {
+  std::string ext = ExtensionOf(path);
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext == ".spe" || ext == "spe";
+}
+
+}  // namespace
+
 ConvertOutcome ConvertMosaics(Workspace& ws, Host& host, ConvertFormat format) {
   FileDialog dialog;
   dialog.Filter = ConvertCommandOf(format).Filter;
@@ -142,6 +154,15 @@ ConvertOutcome ConvertMosaicFiles(Workspace& ws, Host& host, ConvertFormat forma
     return outcome;
   }
 
+  if (ws.AbortProcess) {
+    // "Abort process": the mosaic is the tiles converted so far; the others still name
+    // their instrument files, which no tile lookup can read.
+    std::erase_if(ws.FPAtiles,
+                  [](const TileType& t) { return !IsConvertedTileName(t.FPAfileName); });
+    if (ws.nFPAtile >= ws.FPAtiles.size())
+      ws.nFPAtile =
+          ws.FPAtiles.empty() ? 0 : static_cast<decltype(ws.nFPAtile)>(ws.FPAtiles.size() - 1);
+  }
   if (!ws.CubeSPE.Empty()) ComputeDerivatives(ws);
   outcome.Overview = OverviewPoints(ws);
   op.Finish();

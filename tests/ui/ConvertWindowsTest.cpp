@@ -183,6 +183,37 @@ TEST(ConvertWindows, NicoletSpectraBecomeATileTheBrukerCommandConverts) {
   EXPECT_EQ(f.desktop->HeatMap->Grid().nx, 64);
 }
 
+// "Abort process" between two tiles: the mosaic is the tiles converted so far, and the
+// conversion ends as any other (time shown, heat map).
+TEST(ConvertWindows, AbortBetweenTilesKeepsTheTilesConvertedSoFar) {
+  DesktopFixture f;
+  ui::MainWindow& w = *f.desktop->Main;
+  TempDir data;
+  std::vector<std::string> files;
+  for (int m = 0; m < 3; ++m) {
+    files.push_back(data / ("sample_" + std::to_string(m) + "_0.dx"));
+    WriteBytes(files.back(), DxTile(16));
+  }
+  f.host.OpenAnswers.push_back(files);
+  // Call 2 is the one after the first tile.
+  f.host.OnProcessEvents = [&](int call) {
+    if (call == 2) w.AbortBitBtn->click();
+  };
+  w.ConvertBrukerDXtoSPE1->trigger();
+  f.host.OnProcessEvents = nullptr;
+  ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
+  ASSERT_EQ(f.ws.FPAtiles.size(), 1u);
+  EXPECT_EQ(f.ws.FPAtiles[0].FPAfileName, data / "sample_0_0_xy_0000_0000.spe");
+  EXPECT_EQ(FilesWithExtension(data, ".spe").size(), 1u);
+  EXPECT_EQ(f.host.States.back(), "Finished");
+  EXPECT_FALSE(f.host.TimesUsed.empty());
+  EXPECT_EQ(f.host.ProgressMax, 2);
+  EXPECT_EQ(f.host.Progress, 0);
+  EXPECT_FALSE(f.host.Busy);
+  EXPECT_TRUE(f.desktop->HeatMap->isVisible());
+  EXPECT_EQ(w.SpecAChart->MapSpec->dataCount(), 4);
+}
+
 // Cancelling any of the dialogs of a conversion writes nothing and leaves the mosaic
 // that was loaded before, caption included.
 TEST(ConvertWindows, ACancelledDialogChangesNothing) {
