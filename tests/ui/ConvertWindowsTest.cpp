@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QTimer>
 #include <QTreeView>
 #include <cmath>
@@ -522,6 +523,9 @@ TEST(ConvertWindows, TheDesktopHostShowsTheConversionWindows) {
   TempDir dir;
   const auto previous = std::filesystem::current_path();
   std::filesystem::current_path(dir.Path());
+  // The real desktop keeps its window places in the user's settings: here in the test's folder.
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                     QString::fromStdString(dir.Path()));
   {
     Workspace ws;
     ui::Desktop d(ws);
