@@ -440,6 +440,26 @@ TEST(ConvertWindows, FpaDataWindowWithoutMachineDataDoesNotOpen) {
   EXPECT_FALSE(f.desktop->ConvertFPAdata->isVisible());
 }
 
+// "Create sp1 and sp2 from spe files" on the loaded mosaic: the derivative files of every
+// tile, and the finished state with the normal cursor.
+TEST(ConvertWindows, DerivativeFilesOfTheLoadedMosaicEndFinished) {
+  FpaRoad r;
+  DesktopFixture& f = r.f;
+  f.host.OpenAnswers.push_back(r.sample.TileFiles);
+  f.desktop->Main->LoadConvertedMosaicBitBtn->click();
+  f.ws.Settings.Include2ndDerivative = true;
+  f.host.States.clear();
+  f.desktop->Main->TradeSpaceForTime1->trigger();
+  ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
+  for (const std::string& tile : r.sample.TileFiles) {
+    EXPECT_TRUE(std::filesystem::exists(ChangeExtension(tile, "sp1"))) << tile;
+    EXPECT_TRUE(std::filesystem::exists(ChangeExtension(tile, "sp2"))) << tile;
+  }
+  ASSERT_FALSE(f.host.States.empty());
+  EXPECT_EQ(f.host.States.back(), "Finished");
+  EXPECT_FALSE(f.host.Busy);
+}
+
 // The machine data window itself: its lists follow the raw mode's family, OK stores the
 // absorbance names, and a pixel size that is not a number changes nothing.
 TEST(ConvertWindows, MachineDataWindowShowsAndStoresTheChoice) {
