@@ -55,9 +55,14 @@ std::vector<std::string> ConvertFPAdataWindow::OKBitBtnClick() {
 std::vector<std::string> ConvertFPAdataWindow::Run(const std::vector<std::string>& tiles) {
   if (tiles.empty()) return {};
   tiles_ = tiles;
+  // Opening the window reads the tiles' machine data into the workspace: a cancel puts
+  // back what the loaded mosaic held.
+  const Workspace before = desktop_.ws;
   FormShow(tiles.front());
-  if (exec() != QDialog::Accepted) return {};
-  return OKBitBtnClick();
+  std::vector<std::string> written;
+  if (exec() == QDialog::Accepted) written = OKBitBtnClick();
+  if (written.empty()) desktop_.ws = before;
+  return written;
 }
 
 }  // namespace pelora::ui

@@ -78,7 +78,7 @@ struct FormatCase {
   MachineDataChoice choice;
   std::string machine;  // the first line of the machine data file
   std::size_t tiles;
-  int bands;
+  int bands;  // of the converted tiles, and the lowest wavenumber
   float firstWaveNo;
   int mosaicWidth;  // pixels on the first axis
 };
@@ -99,7 +99,7 @@ TEST(ConvertWindows, EachInstrumentFormatFromTheMenuToALoadedMosaic) {
          return std::vector<std::string>{CopyReal(d, "envi/CA small UF.hdr"),
                                          CopyReal(d, "envi/CA small UF.dat")};
        },
-       Choice(16, 25.f, "A", "A"), "Machine=Unknown ENVI", 1, 0, 0, 16},
+       Choice(16, 25.f, "A", "A"), "Machine=Unknown ENVI", 1, 427, 717.42f, 16},
       {"PerkinElmer", &ui::MainWindow::ConvertFSMtoSPE1,
        [](const TempDir& d) {
          return std::vector<std::string>{CopyReal(d, "perkinelmer/4x4_pixel_PE_image.fsm")};
@@ -128,10 +128,8 @@ TEST(ConvertWindows, EachInstrumentFormatFromTheMenuToALoadedMosaic) {
     EXPECT_EQ(w.windowTitle().toStdString(), kMosaicCaption + NoSlash(data.Path()));
     EXPECT_EQ(ReadTextLines(data / "MachineTypeData.ini").at(0), c.machine);
     ASSERT_EQ(f.ws.FPAtiles.size(), c.tiles);
-    if (c.bands > 0) {
-      EXPECT_EQ(f.ws.nWaveNo, c.bands);
-      EXPECT_NEAR(f.ws.WaveNo.front(), c.firstWaveNo, 1e-3);
-    }
+    EXPECT_EQ(f.ws.nWaveNo, c.bands);
+    EXPECT_NEAR(f.ws.WaveNo.front(), c.firstWaveNo, 1e-3);
     for (const TileType& t : f.ws.FPAtiles)
       EXPECT_EQ(std::filesystem::file_size(t.FPAfileName),
                 static_cast<std::uintmax_t>(f.ws.nWaveNo) * f.ws.FPAsize * f.ws.FPAsize * 4)
@@ -419,6 +417,8 @@ TEST(ConvertWindows, FpaDataConversionCancelledWritesNothing) {
     FpaRoad r;
     DesktopFixture& f = r.f;
     ui::ConvertFPAdataWindow& cw = *f.desktop->ConvertFPAdata;
+    f.ws.FPAresolution = 7.f;  // what the loaded mosaic holds; the tiles' machine data say 5.5
+    f.ws.SpecFPArawMode = "%T";
     f.host.OpenAnswers.push_back(r.sample.TileFiles);
     if (!c.windowCancelled) f.host.NewDirectoryAnswers.push_back(std::nullopt);
     WhenModal([&] { (c.windowCancelled ? cw.BitBtn2 : cw.OKBitBtn)->click(); });
@@ -426,6 +426,8 @@ TEST(ConvertWindows, FpaDataConversionCancelledWritesNothing) {
     EXPECT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
     EXPECT_EQ(f.host.NewDirectoryStarts.size(), c.windowCancelled ? 0u : 1u);
     EXPECT_EQ(FilesWithExtension(f.dir, ".spe").size(), r.sample.TileFiles.size());
+    EXPECT_EQ(f.ws.FPAresolution, 7.f);
+    EXPECT_EQ(f.ws.SpecFPArawMode, "%T");
   }
 }
 
