@@ -280,7 +280,7 @@ TEST(ConvertWindows, AFileOfTheWrongKindGivesItsMessage) {
     QAction* ui::MainWindow::*item;
     const char* file;
     std::string content;
-    std::string expected;  // "" : the message names the file
+    std::string expected;  // how the message starts; every message names the file
   } cases[] = {
       {"Agilent", &ui::MainWindow::ConvertDMDtoSPE1, "s_0000_0000.dmd", "not a tile", ""},
       {"Bruker", &ui::MainWindow::ConvertBrukerDXtoSPE1, "s_0_0.dx", "##TITLE=x\n", ""},
@@ -299,10 +299,8 @@ TEST(ConvertWindows, AFileOfTheWrongKindGivesItsMessage) {
     f.host.MachineDataAnswers.push_back(Choice(16, 5.5f, "A", "A"));
     (w.*c.item)->trigger();
     ASSERT_EQ(f.host.Messages.size(), 1u);
-    if (c.expected.empty())
-      EXPECT_NE(f.host.Messages[0].find(c.file), std::string::npos) << f.host.Messages[0];
-    else
-      EXPECT_EQ(f.host.Messages[0], c.expected);
+    EXPECT_NE(f.host.Messages[0].find(c.file), std::string::npos) << f.host.Messages[0];
+    EXPECT_EQ(f.host.Messages[0].substr(0, c.expected.size()), c.expected);
     EXPECT_TRUE(f.ws.FPAtiles.empty());
     EXPECT_TRUE(FilesWithExtension(data, ".spe").empty());
     EXPECT_FALSE(std::filesystem::exists(data / "MachineTypeData.ini"));
