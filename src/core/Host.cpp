@@ -33,6 +33,14 @@ PathRepairAnswer Host::RepairProjectPaths(const PathRepairQuestion& question) {
 std::optional<SaveChoice> Host::ChooseSaveOrSaveAs(const std::string&) {
   Unanswered("update the project or save it as a new one");
 }
+std::optional<std::string> Host::ChooseNewDirectory(const std::string& start) {
+  std::optional<std::string> folder = ChooseFolder("New directory under:", start);
+  if (!folder) return std::nullopt;
+  std::string dir = *folder;
+  if (!dir.empty() && dir.back() != '/' && dir.back() != '\\') dir += '/';
+  return dir + "Converted";
+}
+
 std::optional<int> Host::ChooseParticleForPixel(const std::vector<std::string>&) {
   Unanswered("particle to add the pixel to");
 }

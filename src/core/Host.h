@@ -25,6 +25,8 @@ struct MachineDataChoice {
   float FPAresolution = 5.5f;
   std::string RawMode = "A";
   std::string ConvMode = "A";
+  // Off when the files state their own raw mode (the window's raw-mode list is then disabled).
+  bool RawModeEnabled = true;
 };
 
 // The reference modes window's choice: the mode of the file's spectra and the mode to convert to.
@@ -73,6 +75,10 @@ class Host {
   // the library with OpenFiles, each only when it is missing.
   virtual PathRepairAnswer RepairProjectPaths(const PathRepairQuestion& question);
   virtual std::optional<SaveChoice> ChooseSaveOrSaveAs(const std::string& text);
+  // The new-directory window: a folder (starting at `start`) and the name of a new
+  // directory under it; the answer is the new directory's full path. By default the
+  // folder is asked with ChooseFolder and the directory is "Converted" under it.
+  virtual std::optional<std::string> ChooseNewDirectory(const std::string& start);
   // "Chose particle to add pixel to": the index of the chosen line (the first is preselected).
   virtual std::optional<int> ChooseParticleForPixel(const std::vector<std::string>& lines);
 

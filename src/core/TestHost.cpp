@@ -52,4 +52,10 @@ std::optional<int> TestHost::ChooseParticleForPixel(const std::vector<std::strin
   return Pop(ParticleChoiceAnswers);
 }
 
+std::optional<std::string> TestHost::ChooseNewDirectory(const std::string& start) {
+  NewDirectoryStarts.push_back(start);
+  if (NewDirectoryAnswers.empty()) return Host::ChooseNewDirectory(start);
+  return Pop(NewDirectoryAnswers);
+}
+
 }  // namespace pelora

@@ -30,6 +30,8 @@ class TestHost : public Host {
   std::deque<std::optional<int>> ParticleChoiceAnswers;
   std::vector<std::vector<std::string>> ParticleChoiceLines;  // the lines each choice offered
   std::deque<std::optional<SaveChoice>> SaveChoiceAnswers;
+  std::deque<std::optional<std::string>> NewDirectoryAnswers;
+  std::vector<std::string> NewDirectoryStarts;  // the folder each showing started at
   // Runs inside ProcessEvents: lets a test press "Abort process" in the middle of a loop.
   std::function<void(int call)> OnProcessEvents;
 
@@ -44,6 +46,7 @@ class TestHost : public Host {
       const ReferenceModesChoice& initial) override;
   std::optional<SaveChoice> ChooseSaveOrSaveAs(const std::string& text) override;
   std::optional<int> ChooseParticleForPixel(const std::vector<std::string>& lines) override;
+  std::optional<std::string> ChooseNewDirectory(const std::string& start) override;
   void SetBusy(bool busy) override { Busy = busy; }
   void SetState(const std::string& text) override { States.push_back(text); }
   void SetProgressMax(int max) override { ProgressMax = max; }

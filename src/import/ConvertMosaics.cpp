@@ -1,5 +1,7 @@
 #include "import/ConvertMosaics.h"
 
+#include <cctype>
+
 #include "core/BinaryIO.h"
 #include "core/Errors.h"
 #include "core/LongOperation.h"
@@ -97,6 +99,16 @@ void RunConverter(Workspace& ws, Host& host, ConvertFormat format,
   }
 }
 
+namespace {
+
+bool IsConvertedTileName(const std::string& path) {
+  std::string ext = ExtensionOf(path);
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext == ".spe" || ext == "spe";
+}
+
+}  // namespace
+
 ConvertOutcome ConvertMosaics(Workspace& ws, Host& host, ConvertFormat format) {
   FileDialog dialog;
   dialog.Filter = ConvertCommandOf(format).Filter;
@@ -119,15 +131,38 @@ ConvertOutcome ConvertMosaicFiles(Workspace& ws, Host& host, ConvertFormat forma
 
   LongOperation op(ws, host, "Converting");
   op.ProgressMax(static_cast<int>(files.size()) - 1);
+  // A converter that refuses the files (or whose machine data window is closed) writes
+  // nothing, and the mosaic loaded before stays as it was.
+  const Workspace before = ws;
   ResetMosaic(ws);
   const std::string machineFile = FolderOf(files.front()) + kMachineDataFileName;
   // An earlier conversion's choices in this folder are the defaults of this one.
   if (FileExists(machineFile)) LoadMachineData(ws, machineFile);
 
   ws.ConversionAborted = false;
-  RunConverter(ws, host, format, files);
-  if (ws.ConversionAborted) return outcome;
+  try {
+    RunConverter(ws, host, format, files);
+  } catch (...) {
+    // A file that stops the converter leaves the description of the mosaic loaded before,
+    // not a mix of it and the tiles converted so far.
+    ws = before;
+    throw;
+  }
+  if (ws.ConversionAborted) {
+    ws = before;
+    ws.ConversionAborted = true;
+    return outcome;
+  }
 
+  if (ws.AbortProcess) {
+    // "Abort process": the mosaic is the tiles converted so far; the others still name
+    // their instrument files, which no tile lookup can read.
+    std::erase_if(ws.FPAtiles,
+                  [](const TileType& t) { return !IsConvertedTileName(t.FPAfileName); });
+    if (ws.nFPAtile >= ws.FPAtiles.size())
+      ws.nFPAtile =
+          ws.FPAtiles.empty() ? 0 : static_cast<decltype(ws.nFPAtile)>(ws.FPAtiles.size() - 1);
+  }
   if (!ws.CubeSPE.Empty()) ComputeDerivatives(ws);
   outcome.Overview = OverviewPoints(ws);
   op.Finish();

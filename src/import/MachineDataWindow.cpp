@@ -104,6 +104,7 @@ bool ShowMachineDataWindow(Workspace& ws, Host& host, bool rawModeEnabled) {
   };
   initial.RawMode = shown(ws.SpecFPArawMode, view.RawModeItem);
   initial.ConvMode = shown(ws.SpecFPAConvMode, view.ConvModeItem);
+  initial.RawModeEnabled = rawModeEnabled;
   auto choice = host.ChooseMachineData(initial);
   if (!choice) return false;
 

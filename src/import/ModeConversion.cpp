@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "core/BinaryIO.h"
+#include "core/LongOperation.h"
 #include "core/Paths.h"
 #include "tiles/MachineData.h"
 #include "tiles/TileFiles.h"
@@ -119,21 +120,17 @@ std::vector<std::string> ConvertFPAdataOK(Workspace& ws, Host& host,
         outDir, "the directory cannot be created" + (ec ? ": " + ec.message() : std::string())));
 
   ws.NewConvertedDirectory = outDir;
-  host.SetBusy(true);
+  LongOperation op(ws, host, "Converting");
+  op.ProgressMax(static_cast<int>(tiles.size()) - 1);
   ws.SpecFPArawMode = fromMode;
   ws.SpecFPAConvMode = toMode;
   const std::string dir = outDir.back() == '/' ? outDir : outDir + "/";
-  try {
-    for (const auto& t : tiles) {
-      LoadConvertedTile(ws, host, t);
-      const std::string out = dir + FileNameOf(t);
-      WriteConvertedTile(ws, out);
-      written.push_back(ChangeExtension(out, "spe"));
-      host.ProcessEvents();
-    }
-  } catch (...) {
-    host.SetBusy(false);
-    throw;
+  for (std::size_t t = 0; t < tiles.size(); ++t) {
+    LoadConvertedTile(ws, host, tiles[t]);
+    const std::string out = dir + FileNameOf(tiles[t]);
+    WriteConvertedTile(ws, out);
+    written.push_back(ChangeExtension(out, "spe"));
+    op.Step(static_cast<int>(t));
   }
   // The machine data name the target mode as the raw mode of the new tiles.
   const std::string machine = ws.MachineType;
@@ -144,12 +141,11 @@ std::vector<std::string> ConvertFPAdataOK(Workspace& ws, Host& host,
   } catch (...) {
     ws.MachineType = machine;
     ws.SpecFPArawMode = fromMode;
-    host.SetBusy(false);
     throw;
   }
   ws.MachineType = machine;
   ws.SpecFPArawMode = fromMode;
-  host.SetBusy(false);
+  op.Finish();
   return written;
 }
 

@@ -7,11 +7,14 @@
 #include "ui/BRNpipelineResultsWindow.h"
 #include "ui/BatchWindow.h"
 #include "ui/ChartContextMenu.h"
+#include "ui/ConvertFPAdataWindow.h"
+#include "ui/CreateNewDirWindow.h"
 #include "ui/ExportMPmapWindow.h"
 #include "ui/FilterHeatmapWindow.h"
 #include "ui/HeatMapWindow.h"
 #include "ui/LimitFieldWindow.h"
 #include "ui/MPmapWindow.h"
+#include "ui/MachineDataWindow.h"
 #include "ui/MainWindow.h"
 #include "ui/NewProjectPathWindow.h"
 #include "ui/OptionsWindow.h"
@@ -40,7 +43,10 @@ Desktop::Desktop(Workspace& workspace, Host* given)
   Main = new MainWindow(*this);
   Main->FormCreate();
   HeatMap = new HeatMapWindow(*this, Main);
+  MachineData = new MachineDataWindow(*this, Main);
   RefSpecData = new RefSpecDataWindow(Main);
+  ConvertFPAdata = new ConvertFPAdataWindow(*this, Main);
+  CreateNewDir = new CreateNewDirWindow(Main);
   MPmap = new MPmapWindow(*this, Main);
   ParticleTable = new ParticleTableWindow(*this, MPmap->WhatToShow(), Main);
   ParticleChooser = new WhichParticleToAddPixelWindow(Main);
@@ -64,6 +70,10 @@ Desktop::Desktop(Workspace& workspace, Host* given)
     RestoreGeometry();
     ownHost_->SetParent(Main);
     ownHost_->AttachProgress(Main->ProcessStateLabel, Main->ProgressBar1, Main->TimeUseLabel);
+    ownHost_->SetMachineDataDialog(
+        [this](const MachineDataChoice& initial) { return MachineData->Choose(initial); });
+    ownHost_->SetNewDirectoryDialog(
+        [this](const std::string& start) { return CreateNewDir->Choose(start); });
     ownHost_->SetReferenceModesDialog(
         [this](const ReferenceModesChoice& initial) { return RefSpecData->Choose(initial); });
     ownHost_->SetPathRepairDialog([this](const PathRepairQuestion& q) { return NewPaths->Ask(q); });

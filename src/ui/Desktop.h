@@ -12,6 +12,9 @@ namespace pelora::ui {
 class MainWindow;
 class HeatMapWindow;
 class RefSpecDataWindow;
+class MachineDataWindow;
+class ConvertFPAdataWindow;
+class CreateNewDirWindow;
 class TileChooserWindow;
 class OptionsWindow;
 class NewProjectPathWindow;
@@ -43,7 +46,10 @@ class Desktop {
 
   MainWindow* Main = nullptr;
   HeatMapWindow* HeatMap = nullptr;
+  MachineDataWindow* MachineData = nullptr;
   RefSpecDataWindow* RefSpecData = nullptr;
+  ConvertFPAdataWindow* ConvertFPAdata = nullptr;
+  CreateNewDirWindow* CreateNewDir = nullptr;
   MPmapWindow* MPmap = nullptr;
   ParticleTableWindow* ParticleTable = nullptr;
   WhichParticleToAddPixelWindow* ParticleChooser = nullptr;

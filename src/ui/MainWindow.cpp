@@ -351,14 +351,25 @@ void MainWindow::BuildMenu() {
   connect(Exit1, &QAction::triggered, this, &QWidget::close);
 
   QMenu* convert = bar->addMenu("Convert");
-  later(convert, "Convert .dmd tiles to .spe files");
-  later(convert, "Convert Bruker .dx files to .spe files");
-  later(convert, "Convert Nicolet single spectrum .jdx files to .dx tile files");
-  later(convert, "Convert PerkinElmer .fsm files to .spe files");
-  later(convert, "Convert ENVI files to .spe files");
+  ConvertDMDtoSPE1 = convert->addAction("Convert .dmd tiles to .spe files");
+  ConvertBrukerDXtoSPE1 = convert->addAction("Convert Bruker .dx files to .spe files");
+  ConvertNicoletDXfilesToSPEfiles1 =
+      convert->addAction("Convert Nicolet single spectrum .jdx files to .dx tile files");
+  ConvertFSMtoSPE1 = convert->addAction("Convert PerkinElmer .fsm files to .spe files");
+  ConvertENVItoSPE1 = convert->addAction("Convert ENVI files to .spe files");
   convert->addSeparator();
   later(convert, "Convert reference spectra between transmission and absorbance");
-  later(convert, "Convert FPA data between transmission and absorbance");
+  ConvertFPAdata1 = convert->addAction("Convert FPA data between transmission and absorbance");
+  const std::pair<QAction*, void (MainWindow::*)()> conversions[] = {
+      {ConvertDMDtoSPE1, &MainWindow::ConvertDMDtoSPE1Click},
+      {ConvertBrukerDXtoSPE1, &MainWindow::ConvertBrukerDXtoSPE1Click},
+      {ConvertNicoletDXfilesToSPEfiles1, &MainWindow::ConvertNicoletDXfilesToSPEfilesClick},
+      {ConvertFSMtoSPE1, &MainWindow::ConvertFSMtoSPE1Click},
+      {ConvertENVItoSPE1, &MainWindow::ConvertENVItoSPE1Click},
+      {ConvertFPAdata1, &MainWindow::ConvertFPAdata1Click}};
+  for (const auto& [action, handler] : conversions)
+    connect(action, &QAction::triggered, this,
+            [this, h = handler] { RunCommand([&] { (this->*h)(); }); });
 
   QMenu* load = bar->addMenu("Load");
   LoadSpeFiles1 = load->addAction("Load .spe files");
@@ -384,6 +395,7 @@ void MainWindow::BuildMenu() {
         ~Idle() { h.SetBusy(false); }
       } idle{host_};
       TradeSpaceForTime1Click(ws_, host_);
+      host_.SetState("Finished");
     });
   });
 

@@ -105,6 +105,23 @@ class MainWindow : public QMainWindow {
   void FillRefSpecList();
   // The check marks of the list, in library order.
   std::vector<bool> ListChecks() const;
+  // "Convert" menu: the instrument conversions and the tile mode conversion
+  // (MainWindowConvert.cpp).
+  void ConvertDMDtoSPE1Click();
+  void ConvertBrukerDXtoSPE1Click();
+  void ConvertNicoletDXfilesToSPEfilesClick();
+  void ConvertFSMtoSPE1Click();
+  void ConvertENVItoSPE1Click();
+  void ConvertFPAdata1Click();
+  // The driver's end in the window: caption, the converted mosaic shown as after a load.
+  void ConvertMosaicsClick(int format);
+  QAction* ConvertDMDtoSPE1 = nullptr;
+  QAction* ConvertBrukerDXtoSPE1 = nullptr;
+  QAction* ConvertNicoletDXfilesToSPEfiles1 = nullptr;
+  QAction* ConvertFSMtoSPE1 = nullptr;
+  QAction* ConvertENVItoSPE1 = nullptr;
+  QAction* ConvertFPAdata1 = nullptr;
+
   // The caption after a mosaic or project load.
   void SetMosaicCaption(const std::string& folder);
   void SetProjectCaption(const std::string& projectFile);

@@ -136,6 +136,21 @@ std::optional<std::string> QtHost::ChooseFolder(const std::string& title,
   return f.toStdString();
 }
 
+std::optional<MachineDataChoice> QtHost::ChooseMachineData(const MachineDataChoice& initial) {
+  if (!machineData_) return Host::ChooseMachineData(initial);
+  // The window is modal over a busy command: the user needs the normal cursor to answer.
+  const bool wasBusy = busy_;
+  SetBusy(false);
+  std::optional<MachineDataChoice> choice = machineData_(initial);
+  SetBusy(wasBusy);
+  return choice;
+}
+
+std::optional<std::string> QtHost::ChooseNewDirectory(const std::string& start) {
+  if (!newDirectory_) return Host::ChooseNewDirectory(start);
+  return newDirectory_(start);
+}
+
 std::optional<ReferenceModesChoice> QtHost::ChooseReferenceModes(
     const ReferenceModesChoice& initial) {
   if (!referenceModes_) Unanswered("spectroscopy modes of the reference spectra");

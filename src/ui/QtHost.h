@@ -31,6 +31,16 @@ class QtHost : public Host {
     referenceModes_ = std::move(f);
   }
 
+  // The machine data window, shown by ChooseMachineData.
+  void SetMachineDataDialog(
+      std::function<std::optional<MachineDataChoice>(const MachineDataChoice&)> f) {
+    machineData_ = std::move(f);
+  }
+  // The new-directory window, shown by ChooseNewDirectory.
+  void SetNewDirectoryDialog(std::function<std::optional<std::string>(const std::string&)> f) {
+    newDirectory_ = std::move(f);
+  }
+
   void SetPathRepairDialog(std::function<PathRepairAnswer(const PathRepairQuestion&)> f) {
     pathRepair_ = std::move(f);
   }
@@ -49,8 +59,10 @@ class QtHost : public Host {
   std::optional<std::string> SaveFile(const FileDialog& dialog) override;
   std::optional<std::string> ChooseFolder(const std::string& title,
                                           const std::string& start) override;
+  std::optional<MachineDataChoice> ChooseMachineData(const MachineDataChoice& initial) override;
   std::optional<ReferenceModesChoice> ChooseReferenceModes(
       const ReferenceModesChoice& initial) override;
+  std::optional<std::string> ChooseNewDirectory(const std::string& start) override;
   PathRepairAnswer RepairProjectPaths(const PathRepairQuestion& question) override;
   std::optional<SaveChoice> ChooseSaveOrSaveAs(const std::string& text) override;
   std::optional<int> ChooseParticleForPixel(const std::vector<std::string>& lines) override;
@@ -68,6 +80,8 @@ class QtHost : public Host {
   QPointer<QProgressBar> bar_;
   QPointer<QLabel> time_;
   bool busy_ = false;
+  std::function<std::optional<MachineDataChoice>(const MachineDataChoice&)> machineData_;
+  std::function<std::optional<std::string>(const std::string&)> newDirectory_;
   std::function<std::optional<ReferenceModesChoice>(const ReferenceModesChoice&)> referenceModes_;
   std::function<PathRepairAnswer(const PathRepairQuestion&)> pathRepair_;
   std::function<std::optional<SaveChoice>()> saveChoice_;

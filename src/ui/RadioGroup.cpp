@@ -20,6 +20,19 @@ RadioGroup::RadioGroup(const QString& caption, const QStringList& items, QWidget
   connect(buttons_, &QButtonGroup::idClicked, this, &RadioGroup::Clicked);
 }
 
+void RadioGroup::SetItems(const QStringList& items) {
+  for (QAbstractButton* b : buttons_->buttons()) {
+    buttons_->removeButton(b);
+    delete b;
+  }
+  for (int k = 0; k < items.size(); ++k) {
+    auto* b = new QRadioButton(items[k], this);
+    buttons_->addButton(b, k);
+    layout()->addWidget(b);
+    if (isVisible()) b->show();  // a layout shows a new child only after pending events
+  }
+}
+
 int RadioGroup::ItemIndex() const {
   return buttons_->checkedId();
 }

@@ -15,6 +15,8 @@ class RadioGroup : public QGroupBox {
   void SetItemIndex(int index);
   QAbstractButton* Item(int index) const { return buttons_->button(index); }
   int Count() const { return static_cast<int>(buttons_->buttons().size()); }
+  // Replaces the items; none is chosen afterwards (an empty list shows an empty group).
+  void SetItems(const QStringList& items);
 
  signals:
   // The user (or a test) chose an item.

@@ -276,7 +276,9 @@ TEST(AgilentConversion, AbortBetweenTilesKeepsWrittenTilesButNoMachineData) {
   EXPECT_TRUE(FileExists(a.dir / "s_0000_0000_xy_0000_0000.spe"));
   EXPECT_FALSE(FileExists(a.dir / "s_0001_0000_xy_0001_0000.spe"));
   EXPECT_FALSE(FileExists(a.dir / "MachineTypeData.ini"));
-  EXPECT_EQ(FileNameOf(a.ws.FPAtiles[1].FPAfileName), "s_0001_0000.dmd");
+  // The mosaic is the tile converted before the abort.
+  ASSERT_EQ(a.ws.FPAtiles.size(), 1u);
+  EXPECT_EQ(FileNameOf(a.ws.FPAtiles[0].FPAfileName), "s_0000_0000_xy_0000_0000.spe");
 }
 
 }  // namespace

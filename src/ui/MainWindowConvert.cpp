@@ -1,0 +1,62 @@
+// The "Convert" menu of the main window: the four mosaic conversions through the
+// driver, the Nicolet regrouping and the transmission/absorbance conversion of tiles.
+#include <QString>
+
+#include "core/Host.h"
+#include "import/ConvertMosaics.h"
+#include "import/NicoletRegroup.h"
+#include "tiles/Mosaic.h"
+#include "ui/ConvertFPAdataWindow.h"
+#include "ui/Desktop.h"
+#include "ui/HeatMapWindow.h"
+#include "ui/MainWindow.h"
+
+namespace pelora::ui {
+
+void MainWindow::ConvertDMDtoSPE1Click() {
+  ConvertMosaicsClick(static_cast<int>(ConvertFormat::Agilent));
+}
+
+void MainWindow::ConvertBrukerDXtoSPE1Click() {
+  ConvertMosaicsClick(static_cast<int>(ConvertFormat::Bruker));
+}
+
+void MainWindow::ConvertFSMtoSPE1Click() {
+  ConvertMosaicsClick(static_cast<int>(ConvertFormat::PerkinElmer));
+}
+
+void MainWindow::ConvertENVItoSPE1Click() {
+  ConvertMosaicsClick(static_cast<int>(ConvertFormat::Envi));
+}
+
+void MainWindow::ConvertMosaicsClick(int format) {
+  ConvertOutcome outcome = ConvertMosaics(ws_, host_, static_cast<ConvertFormat>(format));
+  if (!outcome.Ran) return;
+  setWindowTitle(QString::fromStdString(outcome.Caption));
+  if (outcome.Overview.empty()) {
+    // The PerkinElmer and ENVI converters make no overview of their own: the tiles they
+    // wrote are loaded as "Load converted Mosaic" would, which builds it.
+    std::vector<std::string> tiles;
+    for (const TileType& t : ws_.FPAtiles) tiles.push_back(t.FPAfileName);
+    if (tiles.empty() || !LoadConvertedMosaic(ws_, host_, tiles)) return;
+  }
+  ws_.MapX = ws_.MapY = 0;
+  MapSpectrumUpdate();
+  UpdateTileInfos();
+  desktop_.HeatMap->ShowOverview();
+}
+
+void MainWindow::ConvertNicoletDXfilesToSPEfilesClick() {
+  std::vector<std::string> written = pelora::ConvertNicoletDXfilesToSPEfilesClick(ws_, host_);
+  if (!written.empty()) host_.SetState("Finished");
+}
+
+void MainWindow::ConvertFPAdata1Click() {
+  FileDialog d;
+  d.Filter = "Convert FPA tiles to new spectrum format (*.spe)|*.SPE";
+  d.MultiSelect = true;
+  std::vector<std::string> tiles = host_.OpenFiles(d);
+  desktop_.ConvertFPAdata->Run(tiles);
+}
+
+}  // namespace pelora::ui
