@@ -793,17 +793,39 @@ void MainWindow::SpectrumAreaSelectUpdate() {
   }
   const bool showAll = ShowOneManyRefSpecRadioGroup->ItemIndex() == 1;
   const bool sameScale = ScaleSpecGraphsRadioGroup->ItemIndex() == 1;
-  SeriesPoints allA, allB;
+  SeriesPoints allA, allB;  // every checked reference's points: the height of the shading
   if (ws_.RefSpecLoaded) {
     if (showAll) {
-      std::vector<bool> checks = ListChecks();
+      const std::vector<bool> checks = ListChecks();
       allA = CheckedRefPoints(ws_, checks, false);
       allB = CheckedRefPoints(ws_, checks, true);
     }
-    SpectrumChart::SetPoints(SpecAChart->RefAll, allA);
-    SpectrumChart::SetPoints(SpecBChart->RefAll, allB);
+    // Each checked reference is a curve of its own: merged into one series, the
+    // references' points zig-zag between them at every wavenumber.
+    std::vector<SpectrumChart::ReferenceCurve> curvesA, curvesB;
+    if (showAll) {
+      const std::vector<bool> checks = ListChecks();
+      for (std::size_t r = 0; r < ws_.RefSpec.size() && r < checks.size(); ++r) {
+        if (!checks[r]) continue;
+        const auto& c = ws_.RefSpec[r].c;
+        const QColor colour(c[0], c[1], c[2]);
+        const QString name = Q(ws_.RefSpec[r].Heading);
+        curvesA.push_back(
+            {RefSpectrumPoints(ws_, static_cast<std::uint32_t>(r), false), colour, name});
+        curvesB.push_back(
+            {RefSpectrumPoints(ws_, static_cast<std::uint32_t>(r), true), colour, name});
+      }
+    }
+    SpectrumChart::SetPoints(SpecAChart->RefAll, SeriesPoints{});
+    SpectrumChart::SetPoints(SpecBChart->RefAll, SeriesPoints{});
+    SpecAChart->SetReferenceCurves(curvesA);
+    SpecBChart->SetReferenceCurves(curvesB);
     SpectrumChart::SetPoints(SpecAChart->RefOne, RefSpectrumPoints(ws_, ws_.SelRefSpec, false));
     SpectrumChart::SetPoints(SpecBChart->RefOne, RefSpectrumPoints(ws_, ws_.SelRefSpec, true));
+    const QString selected =
+        ws_.SelRefSpec < ws_.RefSpec.size() ? Q(ws_.RefSpec[ws_.SelRefSpec].Heading) : "Reference";
+    SpecAChart->SetCurveNames("Map spectrum", selected);
+    SpecBChart->SetCurveNames("Map spectrum", selected);
   }
   CheckwRangeActive();
   for (SpectrumChart* c : {SpecAChart, SpecBChart})

@@ -37,6 +37,35 @@ SpectrumChart::SpectrumChart(const QString& title, QWidget* parent) : QCustomPlo
   RefAll = addGraph(xAxis, yAxis2);
   RefAll->setPen(QPen(QColor(190, 190, 190), 1));
   xAxis->setRange(4000, 650);
+  // A legend that names the curves: the map spectrum and every reference drawn.
+  for (QCPGraph* g : {Area0, Area1, WaveNoMarker, RefAll}) g->removeFromLegend();
+  MapSpec->setName("Map spectrum");
+  RefOne->setName("Reference");
+  legend->setVisible(true);
+  legend->setFont(QFont(font().family(), 7));
+  legend->setRowSpacing(0);
+  // Across the top in rows of seven, so that a library of many references keeps its
+  // curves in sight on a low chart.
+  legend->setFillOrder(QCPLegend::foColumnsFirst);
+  legend->setWrap(7);
+  axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignLeft);
+}
+
+void SpectrumChart::SetCurveNames(const QString& map, const QString& reference) {
+  MapSpec->setName(map);
+  RefOne->setName(reference);
+}
+
+void SpectrumChart::SetReferenceCurves(const std::vector<ReferenceCurve>& curves) {
+  for (QCPGraph* g : refEach_) removeGraph(g);
+  refEach_.clear();
+  for (const ReferenceCurve& c : curves) {
+    QCPGraph* g = addGraph(xAxis, yAxis2);
+    g->setPen(QPen(c.colour, 1));
+    g->setName(c.name);
+    SetPoints(g, c.points);
+    refEach_.push_back(g);
+  }
 }
 
 void SpectrumChart::SetTitle(const QString& title) {
@@ -64,7 +93,9 @@ void SpectrumChart::SetMarker(double waveNo, double lo, double hi) {
 void SpectrumChart::Rescale(bool sameScale) {
   bool found = false;
   QCPRange keys;
-  for (QCPGraph* g : {MapSpec, RefOne, RefAll}) {
+  std::vector<QCPGraph*> drawn = {MapSpec, RefOne, RefAll};
+  drawn.insert(drawn.end(), refEach_.begin(), refEach_.end());
+  for (QCPGraph* g : drawn) {
     bool ok = false;
     QCPRange r = g->getKeyRange(ok);
     if (!ok) continue;
@@ -72,7 +103,7 @@ void SpectrumChart::Rescale(bool sameScale) {
     found = true;
   }
   if (found) xAxis->setRange(keys);
-  auto valueRange = [](std::initializer_list<QCPGraph*> graphs, QCPRange& out) {
+  auto valueRange = [](const std::vector<QCPGraph*>& graphs, QCPRange& out) {
     bool any = false;
     for (QCPGraph* g : graphs) {
       bool ok = false;
@@ -86,7 +117,9 @@ void SpectrumChart::Rescale(bool sameScale) {
   };
   QCPRange left, right;
   const bool hasLeft = valueRange({MapSpec}, left);
-  const bool hasRight = valueRange({RefOne, RefAll}, right);
+  std::vector<QCPGraph*> references = {RefOne, RefAll};
+  references.insert(references.end(), refEach_.begin(), refEach_.end());
+  const bool hasRight = valueRange(references, right);
   if (sameScale) {
     QCPRange all = hasLeft ? left : right;
     if (hasLeft && hasRight)

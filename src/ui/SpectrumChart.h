@@ -21,6 +21,18 @@ class SpectrumChart : public QCustomPlot {
   QCPGraph* RefOne;
   QCPGraph* RefAll;
 
+  // "Show all checked reference spec": one curve per reference, in its library colour
+  // and named after it in the legend (replacing the curves drawn before).
+  struct ReferenceCurve {
+    SeriesPoints points;
+    QColor colour;
+    QString name;
+  };
+  void SetReferenceCurves(const std::vector<ReferenceCurve>& curves);
+  const std::vector<QCPGraph*>& ReferenceCurves() const { return refEach_; }
+  // The legend names of the map spectrum and the highlighted reference.
+  void SetCurveNames(const QString& map, const QString& reference);
+
   static void SetPoints(QCPGraph* g, const SeriesPoints& s);
   void SetArea(QCPGraph* area, double high, double low, double height);
   void SetMarker(double waveNo, double lo, double hi);
@@ -40,6 +52,7 @@ class SpectrumChart : public QCustomPlot {
 
  private:
   QCPTextElement* title_ = nullptr;
+  std::vector<QCPGraph*> refEach_;
 };
 
 }  // namespace pelora::ui

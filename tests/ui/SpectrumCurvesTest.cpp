@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <qcustomplot.h>
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include "QtTestEnvironment.h"
+#include "import/DemoSample.h"
+#include "ui/MainWindow.h"
+#include "ui/RadioGroup.h"
+
+namespace pelora::test {
+namespace {
+
+// "Show all checked reference spec": one curve per checked reference, each in its
+// library colour, named in the legend, and each running along the wavenumbers.
+TEST(SpectrumCurves, OneCurvePerCheckedReference) {
+  DesktopFixture f;
+  DemoSampleOptions o;
+  o.TilesM = o.TilesN = 1;
+  o.FpaSize = 16;
+  o.Bands = 150;
+  const DemoSample s = WriteDemoSample(f.dir / "d", o);
+  ui::MainWindow& w = *f.desktop->Main;
+  f.host.OpenAnswers.push_back(s.TileFiles);
+  QTest::mouseClick(w.LoadConvertedMosaicBitBtn, Qt::LeftButton);
+  f.host.OpenAnswers.push_back({s.LibraryFile});
+  f.host.ReferenceModesAnswers.push_back(ReferenceModesChoice{"A", "A"});
+  QTest::mouseClick(w.LoadRefSpecBitBtn, Qt::LeftButton);
+  ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
+  w.ChoseRefSpecCheckListBox->item(2)->setCheckState(Qt::Unchecked);
+  w.ShowOneManyRefSpecRadioGroup->Item(1)->click();
+
+  const auto& curves = w.SpecAChart->ReferenceCurves();
+  ASSERT_EQ(curves.size(), f.ws.RefSpec.size() - 1);
+  std::size_t k = 0;
+  for (std::size_t r = 0; r < f.ws.RefSpec.size(); ++r) {
+    if (r == 2) continue;
+    const QCPGraph* g = curves[k++];
+    EXPECT_EQ(g->name().toStdString(), f.ws.RefSpec[r].Heading);
+    const auto& c = f.ws.RefSpec[r].c;
+    EXPECT_EQ(g->pen().color(), QColor(c[0], c[1], c[2]));
+    ASSERT_GT(g->dataCount(), 10);
+    double previous = -1e300;
+    for (auto it = g->data()->constBegin(); it != g->data()->constEnd(); ++it) {
+      ASSERT_GE(it->key, previous) << g->name().toStdString();
+      previous = it->key;
+    }
+  }
+  EXPECT_EQ(w.SpecAChart->RefAll->dataCount(), 0);
+  EXPECT_EQ(w.SpecBChart->ReferenceCurves().size(), curves.size());
+  // The legend names the map spectrum, the highlighted reference and every curve.
+  int named = 0;
+  for (int i = 0; i < w.SpecAChart->legend->itemCount(); ++i)
+    named += w.SpecAChart->legend->item(i) != nullptr;
+  EXPECT_EQ(named, static_cast<int>(curves.size()) + 2);
+  EXPECT_EQ(w.SpecAChart->RefOne->name().toStdString(), f.ws.RefSpec[f.ws.SelRefSpec].Heading);
+
+  w.ShowOneManyRefSpecRadioGroup->Item(0)->click();
+  EXPECT_TRUE(w.SpecAChart->ReferenceCurves().empty());
+}
+
+}  // namespace
+}  // namespace pelora::test
