@@ -1,0 +1,118 @@
+#include "ui/ShowRefSpecWindow.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <filesystem>
+
+#include "core/Host.h"
+#include "core/Paths.h"
+#include "library/RefSpecWriter.h"
+#include "ui/AlignedStringGrid.h"
+#include "ui/Desktop.h"
+#include "ui/MainWindow.h"
+
+namespace pelora::ui {
+
+namespace {
+constexpr int kRows = 6;  // heading, three thresholds, category, density
+}
+
+ShowRefSpecWindow::ShowRefSpecWindow(Desktop& desktop, QWidget* parent)
+    : QDialog(parent), desktop_(desktop) {
+  setWindowTitle("Reference spectra parameters");
+  auto* layout = new QVBoxLayout(this);
+  RefSpecStringGrid = new TStringGrid(2, kRows, 1, 1, this);
+  RefSpecStringGrid->SetEditable(true);
+  RefSpecStringGrid->setMinimumSize(760, 200);
+  layout->addWidget(RefSpecStringGrid, 1);
+  auto* buttons = new QHBoxLayout();
+  BitBtn1 = new QPushButton("Change all threshold to the values of the first column", this);
+  SaveBitBtn = new QPushButton("Save as reference file", this);
+  SaveBitBtn->setToolTip(
+      "Applies the grid and writes the library with its parameters into a new reference spectra "
+      "file");
+  OKBitBtn = new QPushButton("OK", this);
+  OKBitBtn->setDefault(true);
+  buttons->addWidget(BitBtn1);
+  buttons->addWidget(SaveBitBtn);
+  buttons->addStretch(1);
+  buttons->addWidget(OKBitBtn);
+  layout->addLayout(buttons);
+  auto run = [this](auto f) {
+    return [this, f] { desktop_.Main->RunCommand([&] { f(); }); };
+  };
+  connect(BitBtn1, &QPushButton::clicked, this, run([this] { BitBtn1Click(); }));
+  connect(SaveBitBtn, &QPushButton::clicked, this, run([this] { SaveBitBtnClick(); }));
+  connect(OKBitBtn, &QPushButton::clicked, this, [this] {
+    bool ok = false;
+    desktop_.Main->RunCommand([&] { ok = OKBitBtnClick(); });
+    if (ok) accept();
+  });
+}
+
+void ShowRefSpecWindow::SetGridCells(const RefSpecParameterGrid& grid) {
+  const int cols = static_cast<int>(grid.Columns.size());
+  RefSpecStringGrid->setColumnCount(std::max(cols, 2));
+  RefSpecStringGrid->setRowCount(kRows);
+  for (int c = 0; c < cols; ++c)
+    for (int r = 0; r < kRows; ++r) RefSpecStringGrid->SetCellText(c, r, grid.Columns[c][r]);
+  RefSpecStringGrid->SetColWidth(0, 150);
+  for (int c = 1; c < RefSpecStringGrid->columnCount(); ++c) RefSpecStringGrid->SetColWidth(c, 110);
+}
+
+RefSpecParameterGrid ShowRefSpecWindow::GridCells() const {
+  RefSpecParameterGrid grid;
+  for (int c = 0; c < RefSpecStringGrid->columnCount(); ++c) {
+    RefSpecParameterColumn col;
+    for (int r = 0; r < kRows; ++r) col[r] = RefSpecStringGrid->CellText(c, r);
+    grid.Columns.push_back(col);
+  }
+  // Without a library the grid keeps one empty column beside the captions.
+  if (!desktop_.ws.RefSpecLoaded) grid.Columns.resize(1);
+  return grid;
+}
+
+void ShowRefSpecWindow::FormShow() {
+  SetGridCells(ShowRefSpecFormShow(desktop_.ws));
+}
+
+void ShowRefSpecWindow::BitBtn1Click() {
+  if (!desktop_.ws.RefSpecLoaded) return;
+  RefSpecParameterGrid grid = GridCells();
+  ShowRefSpecBitBtn1Click(grid);
+  SetGridCells(grid);
+}
+
+bool ShowRefSpecWindow::OKBitBtnClick() {
+  ShowRefSpecOKBitBtnClick(desktop_.ws, GridCells());
+  desktop_.Main->RefreshRefSpecNames();
+  return true;
+}
+
+void ShowRefSpecWindow::SaveBitBtnClick() {
+  Workspace& ws = desktop_.ws;
+  if (!ws.RefSpecLoaded) {
+    desktop_.host.Message("Please chose a reference spectrum file before conducting this operation");
+    return;
+  }
+  OKBitBtnClick();
+  FileDialog d;
+  d.Title = "Save the reference spectra with their parameters";
+  d.Filter = "Reference spectra file (*.txt)|*.TXT";
+  d.DefaultExt = ".txt";
+  d.FileName = FolderOf(ws.RefSpecFile) + StemOf(ws.RefSpecFile) + "_edited.txt";
+  auto path = desktop_.host.SaveFile(d);
+  if (!path) return;
+  if (std::filesystem::exists(*path) && !desktop_.host.Confirm("Overwrite existing file?"))
+    return;
+  WriteRefSpecFile(ws, *path);
+}
+
+void ShowRefSpecWindow::showEvent(QShowEvent* event) {
+  FormShow();
+  QDialog::showEvent(event);
+}
+
+}  // namespace pelora::ui
