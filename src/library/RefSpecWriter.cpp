@@ -1,6 +1,7 @@
 #include "library/RefSpecWriter.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 
 #include "core/BinaryIO.h"
@@ -12,8 +13,14 @@ namespace pelora {
 
 namespace {
 
-std::string Number(double v) {
-  return FormatGeneral(v, '.');
+// The values are Singles: the fewest digits that read back as the same Single, so
+// that 0.7 is written as 0.7 and not as the double nearest the Single.
+std::string Number(float v) {
+  for (int digits = 6; digits < 9; ++digits) {
+    std::string text = FormatGeneralDigits(v, digits, '.');
+    if (static_cast<float>(std::strtod(text.c_str(), nullptr)) == v) return text;
+  }
+  return FormatGeneralDigits(v, 9, '.');
 }
 
 // The loader finds key lines by texts anywhere in a line, the header included.

@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <filesystem>
 
 #include "core/Host.h"
@@ -58,7 +59,12 @@ void ShowRefSpecWindow::SetGridCells(const RefSpecParameterGrid& grid) {
   RefSpecStringGrid->setRowCount(kRows);
   for (int c = 0; c < cols; ++c)
     for (int r = 0; r < kRows; ++r) RefSpecStringGrid->SetCellText(c, r, grid.Columns[c][r]);
-  RefSpecStringGrid->SetColWidth(0, 150);
+  // 150 pixels, or wider where this font needs it for the row captions.
+  int captions = 150;
+  for (int r = 0; r < kRows; ++r)
+    captions = std::max(captions, RefSpecStringGrid->fontMetrics().horizontalAdvance(
+                                      RefSpecStringGrid->Cell(0, r)) + 12);
+  RefSpecStringGrid->SetColWidth(0, captions);
   for (int c = 1; c < RefSpecStringGrid->columnCount(); ++c) RefSpecStringGrid->SetColWidth(c, 110);
 }
 
