@@ -74,7 +74,8 @@ std::string BestSpectraText(Workspace& ws, Host& host, double t) {
   ws.PrevMapX = prevX;
   ws.PrevMapY = prevY;
   // A tile read before the noise analysis existed has no noise record yet.
-  if (ws.NoiseData.planes.size() != 6 * NoiseRecord::kPlane) ws.nFPAtile = static_cast<std::uint32_t>(ws.FPAtiles.size());
+  if (ws.NoiseData.planes.size() != 6 * NoiseRecord::kPlane)
+    ws.nFPAtile = static_cast<std::uint32_t>(ws.FPAtiles.size());
   for (const auto& area : AbsorbingAreas(ws.OverviewMap, t)) {
     BestSpectrum best{area.front(), static_cast<int>(area.size()), -1.f};
     for (const MapPixelIndex& p : area) {

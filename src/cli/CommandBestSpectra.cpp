@@ -7,9 +7,9 @@
 #include "analysis/BestSpectraExport.h"
 #include "cli/CliContext.h"
 #include "cli/CliMosaic.h"
+#include "core/BinaryIO.h"
 #include "core/Errors.h"
 #include "core/Paths.h"
-#include "core/BinaryIO.h"
 
 namespace pelora {
 

@@ -76,9 +76,8 @@ void AddLibraryCommand(CLI::App& app, CliContext& ctx) {
   auto* from = cmd->add_option("--from", opt->From, "mode of the file's values: A, T or %T")
                    ->check(modes)
                    ->needs(copyTo);
-  auto* to = cmd->add_option("--to", opt->To, "mode of the copy: A, T or %T")
-                 ->check(modes)
-                 ->needs(copyTo);
+  auto* to =
+      cmd->add_option("--to", opt->To, "mode of the copy: A, T or %T")->check(modes)->needs(copyTo);
   copyTo->needs(from)->needs(to);
   auto* save = cmd->add_option("--save", opt->Save,
                                "write the library, with the edits, as this reference file");

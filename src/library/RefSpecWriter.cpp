@@ -25,9 +25,11 @@ std::string Number(float v) {
 
 // The loader finds key lines by texts anywhere in a line, the header included.
 void CheckHeading(const std::string& heading) {
-  static const char* keys[] = {"spectroscopymode=", "materialgroup", "thicknessfractionofminoraxis=",
-                               "rangehigh", "rangelow", "probthreshold", "particlecategory",
-                               "materialdensity", "rgb-", "wavenumber"};
+  static const char* keys[] = {
+      "spectroscopymode=", "materialgroup",   "thicknessfractionofminoraxis=",
+      "rangehigh",         "rangelow",        "probthreshold",
+      "particlecategory",  "materialdensity", "rgb-",
+      "wavenumber"};
   const std::string lower = ToLower(heading);
   if (heading.find('\t') != std::string::npos)
     throw ConvertError("the reference name '" + heading + "' holds a tab");
@@ -65,7 +67,8 @@ std::string RefSpecFileText(const Workspace& ws) {
   for (int k = 0; k < 3; ++k)
     perRef(std::to_string(k + 1) + ".ProbThreshold",
            [k](const RefSpecType& r) { return Number(r.t[k]); });
-  perRef("ParticleCategory", [](const RefSpecType& r) { return std::string(r.MP ? "MP" : "Natural"); });
+  perRef("ParticleCategory",
+         [](const RefSpecType& r) { return std::string(r.MP ? "MP" : "Natural"); });
   perRef("MaterialDensity", [](const RefSpecType& r) { return Number(r.Density); });
   const char* colourKeys[3] = {"RGB-red", "RGB-green", "RGB-blue"};
   for (int c = 0; c < 3; ++c)

@@ -28,7 +28,8 @@ QAction* MainWindow::WireLater(const QString& text, void (MainWindow::*handler)(
     if (a->text() != text) continue;
     LaterCommands.removeOne(a);
     a->setEnabled(true);
-    connect(a, &QAction::triggered, this, [this, handler] { RunCommand([&] { (this->*handler)(); }); });
+    connect(a, &QAction::triggered, this,
+            [this, handler] { RunCommand([&] { (this->*handler)(); }); });
     return a;
   }
   return nullptr;
@@ -43,8 +44,8 @@ void MainWindow::WireSpectraMenu() {
                                      &MainWindow::MatchSingleSpecToDBdxClick);
   MatchSingleSpecToDBjcm1 = WireLater("Match a single spectrum to database, .jcm files",
                                       &MainWindow::MatchSingleSpecToDBjcmClick);
-  ExportSpectrumToCSV1 = WireLater("Export selected single spectrum to *.csv",
-                                   &MainWindow::ExportSpectrumToCSVClick);
+  ExportSpectrumToCSV1 =
+      WireLater("Export selected single spectrum to *.csv", &MainWindow::ExportSpectrumToCSVClick);
   Exporttiletocsv1 = WireLater("Export one tile to *.csv", &MainWindow::Exporttiletocsv1Click);
   Modifyloadedparametersforreferencespectra1 =
       WireLater("Modify loaded parameters for reference spectra",
@@ -69,11 +70,10 @@ void MainWindow::MatchSingleSpectrum(int formatIndex) {
   const auto format = static_cast<SingleSpectrumFormat>(formatIndex);
   ws_.UseAllSpectraRange = SpecFitRadioGroup->ItemIndex() == 0;
   CheckwRangeActive();
-  const RefSpecLoadOrigin origin = format == SingleSpectrumFormat::Csv
-                                       ? RefSpecLoadOrigin::SingleSpectrumCsv
-                                   : format == SingleSpectrumFormat::Dx
-                                       ? RefSpecLoadOrigin::SingleSpectrumDx
-                                       : RefSpecLoadOrigin::SingleSpectrumJcm;
+  const RefSpecLoadOrigin origin =
+      format == SingleSpectrumFormat::Csv  ? RefSpecLoadOrigin::SingleSpectrumCsv
+      : format == SingleSpectrumFormat::Dx ? RefSpecLoadOrigin::SingleSpectrumDx
+                                           : RefSpecLoadOrigin::SingleSpectrumJcm;
   auto load = [&](Workspace& ws, Host& host) {
     if (!pelora::LoadRefSpecBitBtnClick(ws, host, origin)) return false;
     // The list and the default weights come with the library; the match reads them.
@@ -148,7 +148,8 @@ void MainWindow::ShowNoiseAnalysisResults1Click() {
                      std::numeric_limits<float>::quiet_NaN());
   const double r = ws_.FPAresolution;
   for (const NoiseMapPoint& p : data.Points) {
-    const int x = static_cast<int>(std::lround(p.X / r)), y = static_cast<int>(std::lround(p.Z / r));
+    const int x = static_cast<int>(std::lround(p.X / r)),
+              y = static_cast<int>(std::lround(p.Z / r));
     if (x >= 0 && y >= 0 && x < grid.nx && y < grid.ny)
       grid.values[static_cast<std::size_t>(x) * grid.ny + y] = p.Value;
   }

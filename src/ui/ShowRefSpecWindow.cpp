@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <filesystem>
@@ -26,7 +27,6 @@ ShowRefSpecWindow::ShowRefSpecWindow(Desktop& desktop, QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   RefSpecStringGrid = new TStringGrid(2, kRows, 1, 1, this);
   RefSpecStringGrid->SetEditable(true);
-  RefSpecStringGrid->setMinimumSize(760, 200);
   layout->addWidget(RefSpecStringGrid, 1);
   auto* buttons = new QHBoxLayout();
   BitBtn1 = new QPushButton("Change all threshold to the values of the first column", this);
@@ -41,9 +41,7 @@ ShowRefSpecWindow::ShowRefSpecWindow(Desktop& desktop, QWidget* parent)
   buttons->addStretch(1);
   buttons->addWidget(OKBitBtn);
   layout->addLayout(buttons);
-  auto run = [this](auto f) {
-    return [this, f] { desktop_.Main->RunCommand([&] { f(); }); };
-  };
+  auto run = [this](auto f) { return [this, f] { desktop_.Main->RunCommand([&] { f(); }); }; };
   connect(BitBtn1, &QPushButton::clicked, this, run([this] { BitBtn1Click(); }));
   connect(SaveBitBtn, &QPushButton::clicked, this, run([this] { SaveBitBtnClick(); }));
   connect(OKBitBtn, &QPushButton::clicked, this, [this] {
@@ -62,10 +60,26 @@ void ShowRefSpecWindow::SetGridCells(const RefSpecParameterGrid& grid) {
   // 150 pixels, or wider where this font needs it for the row captions.
   int captions = 150;
   for (int r = 0; r < kRows; ++r)
-    captions = std::max(captions, RefSpecStringGrid->fontMetrics().horizontalAdvance(
-                                      RefSpecStringGrid->Cell(0, r)) + 12);
+    captions = std::max(
+        captions,
+        RefSpecStringGrid->fontMetrics().horizontalAdvance(RefSpecStringGrid->Cell(0, r)) + 12);
   RefSpecStringGrid->SetColWidth(0, captions);
-  for (int c = 1; c < RefSpecStringGrid->columnCount(); ++c) RefSpecStringGrid->SetColWidth(c, 110);
+  // Reference columns as wide as their names, within reason.
+  for (int c = 1; c < RefSpecStringGrid->columnCount(); ++c)
+    RefSpecStringGrid->SetColWidth(
+        c,
+        std::clamp(
+            RefSpecStringGrid->fontMetrics().horizontalAdvance(RefSpecStringGrid->Cell(c, 0)) + 12,
+            90, 240));
+  // Every row, and every column up to a screenful; a larger library scrolls sideways.
+  int w = 2 * RefSpecStringGrid->frameWidth(), h = w;
+  for (int c = 0; c < RefSpecStringGrid->columnCount(); ++c) w += RefSpecStringGrid->columnWidth(c);
+  for (int r = 0; r < kRows; ++r) h += RefSpecStringGrid->rowHeight(r);
+  const int maxWidth = 1200;
+  if (w > maxWidth) h += RefSpecStringGrid->horizontalScrollBar()->sizeHint().height();
+  RefSpecStringGrid->setMinimumSize(std::min(w, maxWidth), h);
+  RefSpecStringGrid->setMaximumHeight(h);
+  adjustSize();
 }
 
 RefSpecParameterGrid ShowRefSpecWindow::GridCells() const {
@@ -100,7 +114,8 @@ bool ShowRefSpecWindow::OKBitBtnClick() {
 void ShowRefSpecWindow::SaveBitBtnClick() {
   Workspace& ws = desktop_.ws;
   if (!ws.RefSpecLoaded) {
-    desktop_.host.Message("Please chose a reference spectrum file before conducting this operation");
+    desktop_.host.Message(
+        "Please chose a reference spectrum file before conducting this operation");
     return;
   }
   OKBitBtnClick();
@@ -111,8 +126,7 @@ void ShowRefSpecWindow::SaveBitBtnClick() {
   d.FileName = FolderOf(ws.RefSpecFile) + StemOf(ws.RefSpecFile) + "_edited.txt";
   auto path = desktop_.host.SaveFile(d);
   if (!path) return;
-  if (std::filesystem::exists(*path) && !desktop_.host.Confirm("Overwrite existing file?"))
-    return;
+  if (std::filesystem::exists(*path) && !desktop_.host.Confirm("Overwrite existing file?")) return;
   WriteRefSpecFile(ws, *path);
 }
 

@@ -61,8 +61,8 @@ Workspace NoiseMosaic() {
   ws.FPAtiles = {t};
   ws.nFPAtile = 0;
   ws.MosaicMaxM = ws.MosaicMaxN = 128;
-  ws.OverviewMap = Overview(128, 128, {{2, 2, 0.5f}, {2, 3, 0.5f}, {3, 4, 0.5f}, {10, 10, 0.03f},
-                                       {20, 20, 0.02f}});
+  ws.OverviewMap = Overview(
+      128, 128, {{2, 2, 0.5f}, {2, 3, 0.5f}, {3, 4, 0.5f}, {10, 10, 0.03f}, {20, 20, 0.02f}});
   ws.NoiseData.planes.assign(6 * NoiseRecord::kPlane, 0.f);
   for (int i = 0; i < 128; ++i)
     for (int j = 0; j < 128; ++j) ws.NoiseData.At(1, i, j) = 1.f;
@@ -83,7 +83,8 @@ TEST(BestSpectraExport, OneLinePerAreaWithItsBestPixel) {
   TestHost host;
   const auto lines = SplitLines(BestSpectraText(ws, host, 0.02));
   ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[0], "i-pixel\tj-pixel\tPixel count\tSN-ratio\tWavenumber:\t1000,00\t1002,50\t1005,00");
+  EXPECT_EQ(lines[0],
+            "i-pixel\tj-pixel\tPixel count\tSN-ratio\tWavenumber:\t1000,00\t1002,50\t1005,00");
   auto spectrum = [](int i, int j) {
     std::string s;
     for (int b = 0; b < 3; ++b) s += "\t" + FormatScientific23(1000.f * i + j + 0.25f * b);

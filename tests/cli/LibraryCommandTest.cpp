@@ -87,7 +87,8 @@ TEST_F(LibraryCommand, SavesEditedParametersAndMapSpectra) {
   EXPECT_EQ(ws.RefSpec[1].Heading, "HDPE b");
 
   ASSERT_EQ(Cli("demo-data demo --tiles 1x1 --fpa 16 --bands 120").status, 0);
-  r = Cli("library --library demo/DemoReferenceSpectra.txt --add-pixel 3,4 --add-pixel 15,15 "
+  r =
+      Cli("library --library demo/DemoReferenceSpectra.txt --add-pixel 3,4 --add-pixel 15,15 "
           "--save with.txt demo/demo_xy_0000_0000.spe");
   ASSERT_EQ(r.status, 0) << r.err;
   Workspace back = LoadBack(dir / "with.txt");

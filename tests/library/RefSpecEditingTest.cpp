@@ -74,8 +74,8 @@ TEST(RefSpecEditing, OkWritesBackHeadingsThresholdsAndCategory) {
   EXPECT_FLOAT_EQ(ws.RefSpec[1].Density, 1.9f);  // shown and read back unchanged
 
   // A bad threshold or density changes no reference, not even the columns before it.
-  for (auto [row, text, named] : {std::tuple{2, "high", "'high'"}, {5, "heavy", "'heavy'"},
-                                  {5, "-1", "must be 0 or more"}}) {
+  for (auto [row, text, named] :
+       {std::tuple{2, "high", "'high'"}, {5, "heavy", "'heavy'"}, {5, "-1", "must be 0 or more"}}) {
     grid = ShowRefSpecFormShow(ws);
     grid.Columns[1][1] = "0.1";
     grid.Columns[3][row] = text;

@@ -123,8 +123,7 @@ TEST(NoiseAnalysis, BadValuesEndWithTheirPixelNamed) {
     NoisePlanes(ws, win);
     ADD_FAILURE() << "no error";
   } catch (const RangeError& e) {
-    EXPECT_NE(std::string(e.what()).find("spectrum at pixel [7,9]"), std::string::npos)
-        << e.what();
+    EXPECT_NE(std::string(e.what()).find("spectrum at pixel [7,9]"), std::string::npos) << e.what();
   }
   ws.CubeSPE.At(6, 7, 9) = 0.1f + 3.7e-4f * 2120.f + 0.007f;
   ComputeDerivatives(ws);

@@ -63,7 +63,8 @@ TEST(SpectraWindows, EachRealSpectrumRanksItsOwnPolymerFirst) {
     f.host.OpenAnswers.push_back({spectrum});
     w.MatchSingleSpecToDBcsv1->trigger();
     if (first) {
-      ASSERT_EQ(f.host.Messages, (std::vector<std::string>{"You must first open a reference spectrum file"}));
+      ASSERT_EQ(f.host.Messages,
+                (std::vector<std::string>{"You must first open a reference spectrum file"}));
       f.host.Messages.clear();
       EXPECT_EQ(w.ChoseRefSpecCheckListBox->count(), 6);
     }
@@ -108,12 +109,15 @@ TEST(SpectraWindows, EachRealSpectrumRanksItsOwnPolymerFirst) {
   w.MatchSingleSpecToDBcsv1->trigger();
   EXPECT_TRUE(f.host.Messages.empty());
   const std::string badDx = f.dir / "bad.dx";
-  WriteBytes(badDx, "##TITLE=x\r\n##FIRSTX=abc\r\n##LASTX=600\r\n##DELTAX=-2\r\n##NPOINTS=3\r\n"
-                    "##YFACTOR=1\r\n##YUNITS=ABSORBANCE\r\n##XYDATA=(X++(Y..Y))\r\n4000 1 2 3\r\n##END=\r\n");
+  WriteBytes(
+      badDx,
+      "##TITLE=x\r\n##FIRSTX=abc\r\n##LASTX=600\r\n##DELTAX=-2\r\n##NPOINTS=3\r\n"
+      "##YFACTOR=1\r\n##YUNITS=ABSORBANCE\r\n##XYDATA=(X++(Y..Y))\r\n4000 1 2 3\r\n##END=\r\n");
   f.host.OpenAnswers.push_back({badDx});
   w.MatchSingleSpecToDBdx1->trigger();
-  EXPECT_EQ(f.host.Messages,
-            (std::vector<std::string>{"The .dx file had an invalid entry. abc should be a real number"}));
+  EXPECT_EQ(
+      f.host.Messages,
+      (std::vector<std::string>{"The .dx file had an invalid entry. abc should be a real number"}));
   f.host.Messages.clear();
   f.host.OpenAnswers.push_back({kLibrary});  // a reference file is no .csv spectrum
   w.MatchSingleSpecToDBcsv1->trigger();
@@ -309,6 +313,12 @@ TEST(SpectraWindows, NoiseAnalysisOfA128Mosaic) {
   ASSERT_EQ(tile.size(), 1u + 128 * 128);
   EXPECT_EQ(tile[1].rfind("[127x127],", 0), 0u);
   EXPECT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
+
+  // A .noi file gone: the message instead of the map.
+  std::filesystem::remove(sample.TileFiles[0].substr(0, sample.TileFiles[0].size() - 3) + "noi");
+  w.ShowNoiseAnalysis1->trigger();
+  EXPECT_EQ(f.host.Messages,
+            (std::vector<std::string>{"Please first create the noise analysis"}));
 }
 
 TEST(SpectraWindows, AMapSpectrumNeedsALibrary) {
