@@ -154,6 +154,7 @@ void MainWindow::ShowNoiseAnalysisResults1Click() {
       grid.values[static_cast<std::size_t>(x) * grid.ny + y] = p.Value;
   }
   desktop_.HeatMap->DrawGrid(grid, false);
+  desktop_.HeatMap->SetTitle("Signal to noise of the 1st derivative (power transformed #^0.5)");
 }
 
 }  // namespace pelora::ui
