@@ -115,9 +115,10 @@ TEST(SpectraWindows, EachRealSpectrumRanksItsOwnPolymerFirst) {
       "##YFACTOR=1\r\n##YUNITS=ABSORBANCE\r\n##XYDATA=(X++(Y..Y))\r\n4000 1 2 3\r\n##END=\r\n");
   f.host.OpenAnswers.push_back({badDx});
   w.MatchSingleSpecToDBdx1->trigger();
+  ASSERT_EQ(f.host.Messages.size(), 1u);
   EXPECT_EQ(
-      f.host.Messages,
-      (std::vector<std::string>{"The .dx file had an invalid entry. abc should be a real number"}));
+      f.host.Messages[0],
+      "'" + badDx + "': ##FIRSTX: The .dx file had an invalid entry. abc should be a real number");
   f.host.Messages.clear();
   f.host.OpenAnswers.push_back({kLibrary});  // a reference file is no .csv spectrum
   w.MatchSingleSpecToDBcsv1->trigger();
@@ -317,8 +318,7 @@ TEST(SpectraWindows, NoiseAnalysisOfA128Mosaic) {
   // A .noi file gone: the message instead of the map.
   std::filesystem::remove(sample.TileFiles[0].substr(0, sample.TileFiles[0].size() - 3) + "noi");
   w.ShowNoiseAnalysis1->trigger();
-  EXPECT_EQ(f.host.Messages,
-            (std::vector<std::string>{"Please first create the noise analysis"}));
+  EXPECT_EQ(f.host.Messages, (std::vector<std::string>{"Please first create the noise analysis"}));
 }
 
 TEST(SpectraWindows, AMapSpectrumNeedsALibrary) {
