@@ -61,8 +61,7 @@ std::optional<std::string> ConvertRefSpecWindow::OKBitBtnClick() {
     desktop_.host.Message("No reference spectra file was chosen to convert");
     return std::nullopt;
   }
-  auto folder = desktop_.host.ChooseFolder("New directory for the converted reference spectra",
-                                           FolderOf(SourceFile));
+  auto folder = desktop_.host.ChooseNewDirectory(FolderOf(SourceFile));
   if (!folder) return std::nullopt;
   RefSpecCopyRequest request;
   request.SourceFile = SourceFile;

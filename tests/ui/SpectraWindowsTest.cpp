@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "QtTestEnvironment.h"
+#include "core/Paths.h"
 #include "core/TextFile.h"
 #include "import/DemoSample.h"
 #include "tiles/NoiseAnalysis.h"
@@ -208,18 +209,19 @@ TEST(SpectraWindows, TheReferenceConversionWritesTheCopyAndKeepsTheLoadedModes) 
 
   const std::string folder = f.dir / "converted";
   f.host.OpenAnswers.push_back({kLibrary});
-  f.host.FolderAnswers = {std::nullopt, folder};
+  f.host.NewDirectoryAnswers = {std::nullopt, folder};
   WhenModal(w, [&] {
     EXPECT_EQ(c.LoadedRefSpecFormatRadioGroup->ItemIndex(), 0);
     EXPECT_EQ(c.ConvertToRefSpecFormatRadioGroup->ItemIndex(), 0);
     c.ConvertToRefSpecFormatRadioGroup->Item(2)->click();
     Shot(c, "reference_conversion");
-    QTest::mouseClick(c.OKBitBtn, Qt::LeftButton);  // the folder dialog cancelled
+    QTest::mouseClick(c.OKBitBtn, Qt::LeftButton);  // the new-directory window cancelled
     EXPECT_TRUE(c.isVisible());
     QTest::mouseClick(c.OKBitBtn, Qt::LeftButton);
   });
   w.ConvertRefSpectra1->trigger();
   EXPECT_FALSE(c.isVisible());
+  EXPECT_EQ(f.host.NewDirectoryStarts.back(), FolderOf(kLibrary));
   const auto lines = Lines(folder + "/mpx_atr_polymers.txt");
   ASSERT_GT(lines.size(), 100u);
   EXPECT_NE(lines[0].find("SpectroscopyMode=%T"), std::string::npos) << lines[0];
