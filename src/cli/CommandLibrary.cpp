@@ -1,9 +1,16 @@
-// pelora-cli library: a copy of a reference spectra file in another spectroscopy mode.
+// pelora-cli library: a copy of a reference spectra file in another spectroscopy mode,
+// or the library with edited parameters and added map spectra saved as a new file.
 #include <cstdio>
 #include <memory>
 
 #include "cli/CliContext.h"
+#include "cli/CliMosaic.h"
+#include "core/Errors.h"
 #include "library/RefSpecCopy.h"
+#include "library/RefSpecEditing.h"
+#include "library/RefSpecLoader.h"
+#include "library/RefSpecWriter.h"
+#include "tiles/Mosaic.h"
 
 namespace pelora {
 
@@ -14,24 +21,81 @@ struct LibraryOptions {
   std::string CopyTo;
   std::string From;
   std::string To;
+  std::vector<std::string> Set;
+  std::vector<std::string> AddPixels;
+  std::string Save;
+  std::vector<std::string> Tiles;
 };
+
+// The values stay as they are in the file: the library is held in the file's own mode.
+void LoadAsWritten(Workspace& ws, CliContext& ctx, const std::string& library) {
+  ReferenceModesChoice modes;
+  modes.RawMode = ReadRefSpecFileMode(library);
+  if (modes.RawMode.empty()) modes.RawMode = "A";
+  modes.ConvMode = modes.RawMode;
+  ctx.Host.ReferenceModesAnswer = modes;
+  if (!LoadRefSpectra(ws, ctx.Host, library, RefSpecLoadOrigin::MainWindow))
+    throw Error("'" + library + "' was not loaded");
+}
+
+void RunEdit(CliContext& ctx, const LibraryOptions& o) {
+  std::vector<std::pair<int, int>> pixels;
+  for (const std::string& p : o.AddPixels) pixels.push_back(ParsePair(p, "--add-pixel"));
+  if (!pixels.empty() && o.Tiles.empty())
+    throw CLI::ValidationError("--add-pixel", "needs the tiles of the mosaic (TILE.spe...)");
+  Workspace ws;
+  ctx.Prepare(ws);
+  if (!o.Tiles.empty()) LoadMosaicForCli(ws, ctx, o.Tiles);
+  LoadAsWritten(ws, ctx, o.Library);
+  for (const std::string& s : o.Set) SetRefSpecParameter(ws, s);
+  for (auto [x, y] : pixels) {
+    ws.MapX = x;
+    ws.MapY = y;
+    if (!FindTheTile(ws, ctx.Host))
+      throw RangeError("--add-pixel " + std::to_string(x) + "," + std::to_string(y) +
+                       " lies in no tile of the mosaic");
+    AddMapSpecToRefSpecClick(ws, ctx.Host);
+    ws.RefSpec.back().Heading = "Map spectrum " + std::to_string(x) + "," + std::to_string(y);
+  }
+  WriteRefSpecFile(ws, o.Save);
+  std::printf("%s\n", o.Save.c_str());
+}
 
 void AddLibraryCommand(CLI::App& app, CliContext& ctx) {
   auto opt = std::make_shared<LibraryOptions>();
   auto* cmd = app.add_subcommand(
       "library",
-      "Copy a reference spectra file into a folder, converting its values to another mode");
+      "Copy a reference spectra file into a folder in another mode (--copy-to), or save it with "
+      "edited parameters and added map spectra (--save)");
   const auto modes = CLI::IsMember({"A", "T", "%T"});
   cmd->add_option("--library", opt->Library, "reference spectra file (.txt)")
       ->required()
       ->check(CLI::ExistingFile);
-  cmd->add_option("--copy-to", opt->CopyTo, "folder of the copy (created when missing)")
-      ->required();
-  cmd->add_option("--from", opt->From, "mode of the file's values: A, T or %T")
-      ->required()
-      ->check(modes);
-  cmd->add_option("--to", opt->To, "mode of the copy: A, T or %T")->required()->check(modes);
-  cmd->callback([opt, &ctx] {
+  auto* copyTo =
+      cmd->add_option("--copy-to", opt->CopyTo, "folder of the copy (created when missing)");
+  auto* from = cmd->add_option("--from", opt->From, "mode of the file's values: A, T or %T")
+                   ->check(modes)
+                   ->needs(copyTo);
+  auto* to =
+      cmd->add_option("--to", opt->To, "mode of the copy: A, T or %T")->check(modes)->needs(copyTo);
+  copyTo->needs(from)->needs(to);
+  auto* save = cmd->add_option("--save", opt->Save,
+                               "write the library, with the edits, as this reference file");
+  cmd->add_option("--set", opt->Set,
+                  "REF:KEY=VALUE, REF an index from 0 or a name, KEY name, t1, t2, t3, "
+                  "category (MP or Natural) or density; repeatable")
+      ->needs(save);
+  cmd->add_option("--add-pixel", opt->AddPixels,
+                  "X,Y: add the spectrum of this map pixel as a reference; repeatable")
+      ->needs(save);
+  cmd->add_option("tiles", opt->Tiles, "the converted tiles (.spe) for --add-pixel")->needs(save);
+  save->excludes(copyTo);
+  cmd->callback([opt, &ctx, copyTo, save] {
+    if (!*copyTo && !*save) throw CLI::RequiredError("--copy-to or --save");
+    if (*save) {
+      RunEdit(ctx, *opt);
+      return;
+    }
     Workspace ws;
     ctx.Prepare(ws);
     RefSpecCopyRequest request{opt->Library, opt->CopyTo, opt->From, opt->To};

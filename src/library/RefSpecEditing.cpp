@@ -1,5 +1,7 @@
 #include "library/RefSpecEditing.h"
 
+#include <cmath>
+
 #include "core/Errors.h"
 #include "core/NumberFormat.h"
 #include "library/RefSpecDerivatives.h"
@@ -10,13 +12,14 @@ namespace pelora {
 RefSpecParameterGrid ShowRefSpecFormShow(const Workspace& ws) {
   RefSpecParameterGrid grid;
   grid.Columns.push_back({"", "1st probability threshold", "2nd probability threshold",
-                          "3rd probability threshold", "MP or natural material"});
+                          "3rd probability threshold", "MP or natural material",
+                          "Material density"});
   if (!ws.RefSpecLoaded) return grid;
   char sep = ws.Format.DecimalSeparator;
   for (const auto& ref : ws.RefSpec)
     grid.Columns.push_back({ref.Heading, FormatFixed(ref.t[0], 2, sep),
                             FormatFixed(ref.t[1], 2, sep), FormatFixed(ref.t[2], 2, sep),
-                            ref.MP ? "MP" : "Natural"});
+                            ref.MP ? "MP" : "Natural", FormatFixed(ref.Density, 2, sep)});
   return grid;
 }
 
@@ -35,21 +38,75 @@ void ShowRefSpecOKBitBtnClick(Workspace& ws, const RefSpecParameterGrid& grid) {
     std::string heading;
     std::array<float, 3> t;
     bool mp;
+    float density;
   };
   std::vector<Edit> edits;
   for (std::size_t i = 0; i < n; ++i) {
     const auto& col = grid.Columns[i + 1];
-    Edit e{CutChars(col[0], 70), {}, ToLower(Trim(col[4])) == "mp"};
+    Edit e{CutChars(col[0], 70), {}, ToLower(Trim(col[4])) == "mp", ws.RefSpec[i].Density};
     for (int k = 0; k < 3; ++k)
       e.t[k] = static_cast<float>(ParseFloatStrict(
           col[k + 1], sep,
           "threshold " + std::to_string(k + 1) + " of '" + ws.RefSpec[i].Heading + "'"));
+    // A grid of an older layout has no density row; the density then stays.
+    if (!col[5].empty()) {
+      const std::string what = "density of '" + ws.RefSpec[i].Heading + "'";
+      const double d = ParseFloatStrict(col[5], sep, what);
+      if (!(d >= 0) || !std::isfinite(d))
+        throw ConvertError("the " + what + " is " + col[5] + "; a density must be 0 or more");
+      e.density = static_cast<float>(d);
+    }
     edits.push_back(e);
   }
   for (std::size_t i = 0; i < n; ++i) {
     ws.RefSpec[i].Heading = edits[i].heading;
     ws.RefSpec[i].t = edits[i].t;
     ws.RefSpec[i].MP = edits[i].mp;
+    ws.RefSpec[i].Density = edits[i].density;
+  }
+}
+
+void SetRefSpecParameter(Workspace& ws, const std::string& assignment) {
+  const std::size_t colon = assignment.find(':');
+  const std::size_t eq = assignment.find('=', colon == std::string::npos ? 0 : colon);
+  if (colon == std::string::npos || eq == std::string::npos)
+    throw ConvertError("'" + assignment + "' is not REF:KEY=VALUE");
+  const std::string ref = assignment.substr(0, colon);
+  const std::string key = ToLower(Trim(assignment.substr(colon + 1, eq - colon - 1)));
+  const std::string value = assignment.substr(eq + 1);
+  if (!ws.RefSpecLoaded) throw ConvertError("no reference library is loaded to edit");
+  std::size_t index = ws.RefSpec.size();
+  for (std::size_t k = 0; k < ws.RefSpec.size(); ++k)
+    if (ws.RefSpec[k].Heading == ref) {
+      index = k;
+      break;
+    }
+  if (index == ws.RefSpec.size()) {
+    auto n = TryParseInt(ref);
+    if (!n || *n < 0 || static_cast<std::size_t>(*n) >= ws.RefSpec.size())
+      throw ConvertError("'" + ref + "' names no reference (an index from 0 to " +
+                         std::to_string(ws.RefSpec.size() - 1) + " or a reference's name)");
+    index = static_cast<std::size_t>(*n);
+  }
+  static const char* keys[] = {"name", "t1", "t2", "t3", "category", "density"};
+  int row = -1;
+  for (int r = 0; r < 6; ++r)
+    if (key == keys[r]) row = r;
+  if (row < 0)
+    throw ConvertError("'" + key + "' is no parameter: name, t1, t2, t3, category or density");
+  // Only this cell: a round trip through the grid's two-decimal texts would round
+  // every other reference's thresholds.
+  RefSpecType& r = ws.RefSpec[index];
+  const std::string what = keys[row] + std::string(" of '") + r.Heading + "'";
+  if (row == 0) {
+    r.Heading = CutChars(value, 70);
+  } else if (row == 4) {
+    r.MP = ToLower(Trim(value)) == "mp";
+  } else {
+    const double v = ParseFloatStrict(value, ws.Format.DecimalSeparator, what);
+    if (row == 5 && (!(v >= 0) || !std::isfinite(v)))
+      throw ConvertError("the " + what + " is " + value + "; a density must be 0 or more");
+    (row == 5 ? r.Density : r.t[row - 1]) = static_cast<float>(v);
   }
 }
 

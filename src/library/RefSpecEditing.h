@@ -12,8 +12,9 @@
 namespace pelora {
 
 // One column of the reference parameters grid: row 0 the heading, rows 1 to 3 the
-// three probability thresholds, row 4 "MP" or "Natural".
-using RefSpecParameterColumn = std::array<std::string, 5>;
+// three probability thresholds, row 4 "MP" or "Natural", row 5 the material density
+// (the particle masses depend on it, so it is edited beside the category).
+using RefSpecParameterColumn = std::array<std::string, 6>;
 
 struct RefSpecParameterGrid {
   // Column 0 holds the row captions; column i >= 1 is reference i - 1.
@@ -29,11 +30,18 @@ RefSpecParameterGrid ShowRefSpecFormShow(const Workspace& ws);
 // than two references.
 void ShowRefSpecBitBtn1Click(RefSpecParameterGrid& grid);
 
-// OK: headings (cut to 70 characters), thresholds (the run's number format) and
-// category ("mp" in any letter case is plastic) back into the library. Every cell
-// is read before any reference changes: a threshold that is not a number throws
-// ConvertError naming the reference and leaves the library as it was.
+// OK: headings (cut to 70 characters), thresholds and density (the run's number
+// format) and category ("mp" in any letter case is plastic) back into the library.
+// Every cell is read before any reference changes: a threshold or density that is
+// not a number (or a negative density) throws ConvertError naming the reference and
+// leaves the library as it was, so the analyst never works on half an edit.
 void ShowRefSpecOKBitBtnClick(Workspace& ws, const RefSpecParameterGrid& grid);
+
+// One edit of the command line, "REF:KEY=VALUE": REF is a reference's index (from 0)
+// or its name, KEY one of the grid's rows (name, t1, t2, t3, category, density).
+// Numbers are read and checked as the grid's OK reads them; ConvertError for an
+// unknown reference or key or a bad value (the library is then unchanged).
+void SetRefSpecParameter(Workspace& ws, const std::string& assignment);
 
 // "Add map spectrum to list of refence spectra": the selected pixel (MapX, MapY)
 // of the tile in memory becomes reference "Map spectrum", checked and selected,

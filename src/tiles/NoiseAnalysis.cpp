@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/BinaryIO.h"
+#include "core/NumberFormat.h"
 #include "core/Paths.h"
 #include "tiles/Mosaic.h"
 #include "tiles/TileFiles.h"
@@ -65,6 +66,10 @@ NoiseRecord NoisePlanes(const Workspace& ws, const NoiseWindow& window) {
   for (int d = 0; d < orders; ++d) {
     const SpectralCube& c = *cubes[d];
     float* plane = rec.planes.data() + d * P;
+    // The first pixel whose residual is not a sound number; thrown after the loop,
+    // since an exception must not leave a parallel region.
+    int badPixel = static_cast<int>(P);
+    double badResidual = 0;
 #pragma omp parallel for schedule(static)
     for (int p = 0; p < static_cast<int>(P); ++p) {
       double sum = 0;
@@ -77,9 +82,25 @@ NoiseRecord NoisePlanes(const Workspace& ws, const NoiseWindow& window) {
         sxy += dy * (static_cast<double>(window.X[t]) - window.MeanX);
       }
       double residual = window.Sxx != 0 ? syy - sxy * sxy / window.Sxx : syy;
-      // Rounding can leave a straight line a hair below zero.
-      if (residual < 0) residual = 0;
+      // A straight line leaves a residual of rounding size, of either sign; that is a
+      // noise of 0. Anything further below 0, or not finite, is bad data.
+      if (residual < 0 && residual >= -1e-9 * syy) residual = 0;
+      if (!(residual >= 0) || !std::isfinite(residual)) {
+#pragma omp critical(pelora_noise_bad_pixel)
+        if (p < badPixel) badPixel = p, badResidual = residual;
+        continue;
+      }
       plane[p] = static_cast<float>(std::sqrt(residual / denominator));
+    }
+    if (badPixel < static_cast<int>(P)) {
+      const std::string tile = ws.nFPAtile < ws.FPAtiles.size()
+                                   ? "'" + ws.FPAtiles[ws.nFPAtile].FPAfileName + "'"
+                                   : "the tile in memory";
+      const char* name[] = {"spectrum", "first derivative", "second derivative"};
+      throw RangeError(tile + ": the noise of the " + name[d] + " at pixel [" +
+                       std::to_string(badPixel / F) + "," + std::to_string(badPixel % F) +
+                       "] has no square root: the straight-line residual is " +
+                       FormatGeneral(badResidual, '.') + " (values not finite?)");
     }
   }
   // The maxima: the CO2 band is left out whatever ExcludeCO2 says.

@@ -9,6 +9,7 @@
 #include "ui/ChartContextMenu.h"
 #include "ui/ConvertFPAdataWindow.h"
 #include "ui/CreateNewDirWindow.h"
+#include "ui/ConvertRefSpecWindow.h"
 #include "ui/ExportMPmapWindow.h"
 #include "ui/FilterHeatmapWindow.h"
 #include "ui/HeatMapWindow.h"
@@ -22,6 +23,8 @@
 #include "ui/QtHost.h"
 #include "ui/RefSpecDataWindow.h"
 #include "ui/SaveOrSaveAsWindow.h"
+#include "ui/ShowRefSpecWindow.h"
+#include "ui/SingleSpecCorrWindow.h"
 #include "ui/SpectrumChart.h"
 #include "ui/TileChooserWindow.h"
 #include "ui/WhichParticleToAddPixelWindow.h"
@@ -47,13 +50,16 @@ Desktop::Desktop(Workspace& workspace, Host* given)
   RefSpecData = new RefSpecDataWindow(Main);
   ConvertFPAdata = new ConvertFPAdataWindow(*this, Main);
   CreateNewDir = new CreateNewDirWindow(Main);
+  ConvertRefSpec = new ConvertRefSpecWindow(*this, Main);
   MPmap = new MPmapWindow(*this, Main);
+  ShowRefSpec = new ShowRefSpecWindow(*this, Main);
   ParticleTable = new ParticleTableWindow(*this, MPmap->WhatToShow(), Main);
   ParticleChooser = new WhichParticleToAddPixelWindow(Main);
   TileChooser = new TileChooserWindow(*this, Main);
   Options = new OptionsWindow(*this, Main);
   BRNresults = new BRNpipelineResultsWindow(*this, Main);
   PolymerFilter = new WhichPolymerTypesToShowWindow(*this, Main);
+  SingleSpecCorr = new SingleSpecCorrWindow(*this, Main);
   ExportMPmap = new ExportMPmapWindow(*this, Main);
   ExportMPmap->SetChart(MPmap->autoMPChart,
                         [this](bool visible) { MPmap->PrepareBareExport(!visible); });

@@ -29,6 +29,9 @@ class LimitFieldWindow;
 class BatchWindow;
 class BRNpipelineResultsWindow;
 class QtHost;
+class ConvertRefSpecWindow;
+class ShowRefSpecWindow;
+class SingleSpecCorrWindow;
 
 class Desktop {
   // First, so that `host` can refer to it.
@@ -50,13 +53,16 @@ class Desktop {
   RefSpecDataWindow* RefSpecData = nullptr;
   ConvertFPAdataWindow* ConvertFPAdata = nullptr;
   CreateNewDirWindow* CreateNewDir = nullptr;
+  ConvertRefSpecWindow* ConvertRefSpec = nullptr;
   MPmapWindow* MPmap = nullptr;
+  ShowRefSpecWindow* ShowRefSpec = nullptr;
   ParticleTableWindow* ParticleTable = nullptr;
   WhichParticleToAddPixelWindow* ParticleChooser = nullptr;
   TileChooserWindow* TileChooser = nullptr;
   OptionsWindow* Options = nullptr;
   BRNpipelineResultsWindow* BRNresults = nullptr;
   WhichPolymerTypesToShowWindow* PolymerFilter = nullptr;
+  SingleSpecCorrWindow* SingleSpecCorr = nullptr;
   ExportMPmapWindow* ExportMPmap = nullptr;
   LimitFieldWindow* LimitField = nullptr;
   NewProjectPathWindow* NewPaths = nullptr;

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "analysis/BestSpectraExport.h"
 #include "core/NumberFormat.h"
 #include "core/Palette.h"
 #include "ui/CarbonStyle.h"
@@ -164,7 +165,8 @@ HeatMapWindow::HeatMapWindow(Desktop& desktop, QWidget* parent)
           run(&HeatMapWindow::CopyToClipBitBtnClick));
   connect(CloseBitBtn, &QPushButton::clicked, this, &QWidget::close);
   connect(ResetZoomBitBtn, &QPushButton::clicked, this, run(&HeatMapWindow::ResetZoomBitBtnClick));
-  ExpBestSpectraBitBtn->setEnabled(false);  // comes with the noise analysis
+  connect(ExpBestSpectraBitBtn, &QPushButton::clicked, this,
+          run(&HeatMapWindow::ExpBestSpectraBitBtnClick));
 }
 
 void HeatMapWindow::ShowNoiseControls(bool visible) {
@@ -369,6 +371,14 @@ void HeatMapWindow::FilterAbsBitBtnClick() {
   DrawGrid(FilteredOverviewCells(desktop_.ws, t), false);
   SetTitle(OverviewTitle(desktop_.ws) + ", above " +
            FormatGeneral(t, desktop_.ws.Format.DecimalSeparator));
+}
+
+void HeatMapWindow::ExpBestSpectraBitBtnClick() {
+  const double t = ParseField(FilterAbsEdit, "Filter absorbance above");
+  if (!pelora::ExpBestSpectraBitBtnClick(desktop_.ws, desktop_.host, t)) return;
+  // The scan brought other tiles into memory; the selected pixel's comes back.
+  desktop_.Main->MapSpectrumUpdate();
+  desktop_.Main->UpdateTileInfos();
 }
 
 void HeatMapWindow::CopyToClipBitBtnClick() {

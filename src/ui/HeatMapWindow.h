@@ -42,6 +42,7 @@ class HeatMapWindow : public QWidget {
   void Button1Click();
   void Button2Click();
   void FilterAbsBitBtnClick();
+  void ExpBestSpectraBitBtnClick();
   void CopyToClipBitBtnClick();
   // The whole map again (the Home key and the button).
   void ResetZoomBitBtnClick();

@@ -433,6 +433,7 @@ void MainWindow::BuildMenu() {
   ShowNoiseAnalysis1->setVisible(false);  // until a noise analysis exists
   connect(Filterheatmap1, &QAction::triggered, this,
           [this] { RunCommand([&] { Filterheatmap1Click(); }); });
+  WireSpectraMenu();
 }
 
 bool MainWindow::RunCommand(const std::function<void()>& command) {

@@ -88,6 +88,22 @@ class MainWindow : public QMainWindow {
   void RestoreChecksSpeedButtonClick();
   void DrawSpectra();
   void SetDefaultsInStrGrid();
+
+  // Reference library editing, single spectra, spectrum exports and the noise analysis
+  // (MainWindowSpectra.cpp). Their menu items are wired by WireSpectraMenu.
+  void WireSpectraMenu();
+  void ConvertRefSpectraClick();
+  void MatchSingleSpecToDBcsvClick();
+  void MatchSingleSpecToDBdxClick();
+  void MatchSingleSpecToDBjcmClick();
+  void ExportSpectrumToCSVClick();
+  void Exporttiletocsv1Click();
+  void Modifyloadedparametersforreferencespectra1Click();
+  void AddMapSpecToRefSpecClick();
+  void CreateNoiseAnalysisClick();
+  void ShowNoiseAnalysisResults1Click();
+  // The list's item texts after the references' names were edited.
+  void RefreshRefSpecNames();
   void SpecChartClick(SpectrumChart* chart, double x, double y);
   void SpecChartKeyDown(int key);
   // The probability map of the highlighted reference into the heat map, when that
@@ -180,6 +196,14 @@ class MainWindow : public QMainWindow {
   QAction* Filterheatmap1;
   QAction* CreateNoiseAnalysis1;
   QAction* ShowNoiseAnalysis1;
+  QAction* ConvertRefSpectra1 = nullptr;
+  QAction* MatchSingleSpecToDBcsv1 = nullptr;
+  QAction* MatchSingleSpecToDBdx1 = nullptr;
+  QAction* MatchSingleSpecToDBjcm1 = nullptr;
+  QAction* ExportSpectrumToCSV1 = nullptr;
+  QAction* Exporttiletocsv1 = nullptr;
+  QAction* Modifyloadedparametersforreferencespectra1 = nullptr;
+  QAction* AddMapSpecToRefSpec1 = nullptr;
   QList<QAction*> LaterCommands;  // visible, disabled until their windows exist
 
  protected:
@@ -195,6 +219,9 @@ class MainWindow : public QMainWindow {
   void RedrawMapSeries();
   void ShowPixelLabels(bool tileInfo);
   void DrawMarkers(bool always);
+  // A command of the menu built as "later": enabled, wired, no longer waiting.
+  QAction* WireLater(const QString& text, void (MainWindow::*handler)());
+  void MatchSingleSpectrum(int format);
 
   Desktop& desktop_;
   Workspace& ws_;

@@ -84,6 +84,9 @@ QString FolderKey(const FileDialog& d) {
 
 QString StartOf(const FileDialog& d) {
   if (!d.InitialDir.empty()) return QString::fromStdString(d.InitialDir + "/" + d.FileName);
+  // A proposed name with its folder (an export beside its source) starts there.
+  if (QFileInfo(QString::fromStdString(d.FileName)).isAbsolute())
+    return QString::fromStdString(d.FileName);
   const QString last = QSettings("Pelora", "pelora").value(FolderKey(d)).toString();
   if (last.isEmpty() || !QFileInfo(last).isDir()) return QString::fromStdString(d.FileName);
   return last + "/" + QString::fromStdString(d.FileName);

@@ -1,4 +1,4 @@
-// pelora-cli library --copy-to, run as a script runs it.
+// pelora-cli library --copy-to and --save, and best-spectra, run as a script runs them.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <string>
 
+#include "core/Records.h"
+#include "core/TestHost.h"
+#include "library/RefSpecLoader.h"
 #include "support/TempDir.h"
 
 namespace pelora {
@@ -56,6 +59,81 @@ TEST_F(LibraryCommand, BadInputFailsWithoutACopy) {
 
   EXPECT_EQ(Cli("library --library good.txt --copy-to out --from T --to R").status, 2);
   EXPECT_EQ(Cli("library --library missing.txt --copy-to out --from T --to A").status, 2);
+}
+
+const std::string kReal = std::string(PELORA_REAL_DATA) + "/library/mpx_atr_polymers.txt";
+
+Workspace LoadBack(const std::string& path) {
+  Workspace ws;
+  TestHost host;
+  host.ReferenceModesAnswers.push_back(ReferenceModesChoice{"A", "A"});
+  EXPECT_TRUE(LoadRefSpectra(ws, host, path));
+  return ws;
+}
+
+TEST_F(LibraryCommand, SavesEditedParametersAndMapSpectra) {
+  LibraryRun r = Cli("library --library '" + kReal +
+                     "' --set PP:t1=0.85 --set 2:density=0.97 --set 0:category=Natural "
+                     "--set 'HDPE:name=HDPE b' --save edited.txt");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "edited.txt\n");
+  const std::string text = test::ReadBytes(dir / "edited.txt");
+  EXPECT_NE(text.find("\r\n1.ProbThreshold\t0.7\t0.7\t0.85\t0.7\t0.7\t0.7\r\n"), std::string::npos);
+  Workspace ws = LoadBack(dir / "edited.txt");
+  ASSERT_EQ(ws.RefSpectraCount, 6u);
+  EXPECT_FLOAT_EQ(ws.RefSpec[2].t[0], 0.85f);
+  EXPECT_FLOAT_EQ(ws.RefSpec[2].Density, 0.97f);
+  EXPECT_FALSE(ws.RefSpec[0].MP);
+  EXPECT_EQ(ws.RefSpec[1].Heading, "HDPE b");
+
+  ASSERT_EQ(Cli("demo-data demo --tiles 1x1 --fpa 16 --bands 120").status, 0);
+  r =
+      Cli("library --library demo/DemoReferenceSpectra.txt --add-pixel 3,4 --add-pixel 15,15 "
+          "--save with.txt demo/demo_xy_0000_0000.spe");
+  ASSERT_EQ(r.status, 0) << r.err;
+  Workspace back = LoadBack(dir / "with.txt");
+  ASSERT_GE(back.RefSpec.size(), 3u);
+  EXPECT_EQ(back.RefSpec[back.RefSpec.size() - 2].Heading, "Map spectrum 3,4");
+  EXPECT_EQ(back.RefSpec.back().Heading, "Map spectrum 15,15");
+  EXPECT_EQ(back.RefSpec.back().WaveNoR.size(), 120u);
+}
+
+TEST_F(LibraryCommand, BadEditsWriteNothing) {
+  struct Case {
+    std::string args;
+    int status;
+    const char* err;
+  } cases[] = {
+      {"--set 9:t1=1", 1, "'9' names no reference"},
+      {"--set PP:t1=abc", 1, "'abc'"},
+      {"--set PP:size=1", 1, "'size' is no parameter"},
+      {"--set PP:density=-1", 1, "must be 0 or more"},
+      {"--add-pixel 1,1", 2, "needs the tiles"},
+      {"--add-pixel 1", 2, "X,Y"},
+  };
+  for (const Case& c : cases) {
+    LibraryRun r = Cli("library --library '" + kReal + "' " + c.args + " --save saved.txt");
+    EXPECT_EQ(r.status, c.status) << c.args << r.err;
+    EXPECT_NE(r.err.find(c.err), std::string::npos) << c.args << ": " << r.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "saved.txt")) << c.args;
+  }
+  EXPECT_EQ(Cli("library --library '" + kReal + "' --set PP:t1=1").status, 2);
+  EXPECT_EQ(Cli("library --library '" + kReal + "'").status, 2);
+}
+
+TEST_F(LibraryCommand, BestSpectraAfterTheNoiseAnalysis) {
+  ASSERT_EQ(Cli("demo-data demo --tiles 1x1 --fpa 128 --bands 150").status, 0);
+  const std::string tile = "demo/demo_xy_0000_0000.spe";
+  LibraryRun r = Cli("best-spectra --out best.txt " + tile);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("demo_xy_0000_0000.noi' is missing"), std::string::npos) << r.err;
+  ASSERT_EQ(Cli("noise " + tile).status, 0);
+  r = Cli("best-spectra --out best.txt --threshold 0.05 " + tile);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string text = test::ReadBytes(dir / "best.txt");
+  EXPECT_EQ(text.rfind("i-pixel\tj-pixel\tPixel count\tSN-ratio\tWavenumber:\t", 0), 0u);
+  EXPECT_NE(text.find("\tRaw spectrum\t"), std::string::npos);
+  EXPECT_NE(r.out.find("best.txt\t"), std::string::npos) << r.out;
 }
 
 }  // namespace

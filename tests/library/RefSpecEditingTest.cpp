@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "core/Errors.h"
 #include "core/TestHost.h"
 #include "tiles/Derivatives.h"
@@ -16,6 +18,7 @@ Workspace Library(int n) {
     r.Heading = "ref" + std::to_string(i);
     r.t = {0.7f, 0.5f, 0.25f * i};
     r.MP = i % 2 == 0;
+    r.Density = 0.9f + i;
     ws.RefSpec.push_back(r);
   }
   ws.RefSpectraCount = n;
@@ -30,8 +33,11 @@ TEST(RefSpecEditing, GridShowsTheParameters) {
   ASSERT_EQ(grid.Columns.size(), 3u);
   EXPECT_EQ(grid.Columns[0][1], "1st probability threshold");
   EXPECT_EQ(grid.Columns[0][4], "MP or natural material");
-  EXPECT_EQ(grid.Columns[1], (RefSpecParameterColumn{"ref0", "0,70", "0,50", "0,00", "MP"}));
-  EXPECT_EQ(grid.Columns[2], (RefSpecParameterColumn{"ref1", "0,70", "0,50", "0,25", "Natural"}));
+  EXPECT_EQ(grid.Columns[0][5], "Material density");
+  EXPECT_EQ(grid.Columns[1],
+            (RefSpecParameterColumn{"ref0", "0,70", "0,50", "0,00", "MP", "0,90"}));
+  EXPECT_EQ(grid.Columns[2],
+            (RefSpecParameterColumn{"ref1", "0,70", "0,50", "0,25", "Natural", "1,90"}));
   EXPECT_EQ(ShowRefSpecFormShow(Workspace()).Columns.size(), 1u);
 }
 
@@ -55,7 +61,7 @@ TEST(RefSpecEditing, ChangeAllThresholdsToTheFirstColumn) {
 TEST(RefSpecEditing, OkWritesBackHeadingsThresholdsAndCategory) {
   Workspace ws = Library(3);
   auto grid = ShowRefSpecFormShow(ws);
-  grid.Columns[1] = {std::string(80, 'n'), "0.9", "0.8", "0.7", "Mp"};
+  grid.Columns[1] = {std::string(80, 'n'), "0.9", "0.8", "0.7", "Mp", "1.38"};
   grid.Columns[2][4] = "natural";
   grid.Columns[3][4] = "plastic";
   ShowRefSpecOKBitBtnClick(ws, grid);
@@ -64,18 +70,23 @@ TEST(RefSpecEditing, OkWritesBackHeadingsThresholdsAndCategory) {
   EXPECT_TRUE(ws.RefSpec[0].MP);
   EXPECT_FALSE(ws.RefSpec[1].MP);
   EXPECT_FALSE(ws.RefSpec[2].MP);
+  EXPECT_FLOAT_EQ(ws.RefSpec[0].Density, 1.38f);
+  EXPECT_FLOAT_EQ(ws.RefSpec[1].Density, 1.9f);  // shown and read back unchanged
 
-  // A threshold that is not a number changes no reference.
-  grid = ShowRefSpecFormShow(ws);
-  grid.Columns[1][1] = "0.1";
-  grid.Columns[3][2] = "high";
-  try {
-    ShowRefSpecOKBitBtnClick(ws, grid);
-    ADD_FAILURE() << "no error";
-  } catch (const ConvertError& e) {
-    EXPECT_NE(std::string(e.what()).find("'high'"), std::string::npos) << e.what();
+  // A bad threshold or density changes no reference, not even the columns before it.
+  for (auto [row, text, named] :
+       {std::tuple{2, "high", "'high'"}, {5, "heavy", "'heavy'"}, {5, "-1", "must be 0 or more"}}) {
+    grid = ShowRefSpecFormShow(ws);
+    grid.Columns[1][1] = "0.1";
+    grid.Columns[3][row] = text;
+    try {
+      ShowRefSpecOKBitBtnClick(ws, grid);
+      ADD_FAILURE() << "no error for " << text;
+    } catch (const ConvertError& e) {
+      EXPECT_NE(std::string(e.what()).find(named), std::string::npos) << e.what();
+    }
+    EXPECT_FLOAT_EQ(ws.RefSpec[0].t[0], 0.9f);
   }
-  EXPECT_FLOAT_EQ(ws.RefSpec[0].t[0], 0.9f);
 }
 
 // A loaded 16 x 16 tile of 12 bands at map place (32, 16); pixel values b + i + 100 j.

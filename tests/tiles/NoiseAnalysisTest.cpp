@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "core/BinaryIO.h"
 #include "core/TestHost.h"
@@ -106,6 +107,28 @@ TEST(NoiseAnalysis, PlanesOfNoiseAndMaxima) {
       EXPECT_EQ(rec.At(5, 3, 4), 0.f);
     }
   }
+}
+
+// A straight line is noise 0 whatever the rounding; a value that is not finite is
+// bad data and ends the analysis with the pixel named, never a plane of made-up zeros.
+TEST(NoiseAnalysis, BadValuesEndWithTheirPixelNamed) {
+  Workspace ws = Cube128([](int b, int i, int j) {
+    if (i == 7 && j == 9 && b == 6) return std::numeric_limits<float>::infinity();
+    return 0.1f + 3.7e-4f * (2000.f + 20.f * b) + 0.001f * i;
+  });
+  ws.Settings.Include2ndDerivative = false;
+  ComputeDerivatives(ws);
+  auto win = ComputeNoiseWindow(ws.WaveNo, ws.Settings.NoiseBoundaries);
+  try {
+    NoisePlanes(ws, win);
+    ADD_FAILURE() << "no error";
+  } catch (const RangeError& e) {
+    EXPECT_NE(std::string(e.what()).find("spectrum at pixel [7,9]"), std::string::npos) << e.what();
+  }
+  ws.CubeSPE.At(6, 7, 9) = 0.1f + 3.7e-4f * 2120.f + 0.007f;
+  ComputeDerivatives(ws);
+  NoiseRecord rec = NoisePlanes(ws, win);
+  for (int i : {0, 7, 127}) EXPECT_NEAR(rec.At(0, i, 9), 0.f, 1e-6f);
 }
 
 TEST(NoiseAnalysis, OtherFpaSizesStopBeforeAnyFileIsWritten) {

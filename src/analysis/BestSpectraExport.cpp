@@ -1,0 +1,126 @@
+#include "analysis/BestSpectraExport.h"
+
+#include <filesystem>
+
+#include "core/BinaryIO.h"
+#include "core/Errors.h"
+#include "core/NumberFormat.h"
+#include "core/Paths.h"
+#include "core/TextFile.h"
+#include "tiles/Mosaic.h"
+
+namespace pelora {
+
+std::vector<std::vector<MapPixelIndex>> AbsorbingAreas(const Map2D<float>& overview, double t) {
+  const int nx = overview.SizeX(), ny = overview.SizeY();
+  const auto at = [ny](int i, int j) { return static_cast<std::size_t>(i) * ny + j; };
+  std::vector<char> visited(static_cast<std::size_t>(nx) * ny, 0), queued(visited.size(), 0);
+  std::vector<std::vector<MapPixelIndex>> areas;
+  for (int i = 0; i < nx; ++i)
+    for (int j = 0; j < ny; ++j) {
+      if (visited[at(i, j)] || !(overview.At(i, j) > t)) continue;
+      std::vector<MapPixelIndex> area{{i, j}};
+      queued[at(i, j)] = 1;
+      for (std::size_t k = 0; k < area.size(); ++k) {
+        const MapPixelIndex p = area[k];
+        visited[at(p.i, p.j)] = 1;
+        for (int di = -1; di <= 1; ++di)
+          for (int dj = -1; dj <= 1; ++dj) {
+            const int a = p.i + di, b = p.j + dj;
+            if ((di == 0 && dj == 0) || a < 0 || b < 0 || a >= nx || b >= ny) continue;
+            if (visited[at(a, b)] || queued[at(a, b)] || !(overview.At(a, b) > t)) continue;
+            queued[at(a, b)] = 1;
+            area.push_back({a, b});
+          }
+      }
+      areas.push_back(std::move(area));
+    }
+  return areas;
+}
+
+float SelectedSignalToNoise(const Workspace& ws) {
+  if (ws.NoiseData.planes.size() != 6 * NoiseRecord::kPlane || ws.TileI < 0 || ws.TileJ < 0 ||
+      ws.TileI >= NoiseRecord::kEdge || ws.TileJ >= NoiseRecord::kEdge)
+    return 0.f;
+  const float n = ws.NoiseData.At(1, ws.TileI, ws.TileJ);
+  const float s = ws.NoiseData.At(4, ws.TileI, ws.TileJ);
+  return n > 0 ? s / n : 0.f;
+}
+
+namespace {
+
+// Selects the pixel and brings its tile (with its noise record) into memory.
+void SelectPixel(Workspace& ws, Host& host, MapPixelIndex p) {
+  ws.MapX = p.i;
+  ws.MapY = p.j;
+  if (!FindTheTile(ws, host))
+    throw RangeError("the map pixel [" + std::to_string(p.i) + "," + std::to_string(p.j) +
+                     "] lies in no loaded tile");
+  if (ws.NoiseData.planes.size() != 6 * NoiseRecord::kPlane)
+    throw RangeError("the tile '" + FileNameOf(ws.FPAtiles[ws.nFPAtile].FPAfileName) +
+                     "' came into memory without its noise record");
+}
+
+}  // namespace
+
+std::string BestSpectraText(Workspace& ws, Host& host, double t) {
+  if (!ws.NoiseAvailable || ws.FPAsize != NoiseRecord::kEdge)
+    throw RangeError("the best spectra need the noise analysis of a mosaic of FPA size 128");
+  const char sep = ws.Format.DecimalSeparator;
+  std::string text = "i-pixel\tj-pixel\tPixel count\tSN-ratio\tWavenumber:";
+  for (float w : ws.WaveNo) text += "\t" + FormatFixed(w, 2, sep);
+  text += "\r\n";
+  const int prevX = ws.MapX, prevY = ws.MapY;
+  ws.PrevMapX = prevX;
+  ws.PrevMapY = prevY;
+  // A tile read before the noise analysis existed has no noise record yet.
+  if (ws.NoiseData.planes.size() != 6 * NoiseRecord::kPlane)
+    ws.nFPAtile = static_cast<std::uint32_t>(ws.FPAtiles.size());
+  for (const auto& area : AbsorbingAreas(ws.OverviewMap, t)) {
+    BestSpectrum best{area.front(), static_cast<int>(area.size()), -1.f};
+    for (const MapPixelIndex& p : area) {
+      SelectPixel(ws, host, p);
+      const float ratio = SelectedSignalToNoise(ws);
+      if (ratio > best.Ratio) best.Pixel = p, best.Ratio = ratio;
+    }
+    SelectPixel(ws, host, best.Pixel);
+    text += std::to_string(best.Pixel.i) + "\t" + std::to_string(best.Pixel.j) + "\t" +
+            std::to_string(best.PixelCount) + "\t" + FormatFixed(best.Ratio, 2, sep) +
+            "\tRaw spectrum";
+    for (int b = 0; b < ws.CubeSPE.Bands(); ++b)
+      text += "\t" + FormatScientific23(ws.CubeSPE.At(b, ws.TileI, ws.TileJ));
+    text += "\r\n";
+    host.ProcessEvents();
+  }
+  ws.MapX = prevX;
+  ws.MapY = prevY;
+  return text;
+}
+
+int WriteBestSpectra(Workspace& ws, Host& host, double t, const std::string& path) {
+  const std::string text = BestSpectraText(ws, host, t);
+  int lines = 0;
+  for (char c : text) lines += c == '\n';
+  WriteFileAtomic(path, text);
+  return lines - 1;
+}
+
+std::optional<std::string> ExpBestSpectraBitBtnClick(Workspace& ws, Host& host, double t) {
+  FileDialog d;
+  d.DefaultExt = ".txt";
+  d.Filter = "Best fit spectra (*.txt)|*.TXT";
+  d.Title = "Export best spectra";
+  auto path = host.SaveFile(d);
+  if (!path) return std::nullopt;
+  if (std::filesystem::exists(*path) && !host.Confirm("Overwrite existing file?"))
+    return std::nullopt;
+  struct Busy {
+    Host& h;
+    ~Busy() { h.SetBusy(false); }
+  } busy{host};
+  host.SetBusy(true);
+  WriteBestSpectra(ws, host, t, *path);
+  return path;
+}
+
+}  // namespace pelora

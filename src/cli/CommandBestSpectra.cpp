@@ -1,0 +1,50 @@
+// pelora-cli best-spectra --out BEST.txt [--threshold T] TILE.spe...: the raw spectrum
+// of the pixel with the best signal to noise in every absorbing area of the overview,
+// after `noise` has written the mosaic's .noi files.
+#include <cstdio>
+#include <memory>
+
+#include "analysis/BestSpectraExport.h"
+#include "cli/CliContext.h"
+#include "cli/CliMosaic.h"
+#include "core/BinaryIO.h"
+#include "core/Errors.h"
+#include "core/Paths.h"
+
+namespace pelora {
+
+namespace {
+
+void AddBestSpectraCommand(CLI::App& app, CliContext& ctx) {
+  struct Options {
+    std::string out;
+    double threshold = 0.02;
+    std::vector<std::string> tiles;
+  };
+  auto o = std::make_shared<Options>();
+  auto* cmd = app.add_subcommand(
+      "best-spectra",
+      "write the best signal-to-noise spectrum of every absorbing area (needs `noise` first)");
+  cmd->add_option("--out", o->out, "the tab-separated file to write")->required();
+  cmd->add_option("--threshold", o->threshold,
+                  "overview values above this are absorbing (default 0.02)");
+  cmd->add_option("tiles", o->tiles, "the converted tiles (.spe) of the mosaic")->required();
+  cmd->callback([&ctx, o] {
+    Workspace ws;
+    ctx.Prepare(ws);
+    LoadMosaicForCli(ws, ctx, o->tiles);
+    for (const auto& t : ws.FPAtiles)
+      if (!FileExists(ChangeExtension(t.FPAfileName, "noi")))
+        throw IoError("'" + ChangeExtension(t.FPAfileName, "noi") +
+                      "' is missing: run `pelora-cli noise` over the mosaic first");
+    ws.NoiseAvailable = true;
+    const int areas = WriteBestSpectra(ws, ctx.Host, o->threshold, o->out);
+    std::printf("%s\t%d areas\n", o->out.c_str(), areas);
+  });
+}
+
+}  // namespace
+
+static const CommandRegistration reg(AddBestSpectraCommand);
+
+}  // namespace pelora

@@ -1,0 +1,20 @@
+#pragma once
+// The library in memory written back as a reference spectra file, so that edits
+// of the parameters and added map spectra outlive the run: the key lines of every
+// reference, the header and one row per wavenumber of any reference (a reference
+// without a point at a row's wavenumber has an empty cell there). The values are
+// those in memory, so the file's "SpectroscopyMode=" names the mode the library is
+// held in (SpecRefConvMode). Numbers are written with a decimal point.
+#include <string>
+
+#include "core/Workspace.h"
+
+namespace pelora {
+
+// The file's text (Windows-1252, CR LF). RangeError without a library; ConvertError
+// for a heading that holds a tab or a key text, which the loader could not read back.
+std::string RefSpecFileText(const Workspace& ws);
+// Writes the text whole under `path` (never half a file where a good one stood).
+void WriteRefSpecFile(const Workspace& ws, const std::string& path);
+
+}  // namespace pelora

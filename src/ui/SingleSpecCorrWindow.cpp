@@ -1,0 +1,77 @@
+#include "ui/SingleSpecCorrWindow.h"
+
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "analysis/SingleSpectrumMatch.h"
+#include "core/Paths.h"
+#include "ui/Desktop.h"
+#include "ui/MainWindow.h"
+
+namespace pelora::ui {
+
+SingleSpecCorrWindow::SingleSpecCorrWindow(Desktop& desktop, QWidget* parent)
+    : QWidget(parent, Qt::Window), desktop_(desktop) {
+  setWindowTitle("Single spectrum correlation");
+  auto* layout = new QVBoxLayout(this);
+  RefSpecListBox = new QListWidget(this);
+  RefSpecListBox->setMinimumSize(420, 240);
+  layout->addWidget(RefSpecListBox, 1);
+  // The panel of the buttons: "&Close" stays 15 pixels from its right edge.
+  auto* panel = new QHBoxLayout();
+  panel->setContentsMargins(0, 0, 15, 0);
+  BitBtn1 = new QPushButton("Export results", this);
+  CloseBitBtn = new QPushButton("&Close", this);
+  panel->addWidget(BitBtn1);
+  panel->addStretch(1);
+  panel->addWidget(CloseBitBtn);
+  layout->addLayout(panel);
+  auto run = [this](void (SingleSpecCorrWindow::*f)()) {
+    return [this, f] { desktop_.Main->RunCommand([&] { (this->*f)(); }); };
+  };
+  connect(RefSpecListBox, &QListWidget::itemClicked, this,
+          run(&SingleSpecCorrWindow::RefSpecListBoxClick));
+  connect(BitBtn1, &QPushButton::clicked, this, run(&SingleSpecCorrWindow::BitBtn1Click));
+  connect(CloseBitBtn, &QPushButton::clicked, this, run(&SingleSpecCorrWindow::CloseBitBtnClick));
+  resize(520, 320);
+}
+
+void SingleSpecCorrWindow::ShowResults(const std::string& spectrumPath) {
+  SpectrumPath = spectrumPath;
+  FormShow();
+  show();
+  raise();
+  RefSpecListBoxClick();
+}
+
+void SingleSpecCorrWindow::FormShow() {
+  RefSpecListBox->clear();
+  for (const std::string& line : SingleSpecResultLines(desktop_.ws))
+    RefSpecListBox->addItem(QString::fromStdString(line));
+  if (RefSpecListBox->count() > 0) RefSpecListBox->setCurrentRow(0);
+  setWindowTitle(QString::fromStdString(FileNameOf(SpectrumPath)));
+}
+
+void SingleSpecCorrWindow::RefSpecListBoxClick() {
+  const int line = RefSpecListBox->currentRow();
+  if (line < 0) return;
+  desktop_.Main->SelectReferenceRow(SingleSpecRefForLine(desktop_.ws, line), true);
+  RefSpecListBox->setFocus();
+}
+
+void SingleSpecCorrWindow::BitBtn1Click() {
+  if (!SingleSpecExportClick(desktop_.ws, desktop_.host, SpectrumPath)) return;
+  // Separators inside the names became "_" in the ranking too.
+  const int row = RefSpecListBox->currentRow();
+  FormShow();
+  if (row >= 0 && row < RefSpecListBox->count()) RefSpecListBox->setCurrentRow(row);
+}
+
+void SingleSpecCorrWindow::CloseBitBtnClick() {
+  SingleSpecCorrCloseClick(desktop_.ws);
+  close();
+}
+
+}  // namespace pelora::ui

@@ -1,0 +1,77 @@
+#include "library/RefSpecWriter.h"
+
+#include <gtest/gtest.h>
+
+#include "core/BinaryIO.h"
+#include "core/Errors.h"
+#include "core/TestHost.h"
+#include "library/RefSpecEditing.h"
+#include "library/RefSpecLoader.h"
+#include "support/TempDir.h"
+
+namespace pelora {
+namespace {
+
+const std::string kRealLibrary = std::string(PELORA_REAL_DATA) + "/library/mpx_atr_polymers.txt";
+
+bool Load(Workspace& ws, const std::string& path) {
+  TestHost host;
+  host.ReferenceModesAnswers.push_back(ReferenceModesChoice{"A", "A"});
+  return LoadRefSpectra(ws, host, path);
+}
+
+// Edited parameters and an added reference on a grid of its own survive a write and a load.
+TEST(RefSpecWriter, TheEditedLibraryReadsBackAsItWasWritten) {
+  test::TempDir dir;
+  Workspace ws;
+  ASSERT_TRUE(Load(ws, kRealLibrary));
+  auto grid = ShowRefSpecFormShow(ws);
+  grid.Columns[3] = {"PP edited", "0.85", "0.55", "0.35", "Natural", "0.97"};
+  ShowRefSpecOKBitBtnClick(ws, grid);
+  RefSpecType extra = ws.RefSpec[0];
+  extra.Heading = "Map spectrum";
+  extra.Group.clear();
+  extra.WaveNoR = {1000.25f, 1500.5f, 5000.f};
+  extra.wR = {{0.1f, 0, 0}, {0.2f, 0, 0}, {0.3f, 0, 0}};
+  ws.RefSpec.push_back(extra);
+  ws.RefSpectraCount = 7;
+  const std::string out = dir / "edited.txt";
+  WriteRefSpecFile(ws, out);
+
+  Workspace back;
+  ASSERT_TRUE(Load(back, out));
+  ASSERT_EQ(back.RefSpectraCount, 7u);
+  for (std::size_t k = 0; k < 7; ++k) {
+    const auto &a = ws.RefSpec[k], &b = back.RefSpec[k];
+    EXPECT_EQ(b.Heading, a.Heading);
+    EXPECT_EQ(b.Group, a.Group);
+    EXPECT_EQ(b.t, a.t);
+    EXPECT_EQ(b.MP, a.MP);
+    EXPECT_FLOAT_EQ(b.Density, a.Density);
+    EXPECT_EQ(b.c, a.c);
+    EXPECT_EQ(b.r, a.r);
+    EXPECT_EQ(b.WaveNoR, a.WaveNoR) << a.Heading;
+    ASSERT_EQ(b.wR.size(), a.wR.size());
+    for (std::size_t p = 0; p < a.wR.size(); p += 97) EXPECT_FLOAT_EQ(b.wR[p][0], a.wR[p][0]);
+  }
+  EXPECT_EQ(back.RefSpec[2].Heading, "PP edited");
+  EXPECT_FLOAT_EQ(back.RefSpec[2].Density, 0.97f);
+  EXPECT_FALSE(back.RefSpec[2].MP);
+}
+
+TEST(RefSpecWriter, RefusesWhatCouldNotBeReadBack) {
+  test::TempDir dir;
+  Workspace ws;
+  EXPECT_THROW(RefSpecFileText(ws), RangeError);
+  ASSERT_TRUE(Load(ws, kRealLibrary));
+  const std::string out = dir / "kept.txt";
+  WriteFileAtomic(out, std::string("old"));
+  for (const char* name : {"PE\tblue", "PE 1.ProbThreshold", "particle category"}) {
+    ws.RefSpec[0].Heading = name;
+    EXPECT_THROW(WriteRefSpecFile(ws, out), ConvertError) << name;
+  }
+  EXPECT_EQ(test::ReadBytes(out), "old");
+}
+
+}  // namespace
+}  // namespace pelora
