@@ -346,11 +346,11 @@ void MainWindow::BuildMenu() {
     LaterCommands << a;
     return a;
   };
-  QMenu* about = bar->addMenu("About");
+  QMenu* about = bar->addMenu("&About");
   Exit1 = about->addAction("Exit");
   connect(Exit1, &QAction::triggered, this, &QWidget::close);
 
-  QMenu* convert = bar->addMenu("Convert");
+  QMenu* convert = bar->addMenu("&Convert");
   ConvertDMDtoSPE1 = convert->addAction("Convert .dmd tiles to .spe files");
   ConvertBrukerDXtoSPE1 = convert->addAction("Convert Bruker .dx files to .spe files");
   ConvertNicoletDXfilesToSPEfiles1 =
@@ -371,7 +371,7 @@ void MainWindow::BuildMenu() {
     connect(action, &QAction::triggered, this,
             [this, h = handler] { RunCommand([&] { (this->*h)(); }); });
 
-  QMenu* load = bar->addMenu("Load");
+  QMenu* load = bar->addMenu("&Load");
   LoadSpeFiles1 = load->addAction("Load .spe files");
   LoadRefSpec1 = load->addAction("Load reference spectra");
   CreateProject1 = load->addAction("Create project");
@@ -399,12 +399,12 @@ void MainWindow::BuildMenu() {
     });
   });
 
-  QMenu* single = bar->addMenu("Single spectra");
+  QMenu* single = bar->addMenu("&Single spectra");
   later(single, "Match a single spectrum to database, .csv files");
   later(single, "Match a single spectrum to database, .dx files");
   later(single, "Match a single spectrum to database, .jcm files");
 
-  QMenu* exportMenu = bar->addMenu("Export");
+  QMenu* exportMenu = bar->addMenu("&Export");
   ExportToBRNpipeline1 = exportMenu->addAction("Export to BRN autorecognition pipeline");
   connect(ExportToBRNpipeline1, &QAction::triggered, this,
           [this] { RunCommand([&] { ScriptBitBtnClick(); }); });
@@ -412,7 +412,7 @@ void MainWindow::BuildMenu() {
   later(exportMenu, "Export selected single spectrum to *.csv");
   later(exportMenu, "Export one tile to *.csv");
 
-  QMenu* modify = bar->addMenu("Modify");
+  QMenu* modify = bar->addMenu("&Modify");
   later(modify, "Modify loaded parameters for reference spectra");
   modify->addSeparator();
   UpdateMapWithNewWaveNumber1 = modify->addAction("Update map with new wave number");
@@ -421,11 +421,11 @@ void MainWindow::BuildMenu() {
   connect(UpdateMapWithNewWaveNumber1, &QAction::triggered, this,
           [this] { RunCommand([&] { UpdateMapWithNewWaveNumberClick(); }); });
 
-  QMenu* setup = bar->addMenu("User setup");
+  QMenu* setup = bar->addMenu("&User setup");
   Options1 = setup->addAction("Options");
   connect(Options1, &QAction::triggered, this, [this] { RunCommand([&] { Options1Click(); }); });
 
-  QMenu* tools = bar->addMenu("Tools");
+  QMenu* tools = bar->addMenu("&Tools");
   Filterheatmap1 = tools->addAction("Filter heatmap");
   tools->addSeparator();
   CreateNoiseAnalysis1 = later(tools, "Create noise analysis");
