@@ -2,6 +2,7 @@
 // the command line (as a file manager passes a double-clicked file), the message loop.
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QIcon>
 #include <QLocale>
 #include <QTimer>
 #include <cstdio>
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationVersion(PELORA_VERSION);
   // Lets the window system match the windows to the installed desktop entry and its icon.
   QApplication::setDesktopFileName("pelora");
+  QApplication::setWindowIcon(QIcon::fromTheme("pelora"));
 
   QCommandLineParser parser;
   parser.setApplicationDescription("Pelora: FTIR image analysis of filter samples");
@@ -45,7 +47,8 @@ int main(int argc, char** argv) {
       "window's caption and quit; the exit status is 1 when a file did not open.");
   parser.addOption(quitAfterOpen);
   parser.addPositionalArgument(
-      "files", "A project (.ini), the converted tiles of a mosaic (.spe) or reference spectra (.txt).",
+      "files",
+      "A project (.ini), the converted tiles of a mosaic (.spe) or reference spectra (.txt).",
       "[FILE...]");
   parser.process(app);
   std::vector<std::string> files;
@@ -67,6 +70,7 @@ int main(int argc, char** argv) {
     return opened ? 0 : 1;
   }
   // Opened once the window is up, so that a message has its window to stand on.
-  if (!files.empty()) QTimer::singleShot(0, desktop.Main, [&] { desktop.Main->OpenGivenFiles(files); });
+  if (!files.empty())
+    QTimer::singleShot(0, desktop.Main, [&] { desktop.Main->OpenGivenFiles(files); });
   return app.exec();
 }

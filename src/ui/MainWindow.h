@@ -24,7 +24,7 @@ class QScrollArea;
 namespace pelora {
 class Host;
 struct ProjectLoadResult;
-}
+}  // namespace pelora
 
 namespace pelora::ui {
 

@@ -45,13 +45,16 @@ export PATH="$prefix/bin:$PATH"
 [ "$(command -v pelora-cli)" = "$prefix/bin/pelora-cli" ] || fail "PATH does not reach $prefix/bin"
 [ "$(pelora-cli --version)" = "pelora-cli $version" ] || fail "pelora-cli --version: $(pelora-cli --version)"
 export QT_QPA_PLATFORM=offscreen
+export XDG_RUNTIME_DIR=$tmp/xdg
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 [ "$(pelora --version)" = "Pelora $version" ] || fail "pelora --version: $(pelora --version)"
 
 # A small demo sample, analysed into a project by the installed command line.
 pelora-cli -q demo-data "$tmp/demo" --tiles 2x1 --fpa 16 --bands 300 >/dev/null
 pelora-cli -q analyze --library "$tmp/demo/DemoReferenceSpectra.txt" --project "$tmp/demo.ini" \
   "$tmp"/demo/demo_xy_*.spe >/dev/null
-caption=$(pelora --quit-after-open "$tmp/demo.ini") || fail "pelora did not open $tmp/demo.ini"
+caption=$(pelora --quit-after-open "$tmp/demo.ini" 2>"$tmp/err.txt") ||
+  fail "pelora did not open $tmp/demo.ini: $(cat "$tmp/err.txt")"
 [[ $caption == *"Active project: demo" ]] || fail "pelora's caption after opening the project: $caption"
 # A file it cannot open is named, and the run says so in its status.
 if pelora --quit-after-open "$tmp/absent.ini" 2>"$tmp/err.txt" >/dev/null; then
@@ -66,7 +69,8 @@ desktop-file-validate "$prefix/share/applications/pelora.desktop" >"$tmp/validat
 if grep -Ev ': hint: ' "$tmp/validate.txt" | grep -q .; then
   fail "desktop-file-validate: $(cat "$tmp/validate.txt")"
 fi
-update-mime-database "$prefix/share/mime" || fail "update-mime-database rejects pelora.xml"
+update-mime-database "$prefix/share/mime" >"$tmp/mime.txt" 2>&1 ||
+  fail "update-mime-database rejects pelora.xml: $(cat "$tmp/mime.txt")"
 for type in x-pelora-tile x-pelora-particles; do
   [ -f "$prefix/share/mime/application/$type.xml" ] || fail "application/$type is not in the MIME database"
 done
