@@ -1,4 +1,4 @@
-# The two commands of the README: `make demo` and `make test`.
+# The commands of the README: `make demo`, `make test` and `make package`.
 BUILD ?= build
 SAN_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
@@ -8,7 +8,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 DEMO_DIR ?= $(BUILD)/demo-sample
 
-.PHONY: all deps configure build demo test test-sanitize bench fuzz clean
+.PHONY: all deps configure build demo test test-sanitize bench fuzz package clean
 
 all: build
 
@@ -41,6 +41,12 @@ fuzz: | deps
 	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=$(FUZZ_CXX) -DPELORA_FUZZ=ON -DPELORA_HEADLESS_ONLY=ON $(CMAKE_FLAGS)
 	cmake --build $(FUZZ_BUILD) --target fuzz_all pelora-cli -j $(JOBS)
 	FUZZ_JOBS=$(JOBS) tools/run-fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# The Debian package of the build, pelora_<version>_<arch>.deb, written to this folder.
+package: build
+	rm -f $(BUILD)/pelora_*.deb
+	cd $(BUILD) && cpack -G DEB
+	mv $(BUILD)/pelora_*.deb .
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done

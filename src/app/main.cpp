@@ -1,24 +1,76 @@
-// The desktop program: the Carbon style, the windows created once, the message loop.
+// The desktop program: the Carbon style, the windows created once, the files given on
+// the command line (as a file manager passes a double-clicked file), the message loop.
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QIcon>
 #include <QLocale>
+#include <QTimer>
+#include <cstdio>
 
+#include "PeloraVersion.h"
+#include "core/CliHost.h"
 #include "core/Workspace.h"
 #include "ui/CarbonStyle.h"
 #include "ui/Desktop.h"
 #include "ui/MainWindow.h"
 
+namespace {
+
+// With nobody at the screen a message box would wait for ever: messages go to stderr
+// and a question is an error, as on the command line.
+class UnattendedHost : public pelora::CliHost {
+ public:
+  UnattendedHost() { Quiet = true; }
+  void Message(const std::string& text) override {
+    std::fprintf(stderr, "pelora: %s\n", text.c_str());
+  }
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Pelora");
   QApplication::setApplicationDisplayName("Pelora");
-  pelora::ui::ApplyCarbonStyle(app);
+  QApplication::setApplicationVersion(PELORA_VERSION);
+  // Lets the window system match the windows to the installed desktop entry and its icon.
+  QApplication::setDesktopFileName("pelora");
+  QApplication::setWindowIcon(QIcon::fromTheme("pelora"));
 
+  QCommandLineParser parser;
+  parser.setApplicationDescription("Pelora: FTIR image analysis of filter samples");
+  parser.addHelpOption();
+  parser.addVersionOption();
+  const QCommandLineOption quitAfterOpen(
+      "quit-after-open",
+      "Open the given files without asking anything (messages go to stderr), print the "
+      "window's caption and quit; the exit status is 1 when a file did not open.");
+  parser.addOption(quitAfterOpen);
+  parser.addPositionalArgument(
+      "files",
+      "A project (.ini), the converted tiles of a mosaic (.spe) or reference spectra (.txt).",
+      "[FILE...]");
+  parser.process(app);
+  std::vector<std::string> files;
+  for (const QString& f : parser.positionalArguments()) files.push_back(f.toStdString());
+
+  pelora::ui::ApplyCarbonStyle(app);
   pelora::Workspace ws;
   // The user's decimal separator; the process locale itself is left alone.
   const QString point = QLocale::system().decimalPoint();
   ws.Format.DecimalSeparator = point == "," ? ',' : '.';
 
-  pelora::ui::Desktop desktop(ws);
+  UnattendedHost unattended;
+  const bool unattendedRun = parser.isSet(quitAfterOpen);
+  pelora::ui::Desktop desktop(ws, unattendedRun ? &unattended : nullptr);
   desktop.Main->show();
+  if (unattendedRun) {
+    const bool opened = desktop.Main->OpenGivenFiles(files);
+    std::printf("%s\n", desktop.Main->windowTitle().toStdString().c_str());
+    return opened ? 0 : 1;
+  }
+  // Opened once the window is up, so that a message has its window to stand on.
+  if (!files.empty())
+    QTimer::singleShot(0, desktop.Main, [&] { desktop.Main->OpenGivenFiles(files); });
   return app.exec();
 }

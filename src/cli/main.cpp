@@ -1,6 +1,7 @@
 // pelora-cli: the unattended front end over the same core functions as the desktop program.
 #include <cstdio>
 
+#include "PeloraVersion.h"
 #include "cli/CliContext.h"
 #include "core/Errors.h"
 
@@ -9,6 +10,7 @@ int main(int argc, char** argv) {
   CLI::App app{"Pelora command line: FTIR chemical images of filter samples, unattended",
                "pelora-cli"};
   app.require_subcommand(1);
+  app.set_version_flag("--version", "pelora-cli " PELORA_VERSION);
   app.add_flag("--decimal-comma", ctx.DecimalComma,
                "the system's decimal separator is ',' for this run");
   app.add_option("--settings", ctx.SettingsFile,

@@ -119,13 +119,18 @@ bool LoadRefSpecBitBtnClick(Workspace& ws, Host& host, RefSpecLoadOrigin origin)
   dialog.DefaultExt = "txt";
   auto files = host.OpenFiles(dialog);
   if (files.empty() || !std::filesystem::is_regular_file(files.front())) return false;
+  return LoadRefSpecFromFile(ws, host, files.front(), origin);
+}
+
+bool LoadRefSpecFromFile(Workspace& ws, Host& host, const std::string& path,
+                         RefSpecLoadOrigin origin) {
   struct Busy {
     Host& h;
     ~Busy() { h.SetBusy(false); }
   } busy{host};
   host.SetBusy(true);
   host.SetState("Loading reference spectra");
-  bool loaded = LoadRefSpectra(ws, host, files.front(), origin);
+  bool loaded = LoadRefSpectra(ws, host, path, origin);
   host.SetState("Finished");
   return loaded;
 }

@@ -50,4 +50,9 @@ bool LoadRefSpectra(Workspace& ws, Host& host, const std::string& path,
 bool LoadRefSpecBitBtnClick(Workspace& ws, Host& host,
                             RefSpecLoadOrigin origin = RefSpecLoadOrigin::MainWindow);
 
+// The command after its dialog, for a file chosen elsewhere (the desktop's command line):
+// the busy cursor and the state texts around LoadRefSpectra.
+bool LoadRefSpecFromFile(Workspace& ws, Host& host, const std::string& path,
+                         RefSpecLoadOrigin origin = RefSpecLoadOrigin::MainWindow);
+
 }  // namespace pelora

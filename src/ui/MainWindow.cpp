@@ -534,18 +534,30 @@ void MainWindow::LoadConvertedMosaicBitBtnClick() {
   d.Title = "Load converted Mosaic";
   std::vector<std::string> files = host_.OpenFiles(d);
   if (files.empty()) return;
+  LoadMosaicFiles(files);
+}
+
+bool MainWindow::LoadMosaicFiles(const std::vector<std::string>& files) {
   SetMosaicCaption(FolderOf(files.front()));
-  if (!LoadConvertedMosaic(ws_, host_, files)) return;
+  if (!LoadConvertedMosaic(ws_, host_, files)) return false;
   ws_.MapX = ws_.MapY = 0;
   MapSpectrumUpdate();
   UpdateTileInfos();
   if (ws_.HeatMapShown) desktop_.HeatMap->ShowOverview();
+  return true;
 }
 
 void MainWindow::LoadRefSpecBitBtnClick() {
   ws_.UseAllSpectraRange = SpecFitRadioGroup->ItemIndex() == 0;
   if (!pelora::LoadRefSpecBitBtnClick(ws_, host_, RefSpecLoadOrigin::MainWindow)) return;
   AfterLibraryLoad();
+}
+
+bool MainWindow::LoadRefSpecFile(const std::string& file) {
+  ws_.UseAllSpectraRange = SpecFitRadioGroup->ItemIndex() == 0;
+  if (!pelora::LoadRefSpecFromFile(ws_, host_, file, RefSpecLoadOrigin::MainWindow)) return false;
+  AfterLibraryLoad();
+  return true;
 }
 
 // Highlights the first reference without the list's click handler, which the callers run
@@ -607,8 +619,15 @@ void MainWindow::CreateProjectBitBtnClick() {
 }
 
 void MainWindow::LoadProjectBitBtnClick() {
-  ProjectLoadResult result = pelora::LoadProjectBitBtnClick(ws_, host_);
-  if (!result.Loaded) return;
+  ShowLoadedProject(pelora::LoadProjectBitBtnClick(ws_, host_));
+}
+
+bool MainWindow::LoadProjectFile(const std::string& file) {
+  return ShowLoadedProject(pelora::LoadProject(ws_, host_, file));
+}
+
+bool MainWindow::ShowLoadedProject(const ProjectLoadResult& result) {
+  if (!result.Loaded) return false;
   SetProjectCaption(ws_.ProjectFileName);
   FillRefSpecList();
   for (int k = 0; k < ChoseRefSpecCheckListBox->count(); ++k) {
@@ -624,6 +643,7 @@ void MainWindow::LoadProjectBitBtnClick() {
   MapSpectrumUpdate();
   UpdateTileInfos();
   ChoseRefSpecCheckListBoxClick();
+  return true;
 }
 
 void MainWindow::PearsonCorrBitBtnClick() {

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <functional>
 
+#include "PeloraVersion.h"
 #include "core/Workspace.h"
 #include "library/WaveRanges.h"
 #include "ui/AlignedStringGrid.h"
@@ -22,13 +23,14 @@ class QScrollArea;
 
 namespace pelora {
 class Host;
-}
+struct ProjectLoadResult;
+}  // namespace pelora
 
 namespace pelora::ui {
 
 class Desktop;
 
-inline const char* kMainCaption = "Pelora v. 1.1.\u03b2";
+inline const char* kMainCaption = "Pelora v. " PELORA_VERSION ".\u03b2";
 
 // A radio group with a caption: the chosen item is ItemIndex().
 class RadioGroup;
@@ -52,6 +54,10 @@ class MainWindow : public QMainWindow {
   void ShowHeatmapBitBtnClick();
   void CreateProjectBitBtnClick();
   void LoadProjectBitBtnClick();
+  // Files given on the command line (a double click in a file manager), opened as the
+  // buttons open them: a project .ini, the .spe tiles of one mosaic, a library .txt,
+  // in that order. False when one of them did not open; its message has been shown.
+  bool OpenGivenFiles(const std::vector<std::string>& paths);
   void LimitGraphicsBitBtnClick();
   void PearsonCorrBitBtnClick();
   void AbortBitBtnClick();
@@ -210,6 +216,12 @@ class MainWindow : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // The buttons' work after their dialogs; false when nothing was loaded.
+  bool LoadMosaicFiles(const std::vector<std::string>& files);
+  bool LoadRefSpecFile(const std::string& file);
+  bool LoadProjectFile(const std::string& file);
+  bool ShowLoadedProject(const ProjectLoadResult& result);
+
   void BuildCharts(QWidget* content);
   QWidget* BuildCommandPanel();
   QWidget* BuildGridPanel();

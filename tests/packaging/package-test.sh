@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Makes the Debian package from the built tree into a temporary folder and reads it as
+# dpkg would: its name and version, its fields, its dependencies and its files.
+# Usage: package-test.sh BUILD_DIR VERSION
+set -euo pipefail
+build=$1
+version=$2
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+fail() {
+  echo "package-test: $*" >&2
+  exit 1
+}
+
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$tmp" >"$tmp/cpack.log" 2>&1 || {
+  cat "$tmp/cpack.log"
+  fail "cpack failed"
+}
+deb=$tmp/pelora_${version}_$(dpkg --print-architecture).deb
+[ -f "$deb" ] || fail "no $(basename "$deb"); cpack wrote: $(ls "$tmp")"
+
+dpkg-deb -I "$deb" >"$tmp/info.txt"
+field() { sed -n "s/^ $1: //p" "$tmp/info.txt"; }
+[ "$(field Package)" = pelora ] || fail "Package: $(field Package)"
+[ "$(field Version)" = "$version" ] || fail "Version: $(field Version)"
+[ -n "$(field Maintainer)" ] || fail "no Maintainer field"
+[ -n "$(field Description)" ] || fail "no Description field"
+depends=$(field Depends)
+for lib in libqt6core6 libqt6gui6 libqt6widgets6; do
+  [[ $depends == *"$lib"* ]] || fail "Depends does not name $lib: $depends"
+done
+
+dpkg-deb -c "$deb" | awk '{print $NF}' >"$tmp/files.txt"
+for f in ./usr/bin/pelora ./usr/bin/pelora-cli ./usr/share/applications/pelora.desktop \
+  ./usr/share/mime/packages/pelora.xml ./usr/share/icons/hicolor/scalable/apps/pelora.svg \
+  ./usr/share/icons/hicolor/48x48/apps/pelora.png ./usr/share/icons/hicolor/128x128/apps/pelora.png \
+  ./usr/share/icons/hicolor/256x256/apps/pelora.png ./usr/share/doc/pelora/README.md; do
+  grep -qxF "$f" "$tmp/files.txt" || fail "$f is not in the package"
+done
+# Everything lands under /usr, nothing in the build machine's own folders.
+outside=$(grep -v -e '^\./$' -e '^\./usr/' "$tmp/files.txt" || true)
+[ -z "$outside" ] || fail "files outside /usr: $outside"
+echo "package-test: $(basename "$deb") depends on: $depends"
