@@ -214,6 +214,9 @@ class MainWindow : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // Tiles, a project or a library dropped on the window open as given on the command line.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   // The buttons' work after their dialogs; false when nothing was loaded.

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QDropEvent>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
+#include <QUrl>
 
 #include "MosaicFixture.h"
 #include "QtTestEnvironment.h"
@@ -49,6 +52,25 @@ TEST(Shortcuts, KeysRunTheirButtons) {
   ASSERT_FALSE(f.host.States.empty());
   EXPECT_EQ(f.host.States[0], "Starting comparing map data to reference spectra");
   EXPECT_EQ(f.host.Messages.size(), 1u);
+}
+
+// Tiles dropped on the main window load as the mosaic button loads them.
+TEST(DroppedFiles, TilesLoadAsAMosaic) {
+  DesktopFixture f;
+  ui::MainWindow& w = *f.desktop->Main;
+  const std::vector<std::string> tiles = WriteMosaic(f.dir, 2, 1);
+  QMimeData data;
+  QList<QUrl> urls;
+  for (const std::string& t : tiles) urls << QUrl::fromLocalFile(QString::fromStdString(t));
+  data.setUrls(urls);
+  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&w, &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&w, &drop);
+  EXPECT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
+  EXPECT_EQ(f.ws.FPAtiles.size(), 2u);
+  EXPECT_EQ(f.ws.MosaicMaxM, 32);
 }
 
 }  // namespace
