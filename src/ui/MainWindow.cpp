@@ -21,6 +21,7 @@
 #include "analysis/ProbabilityMap.h"
 #include "analysis/SpectrumView.h"
 #include "analysis/WeightsUpdate.h"
+#include "core/BinaryIO.h"
 #include "core/DefaultsFile.h"
 #include "core/Errors.h"
 #include "core/Host.h"
@@ -589,7 +590,14 @@ void MainWindow::AnalyzeForProbabilityBitBtnClick() {
     pelora::CreateProjectBitBtnClick(ws, host);
   };
   AnalysisResult result = pelora::AnalyzeForProbabilityBitBtnClick(ws_, host_, request);
-  if (!ws_.ProjectFileName.empty()) SetProjectCaption(ws_.ProjectFileName);
+  // The caption names a project only once its file is written.
+  if (result.Completed && !ws_.ProjectFileName.empty() && FileExists(ws_.ProjectFileName))
+    SetProjectCaption(ws_.ProjectFileName);
+  if (result.Aborted) {
+    host_.SetState("Analysis aborted after " + std::to_string(result.TilesDone) + " of " +
+                   std::to_string(ws_.FPAtiles.size()) + " tiles; the earlier results are kept");
+    return;
+  }
   if (!result.Completed) return;
   UpdateProbMap(true);
   StringGridCorUpdate();

@@ -4,6 +4,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <filesystem>
 
 #include "QtTestEnvironment.h"
 #include "import/DemoSample.h"
@@ -57,6 +58,33 @@ TEST(AnalysisRoad, AListClickAfterTheAnalysisShowsThatReferencesMap) {
   const std::string prob = f.ws.ProbFiles.at(1);
   w.close();
   EXPECT_FALSE(std::filesystem::exists(prob));
+}
+
+// "Abort process" during an analysis: the state says so and where, and the caption
+// names no project, since none was written.
+TEST(AnalysisRoad, AnAbortedAnalysisSaysSoAndClaimsNoProject) {
+  DesktopFixture f;
+  DemoSampleOptions options;
+  options.TilesM = 3;
+  options.TilesN = 1;
+  options.FpaSize = 16;
+  options.Bands = 120;
+  DemoSample sample = WriteDemoSample(f.dir / "demo", options);
+  ui::MainWindow& w = *f.desktop->Main;
+  f.host.OpenAnswers.push_back(sample.TileFiles);
+  QTest::mouseClick(w.LoadConvertedMosaicBitBtn, Qt::LeftButton);
+  f.host.OpenAnswers.push_back({sample.LibraryFile});
+  f.host.ReferenceModesAnswers.push_back(ReferenceModesChoice{"A", "A"});
+  QTest::mouseClick(w.LoadRefSpecBitBtn, Qt::LeftButton);
+  const QString caption = w.windowTitle();
+  f.host.SaveAnswers.push_back(f.dir / "demo/aborted.ini");
+  f.host.OnProcessEvents = [&](int) { f.ws.AbortProcess = true; };
+  QTest::mouseClick(w.AnalyzeForProbabilityBitBtn, Qt::LeftButton);
+  f.host.OnProcessEvents = nullptr;
+  ASSERT_FALSE(f.host.States.empty());
+  EXPECT_EQ(f.host.States.back().rfind("Analysis aborted after ", 0), 0u) << f.host.States.back();
+  EXPECT_EQ(w.windowTitle(), caption);
+  EXPECT_FALSE(std::filesystem::exists(f.dir / "demo/aborted.ini"));
 }
 
 }  // namespace
