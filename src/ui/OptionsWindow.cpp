@@ -41,6 +41,9 @@ OptionsWindow::OptionsWindow(Desktop& desktop, QWidget* parent)
     : QDialog(parent), desktop_(desktop) {
   setWindowTitle("User options");
   auto* layout = new QGridLayout(this);
+  // The window is as large as its controls: extra height only opened an empty band
+  // between the upper controls and the cut-off grid.
+  layout->setSizeConstraint(QLayout::SetFixedSize);
 
   auto* analysis = new QGroupBox("Spectra analysis", this);
   auto* al = new QVBoxLayout(analysis);
