@@ -96,7 +96,7 @@ void AddMatchCommand(CLI::App& app, CliContext& ctx) {
       Json j = JsonResult();
       j["spectrum"] = spectrum;
       j["results"] = results;
-      if (!o->out.empty()) j["written"] = ExpandFileName(o->out);
+      j["written"] = o->out.empty() ? Json::array() : Json::array({ExpandFileName(o->out)});
       PrintJson(j);
       return;
     }
