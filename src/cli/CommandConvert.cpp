@@ -58,6 +58,9 @@ void RunConvert(CliContext& ctx, const ConvertOptions& o) {
   ctx.Prepare(ws);
   std::vector<std::string> files;
   for (const auto& f : o.Files) files.push_back(ExpandFileName(f));
+  // The converter would only say so and go on to the next file; a script needs the stop.
+  for (const auto& f : files)
+    if (!FileExists(f)) throw IoError(FileMessage(f, "is missing"));
 
   if (o.Format == "nicolet") {
 #ifdef PELORA_HAS_NICOLET

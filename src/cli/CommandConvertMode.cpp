@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "cli/CliContext.h"
+#include "cli/CliMosaic.h"
 #include "cli/JsonOutput.h"
 #include "core/Paths.h"
 #include "import/ModeConversion.h"
@@ -33,6 +34,7 @@ void AddConvertModeCommand(CLI::App& app, CliContext& ctx) {
     ctx.Prepare(ws);
     std::vector<std::string> tiles;
     for (const auto& t : o->tiles) tiles.push_back(ExpandFileName(t));
+    CheckTileFilesForCli(tiles);
     // What the window shows on opening: the machine data beside the first tile.
     ConvertFPAdataFormShow(ws, tiles.front());
     const auto written =
