@@ -118,8 +118,12 @@ TEST_F(JsonOutput, EveryCommandPrintsTheKeysOfTheSchema) {
       {"export-tile " + kTile, {"written"}},
       {"overview --out ov.png " + kTile, {"band", "width", "height", "written"}},
       {"noise --png sn.png " + kTile, {"written"}},
+      {"best-spectra --out best.txt " + kTile, {"threshold", "areas", "written"}},
       {"library --library " + kLibrary + " --copy-to lib --from A --to T",
        {"library", "from", "to", "written"}},
+      {"library --library " + kLibrary + " --set 0:name=PE-LD --add-pixel 3,3 --save ed.txt " +
+           kTile,
+       {"library", "RefSpectraCount", "written"}},
       {"convert-mode --from A --to T --out cm " + kTile, {"from", "to", "written"}},
       {"pipeline-export --project p.ini pe.csv",
        {"project", "MosaicMaxM", "MosaicMaxN", "written"}},
@@ -185,6 +189,7 @@ TEST_F(JsonOutput, AMissingFileIsOneErrorObject) {
       {"pipeline-grade missing.txt --grades missing.txt --out g.txt", "usage", 2},
       {"match missing.csv --library " + kLibrary, "usage", 2},
       {"library --library missing.txt --copy-to lib --from A --to T", "usage", 2},
+      {"best-spectra --out b.txt missing.spe", "io", 1},
       {"batch --library missing.txt p.ini=" + kTile, "usage", 2},
   };
   for (const Case& c : cases) {
