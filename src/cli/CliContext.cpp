@@ -47,6 +47,12 @@ void CliContext::Prepare(Workspace& ws) {
   ReadDefaultsAtStart(ws);
 }
 
+void AddJsonFlag(CLI::App& cmd, CliContext& ctx) {
+  cmd.add_flag("--json", ctx.Json,
+               "print the result, or the error, as one JSON object on standard output "
+               "(keys: docs/cli-json.md)");
+}
+
 std::pair<int, int> ParsePair(const std::string& text, const std::string& option) {
   auto comma = text.find(',');
   auto a = comma == std::string::npos ? std::nullopt : TryParseInt(text.substr(0, comma));

@@ -51,15 +51,13 @@ std::string TruthText(const TruthFigures& f) {
   return buf;
 }
 
-std::string TruthJson(const TruthFigures& f) {
-  char buf[256];
-  std::snprintf(buf, sizeof buf,
-                "{\"Placed\": %d, \"Found\": %d, \"FoundPercent\": %.1f, \"Reported\": %d, "
-                "\"Unmatched\": %d, "
-                "\"UnmatchedPercent\": %.1f}",
-                f.Placed, f.Found, Percent(f.Found, f.Placed), f.Reported, f.Unmatched,
-                Percent(f.Unmatched, f.Reported));
-  return buf;
+Json TruthJson(const TruthFigures& f) {
+  return {{"Placed", f.Placed},
+          {"Found", f.Found},
+          {"FoundPercent", Rounded(Percent(f.Found, f.Placed), 1)},
+          {"Reported", f.Reported},
+          {"Unmatched", f.Unmatched},
+          {"UnmatchedPercent", Rounded(Percent(f.Unmatched, f.Reported), 1)}};
 }
 
 }  // namespace pelora

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "cli/JsonOutput.h"
 #include "core/Workspace.h"
 #include "import/DemoSample.h"
 
@@ -24,6 +25,6 @@ struct TruthFigures {
 TruthFigures CompareWithTruth(const Workspace& ws, const std::vector<DemoParticle>& truth);
 
 std::string TruthText(const TruthFigures& f);
-std::string TruthJson(const TruthFigures& f);
+Json TruthJson(const TruthFigures& f);
 
 }  // namespace pelora

@@ -1,10 +1,8 @@
 #include "cli/CliParticles.h"
-#include "cli/CliJson.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "cli/CliGroundTruth.h"
 #include "core/FileCommit.h"
@@ -17,50 +15,39 @@
 
 namespace pelora {
 
-namespace {
-
-// The shortest text that reads back as the same Single.
-std::string Number(float v) {
-  if (!std::isfinite(v)) return "null";
-  char buf[32];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
-}
-
-template <typename T>
-std::string Ints(const std::vector<T>& v) {
-  std::string s = "[";
-  for (std::size_t k = 0; k < v.size(); ++k) s += (k ? "," : "") + std::to_string(v[k]);
-  return s + "]";
-}
-
-}  // namespace
-
-std::string ParticlesJson(const Workspace& ws, const std::string& extra) {
-  std::string s = "{\"FPAresolution\": " + Number(ws.FPAresolution) +
-                  ", \"MosaicMaxM\": " + std::to_string(ws.MosaicMaxM) +
-                  ", \"MosaicMaxN\": " + std::to_string(ws.MosaicMaxN) +
-                  ", \"MPcount\": " + std::to_string(ws.MPcount) + ", \"MPlist\": [";
-  for (std::size_t j = 0; j < ws.MPlist.size(); ++j) {
-    const aMPtype& mp = ws.MPlist[j];
+Json ParticlesJson(const Workspace& ws) {
+  Json list = Json::array();
+  for (const aMPtype& mp : ws.MPlist) {
     const bool known = mp.rsC < ws.RefSpec.size();
-    s += j ? ",\n  {" : "\n  {";
-    s += "\"rsC\": " + std::to_string(mp.rsC) + ", \"rsG\": " + std::to_string(mp.rsG) +
-         ", \"MP\": " + (mp.MP ? "true" : "false") + ", \"maxP\": " + Number(mp.maxP) +
-         ", \"maxrsC\": " + std::to_string(mp.maxrsC) + ", \"maxX\": " + std::to_string(mp.maxX) +
-         ", \"maxY\": " + std::to_string(mp.maxY) + ", \"nPixel\": " + std::to_string(mp.nPixel) +
-         ", \"x\": " + Ints(mp.x) + ", \"y\": " + Ints(mp.y) +
-         ", \"xMean\": " + std::to_string(mp.xMean) + ", \"yMean\": " + std::to_string(mp.yMean) +
-         ", \"MajorDim\": " + Number(mp.MajorDim) + ", \"MinorDim\": " + Number(mp.MinorDim) +
-         ", \"FeretMin\": " + Number(mp.FeretMin) + ", \"Volume\": " + Number(mp.Volume) +
-         ", \"Mass\": " + Number(mp.Mass) + ", \"Pno\": " + std::to_string(mp.Pno) +
-         ", \"MPno\": " + std::to_string(mp.MPno) +
-         ", \"Heading\": " + JsonString(known ? ws.RefSpec[mp.rsC].Heading : "") +
-         ", \"Group\": " + JsonString(known ? ws.RefSpec[mp.rsC].Group : "") + "}";
+    list.push_back({{"rsC", mp.rsC},
+                    {"rsG", mp.rsG},
+                    {"MP", mp.MP},
+                    {"maxP", ShortestDouble(mp.maxP)},
+                    {"maxrsC", mp.maxrsC},
+                    {"maxX", mp.maxX},
+                    {"maxY", mp.maxY},
+                    {"nPixel", mp.nPixel},
+                    {"x", mp.x},
+                    {"y", mp.y},
+                    {"xMean", mp.xMean},
+                    {"yMean", mp.yMean},
+                    {"MajorDim", ShortestDouble(mp.MajorDim)},
+                    {"MinorDim", ShortestDouble(mp.MinorDim)},
+                    {"FeretMin", ShortestDouble(mp.FeretMin)},
+                    {"Volume", ShortestDouble(mp.Volume)},
+                    {"Mass", ShortestDouble(mp.Mass)},
+                    {"Pno", mp.Pno},
+                    {"MPno", mp.MPno},
+                    {"Heading", known ? ws.RefSpec[mp.rsC].Heading : ""},
+                    {"Group", known ? ws.RefSpec[mp.rsC].Group : ""}});
   }
-  s += ws.MPlist.empty() ? "]" : "\n]";
-  if (!extra.empty()) s += ",\n" + extra;
-  return s + "}\n";
+  Json j = JsonResult();
+  j["FPAresolution"] = ShortestDouble(ws.FPAresolution);
+  j["MosaicMaxM"] = ws.MosaicMaxM;
+  j["MosaicMaxN"] = ws.MosaicMaxN;
+  j["MPcount"] = ws.MPcount;
+  j["MPlist"] = list;
+  return j;
 }
 
 void AddParticleOutputOptions(CLI::App& cmd, ParticleOutputs& out, const std::string& pmpOption,
@@ -71,7 +58,6 @@ void AddParticleOutputOptions(CLI::App& cmd, ParticleOutputs& out, const std::st
   cmd.add_option("--pixels", out.Pixels, "pixel export to write (.csv)");
   cmd.add_option(pmpOption, out.Pmp, pmpHelp);
   cmd.add_option("--png", out.Png, "MP map image to write (.png)");
-  cmd.add_flag("--json", out.Json, "print the particle list as JSON");
   cmd.add_option("--truth", out.Truth,
                  "ground truth of a demo sample (GroundTruth.csv): print how many of its "
                  "particles were found")
@@ -102,21 +88,23 @@ void WriteParticleOutputs(const Workspace& ws, const ParticleOutputs& out) {
                                                                  : ParticleChoice::OnlyMP))));
     commit.Commit();
   }
-  std::string truthJson, truthText;
-  if (!out.Truth.empty()) {
-    const TruthFigures f = CompareWithTruth(ws, ReadGroundTruth(out.Truth));
-    truthJson = "\"GroundTruth\": " + TruthJson(f);
-    truthText = TruthText(f);
-  }
+  std::optional<TruthFigures> truth;
+  if (!out.Truth.empty()) truth = CompareWithTruth(ws, ReadGroundTruth(out.Truth));
+  int plastic = 0;
+  for (const aMPtype& mp : ws.MPlist) plastic += mp.MP ? 1 : 0;
   if (out.Json) {
-    std::fputs(ParticlesJson(ws, truthJson).c_str(), stdout);
+    Json j = ParticlesJson(ws);
+    if (truth) j["GroundTruth"] = TruthJson(*truth);
+    j["plastic_count"] = plastic;
+    j["natural_count"] = static_cast<int>(ws.MPcount) - plastic;
+    j["written"] = written;
+    PrintJson(j);
     return;
   }
+  const std::string truthText = truth ? TruthText(*truth) : std::string();
   // The comparison is what a demo run is for: printed even when quiet.
   std::fputs(truthText.c_str(), stdout);
   if (out.Quiet) return;
-  int plastic = 0;
-  for (const aMPtype& mp : ws.MPlist) plastic += mp.MP ? 1 : 0;
   std::printf("particles: %u (%d plastic, %u natural)\n", ws.MPcount, plastic,
               ws.MPcount - static_cast<unsigned>(plastic));
   for (const std::string& f : written) std::printf("written: %s\n", f.c_str());

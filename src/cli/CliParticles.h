@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 #include <string>
 
+#include "cli/JsonOutput.h"
 #include "core/Workspace.h"
 
 namespace pelora {
@@ -13,7 +14,7 @@ struct ParticleOutputs {
   std::string Csv, Pixels, Pmp, Png;
   bool AllParticles = false;  // natural particles in the report and on the image
   std::string Truth;          // ground truth of a demo sample to compare with
-  bool Json = false;
+  bool Json = false;          // the command's --json
   bool Quiet = false;
 };
 
@@ -26,7 +27,6 @@ void WriteParticleOutputs(const Workspace& ws, const ParticleOutputs& out);
 
 // The particle list as JSON: every field of a particle but its work array and comment,
 // with the heading and group of its reference.
-// `extra` is added as the last member ("key": value), when not empty.
-std::string ParticlesJson(const Workspace& ws, const std::string& extra = "");
+Json ParticlesJson(const Workspace& ws);
 
 }  // namespace pelora

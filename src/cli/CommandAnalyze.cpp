@@ -8,6 +8,7 @@
 #include "cli/CliAnalysis.h"
 #include "cli/CliContext.h"
 #include "cli/CliMosaic.h"
+#include "cli/JsonOutput.h"
 #include "library/RefSpecLoader.h"
 #include "project/ProjectFile.h"
 
@@ -60,10 +61,30 @@ void RunAnalyze(CliContext& ctx, const AnalyzeOptions& o) {
     ctx.ExitCode = 1;
     return;
   }
+  if (!result.Unmatched.empty()) ctx.ExitCode = 1;  // part of the asked work was left out
+  if (ctx.Json) {
+    Json refs = Json::array(), written = Json::array(), unmatched = Json::array();
+    for (std::uint32_t b = 0; b < ws.RefSpec.size(); ++b)
+      if (ws.RefSpecChecked[b]) {
+        refs.push_back(
+            {{"index", b}, {"Heading", ws.RefSpec[b].Heading}, {"prob_file", ws.ProbFiles[b]}});
+        written.push_back(ws.ProbFiles[b]);
+      }
+    for (const UnmatchedReference& u : result.Unmatched)
+      unmatched.push_back({{"index", u.Index}, {"reason", u.Reason}});
+    if (!o.Project.empty()) written.push_back(ws.ProjectFileName);
+    Json j = JsonResult();
+    j["project"] = o.Project.empty() ? Json(nullptr) : Json(ws.ProjectFileName);
+    j["tiles_done"] = result.TilesDone;
+    j["references"] = refs;
+    j["unmatched"] = unmatched;
+    j["written"] = written;
+    PrintJson(j);
+    return;
+  }
   for (std::uint32_t b = 0; b < ws.RefSpec.size(); ++b)
     if (ws.RefSpecChecked[b])
       std::printf("%u\t%s\t%s\n", b, ws.RefSpec[b].Heading.c_str(), ws.ProbFiles[b].c_str());
-  if (!result.Unmatched.empty()) ctx.ExitCode = 1;  // part of the asked work was left out
 }
 
 void AddAnalyzeCommand(CLI::App& app, CliContext& ctx) {
@@ -88,6 +109,7 @@ void AddAnalyzeCommand(CLI::App& app, CliContext& ctx) {
                   "weights R1raw,R1d1,R1d2,R2raw,R2d1,R2d2 (default: the user defaults)");
   cmd->add_option("--project", o->Project,
                   "save the project to this file; the probability files take its name");
+  AddJsonFlag(*cmd, ctx);
   cmd->add_option("tiles", o->Tiles, "the converted tiles (.spe) of the mosaic")->required();
   cmd->callback([&ctx, o] { RunAnalyze(ctx, *o); });
 }

@@ -6,6 +6,7 @@
 #include "analysis/WeightsGrid.h"
 #include "cli/CliAnalysis.h"
 #include "cli/CliContext.h"
+#include "cli/JsonOutput.h"
 #include "core/DateTimeFormat.h"
 #include "core/Errors.h"
 #include "core/NumberFormat.h"
@@ -96,6 +97,7 @@ void AddBatchCommand(CLI::App& app, CliContext& ctx) {
   cmd->add_option("--entry", opt->Entry,
                   "run only entry K of the list (from 0), for one job of a job array")
       ->check(CLI::NonNegativeNumber);
+  AddJsonFlag(*cmd, ctx);
   cmd->add_option("ENTRY", opt->Entries, "PROJECT.ini=TILE.spe,... or @MANIFEST")->required();
   cmd->callback([opt, &ctx] {
     const auto entries = ParseEntries(opt->Entries);
@@ -148,20 +150,49 @@ void AddBatchCommand(CLI::App& app, CliContext& ctx) {
     const char sep = ws.Format.DecimalSeparator;
     std::size_t done = 0;
     bool failed = false;
+    Json rows = Json::array();
+    auto row = [&rows](const std::string& project, std::size_t tiles, const char* status,
+                       const std::string& error) -> Json& {
+      rows.push_back({{"project", project},
+                      {"tiles", tiles},
+                      {"particles", nullptr},
+                      {"particle_report", nullptr},
+                      {"seconds", nullptr},
+                      {"status", status},
+                      {"error", error.empty() ? Json(nullptr) : Json(error)}});
+      return rows.back();
+    };
     for (std::size_t k = 0; k < entries.size(); ++k) {
       if (opt->Entry >= 0 && static_cast<std::size_t>(opt->Entry) != k) continue;
       if (batchIndex[k] < 0) {
+        row(entries[k].Project, entries[k].Tiles.size(), "failed",
+            "no machine data file beside the tiles");
+        failed = true;
+        if (ctx.Json) continue;
         std::printf("%s\t%zu\t-\t-\tFAILED: no machine data file beside the tiles\n",
                     entries[k].Project.c_str(), entries[k].Tiles.size());
-        failed = true;
         continue;
       }
       if (done >= result.Entries.size()) {
+        row(entries[k].Project, entries[k].Tiles.size(), "not_run", "");
+        if (ctx.Json) continue;
         std::printf("%s\t%zu\t-\t-\tnot run (interrupted)\n", entries[k].Project.c_str(),
                     entries[k].Tiles.size());
         continue;
       }
       const BatchEntryResult& r = result.Entries[done++];
+      failed = failed || r.Failed();
+      if (ctx.Json) {
+        const std::string error = !r.Error.empty() ? r.Error
+                                  : !r.Analysed    ? "the analysis did not complete"
+                                                   : "";
+        Json& j = row(r.Project, static_cast<std::size_t>(r.Tiles), r.Failed() ? "failed" : "done",
+                      error);
+        if (r.ParticlesFound >= 0) j["particles"] = r.ParticlesFound;
+        if (!r.ParticleReport.empty()) j["particle_report"] = r.ParticleReport;
+        j["seconds"] = Rounded(r.Seconds, 1);
+        continue;
+      }
       std::string particles = r.ParticlesFound < 0 ? "-" : std::to_string(r.ParticlesFound);
       std::string status;
       if (!r.Error.empty())
@@ -170,7 +201,13 @@ void AddBatchCommand(CLI::App& app, CliContext& ctx) {
         status = "\tFAILED: the analysis did not complete";
       std::printf("%s\t%d\t%s\t%s%s\n", r.Project.c_str(), r.Tiles, particles.c_str(),
                   FormatFixed(r.Seconds, 1, sep).c_str(), status.c_str());
-      failed = failed || r.Failed();
+    }
+    if (ctx.Json) {
+      Json j = JsonResult();
+      j["logbook"] = result.Started ? Json(result.Logbook) : Json(nullptr);
+      j["interrupted"] = result.Interrupted;
+      j["entries"] = rows;
+      PrintJson(j);
     }
     if (result.Started && !ctx.Quiet) std::fprintf(stderr, "logbook: %s\n", result.Logbook.c_str());
     if (failed) ctx.ExitCode = 1;

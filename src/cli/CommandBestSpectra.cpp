@@ -7,6 +7,7 @@
 #include "analysis/BestSpectraExport.h"
 #include "cli/CliContext.h"
 #include "cli/CliMosaic.h"
+#include "cli/JsonOutput.h"
 #include "core/BinaryIO.h"
 #include "core/Errors.h"
 #include "core/Paths.h"
@@ -29,6 +30,7 @@ void AddBestSpectraCommand(CLI::App& app, CliContext& ctx) {
   cmd->add_option("--threshold", o->threshold,
                   "overview values above this are absorbing (default 0.02)");
   cmd->add_option("tiles", o->tiles, "the converted tiles (.spe) of the mosaic")->required();
+  AddJsonFlag(*cmd, ctx);
   cmd->callback([&ctx, o] {
     Workspace ws;
     ctx.Prepare(ws);
@@ -39,6 +41,14 @@ void AddBestSpectraCommand(CLI::App& app, CliContext& ctx) {
                       "' is missing: run `pelora-cli noise` over the mosaic first");
     ws.NoiseAvailable = true;
     const int areas = WriteBestSpectra(ws, ctx.Host, o->threshold, o->out);
+    if (ctx.Json) {
+      Json j = JsonResult();
+      j["threshold"] = o->threshold;
+      j["areas"] = areas;
+      j["written"] = {o->out};
+      PrintJson(j);
+      return;
+    }
     std::printf("%s\t%d areas\n", o->out.c_str(), areas);
   });
 }

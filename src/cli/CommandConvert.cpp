@@ -4,7 +4,7 @@
 #include <map>
 
 #include "cli/CliContext.h"
-#include "cli/CliJson.h"
+#include "cli/JsonOutput.h"
 #include "core/BinaryIO.h"
 #include "core/Errors.h"
 #include "core/NumberFormat.h"
@@ -26,22 +26,22 @@ struct ConvertOptions {
   std::optional<int> FPAsize;
   std::optional<float> PixelSize;
   std::optional<std::string> RawMode, ConvMode;
-  bool Json = false;
 };
 
 void PrintResult(const Workspace& ws, const std::vector<std::string>& tiles,
                  const std::string& format, bool json) {
   const char sep = ws.Format.DecimalSeparator;
   if (json) {
-    std::string out = "{\"format\": " + JsonString(format) + ", \"tiles\": [";
-    for (std::size_t k = 0; k < tiles.size(); ++k) out += (k ? ", " : "") + JsonString(tiles[k]);
-    out += "], \"machineData\": {\"Machine\": " + JsonString(ws.MachineType) +
-           ", \"FPAsize\": " + std::to_string(ws.FPAsize) +
-           ", \"FPAresolution\": " + FormatFixed(ws.FPAresolution, 3, '.') +
-           ", \"SpectroscopyRawDataMode\": " + JsonString(ws.SpecFPArawMode) +
-           ", \"SpectroscopyConvDataMode\": " + JsonString(ws.SpecFPAConvMode) +
-           ", \"MaxNtiles\": " + std::to_string(ws.MaxNtiles) + "}}";
-    std::printf("%s\n", out.c_str());
+    Json j = JsonResult();
+    j["format"] = format;
+    j["tiles"] = tiles;
+    j["machineData"] = {{"Machine", ws.MachineType},
+                        {"FPAsize", ws.FPAsize},
+                        {"FPAresolution", Rounded(ws.FPAresolution, 3)},
+                        {"SpectroscopyRawDataMode", ws.SpecFPArawMode},
+                        {"SpectroscopyConvDataMode", ws.SpecFPAConvMode},
+                        {"MaxNtiles", ws.MaxNtiles}};
+    PrintJson(j);
     return;
   }
   for (const auto& t : tiles) std::printf("%s\n", t.c_str());
@@ -58,11 +58,21 @@ void RunConvert(CliContext& ctx, const ConvertOptions& o) {
   ctx.Prepare(ws);
   std::vector<std::string> files;
   for (const auto& f : o.Files) files.push_back(ExpandFileName(f));
+  // The converter would only say so and go on to the next file; a script needs the stop.
+  for (const auto& f : files)
+    if (!FileExists(f)) throw IoError(FileMessage(f, "is missing"));
 
   if (o.Format == "nicolet") {
 #ifdef PELORA_HAS_NICOLET
     if (files.size() != 1) throw ConvertError("convert nicolet takes one map description file");
     auto written = ConvertNicoletDXfiles(ws, ctx.Host, files.front());
+    if (ctx.Json) {
+      Json j = JsonResult();
+      j["format"] = o.Format;
+      j["written"] = written;
+      PrintJson(j);
+      return;
+    }
     for (const auto& t : written) std::printf("%s\n", t.c_str());
     return;
 #else
@@ -94,7 +104,7 @@ void RunConvert(CliContext& ctx, const ConvertOptions& o) {
     if (ToLower(ExtensionOf(t.FPAfileName)) == ".spe" && FileExists(t.FPAfileName))
       tiles.push_back(t.FPAfileName);
   if (tiles.empty()) ctx.ExitCode = 1;
-  PrintResult(ws, tiles, o.Format, o.Json);
+  PrintResult(ws, tiles, o.Format, ctx.Json);
 }
 
 void AddConvertCommand(CLI::App& app, CliContext& ctx) {
@@ -114,7 +124,7 @@ void AddConvertCommand(CLI::App& app, CliContext& ctx) {
       ->check(CLI::IsMember({"A", "T", "%T", "log(1/R)", "R", "%R"}));
   cmd->add_option("--conv-mode", opts->ConvMode, "spectroscopy mode of the converted data")
       ->check(CLI::IsMember({"A", "T", "%T", "log(1/R)", "R", "%R"}));
-  cmd->add_flag("--json", opts->Json, "print the result as JSON");
+  AddJsonFlag(*cmd, ctx);
   cmd->callback([&ctx, opts] { RunConvert(ctx, *opts); });
 }
 

@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "cli/CliContext.h"
+#include "cli/CliMosaic.h"
+#include "cli/JsonOutput.h"
 #include "core/Paths.h"
 #include "import/ModeConversion.h"
 
@@ -26,16 +28,26 @@ void AddConvertModeCommand(CLI::App& app, CliContext& ctx) {
   cmd->add_option("--to", o->to, "mode to convert into: A, T or %T")->required()->check(modes);
   cmd->add_option("--out", o->out, "the new directory (created with its parents)")->required();
   cmd->add_option("tiles", o->tiles, "the converted tiles (.spe)")->required();
+  AddJsonFlag(*cmd, ctx);
   cmd->callback([&ctx, o] {
     Workspace ws;
     ctx.Prepare(ws);
     std::vector<std::string> tiles;
     for (const auto& t : o->tiles) tiles.push_back(ExpandFileName(t));
+    CheckTileFilesForCli(tiles);
     // What the window shows on opening: the machine data beside the first tile.
     ConvertFPAdataFormShow(ws, tiles.front());
-    for (const auto& f :
-         ConvertFPAdataOK(ws, ctx.Host, tiles, o->from, o->to, ExpandFileName(o->out)))
-      std::printf("%s\n", f.c_str());
+    const auto written =
+        ConvertFPAdataOK(ws, ctx.Host, tiles, o->from, o->to, ExpandFileName(o->out));
+    if (ctx.Json) {
+      Json j = JsonResult();
+      j["from"] = o->from;
+      j["to"] = o->to;
+      j["written"] = written;
+      PrintJson(j);
+      return;
+    }
+    for (const auto& f : written) std::printf("%s\n", f.c_str());
   });
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "cli/CliContext.h"
+#include "cli/JsonOutput.h"
 #include "import/DemoSample.h"
 
 namespace pelora {
@@ -27,6 +28,7 @@ void AddDemoDataCommand(CLI::App& app, CliContext& ctx) {
       ->check(CLI::IsMember({16, 32, 64, 128}));
   cmd->add_option("--bands", args->Bands, "bands per spectrum (default 400)")
       ->check(CLI::Range(2, 65535));
+  AddJsonFlag(*cmd, ctx);
   cmd->add_option("--seed", args->Seed,
                   "random seed; the same seed gives the same sample (default 1)");
   cmd->callback([args, &ctx] {
@@ -43,9 +45,27 @@ void AddDemoDataCommand(CLI::App& app, CliContext& ctx) {
     o.Bands = args->Bands;
     o.Seed = args->Seed;
     const DemoSample s = WriteDemoSample(args->Folder, o);
-    if (ctx.Quiet) return;
     int mp = 0;
     for (const auto& p : s.Particles) mp += p.MP ? 1 : 0;
+    if (ctx.Json) {
+      Json j = JsonResult();
+      j["tiles_m"] = o.TilesM;
+      j["tiles_n"] = o.TilesN;
+      j["FPAsize"] = o.FpaSize;
+      j["nWaveNo"] = o.Bands;
+      j["tile_files"] = s.TileFiles;
+      j["machine_data_file"] = s.MachineDataFile;
+      j["library_file"] = s.LibraryFile;
+      j["ground_truth_file"] = s.GroundTruthFile;
+      j["particles"] = s.Particles.size();
+      j["plastic_particles"] = mp;
+      std::vector<std::string> written = s.TileFiles;
+      written.insert(written.end(), {s.MachineDataFile, s.LibraryFile, s.GroundTruthFile});
+      j["written"] = written;
+      PrintJson(j);
+      return;
+    }
+    if (ctx.Quiet) return;
     std::printf("tiles: %zu (%dx%d of %dx%d pixels, %d bands)\n", s.TileFiles.size(), o.TilesM,
                 o.TilesN, o.FpaSize, o.FpaSize, o.Bands);
     std::printf("machine data: %s\n", s.MachineDataFile.c_str());

@@ -4,6 +4,7 @@
 
 #include "cli/CliContext.h"
 #include "cli/CliMosaic.h"
+#include "cli/JsonOutput.h"
 #include "core/Paths.h"
 #include "tiles/Derivatives.h"
 
@@ -16,17 +17,27 @@ void AddDeriveCommand(CLI::App& app, CliContext& ctx) {
       app.add_subcommand("derive", "write the .sp1 (and .sp2) derivative files of every tile");
   auto files = std::make_shared<std::vector<std::string>>();
   cmd->add_option("tiles", *files, "the converted tiles (.spe) of the mosaic")->required();
+  AddJsonFlag(*cmd, ctx);
   cmd->callback([&ctx, files] {
     Workspace ws;
     ctx.Prepare(ws);
     LoadMosaicForCli(ws, ctx, *files);
     ctx.Host.SetState("Create sp1 and sp2 from spe files");
     TradeSpaceForTime1Click(ws, ctx.Host);
+    std::vector<std::string> written;
     for (const auto& t : ws.FPAtiles) {
-      std::printf("%s\n", ChangeExtension(t.FPAfileName, "sp1").c_str());
+      written.push_back(ChangeExtension(t.FPAfileName, "sp1"));
       if (ws.Settings.Include2ndDerivative)
-        std::printf("%s\n", ChangeExtension(t.FPAfileName, "sp2").c_str());
+        written.push_back(ChangeExtension(t.FPAfileName, "sp2"));
     }
+    if (ctx.Json) {
+      Json j = JsonResult();
+      j["Include2ndDerivative"] = ws.Settings.Include2ndDerivative;
+      j["written"] = written;
+      PrintJson(j);
+      return;
+    }
+    for (const auto& f : written) std::printf("%s\n", f.c_str());
   });
 }
 

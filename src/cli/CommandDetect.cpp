@@ -52,6 +52,7 @@ void AddDetectCommand(CLI::App& app, CliContext& ctx) {
                   "limit the field: corners in micrometres X0,Y0,X1,Y1,X2,Y2,X3,Y3 "
                   "(lower left, lower right, upper left, upper right)");
   AddParticleOutputOptions(*cmd, a->Out, "--pmp", "particle data file to write (.pmp)");
+  AddJsonFlag(*cmd, ctx);
   cmd->callback([a, &ctx] {
     const std::array<double, 8> corners =
         a->Field.empty() ? std::array<double, 8>{} : ParseCorners(a->Field);
@@ -64,6 +65,7 @@ void AddDetectCommand(CLI::App& app, CliContext& ctx) {
                             CalculateOrigin::Batch))
       throw Error("'" + a->Project + "': no particle detection was possible");
     a->Out.Quiet = ctx.Quiet;
+    a->Out.Json = ctx.Json;
     WriteParticleOutputs(ws, a->Out);
   });
 }

@@ -4,6 +4,7 @@
 
 #include "cli/CliContext.h"
 #include "cli/CliMosaic.h"
+#include "cli/JsonOutput.h"
 #include "tiles/SpectrumExport.h"
 
 namespace pelora {
@@ -15,11 +16,19 @@ void AddExportTileCommand(CLI::App& app, CliContext& ctx) {
                                  "write all spectra of one converted tile to a CSV file beside it");
   auto file = std::make_shared<std::string>();
   cmd->add_option("tile", *file, "the converted tile (.spe)")->required();
+  AddJsonFlag(*cmd, ctx);
   cmd->callback([&ctx, file] {
     Workspace ws;
     ctx.Prepare(ws);
     CheckTileFilesForCli({*file});
-    std::printf("%s\n", ExportTileToCsv(ws, ctx.Host, *file).c_str());
+    const std::string written = ExportTileToCsv(ws, ctx.Host, *file);
+    if (ctx.Json) {
+      Json j = JsonResult();
+      j["written"] = {written};
+      PrintJson(j);
+      return;
+    }
+    std::printf("%s\n", written.c_str());
   });
 }
 

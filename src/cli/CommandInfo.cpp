@@ -1,65 +1,51 @@
 // pelora-cli info [--json] TILE.spe...: what a mosaic load finds out about a mosaic.
-#include <charconv>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "cli/CliContext.h"
-#include "cli/CliJson.h"
 #include "cli/CliMosaic.h"
+#include "cli/JsonOutput.h"
 #include "core/NumberFormat.h"
 
 namespace pelora {
 
 namespace {
 
-std::string JsonNumber(double v) {
-  std::string s = FormatGeneral(v, '.');
-  return (s == "NAN" || s == "INF" || s == "-INF") ? "null" : s;
-}
-
-// A Single shown with the fewest digits that read back as the same Single (5.6,
-// not 5.59999990463257).
-double ShortestOf(float v) {
-  char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::strtod(std::string(buf, r.ptr).c_str(), nullptr);
-}
-
-// Name/value pairs in the order they are printed; strings are marked so JSON quotes them.
+// Name/value pairs in the order they are printed.
 struct Field {
   std::string name;
   std::string text;  // for the plain listing (this run's decimal separator)
-  std::string json;
+  Json json;
 };
 
 std::vector<Field> MosaicFields(const Workspace& ws) {
   const char sep = ws.Format.DecimalSeparator;
-  auto str = [](const char* n, const std::string& v) { return Field{n, v, JsonString(v)}; };
-  auto num = [sep](const char* n, double v) {
-    return Field{n, FormatGeneral(v, sep), JsonNumber(v)};
+  auto str = [](const char* n, const std::string& v) { return Field{n, v, Json(v)}; };
+  auto num = [sep](const char* n, double v) { return Field{n, FormatGeneral(v, sep), Json(v)}; };
+  auto count = [sep](const char* n, long long v) {
+    return Field{n, FormatGeneral(static_cast<double>(v), sep), Json(v)};
   };
-  const double first = ws.WaveNo.empty() ? 0.0 : ShortestOf(ws.WaveNo.front());
+  const double first = ws.WaveNo.empty() ? 0.0 : ShortestDouble(ws.WaveNo.front());
   const double last = ws.nWaveNo == 0 || ws.WaveNo.size() < ws.nWaveNo
                           ? 0.0
-                          : ShortestOf(ws.WaveNo[ws.nWaveNo - 1u]);
+                          : ShortestDouble(ws.WaveNo[ws.nWaveNo - 1u]);
   return {str("MachineType", ws.MachineType),
-          num("FPAsize", ws.FPAsize),
-          num("FPAresolution", ShortestOf(ws.FPAresolution)),
+          count("FPAsize", ws.FPAsize),
+          num("FPAresolution", ShortestDouble(ws.FPAresolution)),
           str("SpecFPArawMode", ws.SpecFPArawMode),
           str("SpecFPAConvMode", ws.SpecFPAConvMode),
-          num("MaxNtiles", ws.MaxNtiles),
-          num("nTilesToLoad", static_cast<double>(ws.FPAtiles.size())),
-          num("mTileMin", ws.mTileMin),
-          num("mTileMax", ws.mTileMax),
-          num("nTileMin", ws.nTileMin),
-          num("nTileMax", ws.nTileMax),
-          num("TileSpan", ws.TileSpan),
-          num("MosaicMaxM", ws.MosaicMaxM),
-          num("MosaicMaxN", ws.MosaicMaxN),
-          num("nWaveNo", ws.nWaveNo),
+          count("MaxNtiles", ws.MaxNtiles),
+          count("nTilesToLoad", static_cast<long long>(ws.FPAtiles.size())),
+          count("mTileMin", ws.mTileMin),
+          count("mTileMax", ws.mTileMax),
+          count("nTileMin", ws.nTileMin),
+          count("nTileMax", ws.nTileMax),
+          count("TileSpan", ws.TileSpan),
+          count("MosaicMaxM", ws.MosaicMaxM),
+          count("MosaicMaxN", ws.MosaicMaxN),
+          count("nWaveNo", ws.nWaveNo),
           num("WaveNoFirst", first),
           num("WaveNoLast", last)};
 }
@@ -74,31 +60,29 @@ void PrintInfo(const Workspace& ws, bool json) {
                   t.nTile, t.iZero, t.jZero);
     return;
   }
-  std::string out = "{";
-  for (const auto& f : fields) out += JsonString(f.name) + ": " + f.json + ", ";
-  out += "\"tiles\": [";
-  for (std::size_t k = 0; k < ws.FPAtiles.size(); ++k) {
-    const auto& t = ws.FPAtiles[k];
-    out += std::string(k ? ", " : "") + "{\"FPAfileName\": " + JsonString(t.FPAfileName) +
-           ", \"mTile\": " + std::to_string(t.mTile) + ", \"nTile\": " + std::to_string(t.nTile) +
-           ", \"iZero\": " + std::to_string(t.iZero) + ", \"jZero\": " + std::to_string(t.jZero) +
-           "}";
-  }
-  out += "]}";
-  std::printf("%s\n", out.c_str());
+  Json out = JsonResult();
+  for (const auto& f : fields) out[f.name] = f.json;
+  Json tiles = Json::array();
+  for (const auto& t : ws.FPAtiles)
+    tiles.push_back({{"FPAfileName", t.FPAfileName},
+                     {"mTile", t.mTile},
+                     {"nTile", t.nTile},
+                     {"iZero", t.iZero},
+                     {"jZero", t.jZero}});
+  out["tiles"] = tiles;
+  PrintJson(out);
 }
 
 void AddInfoCommand(CLI::App& app, CliContext& ctx) {
   auto* cmd = app.add_subcommand("info", "load a converted mosaic and print its description");
-  auto json = std::make_shared<bool>(false);
   auto files = std::make_shared<std::vector<std::string>>();
-  cmd->add_flag("--json", *json, "print one JSON object whose keys are the workspace member names");
+  AddJsonFlag(*cmd, ctx);
   cmd->add_option("tiles", *files, "the converted tiles (.spe) of the mosaic")->required();
-  cmd->callback([&ctx, json, files] {
+  cmd->callback([&ctx, files] {
     Workspace ws;
     ctx.Prepare(ws);
     LoadMosaicForCli(ws, ctx, *files);
-    PrintInfo(ws, *json);
+    PrintInfo(ws, ctx.Json);
   });
 }
 

@@ -5,6 +5,7 @@
 
 #include "cli/CliContext.h"
 #include "cli/CliMosaic.h"
+#include "cli/JsonOutput.h"
 #include "core/Errors.h"
 #include "library/RefSpecCopy.h"
 #include "library/RefSpecEditing.h"
@@ -58,6 +59,14 @@ void RunEdit(CliContext& ctx, const LibraryOptions& o) {
     ws.RefSpec.back().Heading = "Map spectrum " + std::to_string(x) + "," + std::to_string(y);
   }
   WriteRefSpecFile(ws, o.Save);
+  if (ctx.Json) {
+    Json j = JsonResult();
+    j["library"] = o.Library;
+    j["RefSpectraCount"] = ws.RefSpec.size();
+    j["written"] = {o.Save};
+    PrintJson(j);
+    return;
+  }
   std::printf("%s\n", o.Save.c_str());
 }
 
@@ -90,6 +99,7 @@ void AddLibraryCommand(CLI::App& app, CliContext& ctx) {
       ->needs(save);
   cmd->add_option("tiles", opt->Tiles, "the converted tiles (.spe) for --add-pixel")->needs(save);
   save->excludes(copyTo);
+  AddJsonFlag(*cmd, ctx);
   cmd->callback([opt, &ctx, copyTo, save] {
     if (!*copyTo && !*save) throw CLI::RequiredError("--copy-to or --save");
     if (*save) {
@@ -102,6 +112,15 @@ void AddLibraryCommand(CLI::App& app, CliContext& ctx) {
     auto written = ConvertRefSpecOKBitBtnClick(ws, ctx.Host, request);
     if (!written) {
       ctx.ExitCode = 1;
+      return;
+    }
+    if (ctx.Json) {
+      Json j = JsonResult();
+      j["library"] = opt->Library;
+      j["from"] = opt->From;
+      j["to"] = opt->To;
+      j["written"] = {*written};
+      PrintJson(j);
       return;
     }
     std::printf("%s\n", written->c_str());

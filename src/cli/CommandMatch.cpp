@@ -5,7 +5,7 @@
 
 #include "analysis/SingleSpectrumMatch.h"
 #include "cli/CliContext.h"
-#include "cli/CliJson.h"
+#include "cli/JsonOutput.h"
 #include "core/NumberFormat.h"
 #include "core/Paths.h"
 #include "library/RefSpecLoader.h"
@@ -17,7 +17,7 @@ namespace {
 
 // The reference modes window answered from the options: the file's own mode and
 // absorbance unless told otherwise.
-class MatchHost : public CliHost {
+class MatchHost : public CliRunHost {
  public:
   std::optional<std::string> Raw, Conv;
   std::optional<ReferenceModesChoice> ChooseReferenceModes(
@@ -39,7 +39,7 @@ void AddMatchCommand(CLI::App& app, CliContext& ctx) {
   struct Options {
     std::string spectrum, library, out, format;
     std::optional<std::string> refRaw, refConv;
-    bool wholeRange = false, json = false;
+    bool wholeRange = false;
   };
   auto o = std::make_shared<Options>();
   auto* cmd = app.add_subcommand("match", "rank the references of a library against one spectrum");
@@ -59,7 +59,7 @@ void AddMatchCommand(CLI::App& app, CliContext& ctx) {
       ->check(modes);
   cmd->add_flag("--whole-range", o->wholeRange, "correlate over each reference's whole range");
   cmd->add_option("--out", o->out, "write the ranking as the result window's export (.csv)");
-  cmd->add_flag("--json", o->json, "print the ranking as JSON");
+  AddJsonFlag(*cmd, ctx);
   cmd->callback([&ctx, o] {
     Workspace ws;
     ctx.Prepare(ws);
@@ -73,6 +73,7 @@ void AddMatchCommand(CLI::App& app, CliContext& ctx) {
                         : format == SingleSpectrumFormat::Dx ? RefSpecLoadOrigin::SingleSpectrumDx
                                                              : RefSpecLoadOrigin::SingleSpectrumJcm;
     if (!LoadRefSpectra(ws, host, ExpandFileName(o->library), origin)) {
+      ctx.Host.LastMessage = host.LastMessage;
       ctx.ExitCode = 1;
       return;
     }
@@ -82,17 +83,21 @@ void AddMatchCommand(CLI::App& app, CliContext& ctx) {
     if (!o->out.empty()) WriteSingleSpecExport(ws, spectrum, ExpandFileName(o->out));
 
     const auto& rows = ws.SingleSpecCorrResult;
-    if (o->json) {
-      std::string s = "{\"spectrum\": " + JsonString(spectrum) + ", \"results\": [";
+    if (ctx.Json) {
+      Json results = Json::array();
       for (std::size_t k = 0; k < rows.size(); ++k) {
         const bool ranked = rows[k].meanProb > 0;
-        s += (k ? ", " : "") + std::string("{\"rank\": ") + std::to_string(k + 1) +
-             ", \"group\": " + JsonString(rows[k].Group) +
-             ", \"heading\": " + JsonString(rows[k].Heading) +
-             ", \"score\": " + FormatFixed(rows[k].meanProb, 4, '.') + ", \"reference\": " +
-             (ranked ? std::to_string(ws.SingleSpecRank[k]) : std::string("null")) + "}";
+        results.push_back({{"rank", k + 1},
+                           {"group", rows[k].Group},
+                           {"heading", rows[k].Heading},
+                           {"score", Rounded(rows[k].meanProb, 4)},
+                           {"reference", ranked ? Json(ws.SingleSpecRank[k]) : Json(nullptr)}});
       }
-      std::printf("%s]}\n", s.c_str());
+      Json j = JsonResult();
+      j["spectrum"] = spectrum;
+      j["results"] = results;
+      j["written"] = o->out.empty() ? Json::array() : Json::array({ExpandFileName(o->out)});
+      PrintJson(j);
       return;
     }
     for (const auto& line : SingleSpecResultLines(ws)) std::printf("%s\n", line.c_str());

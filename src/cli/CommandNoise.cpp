@@ -6,6 +6,7 @@
 
 #include "cli/CliContext.h"
 #include "cli/CliMosaic.h"
+#include "cli/JsonOutput.h"
 #include "core/Palette.h"
 #include "core/Paths.h"
 #include "core/PngWriter.h"
@@ -38,15 +39,24 @@ void AddNoiseCommand(CLI::App& app, CliContext& ctx) {
   auto* cmd =
       app.add_subcommand("noise", "write the noise analysis (.noi) of a mosaic of FPA size 128");
   cmd->add_option("--png", o->png, "also write the signal-to-noise map as a PNG heat map");
+  AddJsonFlag(*cmd, ctx);
   cmd->add_option("tiles", o->tiles, "the converted tiles (.spe) of the mosaic")->required();
   cmd->callback([&ctx, o] {
     Workspace ws;
     ctx.Prepare(ws);
     LoadMosaicForCli(ws, ctx, o->tiles);
     CreateNoiseAnalysisClick(ws, ctx.Host);
-    for (const auto& t : ws.FPAtiles)
-      std::printf("%s\n", ChangeExtension(t.FPAfileName, "noi").c_str());
     if (!o->png.empty()) WritePng(o->png, SignalToNoiseImage(SignalToNoiseMap(ws)));
+    std::vector<std::string> written;
+    for (const auto& t : ws.FPAtiles) written.push_back(ChangeExtension(t.FPAfileName, "noi"));
+    if (!ctx.Json) {
+      for (const auto& f : written) std::printf("%s\n", f.c_str());
+      return;
+    }
+    if (!o->png.empty()) written.push_back(o->png);
+    Json j = JsonResult();
+    j["written"] = written;
+    PrintJson(j);
   });
 }
 

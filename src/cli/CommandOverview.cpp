@@ -3,6 +3,7 @@
 
 #include "cli/CliContext.h"
 #include "cli/CliMosaic.h"
+#include "cli/JsonOutput.h"
 #include "core/Palette.h"
 #include "core/PngWriter.h"
 #include "tiles/Mosaic.h"
@@ -34,12 +35,20 @@ void AddOverviewCommand(CLI::App& app, CliContext& ctx) {
   cmd->add_option("--out", o->out, "the PNG file to write")->required();
   cmd->add_option("--band", o->band, "the band shown (default 200)")->check(CLI::NonNegativeNumber);
   cmd->add_option("tiles", o->files, "the converted tiles (.spe) of the mosaic")->required();
+  AddJsonFlag(*cmd, ctx);
   cmd->callback([&ctx, o] {
     Workspace ws;
     ctx.Prepare(ws);
     LoadMosaicForCli(ws, ctx, o->files);
     if (o->band != kOverviewBand) ReloadAllTiles(ws, ctx.Host, o->band);
     WritePng(o->out, OverviewImage(ws));
+    if (!ctx.Json) return;
+    Json j = JsonResult();
+    j["band"] = o->band;
+    j["width"] = ws.OverviewMap.SizeX();
+    j["height"] = ws.OverviewMap.SizeY();
+    j["written"] = {o->out};
+    PrintJson(j);
   });
 }
 

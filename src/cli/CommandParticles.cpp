@@ -27,6 +27,7 @@ void AddParticlesCommand(CLI::App& app, CliContext& ctx) {
       ->required()
       ->check(CLI::ExistingFile);
   AddParticleOutputOptions(*cmd, a->Out, "--out-pmp", "particle data file to write again (.pmp)");
+  AddJsonFlag(*cmd, ctx);
   cmd->callback([a, &ctx] {
     Workspace ws;
     ctx.Prepare(ws);
@@ -35,6 +36,7 @@ void AddParticlesCommand(CLI::App& app, CliContext& ctx) {
     LoadParticleFile(ws, a->In,
                      a->Out.AllParticles ? ParticleChoice::AllParticles : ParticleChoice::OnlyMP);
     a->Out.Quiet = ctx.Quiet;
+    a->Out.Json = ctx.Json;
     WriteParticleOutputs(ws, a->Out);
   });
 }

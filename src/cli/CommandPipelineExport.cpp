@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "cli/CliContext.h"
+#include "cli/JsonOutput.h"
 #include "core/Errors.h"
 #include "project/PipelineExport.h"
 #include "project/ProjectLoad.h"
@@ -23,13 +24,21 @@ void AddPipelineExportCommand(CLI::App& app, CliContext& ctx) {
       ->required()
       ->check(CLI::ExistingFile);
   cmd->add_option("OUT", args->Out, "export file to write (.csv)")->required();
+  AddJsonFlag(*cmd, ctx);
   cmd->callback([args, &ctx] {
     Workspace ws;
     ctx.Prepare(ws);
     if (!LoadProject(ws, ctx.Host, args->Project).Loaded)
       throw IoError("'" + args->Project + "': the project could not be loaded");
     if (!WritePipelineExport(ws, ctx.Host, args->Out)) throw Error("the export was stopped");
-    if (!ctx.Quiet)
+    if (ctx.Json) {
+      Json j = JsonResult();
+      j["project"] = ws.ProjectFileName;
+      j["MosaicMaxM"] = ws.MosaicMaxM;
+      j["MosaicMaxN"] = ws.MosaicMaxN;
+      j["written"] = {args->Out};
+      PrintJson(j);
+    } else if (!ctx.Quiet)
       std::printf("%s: %d x %d pixels\n", args->Out.c_str(), ws.MosaicMaxM, ws.MosaicMaxN);
   });
 }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "cli/CliContext.h"
+#include "cli/JsonOutput.h"
 #include "core/Errors.h"
 #include "core/NumberFormat.h"
 #include "core/TextFile.h"
@@ -26,6 +27,7 @@ void AddPipelineGradeCommand(CLI::App& app, CliContext& ctx) {
       ->required()
       ->check(CLI::ExistingFile);
   cmd->add_option("--out", args->Out, "graded file to write")->required();
+  AddJsonFlag(*cmd, ctx);
   cmd->callback([args, &ctx] {
     Workspace ws;
     ctx.Prepare(ws);
@@ -39,7 +41,14 @@ void AddPipelineGradeCommand(CLI::App& app, CliContext& ctx) {
       EvaluatePipelineRow(ws, ctx.Host, review);
     }
     WriteGradedPipelineFile(ws, args->Out);
-    if (!ctx.Quiet) std::printf("graded %zu rows into %s\n", positions.size(), args->Out.c_str());
+    if (ctx.Json) {
+      Json j = JsonResult();
+      j["results"] = args->Results;
+      j["graded_rows"] = positions.size();
+      j["written"] = {args->Out};
+      PrintJson(j);
+    } else if (!ctx.Quiet)
+      std::printf("graded %zu rows into %s\n", positions.size(), args->Out.c_str());
   });
 }
 

@@ -4,6 +4,7 @@
 
 #include "analysis/ProbabilityFile.h"
 #include "cli/CliContext.h"
+#include "cli/JsonOutput.h"
 #include "core/NumberFormat.h"
 #include "core/Palette.h"
 #include "core/PngWriter.h"
@@ -73,6 +74,17 @@ void RunProbmap(CliContext& ctx, const ProbmapOptions& o) {
     throw RangeError(FileMessage(o.Project, "its active tiles reach beyond the mosaic"));
   if (!o.Csv.empty()) WriteCsv(ws, box, o.Csv);
   if (!o.Png.empty()) WritePngMap(ws, box, o.Png);
+  if (!ctx.Json) return;
+  Json written = Json::array();
+  for (const std::string* f : {&o.Csv, &o.Png})
+    if (!f->empty()) written.push_back(*f);
+  Json j = JsonResult();
+  j["project"] = ws.ProjectFileName;
+  j["reference"] = ref;
+  j["Heading"] = ws.RefSpec[ref].Heading;
+  j["map_box"] = {{"x0", box.X0}, {"x1", box.X1}, {"y0", box.Y0}, {"y1", box.Y1}};
+  j["written"] = written;
+  PrintJson(j);
 }
 
 void AddProbmapCommand(CLI::App& app, CliContext& ctx) {
@@ -87,6 +99,7 @@ void AddProbmapCommand(CLI::App& app, CliContext& ctx) {
       ->check(CLI::NonNegativeNumber);
   cmd->add_option("--csv", o->Csv, "CSV file of x, y, meanProb");
   cmd->add_option("--png", o->Png, "PNG heat map");
+  AddJsonFlag(*cmd, ctx);
   cmd->callback([&ctx, o] {
     if (o->Csv.empty() && o->Png.empty())
       throw CLI::ValidationError("probmap", "give --csv, --png or both");

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "cli/CliContext.h"
-#include "cli/CliJson.h"
+#include "cli/JsonOutput.h"
 #include "core/BinaryIO.h"
 #include "core/NumberFormat.h"
 #include "project/ProjectLoad.h"
@@ -14,15 +14,11 @@ namespace {
 
 struct ProjectOptions {
   std::string Project;
-  bool Json = false;
   std::string TileDir;
   std::string Library;
 };
 
-std::string JsonNumber(double v) {
-  return FormatGeneral(v, '.');
-}
-const char* JsonBool(bool v) {
+const char* TextBool(bool v) {
   return v ? "true" : "false";
 }
 
@@ -36,78 +32,76 @@ std::string ProbFile(const Workspace& ws, std::size_t i) {
   return i < ws.ProbFiles.size() ? ws.ProbFiles[i] : std::string();
 }
 
-void PrintJson(const Workspace& ws, const ProjectLoadResult& r) {
+// Singles as the shortest decimal that reads back as the same Single.
+Json Pair(const std::array<float, 2>& v) {
+  return Json::array({ShortestDouble(v[0]), ShortestDouble(v[1])});
+}
+
+void PrintProjectJson(const Workspace& ws, const ProjectLoadResult& r) {
   const AnalysisSettings& s = ws.Settings;
-  std::printf("{\n");
-  std::printf("  \"project\": %s,\n", JsonString(ws.ProjectFileName).c_str());
-  std::printf("  \"pathsRepaired\": %s,\n", JsonBool(r.PathsRepaired));
-  std::printf("  \"machineType\": %s,\n", JsonString(ws.MachineType).c_str());
-  std::printf("  \"fpaSize\": %d,\n", ws.FPAsize);
-  std::printf("  \"pixelSize\": %s,\n", JsonNumber(ws.FPAresolution).c_str());
-  std::printf(
-      "  \"modes\": {\"mapRaw\": %s, \"mapConverted\": %s, \"referenceRaw\": %s, "
-      "\"referenceConverted\": %s},\n",
-      JsonString(ws.SpecFPArawMode).c_str(), JsonString(ws.SpecFPAConvMode).c_str(),
-      JsonString(ws.SpecRefRawMode).c_str(), JsonString(ws.SpecRefConvMode).c_str());
-  std::printf("  \"settings\": {\n");
-  std::printf("    \"WidthOfArrayToCreateDerivatives\": %d,\n", s.WidthOfArrayToCreateDerivatives);
-  std::printf("    \"PearsonsCorrelationWeights\": [");
+  Json j = JsonResult();
+  j["project"] = ws.ProjectFileName;
+  j["pathsRepaired"] = r.PathsRepaired;
+  j["machineType"] = ws.MachineType;
+  j["fpaSize"] = ws.FPAsize;
+  j["pixelSize"] = ShortestDouble(ws.FPAresolution);
+  j["modes"] = {{"mapRaw", ws.SpecFPArawMode},
+                {"mapConverted", ws.SpecFPAConvMode},
+                {"referenceRaw", ws.SpecRefRawMode},
+                {"referenceConverted", ws.SpecRefConvMode}};
+  Json weights = Json::array(), thresholds = Json::array();
   for (std::size_t d = 0; d < 3; ++d)
-    std::printf("%s[%d, %d]", d ? ", " : "", s.PearsonsCorrelationWeights[d][0],
-                s.PearsonsCorrelationWeights[d][1]);
-  std::printf("],\n    \"CorrelationTresholds\": [");
-  for (std::size_t r6 = 0; r6 < 6; ++r6)
-    std::printf("%s[%s, %s]", r6 ? ", " : "", JsonNumber(s.CorrelationTresholds[r6][0]).c_str(),
-                JsonNumber(s.CorrelationTresholds[r6][1]).c_str());
-  std::printf("],\n");
-  auto pair = [](const char* name, const std::array<float, 2>& v) {
-    std::printf("    \"%s\": [%s, %s],\n", name, JsonNumber(v[0]).c_str(),
-                JsonNumber(v[1]).c_str());
-  };
-  pair("CO2boundaries", s.CO2boundaries);
-  pair("NoiseBoundaries", s.NoiseBoundaries);
-  pair("MaxSignalRange", s.MaxSignalRange);
-  std::printf("    \"NoiceToMaxSignal\": %s,\n", JsonNumber(s.NoiceToMaxSignal).c_str());
-  std::printf("    \"Include2ndDerivative\": %s,\n", JsonBool(s.Include2ndDerivative));
-  std::printf("    \"SuppressNegativeCorrelation\": %s,\n",
-              JsonBool(s.SuppressNegativeCorrelation));
-  std::printf("    \"ExcludeCO2\": %s,\n", JsonBool(s.ExcludeCO2));
-  std::printf("    \"JoinParticlesInGroups\": %s,\n", JsonBool(s.JoinParticlesInGroups));
-  std::printf("    \"FillParticleBoundaries\": %s,\n", JsonBool(s.FillParticleBoundaries));
-  std::printf("    \"MakeSP1whileConvert\": %s,\n", JsonBool(s.MakeSP1whileConvert));
-  std::printf("    \"MakeSP2whileConvert\": %s,\n", JsonBool(s.MakeSP2whileConvert));
-  std::printf("    \"IgnoreSmallMPs\": %d,\n", s.IgnoreSmallMPs);
-  std::printf("    \"HeatMapBoundaryMinScore\": %s,\n",
-              JsonNumber(s.HeatMapBoundaryMinScore).c_str());
-  std::printf("    \"HeatMapBoundaryMaxScore\": %s\n",
-              JsonNumber(s.HeatMapBoundaryMaxScore).c_str());
-  std::printf("  },\n");
-  std::printf("  \"mosaic\": {\"MosaicMaxM\": %d, \"MosaicMaxN\": %d},\n", ws.MosaicMaxM,
-              ws.MosaicMaxN);
-  std::printf("  \"tiles\": [");
-  for (std::size_t k = 0; k < ws.FPAtiles.size(); ++k) {
-    const TileType& t = ws.FPAtiles[k];
-    std::printf(
-        "%s\n    {\"file\": %s, \"iZero\": %d, \"jZero\": %d, \"mTile\": %d, \"nTile\": %d}",
-        k ? "," : "", JsonString(t.FPAfileName).c_str(), t.iZero, t.jZero, t.mTile, t.nTile);
-  }
-  std::printf("\n  ],\n");
-  std::printf("  \"library\": %s,\n", JsonString(ws.RefSpecFile).c_str());
-  std::printf("  \"useAllSpectraRange\": %s,\n", JsonBool(ws.UseAllSpectraRange));
-  std::printf("  \"probWeights\": [");
+    weights.push_back({s.PearsonsCorrelationWeights[d][0], s.PearsonsCorrelationWeights[d][1]});
+  for (std::size_t k = 0; k < 6; ++k)
+    thresholds.push_back(Json::array({ShortestDouble(s.CorrelationTresholds[k][0]),
+                                      ShortestDouble(s.CorrelationTresholds[k][1])}));
+  Json settings = Json::object();
+  settings["WidthOfArrayToCreateDerivatives"] = s.WidthOfArrayToCreateDerivatives;
+  settings["PearsonsCorrelationWeights"] = weights;
+  settings["CorrelationTresholds"] = thresholds;
+  settings["CO2boundaries"] = Pair(s.CO2boundaries);
+  settings["NoiseBoundaries"] = Pair(s.NoiseBoundaries);
+  settings["MaxSignalRange"] = Pair(s.MaxSignalRange);
+  settings["NoiceToMaxSignal"] = ShortestDouble(s.NoiceToMaxSignal);
+  settings["Include2ndDerivative"] = s.Include2ndDerivative;
+  settings["SuppressNegativeCorrelation"] = s.SuppressNegativeCorrelation;
+  settings["ExcludeCO2"] = s.ExcludeCO2;
+  settings["JoinParticlesInGroups"] = s.JoinParticlesInGroups;
+  settings["FillParticleBoundaries"] = s.FillParticleBoundaries;
+  settings["MakeSP1whileConvert"] = s.MakeSP1whileConvert;
+  settings["MakeSP2whileConvert"] = s.MakeSP2whileConvert;
+  settings["IgnoreSmallMPs"] = s.IgnoreSmallMPs;
+  settings["HeatMapBoundaryMinScore"] = ShortestDouble(s.HeatMapBoundaryMinScore);
+  settings["HeatMapBoundaryMaxScore"] = ShortestDouble(s.HeatMapBoundaryMaxScore);
+  j["settings"] = settings;
+  j["mosaic"] = {{"MosaicMaxM", ws.MosaicMaxM}, {"MosaicMaxN", ws.MosaicMaxN}};
+  Json tiles = Json::array();
+  for (const TileType& t : ws.FPAtiles)
+    tiles.push_back({{"file", t.FPAfileName},
+                     {"iZero", t.iZero},
+                     {"jZero", t.jZero},
+                     {"mTile", t.mTile},
+                     {"nTile", t.nTile}});
+  j["tiles"] = tiles;
+  j["library"] = ws.RefSpecFile;
+  j["useAllSpectraRange"] = ws.UseAllSpectraRange;
+  Json probWeights = Json::array();
   for (std::size_t m = 0; m < 2; ++m)
-    std::printf("%s[%s, %s, %s]", m ? ", " : "", JsonNumber(ws.ProbWeights[m][0]).c_str(),
-                JsonNumber(ws.ProbWeights[m][1]).c_str(), JsonNumber(ws.ProbWeights[m][2]).c_str());
-  std::printf("],\n  \"references\": [");
+    probWeights.push_back(
+        Json::array({ShortestDouble(ws.ProbWeights[m][0]), ShortestDouble(ws.ProbWeights[m][1]),
+                     ShortestDouble(ws.ProbWeights[m][2])}));
+  j["probWeights"] = probWeights;
+  Json references = Json::array();
   for (std::size_t i = 0; i < ws.RefSpectraCount; ++i) {
     const std::string prob = ProbFile(ws, i);
-    std::printf(
-        "%s\n    {\"index\": %zu, \"heading\": %s, \"checked\": %s, \"probFile\": %s, "
-        "\"probFileExists\": %s}",
-        i ? "," : "", i, JsonString(Heading(ws, i)).c_str(), JsonBool(Checked(ws, i)),
-        JsonString(prob).c_str(), JsonBool(FileExists(prob)));
+    references.push_back({{"index", i},
+                          {"heading", Heading(ws, i)},
+                          {"checked", Checked(ws, i)},
+                          {"probFile", prob},
+                          {"probFileExists", FileExists(prob)}});
   }
-  std::printf("\n  ]\n}\n");
+  j["references"] = references;
+  PrintJson(j);
 }
 
 void PrintText(const Workspace& ws, const ProjectLoadResult& r) {
@@ -123,8 +117,8 @@ void PrintText(const Workspace& ws, const ProjectLoadResult& r) {
   std::printf("settings:\n");
   std::printf(
       "  derivative width %d, 2nd derivative %s, suppress negative %s, exclude CO2 %s (%s to %s)\n",
-      s.WidthOfArrayToCreateDerivatives, JsonBool(s.Include2ndDerivative),
-      JsonBool(s.SuppressNegativeCorrelation), JsonBool(s.ExcludeCO2),
+      s.WidthOfArrayToCreateDerivatives, TextBool(s.Include2ndDerivative),
+      TextBool(s.SuppressNegativeCorrelation), TextBool(s.ExcludeCO2),
       FormatGeneral(s.CO2boundaries[0], sep).c_str(),
       FormatGeneral(s.CO2boundaries[1], sep).c_str());
   std::printf("  weights (raw, 1st, 2nd): range 1 %d %d %d, range 2 %d %d %d\n",
@@ -134,8 +128,8 @@ void PrintText(const Workspace& ws, const ProjectLoadResult& r) {
   std::printf("  ranges: %s\n",
               ws.UseAllSpectraRange ? "whole spectral range" : "the references' own ranges");
   std::printf("  ignore small MPs %d, join in groups %s, fill boundaries %s, heat map %s to %s\n",
-              s.IgnoreSmallMPs, JsonBool(s.JoinParticlesInGroups),
-              JsonBool(s.FillParticleBoundaries),
+              s.IgnoreSmallMPs, TextBool(s.JoinParticlesInGroups),
+              TextBool(s.FillParticleBoundaries),
               FormatGeneral(s.HeatMapBoundaryMinScore, sep).c_str(),
               FormatGeneral(s.HeatMapBoundaryMaxScore, sep).c_str());
   std::printf("tiles: %zu (map %d x %d)\n", ws.FPAtiles.size(), ws.MosaicMaxM, ws.MosaicMaxN);
@@ -162,7 +156,7 @@ void AddProjectCommand(CLI::App& app, CliContext& ctx) {
   cmd->add_option("--project", opt->Project, "project file (.ini)")
       ->required()
       ->check(CLI::ExistingFile);
-  cmd->add_flag("--json", opt->Json, "print JSON instead of text");
+  AddJsonFlag(*cmd, ctx);
   cmd->add_option("--tile-dir", opt->TileDir, "new folder of the tiles when they were moved")
       ->check(CLI::ExistingDirectory);
   cmd->add_option("--library", opt->Library, "new reference spectra file when it was moved")
@@ -176,8 +170,8 @@ void AddProjectCommand(CLI::App& app, CliContext& ctx) {
     for (const UnmatchedReference& u : r.Unmatched)
       if (u.Index < ws.RefSpecChecked.size() && ws.RefSpecChecked[u.Index])
         ctx.Host.Message(UnmatchedMessage(ws, u));
-    if (opt->Json)
-      PrintJson(ws, r);
+    if (ctx.Json)
+      PrintProjectJson(ws, r);
     else
       PrintText(ws, r);
   });

@@ -6,6 +6,7 @@
 #include "analysis/WeightsUpdate.h"
 #include "cli/CliAnalysis.h"
 #include "cli/CliContext.h"
+#include "cli/JsonOutput.h"
 #include "project/ProjectFile.h"
 #include "project/ProjectLoad.h"
 
@@ -29,6 +30,19 @@ void RunReweight(CliContext& ctx, const ReweightOptions& o) {
     CreateProjectBitBtnClick(w, h);
     return true;  // an update in place asks nothing, so it cannot be cancelled
   });
+  if (!ctx.Json) return;
+  Json weights = Json::array(), written = Json::array();
+  for (const auto& row : ws.ProbWeights)
+    weights.push_back(
+        Json::array({ShortestDouble(row[0]), ShortestDouble(row[1]), ShortestDouble(row[2])}));
+  for (std::size_t b = 0; b < ws.RefSpecChecked.size() && b < ws.ProbFiles.size(); ++b)
+    if (ws.RefSpecChecked[b]) written.push_back(ws.ProbFiles[b]);
+  written.push_back(ws.ProjectFileName);
+  Json j = JsonResult();
+  j["project"] = ws.ProjectFileName;
+  j["ProbWeights"] = weights;
+  j["written"] = written;
+  PrintJson(j);
 }
 
 void AddReweightCommand(CLI::App& app, CliContext& ctx) {
@@ -39,6 +53,7 @@ void AddReweightCommand(CLI::App& app, CliContext& ctx) {
       ->required()
       ->check(CLI::ExistingFile);
   cmd->add_option("--weights", o->Weights, "weights R1raw,R1d1,R1d2,R2raw,R2d1,R2d2")->required();
+  AddJsonFlag(*cmd, ctx);
   cmd->callback([&ctx, o] { RunReweight(ctx, *o); });
 }
 

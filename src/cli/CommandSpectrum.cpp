@@ -5,6 +5,7 @@
 
 #include "cli/CliContext.h"
 #include "cli/CliMosaic.h"
+#include "cli/JsonOutput.h"
 #include "core/BinaryIO.h"
 #include "core/Errors.h"
 #include "tiles/Mosaic.h"
@@ -13,6 +14,30 @@
 namespace pelora {
 
 namespace {
+
+// The columns of the CSV export as arrays, after the export itself has checked them.
+Json SpectrumJson(const Workspace& ws, const std::string& out) {
+  const bool second = ws.Settings.Include2ndDerivative;
+  Json wave = Json::array(), raw = Json::array(), d1 = Json::array(), d2 = Json::array();
+  for (int b = 0; b < ws.nWaveNo; ++b) {
+    wave.push_back(ShortestDouble(ws.WaveNo[static_cast<std::size_t>(b)]));
+    raw.push_back(ShortestDouble(ws.CubeSPE.At(b, ws.TileI, ws.TileJ)));
+    d1.push_back(ShortestDouble(ws.CubeSP1.At(b, ws.TileI, ws.TileJ)));
+    if (second) d2.push_back(ShortestDouble(ws.CubeSP2.At(b, ws.TileI, ws.TileJ)));
+  }
+  Json j = JsonResult();
+  j["MapX"] = ws.MapX;
+  j["MapY"] = ws.MapY;
+  j["FPAfileName"] = ws.FPAtiles.at(ws.nFPAtile).FPAfileName;
+  j["TileI"] = ws.TileI;
+  j["TileJ"] = ws.TileJ;
+  j["WaveNo"] = wave;
+  j["raw"] = raw;
+  j["first_derivative"] = d1;
+  j["second_derivative"] = second ? d2 : Json(nullptr);
+  j["written"] = out.empty() ? Json::array() : Json::array({out});
+  return j;
+}
 
 void AddSpectrumCommand(CLI::App& app, CliContext& ctx) {
   auto* cmd =
@@ -25,6 +50,7 @@ void AddSpectrumCommand(CLI::App& app, CliContext& ctx) {
   cmd->add_option("--pixel", o->pixel, "map pixel X,Y")->required();
   cmd->add_option("--out", o->out, "the CSV file to write (default: standard output)");
   cmd->add_option("tiles", o->files, "the converted tiles (.spe) of the mosaic")->required();
+  AddJsonFlag(*cmd, ctx);
   cmd->callback([&ctx, o] {
     auto [x, y] = ParsePair(o->pixel, "--pixel");
     Workspace ws;
@@ -37,6 +63,11 @@ void AddSpectrumCommand(CLI::App& app, CliContext& ctx) {
                        ") lies in no tile of the mosaic of " + std::to_string(ws.MosaicMaxM) +
                        " x " + std::to_string(ws.MosaicMaxN));
     const std::string csv = SingleSpectrumCsv(ws);
+    if (ctx.Json) {
+      if (!o->out.empty()) WriteFileAtomic(o->out, csv);
+      PrintJson(SpectrumJson(ws, o->out));
+      return;
+    }
     if (o->out.empty())
       std::fwrite(csv.data(), 1, csv.size(), stdout);
     else

@@ -4,6 +4,8 @@
 // count changes no byte.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -148,7 +150,10 @@ TEST_F(ConcurrentRuns, ThreadCountChangesNoByte) {
               0)
         << Err();
     probs.push_back(ProbFiles(stem));
-    reports.push_back(File(stem + ".csv") + File("out.txt"));
+    // The object names the report it wrote, whose name differs from run to run.
+    auto list = nlohmann::json::parse(File("out.txt"));
+    list.erase("written");
+    reports.push_back(File(stem + ".csv") + list.dump());
   }
   EXPECT_TRUE(probs[0] == probs[1] && probs[0] == probs[2]);
   EXPECT_EQ(reports[0], reports[1]);

@@ -1,6 +1,8 @@
 // pelora-cli convert on the real instrument files, then info on what it wrote.
 #include <gtest/gtest.h>
+
 #include <sys/wait.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <filesystem>
@@ -71,9 +73,12 @@ TEST_F(ConvertCommand, EnviWithBlanksInTheNameAsJson) {
   Copy("envi/CA small UF.dat");
   Run r = Cli("convert envi 'CA small UF.hdr' 'CA small UF.dat' --fpa 16 --conv-mode A --json");
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.out.find("CA small UF_xy_0000_0000.spe\"]"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("\"Machine\": \"Unknown ENVI\""), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("\"FPAresolution\": 25.000"), std::string::npos) << r.out;
+  const auto j = nlohmann::json::parse(r.out);
+  ASSERT_EQ(j["tiles"].size(), 1u) << r.out;
+  const std::string tile = j["tiles"][0];
+  EXPECT_EQ(tile.substr(tile.size() - 28), "CA small UF_xy_0000_0000.spe") << r.out;
+  EXPECT_EQ(j["machineData"]["Machine"], "Unknown ENVI") << r.out;
+  EXPECT_EQ(j["machineData"]["FPAresolution"], 25.0) << r.out;
   r = Cli("info 'CA small UF_xy_0000_0000.spe'");
   ASSERT_EQ(r.status, 0) << r.err;
   Analyze("'CA small UF_xy_0000_0000.spe'");

@@ -1,6 +1,8 @@
 // detect and particles, run as a script runs them over an analysed sample project.
 #include <gtest/gtest.h>
+
 #include <sys/wait.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <filesystem>
@@ -72,16 +74,23 @@ TEST_F(ParticleCommands, DetectWritesEveryOutputAndTheJsonList) {
       Cli("detect --project s1/sample.ini --csv r.csv --pixels px.csv --pmp p.pmp --png map.png "
           "--json");
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(Count(r.out, "\"nPixel\": 15"), 4) << r.out;
-  EXPECT_EQ(Count(r.out, "\"Heading\": \"PE\""), 2);
-  EXPECT_EQ(Count(r.out, "\"Heading\": \"PP\""), 2);
-  EXPECT_NE(r.out.find("\"MPcount\": 4"), std::string::npos);
+  const auto j = nlohmann::json::parse(r.out);
+  EXPECT_EQ(j["MPcount"], 4);
+  ASSERT_EQ(j["MPlist"].size(), 4u) << r.out;
+  int pe = 0, pp = 0;
+  for (const auto& mp : j["MPlist"]) {
+    EXPECT_EQ(mp["nPixel"], 15);
+    pe += mp["Heading"] == "PE";
+    pp += mp["Heading"] == "PP";
+  }
+  EXPECT_EQ(pe, 2);
+  EXPECT_EQ(pp, 2);
   // Pixels in the order they joined: the seed, then its neighbours, first offset outer.
-  EXPECT_NE(
-      r.out.find(
-          "\"x\": [2,2,3,3,2,3,4,4,4,2,3,4,5,5,5,5], \"y\": [2,3,2,3,4,4,2,3,4,5,5,5,2,3,4,5]"),
-      std::string::npos)
-      << r.out;
+  EXPECT_EQ(j["MPlist"][0]["x"],
+            std::vector<int>({2, 2, 3, 3, 2, 3, 4, 4, 4, 2, 3, 4, 5, 5, 5, 5}));
+  EXPECT_EQ(j["MPlist"][0]["y"],
+            std::vector<int>({2, 3, 2, 3, 4, 4, 2, 3, 4, 5, 5, 5, 2, 3, 4, 5}));
+  EXPECT_EQ(j["written"], std::vector<std::string>({"r.csv", "px.csv", "p.pmp", "map.png"}));
   EXPECT_EQ(r.out.find("\"done\""), std::string::npos);
   const std::string csv = ReadBytes(dir / "r.csv");
   EXPECT_EQ(csv.rfind("Identifier,Coord. [pixels],Coord. [\xB5m],Max score,Group", 0), 0u);
@@ -93,7 +102,12 @@ TEST_F(ParticleCommands, DetectWritesEveryOutputAndTheJsonList) {
   const std::string detected = r.out;
   r = Cli("particles --project s1/sample.ini --pmp p.pmp --json --out-pmp again.pmp");
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, detected);
+  auto again = nlohmann::json::parse(r.out);
+  EXPECT_EQ(again["written"], std::vector<std::string>({"again.pmp"}));
+  again.erase("written");
+  auto first = j;
+  first.erase("written");
+  EXPECT_EQ(again, first);
   EXPECT_EQ(ReadBytes(dir / "again.pmp"), ReadBytes(dir / "p.pmp"));
 }
 
@@ -132,8 +146,13 @@ TEST_F(ParticleCommands, GroundTruthFigures) {
       "ground truth: 1 of 2 particles of at least 3 pixels found with the right material (50.0 %)\n"
       "ground truth: 3 of 4 reported particles match no ground-truth particle (75.0 %)\n");
   r = Cli("detect --project s1/sample.ini --truth truth.csv --json");
-  EXPECT_NE(r.out.find("\"GroundTruth\": {\"Placed\": 2, \"Found\": 1,"), std::string::npos)
-      << r.out;
+  const auto truth = nlohmann::json::parse(r.out)["GroundTruth"];
+  EXPECT_EQ(truth["Placed"], 2) << r.out;
+  EXPECT_EQ(truth["Found"], 1);
+  EXPECT_EQ(truth["FoundPercent"], 50.0);
+  EXPECT_EQ(truth["Reported"], 4);
+  EXPECT_EQ(truth["Unmatched"], 3);
+  EXPECT_EQ(truth["UnmatchedPercent"], 75.0);
   test::WriteBytes(dir / "bad.csv", "x,y\r\n");
   EXPECT_EQ(Cli("detect --project s1/sample.ini --truth bad.csv").status, 1);
 }

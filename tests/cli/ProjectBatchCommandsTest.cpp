@@ -1,7 +1,9 @@
 // pelora-cli analyze --project, project and batch, run as a script runs them.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
 #include <sys/wait.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <filesystem>
@@ -61,9 +63,11 @@ TEST_F(ProjectBatchCommands, AnalyzeSavesTheProjectAndProjectPrintsIt) {
 
   CliRun j = Cli("project --project a/p.ini --json");
   ASSERT_EQ(j.status, 0) << j.err;
-  EXPECT_THAT(j.out, HasSubstr("\"fpaSize\": 16"));
-  EXPECT_THAT(j.out, HasSubstr("\"heading\": \"PET\", \"checked\": true"));
-  EXPECT_THAT(j.out, HasSubstr("\"probFileExists\": true"));
+  const auto project = nlohmann::json::parse(j.out);
+  EXPECT_EQ(project["fpaSize"], 16);
+  EXPECT_EQ(project["references"][4]["heading"], "PET");
+  EXPECT_EQ(project["references"][4]["checked"], true);
+  EXPECT_EQ(project["references"][4]["probFileExists"], true);
 }
 
 TEST_F(ProjectBatchCommands, TruncatedProjectIsAnErrorNamingTheSection) {

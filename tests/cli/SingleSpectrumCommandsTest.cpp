@@ -1,6 +1,8 @@
 // pelora-cli match, noise, convert-mode and the Bruker conversion, run as a script runs them.
 #include <gtest/gtest.h>
+
 #include <sys/wait.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <string>
@@ -62,8 +64,10 @@ TEST_F(SingleSpectrumCommands, MatchRanksTheRealQueryAndExports) {
   r = Cli("match '" + real + "/jcamp/SBO.jdx' --library '" + real +
           "/library/mpx_atr_polymers.txt' --json");
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out.substr(0, 14), "{\"spectrum\": \"");
-  EXPECT_NE(r.out.find("\"rank\": 6"), std::string::npos);
+  const auto ranking = nlohmann::json::parse(r.out);
+  EXPECT_TRUE(ranking["spectrum"].is_string());
+  ASSERT_GE(ranking["results"].size(), 6u);
+  EXPECT_EQ(ranking["results"][5]["rank"], 6);
 }
 
 TEST_F(SingleSpectrumCommands, MatchOfABadSpectrumFailsNamingTheFile) {
@@ -158,8 +162,9 @@ TEST_F(SingleSpectrumCommands, NicoletSpectraRegroupIntoBrukerTiles) {
   EXPECT_EQ(r.out, dir / "nic_0000_0000.dx\n");
   r = Cli("convert bruker nic_0000_0000.dx --json");
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.out.find("\"FPAsize\": 64"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("\"FPAresolution\": 25.000"), std::string::npos) << r.out;
+  const auto machine = nlohmann::json::parse(r.out)["machineData"];
+  EXPECT_EQ(machine["FPAsize"], 64) << r.out;
+  EXPECT_EQ(machine["FPAresolution"], 25.0) << r.out;
   r = Cli("info nic_0000_0000_xy_0000_0000.spe");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("1010"), std::string::npos) << r.out;

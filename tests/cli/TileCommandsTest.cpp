@@ -1,6 +1,8 @@
 // The tile commands of pelora-cli, run as a script runs them: exit status, output, files.
 #include <gtest/gtest.h>
+
 #include <sys/wait.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <cstdio>
@@ -69,15 +71,34 @@ TEST_F(TileCommands, InfoPrintsTheMosaicAsTextOrJson) {
 
   r = Cli("--decimal-comma info --json " + tiles);
   ASSERT_EQ(r.status, 0) << r.err;
-  for (const char* key :
-       {"\"MachineType\": \"Agilent\"", "\"FPAsize\": 16", "\"FPAresolution\": 5.5",
-        "\"SpecFPArawMode\": \"A\"", "\"SpecFPAConvMode\": \"A\"", "\"MaxNtiles\": 0",
-        "\"nTilesToLoad\": 2", "\"mTileMin\": 0", "\"mTileMax\": 1", "\"nTileMin\": 0",
-        "\"nTileMax\": 0", "\"TileSpan\": 2", "\"MosaicMaxM\": 32", "\"MosaicMaxN\": 32",
-        "\"nWaveNo\": 8", "\"WaveNoFirst\": 1000", "\"WaveNoLast\": 1028",
-        "{\"FPAfileName\": \"s_xy_0001_0000.spe\", \"mTile\": 1, \"nTile\": 0, \"iZero\": 16, "
-        "\"jZero\": 0}"})
-    EXPECT_NE(r.out.find(key), std::string::npos) << key << "\n" << r.out;
+  // The decimal comma of the run changes no number of the object.
+  const auto j = nlohmann::json::parse(r.out);
+  EXPECT_EQ(j, nlohmann::json::parse(Cli("info --json " + tiles).out));
+  const nlohmann::json expected = {{"MachineType", "Agilent"},
+                                   {"FPAsize", 16},
+                                   {"FPAresolution", 5.5},
+                                   {"SpecFPArawMode", "A"},
+                                   {"SpecFPAConvMode", "A"},
+                                   {"MaxNtiles", 0},
+                                   {"nTilesToLoad", 2},
+                                   {"mTileMin", 0},
+                                   {"mTileMax", 1},
+                                   {"nTileMin", 0},
+                                   {"nTileMax", 0},
+                                   {"TileSpan", 2},
+                                   {"MosaicMaxM", 32},
+                                   {"MosaicMaxN", 32},
+                                   {"nWaveNo", 8},
+                                   {"WaveNoFirst", 1000},
+                                   {"WaveNoLast", 1028}};
+  for (const auto& [key, value] : expected.items())
+    EXPECT_EQ(j[key], value) << key << "\n" << r.out;
+  ASSERT_EQ(j["tiles"].size(), 2u);
+  EXPECT_EQ(j["tiles"][1], nlohmann::json({{"FPAfileName", "s_xy_0001_0000.spe"},
+                                           {"mTile", 1},
+                                           {"nTile", 0},
+                                           {"iZero", 16},
+                                           {"jZero", 0}}));
 }
 
 TEST_F(TileCommands, BadInputExitsOneNamingTheFile) {
