@@ -20,9 +20,12 @@ cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" || {
 }
 
 for f in bin/pelora bin/pelora-cli share/applications/pelora.desktop share/mime/packages/pelora.xml \
-  share/icons/hicolor/scalable/apps/pelora.svg share/doc/pelora/README.md; do
+  share/icons/hicolor/scalable/apps/pelora.svg share/doc/pelora/README.md \
+  share/doc/pelora/cli-json.md share/bash-completion/completions/pelora-cli; do
   [ -f "$prefix/$f" ] || fail "$f is not installed"
 done
+grep -q 'complete' "$prefix/share/bash-completion/completions/pelora-cli" ||
+  fail "the bash completion of pelora-cli holds no completion"
 for size in 48 128 256; do
   icon=$prefix/share/icons/hicolor/${size}x$size/apps/pelora.png
   file "$icon" | grep -q "PNG image data, $size x $size" || fail "$icon: $(file -b "$icon")"
