@@ -8,7 +8,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 DEMO_DIR ?= $(BUILD)/demo-sample
 
-.PHONY: all deps configure build demo test test-sanitize bench fuzz package clean
+.PHONY: all deps configure build demo test test-sanitize bench bench-scale fuzz package clean
 
 all: build
 
@@ -50,6 +50,13 @@ package: build
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+# The command line program at full scale against the speed of its files (not part of
+# `make test`): BENCH_TILES=10x10 for the full-size sample, which needs about 9 GB of disk.
+BENCH_TILES ?= 4x4
+BENCH_REFS ?= 40
+bench-scale: build
+	bench/run-scale.sh $(BUILD) $(BENCH_TILES) 128 712 $(BENCH_REFS)
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD)

@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# Full-scale timing of the command line program against the speed of its own files.
+# Usage: bench/run-scale.sh BUILD_DIR [TILES=4x4] [FPA=128] [BANDS=712] [REFS=40] [RUNS=3]
+# The sample is written once into BUILD_DIR/bench-scale/TILESxFPAxBANDS and kept; the
+# reference library repeats the demo materials until it holds REFS columns. Every
+# command runs RUNS times after one warm-up and its best time is divided by its floor:
+#   analyze, derive: cat of the tiles to /dev/null plus dd of the bytes they write;
+#   detect: cat of the probability files; info: cat of one band record per tile.
+# Machines are shared, so only the ratios of one run mean anything. Peak memory is the
+# largest resident set of the runs.
+set -euo pipefail
+build=${1:-build}
+tiles=${2:-4x4}
+fpa=${3:-128}
+bands=${4:-712}
+refs=${5:-40}
+runs=${6:-3}
+# PELORA_CLI runs another build's program over the same sample (a before/after pair).
+cli=${PELORA_CLI:-$build/src/cli/pelora-cli}
+[ -x "$cli" ] || { echo "run-scale: $cli is missing; build first" >&2; exit 1; }
+[ -x /usr/bin/time ] || { echo "run-scale: /usr/bin/time is missing (Debian package time)" >&2; exit 1; }
+
+root="$build/bench-scale/${tiles}x${fpa}x${bands}"
+mkdir -p "$root"
+root=$(cd "$root" && pwd)
+sample="$root/tiles"
+run() { "$cli" -q --settings "$root/UserDefault.usd" "$@"; }
+
+if [ ! -f "$sample/.complete" ]; then
+  echo "writing the sample: $tiles tiles of $fpa x $fpa pixels, $bands bands"
+  rm -rf "$sample"
+  run demo-data "$sample" --tiles "$tiles" --fpa "$fpa" --bands "$bands" >/dev/null
+  touch "$sample/.complete"
+fi
+spe=("$sample"/demo_xy_*.spe)
+
+# The library with REFS columns: each material again under a numbered heading.
+library="$root/Library$refs.txt"
+awk -F '\t' -v OFS='\t' -v want="$refs" '
+  NR == 1 { have = NF - 1 }
+  {
+    line = $1
+    for (c = 0; c < want; ++c) {
+      v = $(2 + c % have)
+      if ($1 == "Wavenumber" && c >= have) v = v "_" int(c / have)
+      line = line OFS v
+    }
+    print line
+  }' "$sample/DemoReferenceSpectra.txt" >"$library"
+
+# Seconds (best of RUNS) and peak resident kB of one command line; one warm-up first.
+measure() {
+  local best="" peak=0 start end sec kb
+  local mem="$root/time.out"
+  "$@" >/dev/null 2>&1 || { echo "run-scale: failed: $*" >&2; exit 1; }
+  for ((r = 0; r < runs; ++r)); do
+    start=$(date +%s%N)
+    /usr/bin/time -f '%M' -o "$mem" "$@" >/dev/null 2>&1
+    end=$(date +%s%N)
+    sec=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.4f", (b - a) / 1e9 }')
+    kb=$(tail -n 1 "$mem")
+    if [ -z "$best" ] || awk -v a="$sec" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$sec; fi
+    [ "$kb" -gt "$peak" ] && peak=$kb
+  done
+  rm -f "$mem"
+  echo "$best $peak"
+}
+
+project="$root/bench.ini"
+run analyze --library "$library" --project "$project" "${spe[@]}" >/dev/null
+# The probability files take the project's name, beside the tiles.
+probs=("$sample"/benchProb*.prp)
+prob_bytes=$(cat "${probs[@]}" | wc -c)
+tile_bytes=$(cat "${spe[@]}" | wc -c)
+record=$((fpa * fpa * 4))
+sink="$root/dd.out"
+
+read -r t_cat _ < <(measure cat "${spe[@]}")
+read -r t_dd _ < <(measure dd if=/dev/zero of="$sink" bs=4M count=$(((prob_bytes + 4194303) / 4194304)) status=none)
+read -r t_band _ < <(measure bash -c 'for f; do dd if="$f" of=/dev/null bs='"$record"' skip=200 count=1 status=none; done' _ "${spe[@]}")
+read -r t_prob _ < <(measure cat "${probs[@]}")
+# The derivatives of each tile as big as the tile, twice with the second derivative.
+deriv_bytes=$((tile_bytes * 2))
+read -r t_ddd _ < <(measure dd if=/dev/zero of="$sink" bs=4M count=$(((deriv_bytes + 4194303) / 4194304)) status=none)
+rm -f "$sink"
+
+read -r t_analyze m_analyze < <(measure "$cli" -q --settings "$root/UserDefault.usd" analyze --library "$library" --project "$project" "${spe[@]}")
+read -r t_detect m_detect < <(measure "$cli" -q --settings "$root/UserDefault.usd" detect --project "$project")
+read -r t_info m_info < <(measure "$cli" -q --settings "$root/UserDefault.usd" info "${spe[@]}")
+read -r t_derive m_derive < <(measure "$cli" -q --settings "$root/UserDefault.usd" derive "${spe[@]}")
+rm -f "$sample"/*.sp1 "$sample"/*.sp2
+
+printf 'sample: %s tiles of %d x %d pixels, %d bands, %d references; %d MB read, %d MB of probability files\n' \
+  "$tiles" "$fpa" "$fpa" "$bands" "$refs" $((tile_bytes / 1000000)) $((prob_bytes / 1000000))
+printf 'floors: cat tiles %ss, dd probability bytes %ss, one band per tile %ss, cat probability files %ss, dd derivative bytes %ss\n' \
+  "$t_cat" "$t_dd" "$t_band" "$t_prob" "$t_ddd"
+row() {
+  awk -v n="$1" -v t="$2" -v f="$3" -v m="$4" -v what="$5" \
+    'BEGIN { printf "%-8s %7.3f s  %6.2f x floor (%s, %.3f s)  peak %6.0f MB\n", n, t, (f > 0 ? t / f : 0), what, f, m / 1024 }'
+}
+row analyze "$t_analyze" "$(awk -v a="$t_cat" -v b="$t_dd" 'BEGIN { print a + b }')" "$m_analyze" "cat tiles + dd probability bytes"
+row detect "$t_detect" "$t_prob" "$m_detect" "cat probability files"
+row info "$t_info" "$t_band" "$m_info" "one band per tile"
+row derive "$t_derive" "$(awk -v a="$t_cat" -v b="$t_ddd" 'BEGIN { print a + b }')" "$m_derive" "cat tiles + dd derivative bytes"
