@@ -46,6 +46,9 @@ struct Workspace {
   double WaveNoStep = 0;
   std::string Sp1FileName, Sp2FileName;
   bool DerivFilesFound = false;
+  // CubeSP1/CubeSP2 do not belong to CubeSPE yet: the mosaic load leaves the last
+  // tile's derivatives to the first caller that asks for them (EnsureDerivatives).
+  bool DerivativesPending = false;
   NoiseRecord NoiseData;
   std::string NoiseFileName;
   bool NoiseAvailable = false;

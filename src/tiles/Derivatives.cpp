@@ -114,13 +114,27 @@ void DerivativeOfCube(const std::vector<float>& waveNo, int width, const Spectra
   }
 }
 
+void CheckDerivativeInputs(const Workspace& ws) {
+  CheckDerivativeWidth(ws.Settings.WidthOfArrayToCreateDerivatives);
+  const int bands = ws.CubeSPE.Bands();
+  if (bands != ws.nWaveNo)
+    throw RangeError("the tile in memory holds " + std::to_string(bands) + " bands where " +
+                     std::to_string(ws.nWaveNo) + " are expected");
+  if (ws.WaveNo.size() < static_cast<std::size_t>(bands))
+    throw RangeError("the derivatives need " + std::to_string(bands) + " wavenumbers, but only " +
+                     std::to_string(ws.WaveNo.size()) + " are loaded");
+}
+
 void ComputeDerivatives(Workspace& ws) {
   const int width = ws.Settings.WidthOfArrayToCreateDerivatives;
-  if (ws.CubeSPE.Bands() != ws.nWaveNo)
-    throw RangeError("the tile in memory holds " + std::to_string(ws.CubeSPE.Bands()) +
-                     " bands where " + std::to_string(ws.nWaveNo) + " are expected");
+  CheckDerivativeInputs(ws);
   DerivativeOfCube(ws.WaveNo, width, ws.CubeSPE, ws.CubeSP1);
   if (ws.Settings.Include2ndDerivative) DerivativeOfCube(ws.WaveNo, width, ws.CubeSP1, ws.CubeSP2);
+  ws.DerivativesPending = false;
+}
+
+void EnsureDerivatives(Workspace& ws) {
+  if (ws.DerivativesPending) ComputeDerivatives(ws);
 }
 
 void TradeSpaceForTime1Click(Workspace& ws, Host& host) {

@@ -19,6 +19,10 @@ void DerivativeOfCube(const std::vector<float>& waveNo, int width, const Spectra
 void DerivativeOfSeries(const float* x, const float* y, int n, int width, float* out);
 // Fills CubeSP1 (and CubeSP2 with Include2ndDerivative) from the cube in memory.
 void ComputeDerivatives(Workspace& ws);
+// The checks ComputeDerivatives makes before it computes anything (width, bands, wavenumbers).
+void CheckDerivativeInputs(const Workspace& ws);
+// ComputeDerivatives when DerivativesPending; nothing otherwise.
+void EnsureDerivatives(Workspace& ws);
 // "Create sp1 and sp2 from spe files": writes the derivative files of every tile.
 void TradeSpaceForTime1Click(Workspace& ws, Host& host);
 

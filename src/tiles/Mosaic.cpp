@@ -162,7 +162,10 @@ void LoadTilesFromFile(Workspace& ws, Host& host) {
     StoreInOverview(ws, tile, ws.CubeSPE.Band(OverviewBandOf(ws.CubeSPE.Bands())));
   }
   if (count > 0) {
-    ComputeDerivatives(ws);
+    // Only the spectrum view needs the last tile's derivatives, and an analysis computes
+    // every tile's own: they wait for the first caller that asks, with the checks now.
+    CheckDerivativeInputs(ws);
+    ws.DerivativesPending = true;
     ws.OverviewBand = OverviewBandOf(ws.CubeSPE.Bands());
   }
   ws.WaveNoStep = ws.WaveNo.size() >= 2 ? static_cast<double>(ws.WaveNo[1]) - ws.WaveNo[0] : 0.0;
@@ -240,6 +243,7 @@ bool FindTheTile(Workspace& ws, Host& host) {
     ws.TileI = ws.MapX - cur.iZero;
     ws.TileJ = ws.MapY - cur.jZero;
     if (ws.TileI >= 0 && ws.TileI < f && ws.TileJ >= 0 && ws.TileJ < f) {
+      EnsureDerivatives(ws);
       ws.TileNotFound = false;
       return true;
     }

@@ -7,6 +7,7 @@
 #include "core/NumberFormat.h"
 #include "core/Paths.h"
 #include "core/TextFile.h"
+#include "tiles/Derivatives.h"
 #include "tiles/MachineData.h"
 #include "tiles/Mosaic.h"
 
@@ -63,6 +64,7 @@ class MosaicSnapshot {
     swap(ws_.CubeSPE, saved_.CubeSPE);
     swap(ws_.CubeSP1, saved_.CubeSP1);
     swap(ws_.CubeSP2, saved_.CubeSP2);
+    swap(ws_.DerivativesPending, saved_.DerivativesPending);
     swap(ws_.WaveNo, saved_.WaveNo);
     swap(ws_.nWaveNo, saved_.nWaveNo);
     swap(ws_.WaveNoStep, saved_.WaveNoStep);
@@ -109,6 +111,7 @@ void ExportSpectrumToCSVClick(Workspace& ws, Host& host) {
   if (!chosen) return;
   std::string path = *chosen;
   if (ExtensionOf(path).empty()) path += ".csv";
+  EnsureDerivatives(ws);
   WriteFileAtomic(path, SingleSpectrumCsv(ws));
 }
 

@@ -139,6 +139,7 @@ bool LoadConvertedTile(Workspace& ws, Host& host, const std::string& speFile) {
   if (!FPAsizeValid(ws)) ws.CubeSPE.Clear();
   int edge = CheckedEdge(ws);
   int bands = ReadCube(speFile, edge, ws.CubeSPE);
+  ws.DerivativesPending = true;  // until they are read or computed for these spectra
   ws.nWaveNo = static_cast<std::uint16_t>(bands);
   if (edge == 128 && ws.NoiseAvailable) {
     ws.NoiseFileName = ChangeExtension(speFile, "noi");
@@ -217,6 +218,7 @@ void ReadSP1andSP2(Workspace& ws) {
   };
   readOne(ws.Sp1FileName, ws.CubeSP1);
   if (ws.Settings.Include2ndDerivative) readOne(ws.Sp2FileName, ws.CubeSP2);
+  ws.DerivativesPending = false;
 }
 
 void WriteBandRecords(const std::string& path, const SpectralCube& cube, int bands) {

@@ -688,6 +688,7 @@ void MainWindow::UpdateMapWithNewWaveNumberClick() {
 // ---- Spectra and pixel selection ----
 
 void MainWindow::RedrawMapSeries() {
+  EnsureDerivatives(ws_);  // the mosaic load leaves the last tile's for this view
   SpectrumChart::SetPoints(SpecAChart->MapSpec, MapSpectrumPoints(ws_, false));
   SpectrumChart::SetPoints(SpecBChart->MapSpec, MapSpectrumPoints(ws_, true));
 }

@@ -65,9 +65,15 @@ TEST(Mosaic, PlacesTilesOnASquareMap) {
   EXPECT_FLOAT_EQ(ws.OverviewMap.At(31, 15), TileValue(3, 200));
   for (int x = 0; x < 32; ++x)
     for (int y = 16; y < 32; ++y) ASSERT_EQ(ws.OverviewMap.At(x, y), 0.0f);
-  // The last tile stays in memory with its derivatives.
+  // The last tile stays in memory; its derivatives come when first asked for.
   EXPECT_EQ(ws.nFPAtile, 1u);
   EXPECT_EQ(ws.CubeSPE.Bands(), 210);
+  EXPECT_TRUE(ws.CubeSP1.Empty());
+  EXPECT_TRUE(ws.DerivativesPending);
+  ws.MapX = 20;
+  ws.MapY = 4;
+  ASSERT_TRUE(FindTheTile(ws, mo.host));  // the tile in memory: nothing read again
+  EXPECT_FALSE(ws.DerivativesPending);
   EXPECT_NEAR(ws.CubeSP1.At(100, 4, 4), 0.0005, 2e-5);
   EXPECT_DOUBLE_EQ(ws.WaveNoStep, 2.0);
   // Extents, active tiles, the long-operation convention.
