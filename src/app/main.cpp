@@ -9,6 +9,7 @@
 
 #include "PeloraVersion.h"
 #include "core/CliHost.h"
+#include "core/WaitPolicy.h"
 #include "core/Workspace.h"
 #include "ui/CarbonStyle.h"
 #include "ui/Desktop.h"
@@ -29,6 +30,7 @@ class UnattendedHost : public pelora::CliHost {
 }  // namespace
 
 int main(int argc, char** argv) {
+  pelora::PreferPassiveWaiting(argv);
   QApplication app(argc, argv);
   QApplication::setApplicationName("Pelora");
   QApplication::setApplicationDisplayName("Pelora");

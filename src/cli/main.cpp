@@ -6,6 +6,7 @@
 #include "cli/CliContext.h"
 #include "cli/JsonOutput.h"
 #include "core/Errors.h"
+#include "core/WaitPolicy.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ const char* KindOf(const pelora::Error& e) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  pelora::PreferPassiveWaiting(argv);
   pelora::CliContext ctx;
   CLI::App app{"Pelora command line: FTIR chemical images of filter samples, unattended",
                "pelora-cli"};
