@@ -7,6 +7,7 @@
 #include "analysis/CorrelationEngine.h"
 #include "analysis/ProbabilityFile.h"
 #include "analysis/ProbabilityMap.h"
+#include "analysis/ProbRecordWriter.h"
 #include "core/FileCommit.h"
 #include "core/LongOperation.h"
 #include "core/Paths.h"
@@ -145,6 +146,14 @@ AnalysisResult AnalyzeForProbabilityBitBtnClick(Workspace& ws, Host& host,
     ws.StagedProbFiles[b] = TemporaryNameFor(targets[b]);
   }
   const std::vector<float> matchedGrid = ws.WaveNo;
+  std::vector<ProbRecordWriter::Target> writeTargets;
+  for (std::size_t s = 0; s < plan.Refs.size(); ++s) {
+    const std::uint32_t b = plan.Refs[s].Ref;
+    writeTargets.push_back({s, ws.StagedProbFiles[b], targets[b]});
+  }
+  // Declared after `staged`, so a run that stops waits for the tile being written
+  // before the temporaries are removed.
+  ProbRecordWriter writer;
   std::vector<ProbabilityType> results;
   for (std::size_t h = 0; h < ws.FPAtiles.size(); ++h) {
     op.State("Matching tile " + std::to_string(h));
@@ -157,20 +166,18 @@ AnalysisResult AnalyzeForProbabilityBitBtnClick(Workspace& ws, Host& host,
     ws.nFPAtile = static_cast<std::uint32_t>(h);
     const TileType& tile = ws.FPAtiles[h];
     CorrelateTile(ws, tile, plan, results);
+    if (ws.AbortProcess) {
+      result.Aborted = true;
+      return result;
+    }
 
     const int f = ws.FPAsize;
     const std::size_t pixels = static_cast<std::size_t>(f) * f;
-    for (std::size_t s = 0; s < plan.Refs.size(); ++s) {
-      if (ws.AbortProcess) {
-        result.Aborted = true;
-        return result;
-      }
-      ws.ProbTile.assign(results.begin() + static_cast<std::ptrdiff_t>(s * pixels),
-                         results.begin() + static_cast<std::ptrdiff_t>((s + 1) * pixels));
-      const std::uint32_t b = plan.Refs[s].Ref;
-      const std::vector<std::uint8_t> record = EncodeProbTile(ws.ProbTile);
-      AppendToFile(ws.StagedProbFiles[b], record.data(), record.size(), h == 0, targets[b]);
-    }
+    const std::size_t lastSlot = plan.Refs.size() - 1;
+    ws.ProbTile.assign(results.begin() + static_cast<std::ptrdiff_t>(lastSlot * pixels),
+                       results.begin() + static_cast<std::ptrdiff_t>((lastSlot + 1) * pixels));
+    // The records are written while the next tile is read and correlated.
+    writer.Submit(std::move(results), h, pixels, writeTargets);
     // ProbMap holds the latest reference's results during the run (without its score).
     for (int i = 0; i < f; ++i)
       for (int j = 0; j < f; ++j) {
@@ -180,6 +187,7 @@ AnalysisResult AnalyzeForProbabilityBitBtnClick(Workspace& ws, Host& host,
       }
     result.TilesDone = h + 1;
   }
+  writer.Finish();
 
   ws.SaveProjectMode = 0;  // SaveNormal
   // The save takes the new files into its commit, the project last.

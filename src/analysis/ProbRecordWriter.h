@@ -1,0 +1,54 @@
+#pragma once
+// The probability records of one tile written by a thread of their own while the
+// next tile is read and correlated. At most one tile waits: memory stays bounded by
+// two tiles' results whatever the size of the mosaic. Records go to the files they
+// are given, in tile order, exactly as the analysis would write them itself.
+#include <condition_variable>
+#include <cstddef>
+#include <exception>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/Records.h"
+
+namespace pelora {
+
+class ProbRecordWriter {
+ public:
+  struct Target {
+    std::size_t Slot = 0;  // position of the reference's records in the tile's results
+    std::string Staged;    // the file the records are appended to
+    std::string Shown;     // the name messages give
+  };
+
+  ProbRecordWriter();
+  // Waits for the tile being written; an error it met is dropped (the caller is
+  // already leaving, and whatever was staged is removed behind it).
+  ~ProbRecordWriter();
+  ProbRecordWriter(const ProbRecordWriter&) = delete;
+  ProbRecordWriter& operator=(const ProbRecordWriter&) = delete;
+
+  // Hands over tile `tile`'s results (slot-major, `pixels` entries a slot). Waits for
+  // the tile before it, and throws the error that tile's writes met, if any.
+  void Submit(std::vector<ProbabilityType>&& results, std::size_t tile, std::size_t pixels,
+              const std::vector<Target>& targets);
+  // Waits until every tile handed over is written; throws the first error met.
+  void Finish();
+
+ private:
+  void Run();
+  void WaitIdle(std::unique_lock<std::mutex>& lock);
+
+  std::mutex mutex_;
+  std::condition_variable wake_, idle_;
+  bool pending_ = false, stop_ = false;
+  std::vector<ProbabilityType> results_;
+  std::size_t tile_ = 0, pixels_ = 0;
+  std::vector<Target> targets_;
+  std::exception_ptr error_;
+  std::thread thread_;
+};
+
+}  // namespace pelora
