@@ -31,7 +31,92 @@ WindowStats StatsOf(const float* x, int n) {
   return {n * meanX, s - n * meanX * meanX};
 }
 
+// One centre band, its pixels innermost a block at a time so the sums stay in the
+// first-level cache: per pixel the same sums in t order as the plain loop, so each
+// pixel's arithmetic, and so its result, is the same on every instruction set.
+struct CentreBand {
+  const float* src;      // the first record of the window
+  std::size_t pixels;    // values per record
+  const float* x;        // the window's wavenumbers
+  int width;
+  WindowStats w;
+  float* out;            // the centre band's record
+};
+
+inline __attribute__((always_inline)) void CentreBandSums(const CentreBand& c) {
+  constexpr std::size_t kBlock = 512;
+  double sumY[kBlock], sxy[kBlock];
+  const std::size_t p = c.pixels;
+  const double n = c.width;
+  for (std::size_t k0 = 0; k0 < p; k0 += kBlock) {
+    const std::size_t kn = std::min(kBlock, p - k0);
+    const float* y0 = c.src + k0;
+    const double x0 = c.x[0];
+#pragma omp simd
+    for (std::size_t k = 0; k < kn; ++k) {
+      sumY[k] = 0.0 + y0[k];
+      sxy[k] = 0.0 + x0 * y0[k];
+    }
+    for (int t = 1; t < c.width; ++t) {
+      const float* yb = c.src + static_cast<std::size_t>(t) * p + k0;
+      const double xt = c.x[t];
+#pragma omp simd
+      for (std::size_t k = 0; k < kn; ++k) {
+        sumY[k] += yb[k];
+        sxy[k] += xt * yb[k];
+      }
+    }
+    float* ob = c.out + k0;
+#pragma omp simd
+    for (std::size_t k = 0; k < kn; ++k) {
+      const double meanY = static_cast<float>(sumY[k] / n);
+      ob[k] = static_cast<float>((sxy[k] - c.w.sumX * meanY) / c.w.sxx);
+    }
+  }
+}
+
+void CentreBandBaseline(const CentreBand& c) {
+  CentreBandSums(c);
+}
+
+// Four doubles a step. Without FMA on purpose: a fused multiply-add rounds once where
+// the plain loop rounds twice, and the results must not depend on the processor.
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("avx2"))) void CentreBandAvx2(const CentreBand& c) {
+  CentreBandSums(c);
+}
+#else
+void CentreBandAvx2(const CentreBand& c) {
+  CentreBandSums(c);
+}
+#endif
+
+using CentreBandKernel = void (*)(const CentreBand&);
+
+CentreBandKernel KernelFor(DerivativeKernel kernel) {
+  switch (kernel) {
+    case DerivativeKernel::Baseline:
+      return CentreBandBaseline;
+    case DerivativeKernel::Avx2:
+      return DerivativeKernelSupported(DerivativeKernel::Avx2) ? CentreBandAvx2
+                                                                : CentreBandBaseline;
+    case DerivativeKernel::Best:
+      break;
+  }
+  return DerivativeKernelSupported(DerivativeKernel::Avx2) ? CentreBandAvx2 : CentreBandBaseline;
+}
+
 }  // namespace
+
+bool DerivativeKernelSupported(DerivativeKernel kernel) {
+  if (kernel != DerivativeKernel::Avx2) return true;
+#if defined(__x86_64__) || defined(__i386__)
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  return avx2;
+#else
+  return false;
+#endif
+}
 
 void CheckDerivativeWidth(int width) {
   if (!DerivativeWidthValid(width))
@@ -58,7 +143,7 @@ void DerivativeOfSeries(const float* x, const float* y, int n, int width, float*
 }
 
 void DerivativeOfCube(const std::vector<float>& waveNo, int width, const SpectralCube& in,
-                      SpectralCube& out) {
+                      SpectralCube& out, DerivativeKernel kernel) {
   CheckDerivativeWidth(width);
   const int bands = in.Bands();
   if (waveNo.size() < static_cast<std::size_t>(bands))
@@ -77,34 +162,16 @@ void DerivativeOfCube(const std::vector<float>& waveNo, int width, const Spectra
   float* dst = out.Data();
   const int last = bands - h - 1;
 
+  const CentreBandKernel centreBand = KernelFor(kernel);
+
   // Each centre band is independent and writes only its own record (and the edge
   // records it owns), so the result does not depend on the number of threads.
 #pragma omp parallel for schedule(static)
   for (int q = h; q <= last; ++q) {
     const int r = q - h;
-    const WindowStats w = StatsOf(waveNo.data() + r, width);
     float* ob = dst + static_cast<std::size_t>(q) * p;
-    // Pixels innermost, a block at a time so the sums stay in the first-level cache:
-    // the same per-pixel sums in t order as the plain loop, over contiguous records.
-    constexpr std::size_t kBlock = 512;
-    double sumY[kBlock], sxy[kBlock];
-    for (std::size_t k0 = 0; k0 < p; k0 += kBlock) {
-      const std::size_t kn = std::min(kBlock, p - k0);
-      std::fill(sumY, sumY + kn, 0.0);
-      std::fill(sxy, sxy + kn, 0.0);
-      for (int t = 0; t < width; ++t) {
-        const float* yb = src + static_cast<std::size_t>(r + t) * p + k0;
-        const double xt = waveNo[static_cast<std::size_t>(r + t)];
-        for (std::size_t k = 0; k < kn; ++k) {
-          sumY[k] += yb[k];
-          sxy[k] += xt * yb[k];
-        }
-      }
-      for (std::size_t k = 0; k < kn; ++k) {
-        const double meanY = static_cast<float>(sumY[k] / width);
-        ob[k0 + k] = static_cast<float>((sxy[k] - w.sumX * meanY) / w.sxx);
-      }
-    }
+    centreBand({src + static_cast<std::size_t>(r) * p, p, waveNo.data() + r, width,
+                StatsOf(waveNo.data() + r, width), ob});
     if (q == h)
       for (int b = 0; b < h; ++b)
         std::memcpy(dst + static_cast<std::size_t>(b) * p, ob, p * sizeof(float));

@@ -11,10 +11,15 @@ namespace pelora {
 
 // Throws RangeError for an even or out-of-range width (3 to 99).
 void CheckDerivativeWidth(int width);
+// The instruction sets the cube derivative is compiled for; every one gives the same
+// bytes. Best is the widest the processor runs, chosen when the program runs.
+enum class DerivativeKernel { Best, Baseline, Avx2 };
+bool DerivativeKernelSupported(DerivativeKernel kernel);
 // out := derivative of `in` (bands x pixels, band-major), sized like `in`.
 // Records of `out` are resized to in.Bands(); nothing is computed when bands < width.
+// A kernel the processor lacks falls back to Baseline.
 void DerivativeOfCube(const std::vector<float>& waveNo, int width, const SpectralCube& in,
-                      SpectralCube& out);
+                      SpectralCube& out, DerivativeKernel kernel = DerivativeKernel::Best);
 // The same on one series of n points (used by tests and by the reference library).
 void DerivativeOfSeries(const float* x, const float* y, int n, int width, float* out);
 // Fills CubeSP1 (and CubeSP2 with Include2ndDerivative) from the cube in memory.

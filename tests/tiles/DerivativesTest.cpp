@@ -153,13 +153,19 @@ TEST(Derivatives, FastPathEqualsThePlainLoopForAnyThreadCount) {
     for (int threads : {1, 4}) {
       SCOPED_TRACE(std::to_string(width) + " / " + std::to_string(threads));
       omp_set_num_threads(threads);
-      SpectralCube sp1, sp2;
-      DerivativeOfCube(x, width, in, sp1);
-      DerivativeOfCube(x, width, sp1, sp2);
-      ASSERT_EQ(sp1.Size(), expected1.Size());
-      for (std::size_t k = 0; k < sp1.Size(); ++k) {
-        ASSERT_EQ(sp1.Data()[k], expected1.Data()[k]) << k;
-        ASSERT_EQ(sp2.Data()[k], expected2.Data()[k]) << k;
+      // Every instruction set the processor runs gives the plain loop's bytes.
+      for (DerivativeKernel kernel : {DerivativeKernel::Best, DerivativeKernel::Baseline,
+                                      DerivativeKernel::Avx2}) {
+        if (!DerivativeKernelSupported(kernel)) continue;
+        SCOPED_TRACE("kernel " + std::to_string(static_cast<int>(kernel)));
+        SpectralCube sp1, sp2;
+        DerivativeOfCube(x, width, in, sp1, kernel);
+        DerivativeOfCube(x, width, sp1, sp2, kernel);
+        ASSERT_EQ(sp1.Size(), expected1.Size());
+        for (std::size_t k = 0; k < sp1.Size(); ++k) {
+          ASSERT_EQ(sp1.Data()[k], expected1.Data()[k]) << k;
+          ASSERT_EQ(sp2.Data()[k], expected2.Data()[k]) << k;
+        }
       }
     }
   }
