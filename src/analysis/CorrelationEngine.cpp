@@ -145,6 +145,47 @@ struct BlockBuffers {
         Snap2(static_cast<std::size_t>(snaps) * kBlockPixels) {}
 };
 
+// One band of a block: the values less each pixel's shift into the block's column, and
+// the running sums of the shifted values and their squares. Pixels are independent,
+// so the vector forms below give each pixel the plain loop's arithmetic (no fused
+// multiply-add: it would round differently on processors that have it).
+inline __attribute__((always_inline)) void ShiftedBandSums(const float* src, int np,
+                                                           const double* shift, double* col,
+                                                           double* run1, double* run2) {
+#pragma omp simd
+  for (int p = 0; p < np; ++p) {
+    const double v = static_cast<double>(src[p]) - shift[p];
+    col[p] = v;
+    run1[p] += v;
+    run2[p] += v * v;
+  }
+}
+
+void ShiftedBandSumsBaseline(const float* src, int np, const double* shift, double* col,
+                             double* run1, double* run2) {
+  ShiftedBandSums(src, np, shift, col, run1, run2);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("avx2"))) void ShiftedBandSumsAvx2(const float* src, int np,
+                                                         const double* shift, double* col,
+                                                         double* run1, double* run2) {
+  ShiftedBandSums(src, np, shift, col, run1, run2);
+}
+bool HasAvx2() {
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  return avx2;
+}
+#else
+void ShiftedBandSumsAvx2(const float* src, int np, const double* shift, double* col,
+                         double* run1, double* run2) {
+  ShiftedBandSums(src, np, shift, col, run1, run2);
+}
+bool HasAvx2() { return false; }
+#endif
+
+using ShiftedBandKernel = void (*)(const float*, int, const double*, double*, double*, double*);
+
 // The entries of order w.Order of pixels p0 .. p0 + np - 1 (of `pixels` in the cube).
 void CorrelateBlock(const OrderWork& w, const float* data, int pixels, int p0, int np,
                     const std::vector<std::uint8_t>& active, bool suppress, BlockBuffers& buf,
@@ -169,15 +210,11 @@ void CorrelateBlock(const OrderWork& w, const float* data, int pixels, int p0, i
   const float* first = data + static_cast<std::size_t>(w.BandLo) * pixels + p0;
   for (int p = 0; p < np; ++p) buf.Shift[p] = first[p];
   takeSnapshots(w.BandLo);
+  const ShiftedBandKernel bandSums = HasAvx2() ? ShiftedBandSumsAvx2 : ShiftedBandSumsBaseline;
   for (int b = w.BandLo; b < w.BandHi; ++b) {
     const float* src = data + static_cast<std::size_t>(b) * pixels + p0;
     double* col = buf.Y.col(b - w.BandLo).data();
-    for (int p = 0; p < np; ++p) {
-      const double v = static_cast<double>(src[p]) - buf.Shift[p];
-      col[p] = v;
-      buf.Run1[p] += v;
-      buf.Run2[p] += v * v;
-    }
+    bandSums(src, np, buf.Shift.data(), col, buf.Run1.data(), buf.Run2.data());
     for (int p = np; p < kBlockPixels; ++p) col[p] = 0.0;
     takeSnapshots(b + 1);
   }
