@@ -1,12 +1,15 @@
 #include "analysis/CorrelationAnalysis.h"
 #include "tiles/Mosaic.h"
 #include "tiles/TileFiles.h"
+#include "tiles/TileReadAhead.h"
 
 namespace pelora {
 
 bool LoadAnalysisTile(Workspace& ws, Host& host, std::size_t h) {
   if (!LoadConvertedTile(ws, host, ws.FPAtiles.at(h).FPAfileName)) return false;
   ws.nFPAtile = static_cast<std::uint32_t>(h);
+  // The next tile is read while this one's derivatives and correlations are computed.
+  if (h + 1 < ws.FPAtiles.size()) ReadTileAhead(ws.FPAtiles[h + 1].FPAfileName, ws.FPAsize);
   LoadTileDerivatives(ws);
   return true;
 }

@@ -13,6 +13,7 @@
 #include "core/Paths.h"
 #include "core/TempFiles.h"
 #include "tiles/Mosaic.h"
+#include "tiles/TileReadAhead.h"
 
 namespace pelora {
 
@@ -73,6 +74,10 @@ AnalysisResult AnalyzeForProbabilityBitBtnClick(Workspace& ws, Host& host,
                                                 const AnalysisRequest& request) {
   AnalysisResult result;
   if (ws.FPAtiles.empty()) return result;
+  // A tile read ahead that the run did not take is not kept for later loads.
+  struct DropReadAhead {
+    ~DropReadAhead() { DropTileReadAhead(); }
+  } dropReadAhead;
   if (!request.LoadTile) throw Error("the analysis was started without a tile loader");
 
   LongOperation op(ws, host, "Starting comparing map data to reference spectra");

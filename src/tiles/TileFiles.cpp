@@ -11,6 +11,7 @@
 #include "core/Checks.h"
 #include "core/Errors.h"
 #include "core/Paths.h"
+#include "tiles/TileReadAhead.h"
 
 namespace pelora {
 
@@ -74,10 +75,9 @@ int CheckedEdge(const Workspace& ws) {
   return ws.FPAsize;
 }
 
-// Reads every whole band record of a tile file into `cube`; returns the record count.
-// A file that cannot be opened or is too short leaves the cube empty; a read that
-// fails midway keeps the records read so far and zeros behind them.
-int ReadCube(const std::string& path, int edge, SpectralCube& cube) {
+}  // namespace
+
+int ReadTileCube(const std::string& path, int edge, SpectralCube& cube) {
   const std::size_t rec = BandRecordBytes(edge);
   int bands = 0;
   std::unique_ptr<InFile> f;
@@ -103,6 +103,8 @@ int ReadCube(const std::string& path, int edge, SpectralCube& cube) {
   }
   return bands;
 }
+
+namespace {
 
 void ReadWaveNumbers(const std::string& path, int count, std::vector<float>& waveNo) {
   InFile f(path);
@@ -138,7 +140,8 @@ int CountBandRecords(const Workspace& ws, const std::string& speFile) {
 bool LoadConvertedTile(Workspace& ws, Host& host, const std::string& speFile) {
   if (!FPAsizeValid(ws)) ws.CubeSPE.Clear();
   int edge = CheckedEdge(ws);
-  int bands = ReadCube(speFile, edge, ws.CubeSPE);
+  int bands = TakeTileReadAhead(speFile, edge, ws.CubeSPE) ? ws.CubeSPE.Bands()
+                                                          : ReadTileCube(speFile, edge, ws.CubeSPE);
   ws.DerivativesPending = true;  // until they are read or computed for these spectra
   ws.nWaveNo = static_cast<std::uint16_t>(bands);
   if (edge == 128 && ws.NoiseAvailable) {
@@ -209,7 +212,7 @@ void ReadSP1andSP2(Workspace& ws) {
   // Only the derivatives that are read are kept; the other cube must not hold an earlier tile's.
   if (!ws.Settings.Include2ndDerivative) ws.CubeSP2.Resize(edge, 0);
   auto readOne = [&](const std::string& path, SpectralCube& cube) {
-    int bands = ReadCube(path, edge, cube);
+    int bands = ReadTileCube(path, edge, cube);
     if (speBands > 0 && bands != speBands)
       throw IoError(FileMessage(path, "holds " + std::to_string(bands) +
                                           " bands where the .spe holds " +

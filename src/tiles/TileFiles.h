@@ -28,6 +28,10 @@ bool CheckTileCompanions(Workspace& ws, Host& host, const std::string& speFile, 
 // Reads `bands` wavenumbers from the .wno beside the .spe into WaveNo; false after
 // "The .spe and .wno files do not match" when it is missing.
 bool ReadTileWaveNumbers(Workspace& ws, Host& host, const std::string& speFile, int bands);
+// Reads every whole band record of a tile file into `cube`; returns the record count.
+// A file that cannot be opened or is too short leaves the cube empty; a read that
+// fails midway keeps the records read so far and zeros behind them. Touches no workspace.
+int ReadTileCube(const std::string& path, int edge, SpectralCube& cube);
 // Number of whole band records in a .spe (IoError when missing, RangeError above 65535).
 int CountBandRecords(const Workspace& ws, const std::string& speFile);
 // Fills CubeSP1 from Sp1FileName and, with Include2ndDerivative, CubeSP2 from Sp2FileName.
