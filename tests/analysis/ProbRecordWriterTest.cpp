@@ -1,0 +1,70 @@
+#include "analysis/ProbRecordWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "analysis/ProbabilityFile.h"
+#include "core/Errors.h"
+#include "support/TempDir.h"
+
+namespace pelora {
+namespace {
+
+// Results of one tile for two slots of 4 pixels, each entry telling tile, slot and pixel apart.
+std::vector<ProbabilityType> TileResults(std::size_t tile) {
+  std::vector<ProbabilityType> r(2 * 4);
+  for (std::size_t k = 0; k < r.size(); ++k) {
+    r[k].meanProb = static_cast<float>(100 * tile + k);
+    r[k].rPearson[1][2] = 0.5f + static_cast<float>(k);
+  }
+  return r;
+}
+
+std::string RecordOf(std::size_t tile, std::size_t slot) {
+  const auto all = TileResults(tile);
+  const std::vector<ProbabilityType> slice(all.begin() + static_cast<std::ptrdiff_t>(slot * 4),
+                                           all.begin() + static_cast<std::ptrdiff_t>(slot * 4 + 4));
+  const auto bytes = EncodeProbTile(slice);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// The records land in tile order, each slot in its own file, the first tile replacing
+// what the file held; the buffer handed back is the caller's to fill again.
+TEST(ProbRecordWriter, WritesEverySlotInTileOrder) {
+  test::TempDir dir;
+  const std::string a = dir / "a.part", b = dir / "b.part";
+  test::WriteBytes(a, "left over from an earlier run");
+  {
+    ProbRecordWriter writer;
+    // Slot 1 to the first file: the targets, not the slot order, choose the file.
+    const std::vector<ProbRecordWriter::Target> targets{{1, a, "A.prp"}, {0, b, "B.prp"}};
+    for (std::size_t tile = 0; tile < 3; ++tile) {
+      std::vector<ProbabilityType> results = TileResults(tile);
+      writer.Submit(std::move(results), tile, 4, targets);
+    }
+    writer.Finish();
+  }
+  EXPECT_EQ(test::ReadBytes(a), RecordOf(0, 1) + RecordOf(1, 1) + RecordOf(2, 1));
+  EXPECT_EQ(test::ReadBytes(b), RecordOf(0, 0) + RecordOf(1, 0) + RecordOf(2, 0));
+}
+
+// A write that fails is reported to the caller, naming the file, at the latest by Finish.
+TEST(ProbRecordWriter, AFailedWriteReachesTheCallerNamingTheFile) {
+  ProbRecordWriter writer;
+  const std::vector<ProbRecordWriter::Target> targets{{0, "/dev/full", "Prob0.prp"}};
+  std::string message;
+  try {
+    writer.Submit(TileResults(0), 1, 4, targets);
+    writer.Finish();
+    ADD_FAILURE() << "no error";
+  } catch (const IoError& e) {
+    message = e.what();
+  }
+  EXPECT_NE(message.find("Prob0.prp"), std::string::npos) << message;
+  writer.Finish();  // reported once: the writer carries on
+}
+
+}  // namespace
+}  // namespace pelora
