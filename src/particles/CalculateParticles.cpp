@@ -51,6 +51,7 @@ bool CalculateParticles(Workspace& ws, Host& host, Pipeline pipeline, CalculateO
   if (aborted(1)) return false;
   op.State("Assigning references and sizes");
   AssignDominantReference(ws);
+  RemoveDuplicateParticles(ws);
   if (ws.Settings.IgnoreSmallMPs > 1 && !ws.MPlist.empty()) RemoveSmallParticles(ws);
   RenumberParticles(ws);
   if (aborted(2)) return false;

@@ -49,4 +49,30 @@ void RenumberParticles(Workspace& ws) {
   }
 }
 
+void RemoveDuplicateParticles(Workspace& ws) {
+  auto pixelsOf = [](const aMPtype& mp) {
+    std::vector<std::pair<std::int32_t, std::int32_t>> p;
+    for (std::size_t k = 0; k < mp.x.size() && k < mp.y.size(); ++k)
+      p.emplace_back(mp.x[k], mp.y[k]);
+    std::sort(p.begin(), p.end());
+    p.erase(std::unique(p.begin(), p.end()), p.end());
+    return p;
+  };
+  std::vector<aMPtype> kept;
+  std::vector<std::vector<std::pair<std::int32_t, std::int32_t>>> keptPixels;
+  for (aMPtype& mp : ws.MPlist) {
+    auto pixels = pixelsOf(mp);
+    bool duplicate = false;
+    for (std::size_t j = 0; j < kept.size() && !duplicate; ++j)
+      duplicate =
+          kept[j].rsG == mp.rsG && !pixels.empty() &&
+          std::includes(keptPixels[j].begin(), keptPixels[j].end(), pixels.begin(), pixels.end());
+    if (duplicate) continue;
+    kept.push_back(std::move(mp));
+    keptPixels.push_back(std::move(pixels));
+  }
+  ws.MPlist = std::move(kept);
+  ws.MPcount = static_cast<std::uint32_t>(ws.MPlist.size());
+}
+
 }  // namespace pelora

@@ -7,6 +7,11 @@
 namespace pelora {
 
 void AssignDominantReference(Workspace& ws);
+// Drops a particle all of whose pixels belong to one earlier particle of the same group.
+// A pixel may seed a second particle for another group's reference; when the dominant
+// reference then puts that particle into the first one's group over the same pixels,
+// it is the same particle counted twice.
+void RemoveDuplicateParticles(Workspace& ws);
 // Drops particles whose nPixel is below IgnoreSmallMPs (pixel count at most the limit).
 void RemoveSmallParticles(Workspace& ws);
 // Pno := list index on every particle and its pixels' entries; MPno for microplastic

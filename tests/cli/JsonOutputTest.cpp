@@ -266,13 +266,15 @@ TEST_F(JsonOutput, TheEarlierObjectsKeepTheirKeysAndValues) {
        {"project", "pathsRepaired", "machineType", "fpaSize", "pixelSize", "modes", "settings",
         "mosaic", "tiles", "library", "useAllSpectraRange", "probWeights", "references"}},
       {"detect --project p.ini --truth s/GroundTruth.csv --pmp p.pmp",
-       R"({"FPAresolution": 5.5, "MosaicMaxM": 32, "MosaicMaxN": 32, "MPcount": 2,
-           "GroundTruth": {"Placed": 1, "Found": 1, "FoundPercent": 100.0, "Reported": 2,
+       // One particle: the earlier output counted this one twice (the same pixels seeded
+       // again for another group's reference, then given the first one's reference).
+       R"({"FPAresolution": 5.5, "MosaicMaxM": 32, "MosaicMaxN": 32, "MPcount": 1,
+           "GroundTruth": {"Placed": 1, "Found": 1, "FoundPercent": 100.0, "Reported": 1,
            "Unmatched": 0, "UnmatchedPercent": 0.0}})",
        {"FPAresolution", "MosaicMaxM", "MosaicMaxN", "MPcount", "MPlist", "GroundTruth",
         "plastic_count", "natural_count", "written"}},
       {"particles --project p.ini --pmp p.pmp",
-       R"({"FPAresolution": 5.5, "MosaicMaxM": 32, "MosaicMaxN": 32, "MPcount": 2})",
+       R"({"FPAresolution": 5.5, "MosaicMaxM": 32, "MosaicMaxN": 32, "MPcount": 1})",
        {"FPAresolution", "MosaicMaxM", "MosaicMaxN", "MPcount", "MPlist", "plastic_count",
         "natural_count", "written"}},
       {"match sp.csv --library " + kLibrary, R"({})", {"spectrum", "results", "written"}},
@@ -293,7 +295,7 @@ TEST_F(JsonOutput, TheEarlierObjectsKeepTheirKeysAndValues) {
     EXPECT_EQ(Keys(j), keys);
     ExpectHolds(json::parse(c.expected), j, "");
     if (j.contains("MPlist")) {
-      ASSERT_EQ(j["MPlist"].size(), 2u);
+      ASSERT_EQ(j["MPlist"].size(), 1u);
       EXPECT_EQ(Keys(j["MPlist"][0]), Keys(firstParticle));
       ExpectHolds(firstParticle, j["MPlist"][0], "MPlist[0]");
     }

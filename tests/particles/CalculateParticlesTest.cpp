@@ -93,6 +93,28 @@ TEST(CalculateParticles, AnAbortedVexRunLeavesTheEarlierParticles) {
   }
 }
 
+// Pixels where reference 0 (group 0) scores above reference 1 (group 1), both above
+// their seed thresholds: the second reference seeds a particle of its own over the same
+// pixels, which the dominant reference then puts into group 0. It is counted once.
+TEST(CalculateParticles, AParticleIsNotCountedTwiceAfterItsDominantReference) {
+  ProbFixture f(16, 1, 1, {0, 1});
+  for (int y = 2; y < 5; ++y) {
+    f.Score(0, 6, y, 0.9f);
+    f.Score(1, 6, y, 0.8f);
+  }
+  f.Score(1, 12, 3, 0.8f);  // a particle of group 1 alone stays
+  f.Write();
+  f.ws.Settings.IgnoreSmallMPs = 1;
+  TestHost host;
+  ASSERT_TRUE(CalculateParticles(f.ws, host, Pipeline::VEX));
+  ASSERT_EQ(f.ws.MPcount, 2u);
+  EXPECT_EQ(f.ws.MPlist[0].rsC, 0u);
+  EXPECT_EQ(f.ws.MPlist[0].nPixel, 2);
+  EXPECT_EQ(f.ws.MPlist[1].rsG, 1u);
+  EXPECT_EQ(MaxFitEntryAt(f.ws, 6, 3)->Pno, 0);
+  EXPECT_EQ(MaxFitEntryAt(f.ws, 12, 3)->Pno, 1);
+}
+
 TEST(CalculateParticles, DominantReferenceIsTheBestFirstScoreAboveItsSeedThreshold) {
   ProbFixture f(16, 1, 1, {0, 0});
   f.Score(0, 3, 3, 0.9f);
