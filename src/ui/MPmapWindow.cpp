@@ -416,6 +416,18 @@ void MPmapWindow::KOLpipelineCalculateBitBtnClick() {
   RefillTable();
 }
 
+void MPmapWindow::CrossHairAlongEdges() {
+  // After a full map the cross-hair waits along the lower and left edges of its box
+  // until a pixel is chosen.
+  const double r = desktop_.ws.FPAresolution;
+  const auto& b = desktop_.ws.CrossHairBox;
+  xProbSeries->setData(QVector<double>{b[0] * r, b[0] * r}, QVector<double>{b[2] * r, b[3] * r},
+                       true);
+  yProbSeries->setData(QVector<double>{b[0] * r, b[1] * r}, QVector<double>{b[2] * r, b[2] * r},
+                       true);
+  autoMPChart->replot();
+}
+
 void MPmapWindow::ShowMapBitBtnClick() {
   Workspace& ws = desktop_.ws;
   auto cells = ShowAllMap(ws, desktop_.host, WhatToShow());
@@ -424,14 +436,7 @@ void MPmapWindow::ShowMapBitBtnClick() {
   ClearGrid();
   ws.CurrentMP = -1;
   DrawFullMap(*cells);
-  // The cross-hair waits along the lower and left edges until a pixel is chosen.
-  const double r = ws.FPAresolution;
-  const auto& b = ws.CrossHairBox;
-  xProbSeries->setData(QVector<double>{b[0] * r, b[0] * r}, QVector<double>{b[2] * r, b[3] * r},
-                       true);
-  yProbSeries->setData(QVector<double>{b[0] * r, b[1] * r}, QVector<double>{b[2] * r, b[2] * r},
-                       true);
-  autoMPChart->replot();
+  CrossHairAlongEdges();
   UpdateTileInfos();
   desktop_.host.SetBusy(false);
   show();
@@ -464,13 +469,7 @@ void MPmapWindow::LimitMapSpeedButtonClick() {
   desktop_.host.SetBusy(true);
   ClearGrid();
   DrawFullMap(*cells);
-  const double r = ws.FPAresolution;
-  const auto& b = ws.CrossHairBox;
-  xProbSeries->setData(QVector<double>{b[0] * r, b[0] * r}, QVector<double>{b[2] * r, b[3] * r},
-                       true);
-  yProbSeries->setData(QVector<double>{b[0] * r, b[1] * r}, QVector<double>{b[2] * r, b[2] * r},
-                       true);
-  autoMPChart->replot();
+  CrossHairAlongEdges();
   UpdateTileInfos();
   desktop_.host.SetBusy(false);
 }

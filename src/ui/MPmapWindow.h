@@ -136,6 +136,7 @@ class MPmapWindow : public QWidget {
   void FitAxes(int x0, int x1, int y0, int y1);
   void KeepAspect();
   void DrawCrossHair();
+  void CrossHairAlongEdges();
   void AfterPixelMove(bool fromClick);
   void AfterEdit(bool refillTable);
   void RefillTable();

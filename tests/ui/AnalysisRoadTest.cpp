@@ -6,6 +6,7 @@
 #include <QTest>
 #include <filesystem>
 
+#include "DemoDesktop.h"
 #include "QtTestEnvironment.h"
 #include "import/DemoSample.h"
 #include "ui/HeatMapWindow.h"
@@ -64,18 +65,8 @@ TEST(AnalysisRoad, AListClickAfterTheAnalysisShowsThatReferencesMap) {
 // names no project, since none was written.
 TEST(AnalysisRoad, AnAbortedAnalysisSaysSoAndClaimsNoProject) {
   DesktopFixture f;
-  DemoSampleOptions options;
-  options.TilesM = 3;
-  options.TilesN = 1;
-  options.FpaSize = 16;
-  options.Bands = 120;
-  DemoSample sample = WriteDemoSample(f.dir / "demo", options);
+  LoadDemo(f, "demo", 3, 1, 16, 120);
   ui::MainWindow& w = *f.desktop->Main;
-  f.host.OpenAnswers.push_back(sample.TileFiles);
-  QTest::mouseClick(w.LoadConvertedMosaicBitBtn, Qt::LeftButton);
-  f.host.OpenAnswers.push_back({sample.LibraryFile});
-  f.host.ReferenceModesAnswers.push_back(ReferenceModesChoice{"A", "A"});
-  QTest::mouseClick(w.LoadRefSpecBitBtn, Qt::LeftButton);
   const QString caption = w.windowTitle();
   f.host.SaveAnswers.push_back(f.dir / "demo/aborted.ini");
   f.host.OnProcessEvents = [&](int) { f.ws.AbortProcess = true; };

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "DemoDesktop.h"
 #include "QtTestEnvironment.h"
 #include "core/BinaryIO.h"
 #include "import/DemoSample.h"
@@ -82,13 +83,8 @@ TEST(BatchWindow, ABrokenEntryIsLoggedAndTheBatchGoesOn) {
 // a results file, grades two rows with the slider and saves the graded file.
 TEST(PipelineWindows, ExportAndReview) {
   DesktopFixture f;
-  const DemoSample s = SmallSample(f.dir / "s", 3);
+  LoadDemo(f, "s", 2, 1, 16, 120, 3);
   ui::MainWindow& w = *f.desktop->Main;
-  f.host.OpenAnswers.push_back(s.TileFiles);
-  QTest::mouseClick(w.LoadConvertedMosaicBitBtn, Qt::LeftButton);
-  f.host.OpenAnswers.push_back({s.LibraryFile});
-  f.host.ReferenceModesAnswers.push_back(ReferenceModesChoice{"A", "A"});
-  QTest::mouseClick(w.LoadRefSpecBitBtn, Qt::LeftButton);
   const std::string project = f.dir / "s/p.ini";
   f.host.SaveAnswers.push_back(project);
   QTest::mouseClick(w.AnalyzeForProbabilityBitBtn, Qt::LeftButton);

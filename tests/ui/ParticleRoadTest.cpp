@@ -8,6 +8,7 @@
 #include <QToolButton>
 #include <filesystem>
 
+#include "DemoDesktop.h"
 #include "QtTestEnvironment.h"
 #include "core/BinaryIO.h"
 #include "core/TextFile.h"
@@ -40,18 +41,8 @@ QPoint ChartPoint(const ui::MPmapWindow& m, const Workspace& ws, int x, int y) {
 // A demo sample analysed through the main window, with its project saved.
 struct AnalysedDesktop : DesktopFixture {
   AnalysedDesktop() {
-    DemoSampleOptions options;
-    options.TilesM = 2;
-    options.TilesN = 2;
-    options.FpaSize = 64;
-    options.Bands = 200;
-    sample = WriteDemoSample(dir / "demo", options);
+    sample = LoadDemo(*this, "demo", 2, 2, 64, 200);
     ui::MainWindow& w = *desktop->Main;
-    host.OpenAnswers.push_back(sample.TileFiles);
-    QTest::mouseClick(w.LoadConvertedMosaicBitBtn, Qt::LeftButton);
-    host.OpenAnswers.push_back({sample.LibraryFile});
-    host.ReferenceModesAnswers.push_back(ReferenceModesChoice{"A", "A"});
-    QTest::mouseClick(w.LoadRefSpecBitBtn, Qt::LeftButton);
     host.SaveAnswers.push_back(dir / "demo/project.ini");
     QTest::mouseClick(w.AnalyzeForProbabilityBitBtn, Qt::LeftButton);
   }

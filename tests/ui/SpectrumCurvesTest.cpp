@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "DemoDesktop.h"
 #include "QtTestEnvironment.h"
 #include "import/DemoSample.h"
 #include "ui/MainWindow.h"
@@ -18,17 +19,8 @@ namespace {
 // library colour, named in the legend, and each running along the wavenumbers.
 TEST(SpectrumCurves, OneCurvePerCheckedReference) {
   DesktopFixture f;
-  DemoSampleOptions o;
-  o.TilesM = o.TilesN = 1;
-  o.FpaSize = 16;
-  o.Bands = 150;
-  const DemoSample s = WriteDemoSample(f.dir / "d", o);
+  LoadDemo(f, "d", 1, 1, 16, 150);
   ui::MainWindow& w = *f.desktop->Main;
-  f.host.OpenAnswers.push_back(s.TileFiles);
-  QTest::mouseClick(w.LoadConvertedMosaicBitBtn, Qt::LeftButton);
-  f.host.OpenAnswers.push_back({s.LibraryFile});
-  f.host.ReferenceModesAnswers.push_back(ReferenceModesChoice{"A", "A"});
-  QTest::mouseClick(w.LoadRefSpecBitBtn, Qt::LeftButton);
   ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
   w.ChoseRefSpecCheckListBox->item(2)->setCheckState(Qt::Unchecked);
   w.ShowOneManyRefSpecRadioGroup->Item(1)->click();
