@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "analysis/AnalysisMask.h"
 #include "analysis/CorrelationAnalysis.h"
 #include "cli/CliAnalysis.h"
 #include "cli/CliContext.h"
@@ -11,6 +12,7 @@
 #include "cli/JsonOutput.h"
 #include "library/RefSpecLoader.h"
 #include "project/ProjectFile.h"
+#include "tiles/Mosaic.h"
 
 namespace pelora {
 
@@ -23,6 +25,7 @@ struct AnalyzeOptions {
   bool WholeRange = false;
   std::string Ranges, Weights;
   std::string Project;
+  int OverviewBand = -1;  // -1: the band the mosaic load chose
   std::vector<std::string> Tiles;
 };
 
@@ -32,6 +35,13 @@ void RunAnalyze(CliContext& ctx, const AnalyzeOptions& o) {
   // Option texts are checked before any file is read or written.
   const RangeCells ranges = o.Ranges.empty() ? RangeCells{} : ParseRangeCells(o.Ranges, "--ranges");
   LoadMosaicForCli(ws, ctx, o.Tiles);
+  if (o.OverviewBand >= 0) {
+    if (static_cast<std::size_t>(o.OverviewBand) >= ws.WaveNo.size())
+      throw RangeError("--overview-band: band " + std::to_string(o.OverviewBand) +
+                       " does not exist; the tiles hold " + std::to_string(ws.WaveNo.size()) +
+                       " bands (0 to " + std::to_string(ws.WaveNo.size() - 1) + ")");
+    ReloadAllTiles(ws, ctx.Host, o.OverviewBand);
+  }
 
   ReferenceModesChoice modes;
   modes.RawMode = o.RawMode.empty() ? ReadRefSpecFileMode(o.Library) : o.RawMode;
@@ -62,6 +72,12 @@ void RunAnalyze(CliContext& ctx, const AnalyzeOptions& o) {
     return;
   }
   if (!result.Unmatched.empty()) ctx.ExitCode = 1;  // part of the asked work was left out
+  const AnalysisMaskCount mask = CountAnalysisMask(ws);
+  // The count goes to stderr: stdout keeps one line per reference for scripts.
+  if (!ctx.Quiet) std::fprintf(stderr, "pelora-cli: %s\n", AnalysisMaskText(ws, mask).c_str());
+  if (auto warning = AnalysisMaskWarning(ws, mask))
+    std::fprintf(stderr, "pelora-cli: warning: %s; choose another band with --overview-band\n",
+                 warning->c_str());
   if (ctx.Json) {
     Json refs = Json::array(), written = Json::array(), unmatched = Json::array();
     for (std::uint32_t b = 0; b < ws.RefSpec.size(); ++b)
@@ -76,6 +92,10 @@ void RunAnalyze(CliContext& ctx, const AnalyzeOptions& o) {
     Json j = JsonResult();
     j["project"] = o.Project.empty() ? Json(nullptr) : Json(ws.ProjectFileName);
     j["tiles_done"] = result.TilesDone;
+    j["overview_band"] = ws.OverviewBand;
+    j["covered_pixels"] = mask.Covered;
+    j["analysed_pixels"] = mask.Analysed();
+    j["masked_pixels"] = mask.Skipped;
     j["references"] = refs;
     j["unmatched"] = unmatched;
     j["written"] = written;
@@ -109,6 +129,10 @@ void AddAnalyzeCommand(CLI::App& app, CliContext& ctx) {
                   "weights R1raw,R1d1,R1d2,R2raw,R2d1,R2d2 (default: the user defaults)");
   cmd->add_option("--project", o->Project,
                   "save the project to this file; the probability files take its name");
+  cmd->add_option("--overview-band", o->OverviewBand,
+                  "the band whose values above 0 mark the pixels analysed (default: band 200, "
+                  "or the last band of shorter spectra)")
+      ->check(CLI::NonNegativeNumber);
   AddJsonFlag(*cmd, ctx);
   cmd->add_option("tiles", o->Tiles, "the converted tiles (.spe) of the mosaic")->required();
   cmd->callback([&ctx, o] { RunAnalyze(ctx, *o); });

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
+#include "analysis/AnalysisMask.h"
 #include "analysis/CorrelationAnalysis.h"
 #include "analysis/HeatMapCells.h"
 #include "analysis/ProbabilityMap.h"
@@ -599,6 +600,10 @@ void MainWindow::AnalyzeForProbabilityBitBtnClick() {
     return;
   }
   if (!result.Completed) return;
+  // What the overview mask left out, where the analyst looks after a run.
+  const AnalysisMaskCount mask = CountAnalysisMask(ws_);
+  const auto warning = AnalysisMaskWarning(ws_, mask);
+  host_.SetState(warning ? "Warning: " + *warning : AnalysisMaskText(ws_, mask));
   UpdateProbMap(true);
   StringGridCorUpdate();
   desktop_.HeatMap->SetScore(ProbScoreText(ws_));

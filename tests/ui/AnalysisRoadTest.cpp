@@ -41,6 +41,8 @@ TEST(AnalysisRoad, AListClickAfterTheAnalysisShowsThatReferencesMap) {
   QTest::mouseClick(w.AnalyzeForProbabilityBitBtn, Qt::LeftButton);
   ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
   ASSERT_TRUE(f.ws.ProbMapLoaded);
+  EXPECT_EQ(f.host.States.back().rfind("analysed 512 of 512 covered pixels", 0), 0u)
+      << f.host.States.back();
   ui::HeatMapWindow& h = *f.desktop->HeatMap;
   EXPECT_TRUE(h.isVisible());
   ASSERT_EQ(h.Grid().nx, 32);

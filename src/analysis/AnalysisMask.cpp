@@ -1,0 +1,44 @@
+#include "analysis/AnalysisMask.h"
+
+#include "core/NumberFormat.h"
+
+namespace pelora {
+
+AnalysisMaskCount CountAnalysisMask(const Workspace& ws) {
+  AnalysisMaskCount c;
+  const int f = ws.FPAsize;
+  for (const TileType& t : ws.FPAtiles)
+    for (int i = 0; i < f; ++i)
+      for (int j = 0; j < f; ++j) {
+        const int x = t.iZero + i, y = t.jZero + j;
+        if (!ws.OverviewMap.Contains(x, y)) continue;
+        ++c.Covered;
+        // The rule of the analysis itself: a pixel takes part when its value is above 0.
+        if (!(ws.OverviewMap(x, y) > 0)) ++c.Skipped;
+      }
+  return c;
+}
+
+std::string OverviewBandText(const Workspace& ws) {
+  if (ws.OverviewBand < 0) return "the overview band";
+  std::string t = "band " + std::to_string(ws.OverviewBand);
+  if (static_cast<std::size_t>(ws.OverviewBand) < ws.WaveNo.size())
+    t += " at " + FormatFixed(ws.WaveNo[static_cast<std::size_t>(ws.OverviewBand)], 0, '.') +
+         " cm\u207b\u00b9";
+  return t;
+}
+
+std::string AnalysisMaskText(const Workspace& ws, const AnalysisMaskCount& c) {
+  return "analysed " + std::to_string(c.Analysed()) + " of " + std::to_string(c.Covered) +
+         " covered pixels; the overview mask (" + OverviewBandText(ws) + ") skipped " +
+         std::to_string(c.Skipped);
+}
+
+std::optional<std::string> AnalysisMaskWarning(const Workspace& ws, const AnalysisMaskCount& c) {
+  if (c.Covered == 0 || 2 * c.Skipped <= c.Covered) return std::nullopt;
+  return "the overview mask (" + OverviewBandText(ws) + ") leaves " + std::to_string(c.Skipped) +
+         " of " + std::to_string(c.Covered) +
+         " covered pixels out of the analysis, since their value in that band is not above 0";
+}
+
+}  // namespace pelora
