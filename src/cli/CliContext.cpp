@@ -61,4 +61,15 @@ std::pair<int, int> ParsePair(const std::string& text, const std::string& option
   return {static_cast<int>(*a), static_cast<int>(*b)};
 }
 
+void AddProjectRepairOptions(CLI::App& cmd, CliContext& ctx) {
+  cmd.add_option_function<std::string>(
+         "--tile-dir", [&ctx](const std::string& folder) { ctx.Host.FolderAnswer = folder; },
+         "new folder of the tiles when they were moved")
+      ->check(CLI::ExistingDirectory);
+  cmd.add_option_function<std::string>(
+         "--library", [&ctx](const std::string& file) { ctx.Host.OpenAnswer = {file}; },
+         "new reference spectra file when it was moved")
+      ->check(CLI::ExistingFile);
+}
+
 }  // namespace pelora

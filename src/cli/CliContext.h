@@ -50,6 +50,9 @@ const std::vector<CommandAdder>& RegisteredCommands();
 
 // The --json flag every command that produces a result takes.
 void AddJsonFlag(CLI::App& cmd, CliContext& ctx);
+// --tile-dir and --library of a command that loads a project: where its moved files are now
+// (the project's own folder is looked at first, without them).
+void AddProjectRepairOptions(CLI::App& cmd, CliContext& ctx);
 
 // "X,Y" -> two integers; CLI::ValidationError otherwise.
 std::pair<int, int> ParsePair(const std::string& text, const std::string& option);

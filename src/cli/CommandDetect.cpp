@@ -46,6 +46,7 @@ void AddDetectCommand(CLI::App& app, CliContext& ctx) {
   cmd->add_option("--project", a->Project, "analysed project (.ini)")
       ->required()
       ->check(CLI::ExistingFile);
+  AddProjectRepairOptions(*cmd, ctx);
   cmd->add_option("--pipeline", a->Pipeline, "vex (default) or kol")
       ->check(CLI::IsMember({"vex", "kol"}));
   cmd->add_option("--field", a->Field,

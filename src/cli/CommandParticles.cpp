@@ -23,6 +23,7 @@ void AddParticlesCommand(CLI::App& app, CliContext& ctx) {
   cmd->add_option("--project", a->Project, "analysed project (.ini)")
       ->required()
       ->check(CLI::ExistingFile);
+  AddProjectRepairOptions(*cmd, ctx);
   cmd->add_option("--pmp", a->In, "particle data file to read (.pmp)")
       ->required()
       ->check(CLI::ExistingFile);

@@ -23,6 +23,7 @@ void AddPipelineExportCommand(CLI::App& app, CliContext& ctx) {
   cmd->add_option("--project", args->Project, "analysed project (.ini)")
       ->required()
       ->check(CLI::ExistingFile);
+  AddProjectRepairOptions(*cmd, ctx);
   cmd->add_option("OUT", args->Out, "export file to write (.csv)")->required();
   AddJsonFlag(*cmd, ctx);
   cmd->callback([args, &ctx] {

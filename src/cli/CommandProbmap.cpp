@@ -94,6 +94,7 @@ void AddProbmapCommand(CLI::App& app, CliContext& ctx) {
   cmd->add_option("--project", o->Project, "project file (.ini)")
       ->required()
       ->check(CLI::ExistingFile);
+  AddProjectRepairOptions(*cmd, ctx);
   cmd->add_option("--ref", o->Ref, "library index of the reference, from 0")
       ->required()
       ->check(CLI::NonNegativeNumber);

@@ -52,6 +52,7 @@ void AddReweightCommand(CLI::App& app, CliContext& ctx) {
   cmd->add_option("--project", o->Project, "project file (.ini)")
       ->required()
       ->check(CLI::ExistingFile);
+  AddProjectRepairOptions(*cmd, ctx);
   cmd->add_option("--weights", o->Weights, "weights R1raw,R1d1,R1d2,R2raw,R2d1,R2d2")->required();
   AddJsonFlag(*cmd, ctx);
   cmd->callback([&ctx, o] { RunReweight(ctx, *o); });

@@ -67,9 +67,10 @@ PathRepairAnswer CliHost::RepairProjectPaths(const PathRepairQuestion& question)
   PathRepairAnswer answer;
   if (question.TilesMissing) {
     if (!FolderAnswer)
-      throw IoError(FileMessage(question.OldTileFolder,
-                                "the project's tile files are not in this folder any more; give "
-                                "their new folder with --tile-dir"));
+      throw IoError(FileMessage(
+          question.MissingTileFile.empty() ? question.OldTileFolder : question.MissingTileFile,
+          "the project's tile file is not there, nor beside the project; "
+          "give the tiles' new folder with --tile-dir"));
     answer.TileFolder = FolderAnswer;
   }
   if (question.LibraryMissing) {

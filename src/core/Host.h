@@ -42,6 +42,7 @@ struct PathRepairQuestion {
   std::vector<std::string> TileLines;     // the three lines about the tile files
   std::vector<std::string> LibraryLines;  // the two lines about the library file
   std::string OldTileFolder;              // folder of the last missing tile
+  std::string MissingTileFile;            // the last missing tile, as the project names it
   std::string OldLibraryFile;
 };
 

@@ -24,6 +24,7 @@ PathRepairQuestion FindMovedProjectFiles(Workspace& ws) {
     ws.ProjectPathsChanged = true;
     ws.MissingTileIndex = static_cast<std::uint16_t>(k);
     q.TilesMissing = true;
+    q.MissingTileFile = name;
     q.TileLines = {"The file path " + FolderOf(name) + " is not valid",
                    "You probably have moved the files. To rectify this issue, you need to show "
                    "Pelora where to find "
@@ -66,9 +67,56 @@ void SetNewRefSpecFile(Workspace& ws, const std::string& file) {
   ws.ProjectPathsChanged = true;
 }
 
+namespace {
+
+// Where a file named in a project may lie when it is not where the name says: a
+// relative name taken from the project's own folder, or the bare name beside it.
+std::string BesideTheProject(const std::string& projectFolder, const std::string& name) {
+  if (projectFolder.empty()) return {};
+  if (!name.empty() && name.front() != '/') {
+    const std::string relative = JoinPath(projectFolder, name);
+    if (FileExists(relative)) return relative;
+  }
+  const std::string beside = JoinPath(projectFolder, FileNameOf(name));
+  return FileExists(beside) ? beside : std::string();
+}
+
+}  // namespace
+
 void RepairProjectPaths(Workspace& ws, Host& host) {
   PathRepairQuestion q = FindMovedProjectFiles(ws);
   if (!ws.ProjectPathsChanged) return;
+  // A project moved together with its files (or made with names relative to another
+  // folder) finds them in its own folder; only what is not there is asked for.
+  const std::string projectFolder =
+      ws.ProjectFileName.empty() ? std::string() : FolderOf(ExpandFileName(ws.ProjectFileName));
+  bool repaired = false;
+  if (q.TilesMissing && !ws.FPAtiles.empty()) {
+    bool allThere = true;
+    std::vector<std::string> found;
+    for (const TileType& t : ws.FPAtiles) {
+      found.push_back(FileExists(t.FPAfileName) ? t.FPAfileName
+                                                : BesideTheProject(projectFolder, t.FPAfileName));
+      allThere = allThere && !found.back().empty();
+    }
+    if (allThere) {
+      for (std::size_t k = 0; k < found.size(); ++k) ws.FPAtiles[k].FPAfileName = found[k];
+      ws.NewTileDirectory = FolderOf(found.front());
+      repaired = true;
+    }
+  }
+  if (q.LibraryMissing) {
+    const std::string library = BesideTheProject(projectFolder, ws.RefSpecFile);
+    if (!library.empty()) {
+      ws.RefSpecFile = library;
+      repaired = true;
+    }
+  }
+  if (repaired) {
+    q = FindMovedProjectFiles(ws);
+    ws.ProjectPathsChanged = true;  // the project is saved again with the names that work
+    if (!q.TilesMissing && !q.LibraryMissing) return;
+  }
   PathRepairAnswer a = host.RepairProjectPaths(q);
   if (a.TileFolder) SetNewTileDirectory(ws, *a.TileFolder);
   if (a.LibraryFile) SetNewRefSpecFile(ws, *a.LibraryFile);

@@ -54,5 +54,38 @@ TEST(AnalysisMask, CountedWarnedAndChosen) {
   }
 }
 
+// A project made with names relative to its own folder is found from anywhere; tiles
+// that moved elsewhere are named when missing and found again with --tile-dir.
+TEST(ProjectPaths, RelativeNamesAndMovedTiles) {
+  test::TempDir dir;
+  auto sh = [&](const std::string& cd, const std::string& args) {
+    const std::string cmd = "cd '" + dir.Path() + cd +
+                            "' && '" PELORA_CLI "' --quiet --settings u.usd " + args +
+                            " >out.txt 2>err.txt";
+    const int rc = std::system(cmd.c_str());
+    return CliRun{WIFEXITED(rc) ? WEXITSTATUS(rc) : -1,
+                  test::ReadBytes(dir.Path() + cd + "/err.txt")};
+  };
+  ASSERT_EQ(sh("", "demo-data --tiles 2x1 --fpa 16 --bands 120 an").status, 0);
+  const std::string tiles = "demo_xy_0000_0000.spe demo_xy_0001_0000.spe";
+  ASSERT_EQ(
+      sh("/an", "analyze --library DemoReferenceSpectra.txt --project rel.ini " + tiles).status, 0);
+  CliRun r = sh("", "detect --project an/rel.ini --csv r.csv");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(std::filesystem::exists(dir / "r.csv"));
+
+  std::filesystem::create_directories(dir / "elsewhere");
+  for (const char* f : {"demo_xy_0000_0000.spe", "demo_xy_0000_0000.wno", "demo_xy_0001_0000.spe",
+                        "demo_xy_0001_0000.wno", "MachineTypeData.ini"})
+    std::filesystem::rename(dir / (std::string("an/") + f), dir / (std::string("elsewhere/") + f));
+  r = sh("", "detect --project an/rel.ini --csv r2.csv");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("an/demo_xy_0001_0000.spe"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("--tile-dir"), std::string::npos) << r.err;
+  r = sh("", "detect --project an/rel.ini --tile-dir elsewhere --csv r2.csv");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(std::filesystem::exists(dir / "r2.csv"));
+}
+
 }  // namespace
 }  // namespace pelora

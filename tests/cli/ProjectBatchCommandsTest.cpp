@@ -159,12 +159,8 @@ TEST_F(ProjectBatchCommands, MovedProjectNeedsTheNewPlacesAndKeepsThem) {
                 .status,
             0);
   fs::rename(dir.Path() + "a", dir.Path() + "moved");
-  CliRun missing = Cli("project --project moved/p.ini");
-  EXPECT_EQ(missing.status, 1);
-  EXPECT_THAT(missing.err, HasSubstr("--tile-dir"));
-
-  CliRun repaired = Cli(
-      "project --project moved/p.ini --tile-dir moved --library moved/DemoReferenceSpectra.txt");
+  // Moved together with its files: found beside the project, repaired and saved.
+  CliRun repaired = Cli("project --project moved/p.ini");
   ASSERT_EQ(repaired.status, 0) << repaired.err;
   EXPECT_THAT(repaired.out, HasSubstr("moved paths repaired and saved"));
   // Saved back: the next load needs no help.
