@@ -99,7 +99,7 @@ seed fuzz_particles "$demo/P.pmp"
 seed fuzz_prob "$demo/PProb0.prp"
 seed fuzz_ground_truth "$demo/GroundTruth.csv"
 seed fuzz_batch_manifest "$seeds/manifest.txt"
-prefixed fuzz_refspec '\020' "$demo/DemoReferenceSpectra.txt" "$real"/library/*.txt
+prefixed fuzz_reference_library '\020' "$demo/DemoReferenceSpectra.txt" "$real"/library/*.txt
 prefixed fuzz_project '.' "$demo/P.ini"
 join fuzz_pipeline results-grades "$seeds/results.txt" "$seeds/grades.txt"
 join fuzz_envi_data agilent "$real/agilent/4_noimage_agg256.hdr" "$real/agilent/4_noimage_agg256.dat"

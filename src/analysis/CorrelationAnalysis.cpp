@@ -5,9 +5,9 @@
 #include <cstdio>
 
 #include "analysis/CorrelationEngine.h"
+#include "analysis/ProbRecordWriter.h"
 #include "analysis/ProbabilityFile.h"
 #include "analysis/ProbabilityMap.h"
-#include "analysis/ProbRecordWriter.h"
 #include "core/FileCommit.h"
 #include "core/LongOperation.h"
 #include "core/Paths.h"

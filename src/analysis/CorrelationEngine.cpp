@@ -177,11 +177,13 @@ bool HasAvx2() {
   return avx2;
 }
 #else
-void ShiftedBandSumsAvx2(const float* src, int np, const double* shift, double* col,
-                         double* run1, double* run2) {
+void ShiftedBandSumsAvx2(const float* src, int np, const double* shift, double* col, double* run1,
+                         double* run2) {
   ShiftedBandSums(src, np, shift, col, run1, run2);
 }
-bool HasAvx2() { return false; }
+bool HasAvx2() {
+  return false;
+}
 #endif
 
 using ShiftedBandKernel = void (*)(const float*, int, const double*, double*, double*, double*);

@@ -32,8 +32,9 @@ void ByteWriter::ShortString(const std::string& s, std::size_t n) {
 
 void ByteReader::Need(std::size_t n) const {
   if (n > size_ - pos_)
-    throw IoError(FileMessage(name_, "ends at byte " + std::to_string(size_) + " where " + std::to_string(n) +
-                                         " more bytes were expected at byte " + std::to_string(pos_)));
+    throw IoError(FileMessage(name_, "ends at byte " + std::to_string(size_) + " where " +
+                                         std::to_string(n) + " more bytes were expected at byte " +
+                                         std::to_string(pos_)));
 }
 void ByteReader::Raw(void* out, std::size_t n) {
   Need(n);
@@ -82,11 +83,13 @@ std::string ByteReader::ShortString(std::size_t n) {
   pos_ += n + 1;
   return s;
 }
-void ByteReader::Floats(float* out, std::size_t count) { Raw(out, count * 4); }
+void ByteReader::Floats(float* out, std::size_t count) {
+  Raw(out, count * 4);
+}
 void ByteReader::Seek(std::size_t pos) {
   if (pos > size_)
-    throw IoError(FileMessage(name_, "position " + std::to_string(pos) + " is past its end at " +
-                                         std::to_string(size_)));
+    throw IoError(FileMessage(
+        name_, "position " + std::to_string(pos) + " is past its end at " + std::to_string(size_)));
   pos_ = pos;
 }
 
@@ -107,7 +110,8 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
   // A folder opens as a stream on some systems, and its length is no byte count.
   RefuseNonFile(path);
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw IoError(FileMessage(path, "cannot be opened: " + std::generic_category().message(errno)));
+  if (!in)
+    throw IoError(FileMessage(path, "cannot be opened: " + std::generic_category().message(errno)));
   in.seekg(0, std::ios::end);
   std::streamoff n = in.tellg();
   if (n < 0) throw IoError(FileMessage(path, "its length cannot be read"));
@@ -121,14 +125,15 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
 void ReadFileRange(const std::string& path, std::uintmax_t offset, void* out, std::size_t count) {
   RefuseNonFile(path);
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw IoError(FileMessage(path, "cannot be opened: " + std::generic_category().message(errno)));
+  if (!in)
+    throw IoError(FileMessage(path, "cannot be opened: " + std::generic_category().message(errno)));
   in.seekg(0, std::ios::end);
   const std::streamoff length = in.tellg();
   if (length < 0) throw IoError(FileMessage(path, "its length cannot be read"));
   auto size = static_cast<std::uintmax_t>(length);
   if (offset + count > size)
-    throw IoError(FileMessage(path, std::to_string(size) + " bytes is less than the " + std::to_string(offset + count) +
-                                        " bytes needed"));
+    throw IoError(FileMessage(path, std::to_string(size) + " bytes is less than the " +
+                                        std::to_string(offset + count) + " bytes needed"));
   in.seekg(static_cast<std::streamoff>(offset));
   if (!in.read(static_cast<char*>(out), static_cast<std::streamsize>(count)))
     throw IoError(FileMessage(path, "could not be read"));

@@ -8,7 +8,9 @@
 
 namespace pelora {
 
-std::string FormDefaultsFileName() { return (std::filesystem::current_path() / kDefaultsFileName).string(); }
+std::string FormDefaultsFileName() {
+  return (std::filesystem::current_path() / kDefaultsFileName).string();
+}
 
 void ReadDefaultsAtStart(Workspace& ws) {
   if (ws.DefaultsFileName.empty()) ws.DefaultsFileName = FormDefaultsFileName();

@@ -22,7 +22,9 @@ class Map2D {
 
   // Resizing keeps no old content: every map array is rebuilt whole when its extent changes.
   void Resize(int nx, int ny, const T& fill = T()) {
-    if (nx < 0 || ny < 0) throw RangeError("map size " + std::to_string(nx) + " x " + std::to_string(ny) + " is negative");
+    if (nx < 0 || ny < 0)
+      throw RangeError("map size " + std::to_string(nx) + " x " + std::to_string(ny) +
+                       " is negative");
     if (static_cast<long long>(nx) * ny > kMaxMapPixels)
       throw RangeError("a map of " + std::to_string(nx) + " x " + std::to_string(ny) +
                        " pixels is larger than the " + std::to_string(kMaxMapPixels) +
@@ -57,14 +59,16 @@ class Map2D {
   T* Data() { return cells_.data(); }
   const T* Data() const { return cells_.data(); }
   std::size_t Index(long x, long y) const {
-    return static_cast<std::size_t>(x) * static_cast<std::size_t>(ny_) + static_cast<std::size_t>(y);
+    return static_cast<std::size_t>(x) * static_cast<std::size_t>(ny_) +
+           static_cast<std::size_t>(y);
   }
 
  private:
   void Check(long x, long y) const {
     if (!Contains(x, y))
-      throw RangeError("map index [" + std::to_string(x) + "][" + std::to_string(y) + "] is outside the map of " +
-                       std::to_string(nx_) + " x " + std::to_string(ny_));
+      throw RangeError("map index [" + std::to_string(x) + "][" + std::to_string(y) +
+                       "] is outside the map of " + std::to_string(nx_) + " x " +
+                       std::to_string(ny_));
   }
   int nx_ = 0;
   int ny_ = 0;

@@ -20,8 +20,9 @@ std::vector<std::uint8_t> SettingsToBytes(const AnalysisSettings& s) {
   for (auto v : s.NoiseBoundaries) w.F32(v);
   for (auto v : s.MaxSignalRange) w.F32(v);
   w.F32(s.NoiceToMaxSignal);
-  for (bool b : {s.Include2ndDerivative, s.SuppressNegativeCorrelation, s.ExcludeCO2, s.JoinParticlesInGroups,
-                 s.FillParticleBoundaries, s.MakeSP1whileConvert, s.MakeSP2whileConvert})
+  for (bool b : {s.Include2ndDerivative, s.SuppressNegativeCorrelation, s.ExcludeCO2,
+                 s.JoinParticlesInGroups, s.FillParticleBoundaries, s.MakeSP1whileConvert,
+                 s.MakeSP2whileConvert})
     w.Bool(b);
   w.U8(s.IgnoreSmallMPs);
   w.F32(s.HeatMapBoundaryMinScore);
@@ -29,9 +30,11 @@ std::vector<std::uint8_t> SettingsToBytes(const AnalysisSettings& s) {
   return w.Take();
 }
 
-AnalysisSettings SettingsFromBytes(const std::vector<std::uint8_t>& bytes, const std::string& fileName) {
+AnalysisSettings SettingsFromBytes(const std::vector<std::uint8_t>& bytes,
+                                   const std::string& fileName) {
   if (bytes.size() < kSettingsRecordSize)
-    throw IoError(FileMessage(fileName, std::to_string(bytes.size()) + " bytes is less than the settings record of " +
+    throw IoError(FileMessage(fileName, std::to_string(bytes.size()) +
+                                            " bytes is less than the settings record of " +
                                             std::to_string(kSettingsRecordSize) + " bytes"));
   ByteReader r(bytes.data(), bytes.size(), fileName);
   // Each Single is checked as it is read, named by its field and byte offset.
@@ -57,8 +60,9 @@ AnalysisSettings SettingsFromBytes(const std::vector<std::uint8_t>& bytes, const
   pair(s.NoiseBoundaries, "NoiseBoundaries");
   pair(s.MaxSignalRange, "MaxSignalRange");
   s.NoiceToMaxSignal = real("NoiceToMaxSignal");
-  for (bool* b : {&s.Include2ndDerivative, &s.SuppressNegativeCorrelation, &s.ExcludeCO2, &s.JoinParticlesInGroups,
-                  &s.FillParticleBoundaries, &s.MakeSP1whileConvert, &s.MakeSP2whileConvert})
+  for (bool* b : {&s.Include2ndDerivative, &s.SuppressNegativeCorrelation, &s.ExcludeCO2,
+                  &s.JoinParticlesInGroups, &s.FillParticleBoundaries, &s.MakeSP1whileConvert,
+                  &s.MakeSP2whileConvert})
     *b = r.Bool();
   s.IgnoreSmallMPs = r.U8();
   s.HeatMapBoundaryMinScore = real("HeatMapBoundaryMinScore");
@@ -67,7 +71,8 @@ AnalysisSettings SettingsFromBytes(const std::vector<std::uint8_t>& bytes, const
 }
 
 int DerivativeHalfWidth(int width) {
-  return static_cast<int>(std::nearbyint((width - 1) / 2.0));  // default rounding mode: half to even
+  return static_cast<int>(
+      std::nearbyint((width - 1) / 2.0));  // default rounding mode: half to even
 }
 
 }  // namespace pelora

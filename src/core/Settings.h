@@ -41,7 +41,8 @@ std::vector<std::uint8_t> SettingsToBytes(const AnalysisSettings& s);
 // Throws IoError when fewer than 100 bytes are given, RangeError naming the field and its
 // byte for a value outside its sound range (a Single that is not finite, a derivative
 // width that is not odd from 3 to 99).
-AnalysisSettings SettingsFromBytes(const std::vector<std::uint8_t>& bytes, const std::string& fileName);
+AnalysisSettings SettingsFromBytes(const std::vector<std::uint8_t>& bytes,
+                                   const std::string& fileName);
 
 // The derivative window takes an odd number of points, 3 to 99, centred on each point.
 constexpr bool DerivativeWidthValid(int width) {

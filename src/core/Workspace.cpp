@@ -5,7 +5,8 @@
 namespace pelora {
 
 void SetFPAsize(Workspace& ws, int size) {
-  if (size < 0 || size > 255) throw RangeError("FPA size " + std::to_string(size) + " is outside 0 to 255");
+  if (size < 0 || size > 255)
+    throw RangeError("FPA size " + std::to_string(size) + " is outside 0 to 255");
   ws.FPAsize = static_cast<std::uint8_t>(size);
   ws.FPAis16 = size == 16;
   ws.FPAis32 = size == 32;
@@ -13,9 +14,13 @@ void SetFPAsize(Workspace& ws, int size) {
   ws.FPAis128 = size == 128;
 }
 
-bool FPAsizeValid(const Workspace& ws) { return ws.FPAis16 || ws.FPAis32 || ws.FPAis64 || ws.FPAis128; }
+bool FPAsizeValid(const Workspace& ws) {
+  return ws.FPAis16 || ws.FPAis32 || ws.FPAis64 || ws.FPAis128;
+}
 
-void ClearTileCubes(Workspace& ws) { ws.CubeSPE.Clear(); }
+void ClearTileCubes(Workspace& ws) {
+  ws.CubeSPE.Clear();
+}
 
 void ClearDerivativeCubes(Workspace& ws) {
   ws.CubeSP1.Clear();

@@ -35,12 +35,12 @@ WindowStats StatsOf(const float* x, int n) {
 // first-level cache: per pixel the same sums in t order as the plain loop, so each
 // pixel's arithmetic, and so its result, is the same on every instruction set.
 struct CentreBand {
-  const float* src;      // the first record of the window
-  std::size_t pixels;    // values per record
-  const float* x;        // the window's wavenumbers
+  const float* src;    // the first record of the window
+  std::size_t pixels;  // values per record
+  const float* x;      // the window's wavenumbers
   int width;
   WindowStats w;
-  float* out;            // the centre band's record
+  float* out;  // the centre band's record
 };
 
 inline __attribute__((always_inline)) void CentreBandSums(const CentreBand& c) {
@@ -99,7 +99,7 @@ CentreBandKernel KernelFor(DerivativeKernel kernel) {
       return CentreBandBaseline;
     case DerivativeKernel::Avx2:
       return DerivativeKernelSupported(DerivativeKernel::Avx2) ? CentreBandAvx2
-                                                                : CentreBandBaseline;
+                                                               : CentreBandBaseline;
     case DerivativeKernel::Best:
       break;
   }

@@ -140,8 +140,9 @@ int CountBandRecords(const Workspace& ws, const std::string& speFile) {
 bool LoadConvertedTile(Workspace& ws, Host& host, const std::string& speFile) {
   if (!FPAsizeValid(ws)) ws.CubeSPE.Clear();
   int edge = CheckedEdge(ws);
-  int bands = TakeTileReadAhead(speFile, edge, ws.CubeSPE) ? ws.CubeSPE.Bands()
-                                                          : ReadTileCube(speFile, edge, ws.CubeSPE);
+  int bands = TakeTileReadAhead(speFile, edge, ws.CubeSPE)
+                  ? ws.CubeSPE.Bands()
+                  : ReadTileCube(speFile, edge, ws.CubeSPE);
   ws.DerivativesPending = true;  // until they are read or computed for these spectra
   ws.nWaveNo = static_cast<std::uint16_t>(bands);
   if (edge == 128 && ws.NoiseAvailable) {

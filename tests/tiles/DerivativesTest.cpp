@@ -154,8 +154,8 @@ TEST(Derivatives, FastPathEqualsThePlainLoopForAnyThreadCount) {
       SCOPED_TRACE(std::to_string(width) + " / " + std::to_string(threads));
       omp_set_num_threads(threads);
       // Every instruction set the processor runs gives the plain loop's bytes.
-      for (DerivativeKernel kernel : {DerivativeKernel::Best, DerivativeKernel::Baseline,
-                                      DerivativeKernel::Avx2}) {
+      for (DerivativeKernel kernel :
+           {DerivativeKernel::Best, DerivativeKernel::Baseline, DerivativeKernel::Avx2}) {
         if (!DerivativeKernelSupported(kernel)) continue;
         SCOPED_TRACE("kernel " + std::to_string(static_cast<int>(kernel)));
         SpectralCube sp1, sp2;
