@@ -342,7 +342,7 @@ void MPmapWindow::ClearGrid() {
   autoMPChart->replot();
 }
 
-void MPmapWindow::DrawFullMap(const std::vector<MapCell>& cells) {
+bool MPmapWindow::CoverActiveArea() {
   const Workspace& ws = desktop_.ws;
   area_ = ActiveArea(ws);
   const int w = std::max(area_.Width(), 0), h = std::max(area_.Height(), 0);
@@ -350,14 +350,21 @@ void MPmapWindow::DrawFullMap(const std::vector<MapCell>& cells) {
   auto* data = AutoMPmapSeries->data();
   if (w == 0 || h == 0) {
     data->clear();
-    autoMPChart->replot();
-    return;
+    return false;
   }
   const double r = ws.FPAresolution;
   data->setSize(w, h);
   data->setRange(QCPRange((area_.x0 + 0.5) * r, (area_.x1 + 0.5) * r),
                  QCPRange((area_.y0 + 0.5) * r, (area_.y1 + 0.5) * r));
   data->fill(std::numeric_limits<double>::quiet_NaN());
+  return true;
+}
+
+void MPmapWindow::DrawFullMap(const std::vector<MapCell>& cells) {
+  if (!CoverActiveArea()) {
+    autoMPChart->replot();
+    return;
+  }
   for (const MapCell& c : cells) SetCell(c.x, c.y, c.value);
   FitAxes(area_.x0, area_.x1, area_.y0, area_.y1);
   autoMPChart->replot();
@@ -763,25 +770,11 @@ void MPmapWindow::ZoomToParticle(const TableRowZoom& z) {
   ClearGrid();
   // The grid keeps covering the active area so that later edits land in it; only
   // the box is drawn and the axes show just the box.
-  area_ = ActiveArea(ws);
-  std::vector<MapCell> cells;
-  cells.reserve(z.Cells.size());
-  for (const auto& c : z.Cells) cells.push_back({c[0], c[1], c[2]});
-  const int w = std::max(area_.Width(), 0), h = std::max(area_.Height(), 0);
-  if (cells_.SizeX() != w || cells_.SizeY() != h) cells_ = Map2D<int>(w, h, -1);
-  cells_.Fill(-1);
-  const double r = ws.FPAresolution;
-  auto* data = AutoMPmapSeries->data();
-  data->setSize(w, h);
-  data->setRange(QCPRange((area_.x0 + 0.5) * r, (area_.x1 + 0.5) * r),
-                 QCPRange((area_.y0 + 0.5) * r, (area_.y1 + 0.5) * r));
-  data->fill(std::numeric_limits<double>::quiet_NaN());
-  for (const MapCell& c : cells) SetCell(c.x, c.y, c.value);
+  CoverActiveArea();
+  for (const auto& c : z.Cells) SetCell(c[0], c[1], c[2]);
   ws.CrossHairBox = {z.X0, z.X1 + 1, z.Y0, z.Y1 + 1};
   ws.MapOffset = ws.FPAresolution * 0.5f;
-  const CrossHairLines c = MPmapCrossHair(ws);
-  xProbSeries->setData(QVector<double>{c.vx1, c.vx2}, QVector<double>{c.vy1, c.vy2}, true);
-  yProbSeries->setData(QVector<double>{c.hx1, c.hx2}, QVector<double>{c.hy1, c.hy2}, true);
+  DrawCrossHair();
   FitAxes(z.X0, z.X1, z.Y0, z.Y1);
 }
 

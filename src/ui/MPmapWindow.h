@@ -128,6 +128,9 @@ class MPmapWindow : public QWidget {
   void FormClose();
   // The palette and the legend from the library; empties the grid.
   void ClearGrid();
+  // The grid and the chart's data sized to the area of active tiles, no cell drawn;
+  // false when there is no area.
+  bool CoverActiveArea();
   // Sizes the grid to the area of active tiles and draws the cells, later ones winning.
   void DrawFullMap(const std::vector<MapCell>& cells);
   // Draws cells into the grid as it is (the edits).
