@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "analysis/HeatMapCells.h"
-#include "import/DemoSample.h"
+#include "demo/DemoSample.h"
 #include "ui/HeatMapWindow.h"
 #include "ui/MainWindow.h"
 #include "ui/QtTestEnvironment.h"

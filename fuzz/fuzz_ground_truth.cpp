@@ -7,7 +7,7 @@
 #include "FuzzFiles.h"
 #include "cli/CliGroundTruth.h"
 #include "core/Errors.h"
-#include "import/DemoScore.h"
+#include "demo/DemoScore.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace pelora;

@@ -7,7 +7,7 @@
 #include "core/Errors.h"
 #include "core/NumberFormat.h"
 #include "core/TextFile.h"
-#include "import/DemoScore.h"
+#include "demo/DemoScore.h"
 
 namespace pelora {
 

@@ -8,7 +8,7 @@
 
 #include "cli/JsonOutput.h"
 #include "core/Workspace.h"
-#include "import/DemoSample.h"
+#include "demo/DemoSample.h"
 
 namespace pelora {
 

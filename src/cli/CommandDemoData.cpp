@@ -4,7 +4,7 @@
 
 #include "cli/CliContext.h"
 #include "cli/JsonOutput.h"
-#include "import/DemoSample.h"
+#include "demo/DemoSample.h"
 
 namespace pelora {
 namespace {

@@ -12,7 +12,7 @@
 #include "DemoDesktop.h"
 #include "QtTestEnvironment.h"
 #include "core/BinaryIO.h"
-#include "import/DemoSample.h"
+#include "demo/DemoSample.h"
 #include "ui/BRNpipelineResultsWindow.h"
 #include "ui/BatchWindow.h"
 #include "ui/MainWindow.h"

@@ -15,7 +15,7 @@
 #include "QtTestEnvironment.h"
 #include "core/BinaryIO.h"
 #include "core/TextFile.h"
-#include "import/DemoSample.h"
+#include "demo/DemoSample.h"
 #include "import/EnviReader.h"
 #include "import/ImportFixture.h"
 #include "import/ModeConversion.h"

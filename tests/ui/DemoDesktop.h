@@ -6,7 +6,7 @@
 #include <string>
 
 #include "QtTestEnvironment.h"
-#include "import/DemoSample.h"
+#include "demo/DemoSample.h"
 #include "ui/MainWindow.h"
 
 namespace pelora::test {

@@ -12,7 +12,7 @@
 #include "QtTestEnvironment.h"
 #include "core/BinaryIO.h"
 #include "core/TextFile.h"
-#include "import/DemoSample.h"
+#include "demo/DemoSample.h"
 #include "particles/MapCells.h"
 #include "particles/MaxFitMap.h"
 #include "particles/ParticleFile.h"

@@ -11,7 +11,7 @@
 #include "QtTestEnvironment.h"
 #include "core/Paths.h"
 #include "core/TextFile.h"
-#include "import/DemoSample.h"
+#include "demo/DemoSample.h"
 #include "tiles/NoiseAnalysis.h"
 #include "ui/AlignedStringGrid.h"
 #include "ui/ConvertRefSpecWindow.h"

@@ -8,7 +8,7 @@
 
 #include "DemoDesktop.h"
 #include "QtTestEnvironment.h"
-#include "import/DemoSample.h"
+#include "demo/DemoSample.h"
 #include "ui/MainWindow.h"
 #include "ui/RadioGroup.h"
 

@@ -1,4 +1,4 @@
-#include "import/DemoSample.h"
+#include "demo/DemoSample.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/Records.h"
-#include "import/DemoSample.h"
+#include "demo/DemoSample.h"
 
 namespace pelora {
 

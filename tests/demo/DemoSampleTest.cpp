@@ -1,4 +1,4 @@
-#include "import/DemoSample.h"
+#include "demo/DemoSample.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include "core/BinaryIO.h"
 #include "core/Errors.h"
 #include "core/TextFile.h"
-#include "import/DemoScore.h"
+#include "demo/DemoScore.h"
 #include "support/TempDir.h"
 
 namespace pelora {

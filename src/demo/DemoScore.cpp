@@ -1,4 +1,4 @@
-#include "import/DemoScore.h"
+#include "demo/DemoScore.h"
 
 #include <map>
 
