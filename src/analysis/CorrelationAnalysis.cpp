@@ -160,6 +160,7 @@ AnalysisResult AnalyzeForProbabilityBitBtnClick(Workspace& ws, Host& host,
   // before the temporaries are removed.
   ProbRecordWriter writer;
   std::vector<ProbabilityType> results;
+  std::vector<bool> scored(plan.Refs.size(), false);
   for (std::size_t h = 0; h < ws.FPAtiles.size(); ++h) {
     op.State("Matching tile " + std::to_string(h));
     if (op.Step(static_cast<int>(h))) {
@@ -181,6 +182,9 @@ AnalysisResult AnalyzeForProbabilityBitBtnClick(Workspace& ws, Host& host,
     const std::size_t lastSlot = plan.Refs.size() - 1;
     ws.ProbTile.assign(results.begin() + static_cast<std::ptrdiff_t>(lastSlot * pixels),
                        results.begin() + static_cast<std::ptrdiff_t>((lastSlot + 1) * pixels));
+    for (std::size_t s = 0; s < plan.Refs.size(); ++s)
+      for (std::size_t p = 0; !scored[s] && p < pixels; ++p)
+        scored[s] = results[s * pixels + p].meanProb != 0;
     // The records are written while the next tile is read and correlated.
     writer.Submit(std::move(results), h, pixels, writeTargets);
     // ProbMap holds the latest reference's results during the run (without its score).
@@ -193,6 +197,8 @@ AnalysisResult AnalyzeForProbabilityBitBtnClick(Workspace& ws, Host& host,
     result.TilesDone = h + 1;
   }
   writer.Finish();
+  for (std::size_t s = 0; s < plan.Refs.size(); ++s)
+    if (!scored[s]) result.AllZero.push_back(plan.Refs[s].Ref);
 
   ws.SaveProjectMode = 0;  // SaveNormal
   // The save takes the new files into its commit, the project last.

@@ -39,6 +39,7 @@ struct AnalysisResult {
   bool Aborted = false;
   std::size_t TilesDone = 0;
   std::vector<UnmatchedReference> Unmatched;  // checked references left out
+  std::vector<std::uint32_t> AllZero;         // analysed references every pixel scored 0 against
 };
 
 AnalysisResult AnalyzeForProbabilityBitBtnClick(Workspace& ws, Host& host,

@@ -7,6 +7,7 @@
 #include "core/BinaryIO.h"
 #include "core/NumberFormat.h"
 #include "core/Paths.h"
+#include "core/SpectroscopyMode.h"
 #include "core/TextFile.h"
 #include "tiles/Derivatives.h"
 
@@ -175,10 +176,17 @@ std::vector<std::string> MatchSingleSpecToDB(Workspace& ws, Host& host) {
 }
 
 std::vector<std::string> MatchSingleSpectrumFile(Workspace& ws, Host& host, const std::string& path,
-                                                 SingleSpectrumFormat format) {
+                                                 SingleSpectrumFormat format,
+                                                 const std::string& queryMode) {
   host.SetState("Reading spectrum from file");
   host.ProcessEvents();
-  SetSingleSpectrum(ws, ReadSingleSpectrum(path, format, ws.Format.DecimalSeparator));
+  SingleSpectrumData spectrum = ReadSingleSpectrum(path, format, ws.Format.DecimalSeparator);
+  if (!queryMode.empty()) {
+    ConvertValuesGuarded(spectrum.Values.data(), spectrum.Values.size(), queryMode,
+                         ws.SpecRefConvMode);
+    if (spectrum.RawMode) spectrum.RawMode = ws.SpecRefConvMode;
+  }
+  SetSingleSpectrum(ws, spectrum);
   auto messages = MatchSingleSpecToDB(ws, host);
   host.SetState("");
   return messages;

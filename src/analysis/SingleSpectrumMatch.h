@@ -45,9 +45,12 @@ void RankSingleSpectrum(Workspace& ws, std::vector<float> scores);
 std::vector<std::string> MatchSingleSpecToDB(Workspace& ws, Host& host);
 
 // Reads the file, then MatchSingleSpecToDB. The state label shows
-// "Reading spectrum from file" while reading and is cleared at the end.
+// "Reading spectrum from file" while reading and is cleared at the end. With a queryMode
+// ("A", "T", "%T") the spectrum's values are in that mode and are converted, with the
+// guarded logarithm, into the mode the library was converted to (SpecRefConvMode).
 std::vector<std::string> MatchSingleSpectrumFile(Workspace& ws, Host& host, const std::string& path,
-                                                 SingleSpectrumFormat format);
+                                                 SingleSpectrumFormat format,
+                                                 const std::string& queryMode = "");
 
 // The menu entries: the library load when none is loaded (`loadLibrary`, which
 // returns false when the analyst gave none), the open dialog, reading and matching.

@@ -21,8 +21,13 @@ void CheckTileFilesForCli(const std::vector<std::string>& files) {
 
 void LoadMosaicForCli(Workspace& ws, CliContext& ctx, const std::vector<std::string>& files) {
   CheckTileFilesForCli(files);
+  // Said once, here, rather than by the load's own message and then again as the error.
+  const std::string machineData = FolderOf(files.front()) + kMachineDataFileName;
+  if (!FileExists(machineData))
+    throw IoError(FileMessage(machineData, "is missing: the machine data that convert writes "
+                                           "beside the tiles must lie there with them"));
   if (!LoadConvertedMosaic(ws, ctx.Host, files))
-    throw IoError(FileMessage(FolderOf(files.front()) + kMachineDataFileName, "is missing"));
+    throw IoError(FileMessage(machineData, "could not be loaded"));
 }
 
 }  // namespace pelora

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "analysis/AnalysisMask.h"
+#include "analysis/AnalysisWarnings.h"
 #include "analysis/CorrelationAnalysis.h"
 #include "cli/CliAnalysis.h"
 #include "cli/CliContext.h"
@@ -78,6 +79,8 @@ void RunAnalyze(CliContext& ctx, const AnalyzeOptions& o) {
   if (auto warning = AnalysisMaskWarning(ws, mask))
     std::fprintf(stderr, "pelora-cli: warning: %s; choose another band with --overview-band\n",
                  warning->c_str());
+  const std::vector<std::string> warnings = AnalysisWarnings(ws, result);
+  for (const std::string& w : warnings) std::fprintf(stderr, "pelora-cli: warning: %s\n", w.c_str());
   if (ctx.Json) {
     Json refs = Json::array(), written = Json::array(), unmatched = Json::array();
     for (std::uint32_t b = 0; b < ws.RefSpec.size(); ++b)
@@ -96,6 +99,7 @@ void RunAnalyze(CliContext& ctx, const AnalyzeOptions& o) {
     j["covered_pixels"] = mask.Covered;
     j["analysed_pixels"] = mask.Analysed();
     j["masked_pixels"] = mask.Skipped;
+    j["warnings"] = warnings;
     j["references"] = refs;
     j["unmatched"] = unmatched;
     j["written"] = written;

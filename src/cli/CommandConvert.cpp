@@ -2,6 +2,7 @@
 // machine data window answered by the options; prints the tiles written and the machine data.
 #include <cstdio>
 #include <map>
+#include <utility>
 
 #include "cli/CliContext.h"
 #include "cli/JsonOutput.h"
@@ -26,7 +27,41 @@ struct ConvertOptions {
   std::optional<int> FPAsize;
   std::optional<float> PixelSize;
   std::optional<std::string> RawMode, ConvMode;
+  bool ForceMode = false;
 };
+
+// The JSON value and the words of where a machine data value came from.
+std::pair<const char*, const char*> SourceNames(MachineValueSource s) {
+  switch (s) {
+    case MachineValueSource::Default:
+      return {"default", "the built-in default"};
+    case MachineValueSource::MachineFile:
+      return {"machine_data_file", "MachineTypeData.ini beside the data"};
+    case MachineValueSource::Header:
+      return {"header", "the instrument file's header"};
+    case MachineValueSource::Chosen:
+      return {"option", "the option"};
+  }
+  return {"default", "the built-in default"};
+}
+
+// On stderr, so that stdout keeps the tiles and the lines of the machine data file.
+void PrintSources(const Workspace& ws) {
+  const MachineDataSources& m = ws.MachineSources;
+  const char sep = ws.Format.DecimalSeparator;
+  std::fprintf(stderr,
+               "pelora-cli: machine data: FPAsize %d from %s, pixel size %s um from %s, raw mode "
+               "%s from %s, converted mode %s from %s\n",
+               ws.FPAsize, SourceNames(m.FPAsize).second,
+               FormatFixed(ws.FPAresolution, 3, sep).c_str(), SourceNames(m.FPAresolution).second,
+               ws.SpecFPArawMode.c_str(), SourceNames(m.RawMode).second,
+               ws.SpecFPAConvMode.c_str(), SourceNames(m.ConvMode).second);
+  if (!m.IgnoredFileMachine.empty())
+    std::fprintf(stderr,
+                 "pelora-cli: the MachineTypeData.ini beside the data is of another instrument "
+                 "(%s): none of its values was used\n",
+                 m.IgnoredFileMachine.c_str());
+}
 
 void PrintResult(const Workspace& ws, const std::vector<std::string>& tiles,
                  const std::string& format, bool json) {
@@ -41,6 +76,13 @@ void PrintResult(const Workspace& ws, const std::vector<std::string>& tiles,
                         {"SpectroscopyRawDataMode", ws.SpecFPArawMode},
                         {"SpectroscopyConvDataMode", ws.SpecFPAConvMode},
                         {"MaxNtiles", ws.MaxNtiles}};
+    const MachineDataSources& m = ws.MachineSources;
+    j["machine_data_sources"] = {{"FPAsize", SourceNames(m.FPAsize).first},
+                               {"FPAresolution", SourceNames(m.FPAresolution).first},
+                               {"SpectroscopyRawDataMode", SourceNames(m.RawMode).first},
+                               {"SpectroscopyConvDataMode", SourceNames(m.ConvMode).first}};
+    j["ignored_machine_data"] =
+        m.IgnoredFileMachine.empty() ? Json(nullptr) : Json(m.IgnoredFileMachine);
     PrintJson(j);
     return;
   }
@@ -91,6 +133,8 @@ void RunConvert(CliContext& ctx, const ConvertOptions& o) {
   answer.FPAresolution = o.PixelSize;
   answer.RawMode = o.RawMode;
   answer.ConvMode = o.ConvMode;
+  answer.ForceMode = o.ForceMode;
+  answer.Source = files.front();
   ctx.Host.MachineDataFromOptions = answer;
 
   ConvertOutcome outcome = ConvertMosaicFiles(ws, ctx.Host, format, files);
@@ -104,6 +148,12 @@ void RunConvert(CliContext& ctx, const ConvertOptions& o) {
     if (ToLower(ExtensionOf(t.FPAfileName)) == ".spe" && FileExists(t.FPAfileName))
       tiles.push_back(t.FPAfileName);
   if (tiles.empty()) ctx.ExitCode = 1;
+  if (!ctx.Host.MachineDataAsked && (o.FPAsize || o.PixelSize || o.RawMode || o.ConvMode))
+    std::fprintf(stderr,
+                 "pelora-cli: warning: the %s files state all their machine data; --fpa, "
+                 "--pixel-size, --raw-mode and --conv-mode were not used\n",
+                 o.Format.c_str());
+  if (!ctx.Quiet) PrintSources(ws);
   PrintResult(ws, tiles, o.Format, ctx.Json);
 }
 
@@ -124,6 +174,8 @@ void AddConvertCommand(CLI::App& app, CliContext& ctx) {
       ->check(CLI::IsMember({"A", "T", "%T", "log(1/R)", "R", "%R"}));
   cmd->add_option("--conv-mode", opts->ConvMode, "spectroscopy mode of the converted data")
       ->check(CLI::IsMember({"A", "T", "%T", "log(1/R)", "R", "%R"}));
+  cmd->add_flag("--force-mode", opts->ForceMode,
+                "take --raw-mode even where the file states another mode");
   AddJsonFlag(*cmd, ctx);
   cmd->callback([&ctx, opts] { RunConvert(ctx, *opts); });
 }

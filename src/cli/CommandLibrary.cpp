@@ -7,6 +7,7 @@
 #include "cli/CliMosaic.h"
 #include "cli/JsonOutput.h"
 #include "core/Errors.h"
+#include "core/NumberFormat.h"
 #include "library/RefSpecCopy.h"
 #include "library/RefSpecEditing.h"
 #include "library/RefSpecLoader.h"
@@ -26,7 +27,19 @@ struct LibraryOptions {
   std::vector<std::string> AddPixels;
   std::string Save;
   std::vector<std::string> Tiles;
+  bool ForceMode = false;
 };
+
+// --from against the file's own mode line: a contradiction is refused unless forced, since
+// values read in the wrong mode convert into nonsense without a word.
+void CheckFromMode(const LibraryOptions& o) {
+  const std::string stated = ReadRefSpecFileMode(o.Library);
+  if (stated.empty() || ToUpper(stated) == ToUpper(o.From) || o.ForceMode) return;
+  throw ConvertError(FileMessage(o.Library, "its mode line says its values are " + stated +
+                                                 ", but --from gives " + o.From + "; give --from " +
+                                                 stated + ", or add --force-mode to read them as " +
+                                                 o.From));
+}
 
 // The values stay as they are in the file: the library is held in the file's own mode.
 void LoadAsWritten(Workspace& ws, CliContext& ctx, const std::string& library) {
@@ -88,6 +101,9 @@ void AddLibraryCommand(CLI::App& app, CliContext& ctx) {
   auto* to =
       cmd->add_option("--to", opt->To, "mode of the copy: A, T or %T")->check(modes)->needs(copyTo);
   copyTo->needs(from)->needs(to);
+  cmd->add_flag("--force-mode", opt->ForceMode,
+                "take --from even where the file's mode line states another mode")
+      ->needs(copyTo);
   auto* save = cmd->add_option("--save", opt->Save,
                                "write the library, with the edits, as this reference file");
   cmd->add_option("--set", opt->Set,
@@ -106,6 +122,7 @@ void AddLibraryCommand(CLI::App& app, CliContext& ctx) {
       RunEdit(ctx, *opt);
       return;
     }
+    CheckFromMode(*opt);
     Workspace ws;
     ctx.Prepare(ws);
     RefSpecCopyRequest request{opt->Library, opt->CopyTo, opt->From, opt->To};

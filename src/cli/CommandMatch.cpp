@@ -39,6 +39,8 @@ void AddMatchCommand(CLI::App& app, CliContext& ctx) {
   struct Options {
     std::string spectrum, library, out, format;
     std::optional<std::string> refRaw, refConv;
+    std::string mode;
+    bool forceMode = false;
     bool wholeRange = false;
   };
   auto o = std::make_shared<Options>();
@@ -57,6 +59,12 @@ void AddMatchCommand(CLI::App& app, CliContext& ctx) {
       ->check(modes);
   cmd->add_option("--ref-conv-mode", o->refConv, "mode to convert the library into (default: A)")
       ->check(modes);
+  cmd->add_option("--mode", o->mode,
+                  "mode of the spectrum's values, converted into the library's before matching "
+                  "(default: taken as they are)")
+      ->check(modes);
+  cmd->add_flag("--force-mode", o->forceMode,
+                "take --mode even where the spectrum file states another mode");
   cmd->add_flag("--whole-range", o->wholeRange, "correlate over each reference's whole range");
   cmd->add_option("--out", o->out, "write the ranking as the result window's export (.csv)");
   AddJsonFlag(*cmd, ctx);
@@ -72,6 +80,15 @@ void AddMatchCommand(CLI::App& app, CliContext& ctx) {
     const auto origin = format == SingleSpectrumFormat::Csv  ? RefSpecLoadOrigin::SingleSpectrumCsv
                         : format == SingleSpectrumFormat::Dx ? RefSpecLoadOrigin::SingleSpectrumDx
                                                              : RefSpecLoadOrigin::SingleSpectrumJcm;
+    if (!o->mode.empty() && !o->forceMode) {
+      // A .dx names its own mode: a --mode against it is a slip, not a conversion to make.
+      const auto stated = ReadSingleSpectrum(spectrum, format, ws.Format.DecimalSeparator).RawMode;
+      if (stated && *stated != o->mode)
+        throw ConvertError(FileMessage(
+            spectrum, "the file states its values are " + *stated + ", but --mode gives " +
+                          o->mode + "; give --mode " + *stated +
+                          ", or add --force-mode to read them as " + o->mode));
+    }
     if (!LoadRefSpectra(ws, host, ExpandFileName(o->library), origin)) {
       ctx.Host.LastMessage = host.LastMessage;
       ctx.ExitCode = 1;
@@ -79,7 +96,8 @@ void AddMatchCommand(CLI::App& app, CliContext& ctx) {
     }
     ws.UseAllSpectraRange = o->wholeRange;
     CheckwRangeActive(ws, SetDefaultsInStrGrid(ws));  // the weights of the defaults
-    for (const auto& m : MatchSingleSpectrumFile(ws, host, spectrum, format)) host.Message(m);
+    for (const auto& m : MatchSingleSpectrumFile(ws, host, spectrum, format, o->mode))
+      host.Message(m);
     if (!o->out.empty()) WriteSingleSpecExport(ws, spectrum, ExpandFileName(o->out));
 
     const auto& rows = ws.SingleSpecCorrResult;

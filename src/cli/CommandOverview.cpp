@@ -1,25 +1,29 @@
-// pelora-cli overview --out FILE.png [--band K] TILE.spe...: the overview map as a heat map image.
+// pelora-cli overview --out FILE.png [--band K] [--min V --max V | --auto] TILE.spe...: the
+// overview map as a heat map image.
+#include <cstdio>
 #include <memory>
 
+#include "analysis/AnalysisMask.h"
 #include "cli/CliContext.h"
 #include "cli/CliMosaic.h"
 #include "cli/JsonOutput.h"
+#include "core/NumberFormat.h"
 #include "core/Palette.h"
 #include "core/PngWriter.h"
 #include "tiles/Mosaic.h"
+#include "tiles/OverviewScale.h"
 
 namespace pelora {
 
 namespace {
 
 // One image pixel per map cell, x to the right and y upwards as in the heat map chart.
-RgbImage OverviewImage(const Workspace& ws) {
-  const int nx = ws.OverviewMap.SizeX(), ny = ws.OverviewMap.SizeY();
+RgbImage OverviewImage(const Map2D<float>& values, const OverviewRange& range) {
+  const int nx = values.SizeX(), ny = values.SizeY();
   RgbImage img(nx, ny);
-  const double lo = ws.Settings.HeatMapBoundaryMinScore, hi = ws.Settings.HeatMapBoundaryMaxScore;
   for (int x = 0; x < nx; ++x)
     for (int y = 0; y < ny; ++y)
-      img.Set(x, ny - 1 - y, HeatMapColour(ws.OverviewMap.At(x, y), lo, hi));
+      img.Set(x, ny - 1 - y, HeatMapColour(values.At(x, y), range.Min, range.Max));
   return img;
 }
 
@@ -29,22 +33,52 @@ void AddOverviewCommand(CLI::App& app, CliContext& ctx) {
   struct Options {
     std::string out;
     int band = kOverviewBand;
+    std::optional<double> min, max;
+    bool autoRange = false;
     std::vector<std::string> files;
   };
   auto o = std::make_shared<Options>();
   cmd->add_option("--out", o->out, "the PNG file to write")->required();
-  cmd->add_option("--band", o->band, "the band shown (default 200)")->check(CLI::NonNegativeNumber);
+  cmd->add_option("--band", o->band, "the band shown (default 200, or the last of shorter spectra)")
+      ->check(CLI::NonNegativeNumber);
+  auto* min = cmd->add_option("--min", o->min, "the value of the lowest colour (default: the "
+                                               "heat map's lower bound)");
+  auto* max = cmd->add_option("--max", o->max, "the value of the highest colour (default: the "
+                                               "heat map's upper bound)");
+  cmd->add_flag("--auto", o->autoRange,
+                "colour from the 1st to the 99th percentile of the band's values")
+      ->excludes(min)
+      ->excludes(max);
   cmd->add_option("tiles", o->files, "the converted tiles (.spe) of the mosaic")->required();
   AddJsonFlag(*cmd, ctx);
   cmd->callback([&ctx, o] {
     Workspace ws;
     ctx.Prepare(ws);
+    OverviewRange range{ws.Settings.HeatMapBoundaryMinScore, ws.Settings.HeatMapBoundaryMaxScore};
+    if (o->min) range.Min = *o->min;
+    if (o->max) range.Max = *o->max;
+    if (!(range.Max > range.Min))
+      throw CLI::ValidationError("--min/--max", "the lowest colour's value must lie below the "
+                                                "highest's (" +
+                                                    FormatFixed(range.Min, 3, '.') + " and " +
+                                                    FormatFixed(range.Max, 3, '.') + ")");
     LoadMosaicForCli(ws, ctx, o->files);
     if (o->band != kOverviewBand) ReloadAllTiles(ws, ctx.Host, o->band);
-    WritePng(o->out, OverviewImage(ws));
+    // The overview map is clipped to the heat map bounds; another range needs the values.
+    const bool ownRange = o->autoRange || o->min || o->max;
+    const Map2D<float> values = ownRange ? ReadOverviewValues(ws, ws.OverviewBand) : ws.OverviewMap;
+    if (o->autoRange) range = PercentileRange(values);
+    WritePng(o->out, OverviewImage(values, range));
+    if (!ctx.Quiet)
+      std::fprintf(stderr, "pelora-cli: overview of %s, coloured from %s to %s\n",
+                   OverviewBandText(ws).c_str(), FormatFixed(range.Min, 4, '.').c_str(),
+                   FormatFixed(range.Max, 4, '.').c_str());
     if (!ctx.Json) return;
     Json j = JsonResult();
-    j["band"] = o->band;
+    j["band"] = ws.OverviewBand;
+    j["wavenumber"] = ws.WaveNo.at(static_cast<std::size_t>(ws.OverviewBand));
+    j["min"] = range.Min;
+    j["max"] = range.Max;
     j["width"] = ws.OverviewMap.SizeX();
     j["height"] = ws.OverviewMap.SizeY();
     j["written"] = {o->out};

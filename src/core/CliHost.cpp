@@ -41,12 +41,23 @@ std::optional<std::string> CliHost::ChooseFolder(const std::string& title, const
 }
 
 std::optional<MachineDataChoice> CliHost::ChooseMachineData(const MachineDataChoice& initial) {
+  MachineDataAsked = true;
   if (MachineDataAnswer) return MachineDataAnswer;
   if (!MachineDataFromOptions) return Host::ChooseMachineData(initial);
   MachineDataChoice choice = initial;
   const auto& o = *MachineDataFromOptions;
   if (o.FPAsize) choice.FPAsize = *o.FPAsize;
   if (o.FPAresolution) choice.FPAresolution = *o.FPAresolution;
+  if (o.RawMode && !initial.RawModeEnabled && *o.RawMode != initial.RawMode) {
+    if (!o.ForceMode)
+      throw ConvertError(FileMessage(o.Source, "the file states its values are " +
+                                                   initial.RawMode + ", but --raw-mode gives " +
+                                                   *o.RawMode +
+                                                   "; leave --raw-mode out to convert them as " +
+                                                   initial.RawMode + ", or add --force-mode to "
+                                                   "read them as " + *o.RawMode));
+    choice.RawModeForced = true;
+  }
   if (o.RawMode) choice.RawMode = *o.RawMode;
   if (o.ConvMode) choice.ConvMode = *o.ConvMode;
   return choice;

@@ -23,8 +23,12 @@ class CliHost : public Host {
     std::optional<int> FPAsize;
     std::optional<float> FPAresolution;
     std::optional<std::string> RawMode, ConvMode;
+    // A raw mode that contradicts the one the files state is refused unless forced.
+    bool ForceMode = false;
+    std::string Source;  // the instrument file messages name
   };
   std::optional<MachineDataOptions> MachineDataFromOptions;
+  bool MachineDataAsked = false;  // a converter showed the machine data window
   std::optional<ReferenceModesChoice> ReferenceModesAnswer;
   std::optional<SaveChoice> SaveChoiceAnswer;
 

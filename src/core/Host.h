@@ -27,6 +27,8 @@ struct MachineDataChoice {
   std::string ConvMode = "A";
   // Off when the files state their own raw mode (the window's raw-mode list is then disabled).
   bool RawModeEnabled = true;
+  // The answer's raw mode is taken even though the files state another one.
+  bool RawModeForced = false;
 };
 
 // The reference modes window's choice: the mode of the file's spectra and the mode to convert to.

@@ -15,6 +15,19 @@
 
 namespace pelora {
 
+// Where a machine data value of a conversion came from; Chosen is the machine data window's
+// answer (an option on the command line) where it changed the value shown.
+enum class MachineValueSource { Default, MachineFile, Header, Chosen };
+struct MachineDataSources {
+  MachineValueSource FPAsize = MachineValueSource::Default;
+  MachineValueSource FPAresolution = MachineValueSource::Default;
+  MachineValueSource RawMode = MachineValueSource::Default;
+  MachineValueSource ConvMode = MachineValueSource::Default;
+  // The Machine= of an earlier conversion's file beside the data that was not used, since it
+  // is another instrument's; empty when there was none or it was used.
+  std::string IgnoredFileMachine;
+};
+
 struct Workspace {
   // Number formats of this run ("system's decimal separator").
   FormatSettings Format;
@@ -28,6 +41,7 @@ struct Workspace {
   float FPAresolution = 0;
   std::uint16_t MaxNtiles = 0;
   std::string SpecFPArawMode, SpecFPAConvMode;
+  MachineDataSources MachineSources;  // of the last conversion
   std::vector<TileType> FPAtiles;
   std::uint32_t nFPAtile = 0;
   std::int32_t mTileMin = 9999, mTileMax = 0, nTileMin = 9999, nTileMax = 0;

@@ -127,7 +127,20 @@ std::string FindAgilentHeader(const std::string& firstTile) {
   std::string tile = ToLower(FileNameOf(firstTile));
   for (const auto& h : headers)
     if (tile.rfind(ToLower(StemOf(h)), 0) == 0) return folder + h;
-  return folder + headers.front();
+  return "";
+}
+
+std::string ExpectedAgilentHeader(const std::string& firstTile) {
+  const std::string name = FileNameOf(firstTile);
+  const std::size_t numbers = name.find("_00");
+  return FolderOf(firstTile) + (numbers == std::string::npos ? StemOf(name) : name.substr(0, numbers)) +
+         ".hdr";
+}
+
+int FPAsizeHolding(const DmdHeader& header) {
+  for (int size : {16, 32, 64, 128})
+    if (header.CountI <= size && header.CountJ <= size) return size;
+  return 0;
 }
 
 void DmdBandToCube(const float* record, const DmdHeader& h, int edge, const std::string& rawMode,
@@ -210,10 +223,29 @@ void ConvertDMDMosaic(Workspace& ws, Host& host, const std::vector<std::string>&
   }
   ws.nFPAtile = static_cast<std::uint32_t>(files.size() - 1);
 
-  if (!ws.FPAis16 && !ws.FPAis32 && !ws.FPAis64 && !ws.FPAis128) SetFPAsize(ws, 128);
+  // Before the machine data is asked: without the mosaic's own header nothing can be converted.
+  const std::string header = FindAgilentHeader(files.front());
+  if (header.empty())
+    throw ConvertError(FileMessage(
+        ExpectedAgilentHeader(files.front()),
+        "no header (.hdr) beside the tiles matches them, and this is the one expected "
+        "(another data set's header would give the wrong wavenumbers)"));
+
+  // The tiles' own size is the proposed FPA size: a larger one would leave gaps between them.
+  const DmdHeader firstHeader = ReadDmdHeader(files.front());
+  const int holding = FPAsizeHolding(firstHeader);
+  if (holding > 0) {
+    SetFPAsize(ws, holding);
+    ws.MachineSources.FPAsize = MachineValueSource::Header;
+  } else if (!ws.FPAis16 && !ws.FPAis32 && !ws.FPAis64 && !ws.FPAis128) {
+    SetFPAsize(ws, 128);
+  }
   if (ws.SpecFPArawMode.empty()) ws.SpecFPArawMode = "A";
   if (ws.SpecFPAConvMode.empty()) ws.SpecFPAConvMode = "A";
-  if (ws.FPAresolution == 0) ws.FPAresolution = 5.5f;
+  if (ws.FPAresolution == 0) {
+    ws.FPAresolution = 5.5f;
+    ws.MachineSources.FPAresolution = MachineValueSource::Default;
+  }
   if (!ShowMachineDataWindow(ws, host, true)) {
     ws.ConversionAborted = true;
     return;
@@ -232,15 +264,6 @@ void ConvertDMDMosaic(Workspace& ws, Host& host, const std::vector<std::string>&
   ws.MosaicMaxM = ws.MosaicMaxN = ws.TileSpan * edge;
   ws.OverviewMap.Resize(ws.MosaicMaxM, ws.MosaicMaxN);
 
-  std::string header = FindAgilentHeader(files.front());
-  if (header.empty()) {
-    host.Message(
-        "No ENVI header file was provided (*.hdr). Process aborted. The file must be in the same "
-        "folder as the "
-        "dmd-files and have the extension hdr");
-    host.SetBusy(false);
-    return;
-  }
   AgilentWaveNumbers wn = ParseAgilentHeaderWaveNumbers(ReadTextLines(header), header);
   ws.WaveNoFirst = wn.First;
   ws.WaveNoStep = wn.Step;
@@ -249,10 +272,16 @@ void ConvertDMDMosaic(Workspace& ws, Host& host, const std::vector<std::string>&
   // mosaic.
   for (const auto& f : files) {
     DmdHeader hd = ReadDmdHeader(f);
+    const std::string pixels = std::to_string(hd.CountI) + " x " + std::to_string(hd.CountJ);
     if (hd.CountI > edge || hd.CountJ > edge)
-      throw ConvertError(
-          FileMessage(f, "its " + std::to_string(hd.CountI) + " x " + std::to_string(hd.CountJ) +
-                             " pixels do not fit the chosen FPA size " + std::to_string(edge)));
+      throw ConvertError(FileMessage(f, "its " + pixels + " pixels do not fit the chosen FPA size " +
+                                            std::to_string(edge)));
+    if (FPAsizeHolding(hd) != edge)
+      throw ConvertError(FileMessage(
+          f, "its header gives " + pixels + " pixels, but the chosen FPA size is " +
+                 std::to_string(edge) + ": the tiles would lie " +
+                 std::to_string(edge - std::max(hd.CountI, hd.CountJ)) +
+                 " pixels apart; choose FPA size " + std::to_string(FPAsizeHolding(hd))));
   }
 
   for (std::size_t t = 0; t < ws.FPAtiles.size(); ++t) {

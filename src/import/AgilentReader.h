@@ -44,9 +44,14 @@ struct AgilentWaveNumbers {
 // The two lines after the first line that contains "wave"; ConvertError naming the file otherwise.
 AgilentWaveNumbers ParseAgilentHeaderWaveNumbers(const std::vector<std::string>& lines,
                                                  const std::string& fileName);
-// The .hdr of the tiles' folder: the one whose name starts the tile's name (the mosaic's
-// own header), else the first in name order; "" when the folder has none.
+// The .hdr of the tiles' folder whose name starts the tile's name (the mosaic's own
+// header); "" when none does: another data set's header would give the wrong wavenumbers.
 std::string FindAgilentHeader(const std::string& firstTile);
+// The header the tile's name asks for: its name up to the tile numbers, with ".hdr".
+std::string ExpectedAgilentHeader(const std::string& firstTile);
+// The smallest FPA size (16, 32, 64, 128) that holds a tile of the header's pixels; 0 when
+// none does.
+int FPAsizeHolding(const DmdHeader& header);
 
 // One band record as the file holds it (E x C, i fastest) into a cube band of edge F,
 // converted from the raw to the converted mode.

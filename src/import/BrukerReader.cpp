@@ -252,6 +252,8 @@ void ConvertDXMosaic(Workspace& ws, Host& host, const std::vector<std::string>& 
   ClearTileCubes(ws);
   ClearDerivativeCubes(ws);
   SetFPAsize(ws, edge);
+  ws.MachineSources.FPAsize = ws.MachineSources.FPAresolution = ws.MachineSources.RawMode =
+      ws.MachineSources.ConvMode = MachineValueSource::Header;
 
   // Written before the tiles, so it exists even when the conversion stops on a bad tile.
   ws.MachineType = "Bruker";

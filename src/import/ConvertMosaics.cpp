@@ -136,8 +136,37 @@ ConvertOutcome ConvertMosaicFiles(Workspace& ws, Host& host, ConvertFormat forma
   const Workspace before = ws;
   ResetMosaic(ws);
   const std::string machineFile = FolderOf(files.front()) + kMachineDataFileName;
-  // An earlier conversion's choices in this folder are the defaults of this one.
-  if (FileExists(machineFile)) LoadMachineData(ws, machineFile);
+  // An earlier conversion's choices in this folder are the defaults of this one when it was
+  // of the same instrument; another instrument's pixel size or modes say nothing about these
+  // files. What the instrument files state overrides either (each converter sets it).
+  ws.MachineSources = {};
+  if (FileExists(machineFile)) {
+    Workspace earlier;
+    earlier.Format = ws.Format;
+    LoadMachineData(earlier, machineFile);
+    if (earlier.MachineType == ConvertCommandOf(format).MachineName) {
+      auto& from = ws.MachineSources;
+      if (earlier.FPAsize != 0) {
+        SetFPAsize(ws, earlier.FPAsize);
+        from.FPAsize = MachineValueSource::MachineFile;
+      }
+      if (earlier.FPAresolution > 0) {
+        ws.FPAresolution = earlier.FPAresolution;
+        from.FPAresolution = MachineValueSource::MachineFile;
+      }
+      if (!earlier.SpecFPArawMode.empty()) {
+        ws.SpecFPArawMode = earlier.SpecFPArawMode;
+        from.RawMode = MachineValueSource::MachineFile;
+      }
+      if (!earlier.SpecFPAConvMode.empty()) {
+        ws.SpecFPAConvMode = earlier.SpecFPAConvMode;
+        from.ConvMode = MachineValueSource::MachineFile;
+      }
+      ws.MaxNtiles = earlier.MaxNtiles;
+    } else {
+      ws.MachineSources.IgnoredFileMachine = earlier.MachineType;
+    }
+  }
 
   ws.ConversionAborted = false;
   try {

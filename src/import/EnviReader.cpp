@@ -452,15 +452,22 @@ void LoadTileFromENVIfile(Workspace& ws, Host& host, const std::vector<std::stri
     throw ConvertError(FileMessage(
         pairs.front().Shdr, "interleave '" + h.Interleave +
                                 "' is none of bsq, bil and bip, so the data cannot be read"));
-  ws.FPAresolution = h.PixelSize > 0 ? FiniteFloat(h.PixelSize * 1000000.0, pairs.front().Shdr,
-                                                   "the pixel size in micrometres")
-                                     : 1.0f;
+  if (h.PixelSize > 0) {
+    ws.FPAresolution =
+        FiniteFloat(h.PixelSize * 1000000.0, pairs.front().Shdr, "the pixel size in micrometres");
+    ws.MachineSources.FPAresolution = MachineValueSource::Header;
+  } else if (ws.MachineSources.FPAresolution != MachineValueSource::MachineFile ||
+             !(ws.FPAresolution > 0)) {
+    ws.FPAresolution = 1.0f;
+    ws.MachineSources.FPAresolution = MachineValueSource::Default;
+  }
 
   int width = 0, height = 0;
   PlaceEnviRegions(pairs, h.Samples, h.Lines, width, height);
   ws.ENVImosaic = pairs;
 
   ws.SpecFPArawMode = "A";
+  ws.MachineSources.RawMode = MachineValueSource::Default;
   if (!ShowMachineDataWindow(ws, host, true)) {
     ws.ConversionAborted = true;
     return;

@@ -120,16 +120,27 @@ bool ShowMachineDataWindow(Workspace& ws, Host& host, bool rawModeEnabled) {
       throw ConvertError(std::string(what) + " '" + mode + "' is none of the listed modes");
     return item;
   };
-  int rawItem =
-      rawModeEnabled ? itemFor(choice->RawMode, "spectroscopy mode of raw data") : view.RawModeItem;
+  int rawItem = rawModeEnabled || choice->RawModeForced
+                    ? itemFor(choice->RawMode, "spectroscopy mode of raw data")
+                    : view.RawModeItem;
   int convItem = itemFor(choice->ConvMode, "spectroscopy mode of converted data");
   if (!(choice->FPAresolution >= 0) || choice->FPAresolution > 1e6f)
     throw RangeError("pixel size " + std::to_string(choice->FPAresolution) +
                      " is not a size in micrometres");
+  // A value the answer changed is the user's; the others keep where they came from.
+  auto& from = ws.MachineSources;
+  if (choice->FPAresolution != initial.FPAresolution) from.FPAresolution = MachineValueSource::Chosen;
+  if (choice->FPAsize != initial.FPAsize) from.FPAsize = MachineValueSource::Chosen;
   ws.FPAresolution = choice->FPAresolution;
   SetFPAsize(ws, choice->FPAsize);
-  if (rawItem >= 0) ws.SpecFPArawMode = ModeOfListItem(rawItem);
-  if (convItem >= 0) ws.SpecFPAConvMode = ModeOfListItem(convItem);
+  auto setMode = [](std::string& mode, MachineValueSource& source, const std::string& shown,
+                    int item) {
+    if (item < 0) return;
+    mode = ModeOfListItem(item);
+    if (mode != shown) source = MachineValueSource::Chosen;
+  };
+  setMode(ws.SpecFPArawMode, from.RawMode, initial.RawMode, rawItem);
+  setMode(ws.SpecFPAConvMode, from.ConvMode, initial.ConvMode, convItem);
   return true;
 }
 

@@ -103,6 +103,7 @@ void LoadTileFromFSMfile(Workspace& ws, Host& host, std::string& perkinElmerFile
   }
   ws.SpecFPArawMode = h.Labels[3];
   ws.FPAresolution = static_cast<float>(std::round(h.PixelStepX * 100.0) / 100.0);
+  ws.MachineSources.RawMode = ws.MachineSources.FPAresolution = MachineValueSource::Header;
   // The file states its own mode: the raw-mode list is not the user's to change.
   if (!ShowMachineDataWindow(ws, host, false)) {
     ws.ConversionAborted = true;

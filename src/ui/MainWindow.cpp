@@ -17,6 +17,7 @@
 #include <filesystem>
 
 #include "analysis/AnalysisMask.h"
+#include "analysis/AnalysisWarnings.h"
 #include "analysis/CorrelationAnalysis.h"
 #include "analysis/HeatMapCells.h"
 #include "analysis/ProbabilityMap.h"
@@ -602,8 +603,11 @@ void MainWindow::AnalyzeForProbabilityBitBtnClick() {
   if (!result.Completed) return;
   // What the overview mask left out, where the analyst looks after a run.
   const AnalysisMaskCount mask = CountAnalysisMask(ws_);
-  const auto warning = AnalysisMaskWarning(ws_, mask);
-  host_.SetState(warning ? "Warning: " + *warning : AnalysisMaskText(ws_, mask));
+  std::vector<std::string> warnings = AnalysisWarnings(ws_, result);
+  if (auto warning = AnalysisMaskWarning(ws_, mask)) warnings.insert(warnings.begin(), *warning);
+  std::string state = warnings.empty() ? AnalysisMaskText(ws_, mask) : std::string();
+  for (const std::string& w : warnings) state += (state.empty() ? "Warning: " : " Warning: ") + w;
+  host_.SetState(state);
   UpdateProbMap(true);
   StringGridCorUpdate();
   desktop_.HeatMap->SetScore(ProbScoreText(ws_));

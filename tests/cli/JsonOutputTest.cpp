@@ -98,7 +98,7 @@ TEST_F(JsonOutput, EveryCommandPrintsTheKeysOfTheSchema) {
       {"derive " + kTile, {"Include2ndDerivative", "written"}},
       {"analyze --library " + kLibrary + " --project p.ini " + kTile,
        {"project", "tiles_done", "overview_band", "covered_pixels", "analysed_pixels",
-        "masked_pixels", "references", "unmatched", "written"}},
+        "masked_pixels", "warnings", "references", "unmatched", "written"}},
       {"project --project p.ini",
        {"project", "pathsRepaired", "machineType", "fpaSize", "pixelSize", "modes", "settings",
         "mosaic", "tiles", "library", "useAllSpectraRange", "probWeights", "references"}},
@@ -117,7 +117,8 @@ TEST_F(JsonOutput, EveryCommandPrintsTheKeysOfTheSchema) {
         "second_derivative", "written"}},
       {"match sp.csv --library " + kLibrary + " --out m.csv", {"spectrum", "results", "written"}},
       {"export-tile " + kTile, {"written"}},
-      {"overview --out ov.png " + kTile, {"band", "width", "height", "written"}},
+      {"overview --out ov.png " + kTile,
+       {"band", "wavenumber", "min", "max", "width", "height", "written"}},
       {"noise --png sn.png " + kTile, {"written"}},
       {"best-spectra --out best.txt " + kTile, {"threshold", "areas", "written"}},
       {"library --library " + kLibrary + " --copy-to lib --from A --to T",
@@ -324,10 +325,14 @@ TEST_F(JsonOutput, TheEarlierObjectsKeepTheirKeysAndValues) {
       Cli("convert envi 'CA small UF.hdr' 'CA small UF.dat' --fpa 16 --conv-mode A --json");
   ASSERT_EQ(r.status, 0) << r.err;
   const json j = Parse(r);
-  EXPECT_EQ(Keys(j), std::vector<std::string>({"schema", "format", "tiles", "machineData"}));
+  EXPECT_EQ(Keys(j), std::vector<std::string>({"schema", "format", "tiles", "machineData",
+                                               "machine_data_sources", "ignored_machine_data"}));
   ExpectHolds(json::parse(R"({"format": "envi", "machineData": {"Machine": "Unknown ENVI",
       "FPAsize": 16, "FPAresolution": 25.000, "SpectroscopyRawDataMode": "A",
-      "SpectroscopyConvDataMode": "A", "MaxNtiles": 0}})"),
+      "SpectroscopyConvDataMode": "A", "MaxNtiles": 0},
+      "machine_data_sources": {"FPAsize": "option", "FPAresolution": "header",
+      "SpectroscopyRawDataMode": "default", "SpectroscopyConvDataMode": "default"},
+      "ignored_machine_data": null})"),
               j, "");
   ASSERT_EQ(j["tiles"].size(), 1u);
   EXPECT_EQ(std::filesystem::path(j["tiles"][0].get<std::string>()).filename(),

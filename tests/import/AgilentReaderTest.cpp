@@ -110,7 +110,9 @@ TEST(AgilentHeader, TheMosaicsOwnHeaderIsPreferred) {
   WriteBytes(dir / "4_other.hdr", "x");
   WriteBytes(dir / "5_mosaic.hdr", "x");
   EXPECT_EQ(FileNameOf(FindAgilentHeader(dir / "5_Mosaic_0000_0000.dmd")), "5_mosaic.hdr");
-  EXPECT_EQ(FileNameOf(FindAgilentHeader(dir / "other_0000_0000.dmd")), "4_other.hdr");
+  // Another data set's header is no header of these tiles: its wavenumbers would be wrong.
+  EXPECT_EQ(FindAgilentHeader(dir / "other_0000_0000.dmd"), "");
+  EXPECT_EQ(ExpectedAgilentHeader(dir / "other_0000_0000.dmd"), dir / "other.hdr");
   TempDir empty;
   EXPECT_EQ(FindAgilentHeader(empty / "a_0000_0000.dmd"), "");
 }
@@ -250,16 +252,34 @@ TEST(AgilentConversion, RefusesBeforeWritingAnything) {
     EXPECT_FALSE(AnyFileWithExtension(a.dir, ".spe"));
     EXPECT_FALSE(FileExists(a.dir / "MachineTypeData.ini"));
   }
-  {  // no header file: the message, the geometry set, nothing written
+  {  // no header of these tiles, only another data set's: the one expected is named
     AgilentMosaic a;
     a.Tile(0, 0, 1, 16, [](int, int, int) { return 1.0f; });
-    EXPECT_TRUE(a.Run(Choice(16, 5.5f, "A", "A")).Ran);
-    ASSERT_EQ(a.host.Messages.size(), 1u);
-    EXPECT_EQ(a.host.Messages[0],
-              "No ENVI header file was provided (*.hdr). Process aborted. The file must be in the "
-              "same folder as the "
-              "dmd-files and have the extension hdr");
-    EXPECT_EQ(a.ws.MosaicMaxM, 16);
+    WriteBytes(a.dir / "other.hdr", AgilentHdr(1000, 1002));
+    try {
+      a.Run(Choice(16, 5.5f, "A", "A"));
+      FAIL();
+    } catch (const ConvertError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind("'" + (a.dir / "s.hdr") + "': no header (.hdr) beside the tiles matches them", 0),
+                0u)
+          << e.what();
+    }
+    EXPECT_EQ(a.host.MachineDataAnswers.size(), 1u);  // refused before the window asked
+    EXPECT_FALSE(AnyFileWithExtension(a.dir, ".spe"));
+  }
+  {  // tiles of 4 x 4 pixels at FPA size 128 would lie 124 pixels apart
+    AgilentMosaic a;
+    a.Tile(0, 0, 1, 4, [](int, int, int) { return 1.0f; });
+    WriteBytes(a.dir / "s.hdr", AgilentHdr(1000, 1002));
+    try {
+      a.Run(Choice(128, 5.5f, "A", "A"));
+      FAIL();
+    } catch (const ConvertError& e) {
+      EXPECT_NE(std::string(e.what()).find("its header gives 4 x 4 pixels, but the chosen FPA "
+                                           "size is 128"),
+                std::string::npos)
+          << e.what();
+    }
     EXPECT_FALSE(AnyFileWithExtension(a.dir, ".spe"));
   }
 }

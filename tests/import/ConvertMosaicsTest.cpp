@@ -56,7 +56,8 @@ TEST(ConvertMosaics, DefaultsFromAnExistingMachineDataFile) {
                                   {dir / "s_0000_0000.dmd", dir / "gone_0000_0001.dmd"}),
                IoError);
   ASSERT_EQ(host.MachineDataShown.size(), 1u);
-  EXPECT_EQ(host.MachineDataShown[0].FPAsize, 32);
+  // The tiles' own 4 x 4 pixels, not the earlier file's 32: the header wins.
+  EXPECT_EQ(host.MachineDataShown[0].FPAsize, 16);
   EXPECT_FLOAT_EQ(host.MachineDataShown[0].FPAresolution, 6.25f);
   EXPECT_EQ(host.MachineDataShown[0].RawMode, "%T");
   EXPECT_EQ(host.MachineDataShown[0].ConvMode, "A");
@@ -82,8 +83,8 @@ TEST(ConvertMosaics, DefaultsWithoutMachineDataFileAndTheFinalState) {
   auto outcome = ConvertMosaicFiles(ws, host, ConvertFormat::Agilent,
                                     {dir / "s_0000_0000.dmd", dir / "s_0001_0000.dmd"});
   ASSERT_TRUE(outcome.Ran);
-  // The converter's defaults: FPA 128, 5.5 µm, "A" and "A".
-  EXPECT_EQ(host.MachineDataShown[0].FPAsize, 128);
+  // The converter's defaults: the FPA size that holds the tiles' pixels, 5.5 µm, "A" and "A".
+  EXPECT_EQ(host.MachineDataShown[0].FPAsize, 16);
   EXPECT_FLOAT_EQ(host.MachineDataShown[0].FPAresolution, 5.5f);
   EXPECT_EQ(host.MachineDataShown[0].RawMode, "A");
   // As if loaded: last tile in memory with its derivatives, extents from the list, noise off.
@@ -100,6 +101,28 @@ TEST(ConvertMosaics, DefaultsWithoutMachineDataFileAndTheFinalState) {
   EXPECT_DOUBLE_EQ(p.x, 6.0);
   EXPECT_DOUBLE_EQ(p.z, 34.0);
   EXPECT_EQ(p.value, 1.0f);  // 2.0 clipped to the upper bound
+}
+
+// An earlier conversion of another instrument left its file: its pixel size says nothing
+// about these tiles, so the converter's own default is offered, and the file is named unused.
+TEST(ConvertMosaics, AnotherInstrumentsMachineDataFileIsNotUsed) {
+  TempDir dir;
+  Workspace ws;
+  TestHost host;
+  PrepareWorkspace(ws, dir);
+  WriteBytes(dir / "s_0000_0000.dmd", DmdBytes(1, 16, 16, [](int, int, int) { return 0.5f; }));
+  WriteBytes(dir / "s.hdr", AgilentHdr(1000, 1002));
+  WriteBytes(dir / "MachineTypeData.ini",
+             "Machine=Unknown ENVI\r\nFPAsize=128\r\nFPAresolution=1.000\r\n"
+             "SpectroscopyRawDataMode=T\r\nSpectroscopyConvDataMode=A\r\nMaxNtiles=0\r\n");
+  host.MachineDataAnswers.push_back(Choice(16, 5.5f, "A", "A"));
+  ASSERT_TRUE(ConvertMosaicFiles(ws, host, ConvertFormat::Agilent, {dir / "s_0000_0000.dmd"}).Ran);
+  ASSERT_EQ(host.MachineDataShown.size(), 1u);
+  EXPECT_FLOAT_EQ(host.MachineDataShown[0].FPAresolution, 5.5f);
+  EXPECT_EQ(host.MachineDataShown[0].RawMode, "A");
+  EXPECT_EQ(ws.MachineSources.IgnoredFileMachine, "Unknown ENVI");
+  EXPECT_EQ(ws.MachineSources.FPAresolution, MachineValueSource::Default);
+  EXPECT_EQ(ws.MachineSources.FPAsize, MachineValueSource::Header);
 }
 
 TEST(ConvertMosaics, OverviewPointsOfAnEmptyMosaic) {

@@ -1,0 +1,25 @@
+#include "analysis/AnalysisWarnings.h"
+
+namespace pelora {
+
+std::vector<std::string> DerivativeWindowWarnings(const Workspace& ws) {
+  const int bands = ws.nWaveNo;
+  const int window = ws.Settings.WidthOfArrayToCreateDerivatives;
+  if (bands <= 0 || bands > window) return {};
+  return {"the tiles hold " + std::to_string(bands) + " bands, no more than the derivative window of " +
+          std::to_string(window) +
+          " points: every derivative is constant and correlates as 0; choose a narrower window "
+          "in the options or give the raw spectra a weight"};
+}
+
+std::vector<std::string> AnalysisWarnings(const Workspace& ws, const AnalysisResult& result) {
+  std::vector<std::string> warnings = DerivativeWindowWarnings(ws);
+  for (std::uint32_t b : result.AllZero) {
+    const std::string heading = b < ws.RefSpec.size() ? ws.RefSpec[b].Heading : std::string();
+    warnings.push_back("every pixel scored 0 against reference " + std::to_string(b) + " '" +
+                       heading + "': the analysis cannot find it with these ranges and weights");
+  }
+  return warnings;
+}
+
+}  // namespace pelora
