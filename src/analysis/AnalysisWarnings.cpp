@@ -6,8 +6,13 @@ std::vector<std::string> DerivativeWindowWarnings(const Workspace& ws) {
   const int bands = ws.nWaveNo;
   const int window = ws.Settings.WidthOfArrayToCreateDerivatives;
   if (bands <= 0 || bands > window) return {};
-  return {"the tiles hold " + std::to_string(bands) + " bands, no more than the derivative window of " +
-          std::to_string(window) +
+  // Without weight on a derivative the constant derivatives change no score.
+  bool derivativesWeighed = false;
+  for (const auto& row : ws.ProbWeights)
+    derivativesWeighed = derivativesWeighed || row[1] != 0 || row[2] != 0;
+  if (!derivativesWeighed) return {};
+  return {"the tiles hold " + std::to_string(bands) +
+          " bands, no more than the derivative window of " + std::to_string(window) +
           " points: every derivative is constant and correlates as 0; choose a narrower window "
           "in the options or give the raw spectra a weight"};
 }

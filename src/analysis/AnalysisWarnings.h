@@ -9,8 +9,9 @@
 
 namespace pelora {
 
-// A warning when the tiles hold no more bands than the derivative window: the window then
-// fits at most once, every derivative is one value repeated, and its correlations are 0.
+// A warning when the tiles hold no more bands than the derivative window and a derivative
+// has weight: the window then fits at most once, every derivative is one value repeated, and
+// its correlations are 0.
 std::vector<std::string> DerivativeWindowWarnings(const Workspace& ws);
 // The derivative window's warning, then one per analysed reference whose every score is 0.
 std::vector<std::string> AnalysisWarnings(const Workspace& ws, const AnalysisResult& result);

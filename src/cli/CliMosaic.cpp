@@ -24,8 +24,9 @@ void LoadMosaicForCli(Workspace& ws, CliContext& ctx, const std::vector<std::str
   // Said once, here, rather than by the load's own message and then again as the error.
   const std::string machineData = FolderOf(files.front()) + kMachineDataFileName;
   if (!FileExists(machineData))
-    throw IoError(FileMessage(machineData, "is missing: the machine data that convert writes "
-                                           "beside the tiles must lie there with them"));
+    throw IoError(FileMessage(machineData,
+                              "is missing: the machine data that convert writes "
+                              "beside the tiles must lie there with them"));
   if (!LoadConvertedMosaic(ws, ctx.Host, files))
     throw IoError(FileMessage(machineData, "could not be loaded"));
 }

@@ -80,7 +80,8 @@ void RunAnalyze(CliContext& ctx, const AnalyzeOptions& o) {
     std::fprintf(stderr, "pelora-cli: warning: %s; choose another band with --overview-band\n",
                  warning->c_str());
   const std::vector<std::string> warnings = AnalysisWarnings(ws, result);
-  for (const std::string& w : warnings) std::fprintf(stderr, "pelora-cli: warning: %s\n", w.c_str());
+  for (const std::string& w : warnings)
+    std::fprintf(stderr, "pelora-cli: warning: %s\n", w.c_str());
   if (ctx.Json) {
     Json refs = Json::array(), written = Json::array(), unmatched = Json::array();
     for (std::uint32_t b = 0; b < ws.RefSpec.size(); ++b)

@@ -54,8 +54,8 @@ void PrintSources(const Workspace& ws) {
                "%s from %s, converted mode %s from %s\n",
                ws.FPAsize, SourceNames(m.FPAsize).second,
                FormatFixed(ws.FPAresolution, 3, sep).c_str(), SourceNames(m.FPAresolution).second,
-               ws.SpecFPArawMode.c_str(), SourceNames(m.RawMode).second,
-               ws.SpecFPAConvMode.c_str(), SourceNames(m.ConvMode).second);
+               ws.SpecFPArawMode.c_str(), SourceNames(m.RawMode).second, ws.SpecFPAConvMode.c_str(),
+               SourceNames(m.ConvMode).second);
   if (!m.IgnoredFileMachine.empty())
     std::fprintf(stderr,
                  "pelora-cli: the MachineTypeData.ini beside the data is of another instrument "
@@ -78,9 +78,9 @@ void PrintResult(const Workspace& ws, const std::vector<std::string>& tiles,
                         {"MaxNtiles", ws.MaxNtiles}};
     const MachineDataSources& m = ws.MachineSources;
     j["machine_data_sources"] = {{"FPAsize", SourceNames(m.FPAsize).first},
-                               {"FPAresolution", SourceNames(m.FPAresolution).first},
-                               {"SpectroscopyRawDataMode", SourceNames(m.RawMode).first},
-                               {"SpectroscopyConvDataMode", SourceNames(m.ConvMode).first}};
+                                 {"FPAresolution", SourceNames(m.FPAresolution).first},
+                                 {"SpectroscopyRawDataMode", SourceNames(m.RawMode).first},
+                                 {"SpectroscopyConvDataMode", SourceNames(m.ConvMode).first}};
     j["ignored_machine_data"] =
         m.IgnoredFileMachine.empty() ? Json(nullptr) : Json(m.IgnoredFileMachine);
     PrintJson(j);

@@ -36,9 +36,9 @@ void CheckFromMode(const LibraryOptions& o) {
   const std::string stated = ReadRefSpecFileMode(o.Library);
   if (stated.empty() || ToUpper(stated) == ToUpper(o.From) || o.ForceMode) return;
   throw ConvertError(FileMessage(o.Library, "its mode line says its values are " + stated +
-                                                 ", but --from gives " + o.From + "; give --from " +
-                                                 stated + ", or add --force-mode to read them as " +
-                                                 o.From));
+                                                ", but --from gives " + o.From + "; give --from " +
+                                                stated + ", or add --force-mode to read them as " +
+                                                o.From));
 }
 
 // The values stay as they are in the file: the library is held in the file's own mode.

@@ -84,10 +84,10 @@ void AddMatchCommand(CLI::App& app, CliContext& ctx) {
       // A .dx names its own mode: a --mode against it is a slip, not a conversion to make.
       const auto stated = ReadSingleSpectrum(spectrum, format, ws.Format.DecimalSeparator).RawMode;
       if (stated && *stated != o->mode)
-        throw ConvertError(FileMessage(
-            spectrum, "the file states its values are " + *stated + ", but --mode gives " +
-                          o->mode + "; give --mode " + *stated +
-                          ", or add --force-mode to read them as " + o->mode));
+        throw ConvertError(
+            FileMessage(spectrum, "the file states its values are " + *stated +
+                                      ", but --mode gives " + o->mode + "; give --mode " + *stated +
+                                      ", or add --force-mode to read them as " + o->mode));
     }
     if (!LoadRefSpectra(ws, host, ExpandFileName(o->library), origin)) {
       ctx.Host.LastMessage = host.LastMessage;

@@ -41,10 +41,12 @@ void AddOverviewCommand(CLI::App& app, CliContext& ctx) {
   cmd->add_option("--out", o->out, "the PNG file to write")->required();
   cmd->add_option("--band", o->band, "the band shown (default 200, or the last of shorter spectra)")
       ->check(CLI::NonNegativeNumber);
-  auto* min = cmd->add_option("--min", o->min, "the value of the lowest colour (default: the "
-                                               "heat map's lower bound)");
-  auto* max = cmd->add_option("--max", o->max, "the value of the highest colour (default: the "
-                                               "heat map's upper bound)");
+  auto* min = cmd->add_option("--min", o->min,
+                              "the value of the lowest colour (default: the "
+                              "heat map's lower bound)");
+  auto* max = cmd->add_option("--max", o->max,
+                              "the value of the highest colour (default: the "
+                              "heat map's upper bound)");
   cmd->add_flag("--auto", o->autoRange,
                 "colour from the 1st to the 99th percentile of the band's values")
       ->excludes(min)
@@ -58,10 +60,11 @@ void AddOverviewCommand(CLI::App& app, CliContext& ctx) {
     if (o->min) range.Min = *o->min;
     if (o->max) range.Max = *o->max;
     if (!(range.Max > range.Min))
-      throw CLI::ValidationError("--min/--max", "the lowest colour's value must lie below the "
-                                                "highest's (" +
-                                                    FormatFixed(range.Min, 3, '.') + " and " +
-                                                    FormatFixed(range.Max, 3, '.') + ")");
+      throw CLI::ValidationError("--min/--max",
+                                 "the lowest colour's value must lie below the "
+                                 "highest's (" +
+                                     FormatFixed(range.Min, 3, '.') + " and " +
+                                     FormatFixed(range.Max, 3, '.') + ")");
     LoadMosaicForCli(ws, ctx, o->files);
     if (o->band != kOverviewBand) ReloadAllTiles(ws, ctx.Host, o->band);
     // The overview map is clipped to the heat map bounds; another range needs the values.

@@ -50,12 +50,13 @@ std::optional<MachineDataChoice> CliHost::ChooseMachineData(const MachineDataCho
   if (o.FPAresolution) choice.FPAresolution = *o.FPAresolution;
   if (o.RawMode && !initial.RawModeEnabled && *o.RawMode != initial.RawMode) {
     if (!o.ForceMode)
-      throw ConvertError(FileMessage(o.Source, "the file states its values are " +
-                                                   initial.RawMode + ", but --raw-mode gives " +
-                                                   *o.RawMode +
+      throw ConvertError(FileMessage(o.Source, "the file states its values are " + initial.RawMode +
+                                                   ", but --raw-mode gives " + *o.RawMode +
                                                    "; leave --raw-mode out to convert them as " +
-                                                   initial.RawMode + ", or add --force-mode to "
-                                                   "read them as " + *o.RawMode));
+                                                   initial.RawMode +
+                                                   ", or add --force-mode to "
+                                                   "read them as " +
+                                                   *o.RawMode));
     choice.RawModeForced = true;
   }
   if (o.RawMode) choice.RawMode = *o.RawMode;

@@ -133,8 +133,8 @@ std::string FindAgilentHeader(const std::string& firstTile) {
 std::string ExpectedAgilentHeader(const std::string& firstTile) {
   const std::string name = FileNameOf(firstTile);
   const std::size_t numbers = name.find("_00");
-  return FolderOf(firstTile) + (numbers == std::string::npos ? StemOf(name) : name.substr(0, numbers)) +
-         ".hdr";
+  return FolderOf(firstTile) +
+         (numbers == std::string::npos ? StemOf(name) : name.substr(0, numbers)) + ".hdr";
 }
 
 int FPAsizeHolding(const DmdHeader& header) {
@@ -226,10 +226,10 @@ void ConvertDMDMosaic(Workspace& ws, Host& host, const std::vector<std::string>&
   // Before the machine data is asked: without the mosaic's own header nothing can be converted.
   const std::string header = FindAgilentHeader(files.front());
   if (header.empty())
-    throw ConvertError(FileMessage(
-        ExpectedAgilentHeader(files.front()),
-        "no header (.hdr) beside the tiles matches them, and this is the one expected "
-        "(another data set's header would give the wrong wavenumbers)"));
+    throw ConvertError(
+        FileMessage(ExpectedAgilentHeader(files.front()),
+                    "no header (.hdr) beside the tiles matches them, and this is the one expected "
+                    "(another data set's header would give the wrong wavenumbers)"));
 
   // The tiles' own size is the proposed FPA size: a larger one would leave gaps between them.
   const DmdHeader firstHeader = ReadDmdHeader(files.front());
@@ -274,8 +274,8 @@ void ConvertDMDMosaic(Workspace& ws, Host& host, const std::vector<std::string>&
     DmdHeader hd = ReadDmdHeader(f);
     const std::string pixels = std::to_string(hd.CountI) + " x " + std::to_string(hd.CountJ);
     if (hd.CountI > edge || hd.CountJ > edge)
-      throw ConvertError(FileMessage(f, "its " + pixels + " pixels do not fit the chosen FPA size " +
-                                            std::to_string(edge)));
+      throw ConvertError(FileMessage(
+          f, "its " + pixels + " pixels do not fit the chosen FPA size " + std::to_string(edge)));
     if (FPAsizeHolding(hd) != edge)
       throw ConvertError(FileMessage(
           f, "its header gives " + pixels + " pixels, but the chosen FPA size is " +

@@ -129,7 +129,8 @@ bool ShowMachineDataWindow(Workspace& ws, Host& host, bool rawModeEnabled) {
                      " is not a size in micrometres");
   // A value the answer changed is the user's; the others keep where they came from.
   auto& from = ws.MachineSources;
-  if (choice->FPAresolution != initial.FPAresolution) from.FPAresolution = MachineValueSource::Chosen;
+  if (choice->FPAresolution != initial.FPAresolution)
+    from.FPAresolution = MachineValueSource::Chosen;
   if (choice->FPAsize != initial.FPAsize) from.FPAsize = MachineValueSource::Chosen;
   ws.FPAresolution = choice->FPAresolution;
   SetFPAsize(ws, choice->FPAsize);

@@ -28,7 +28,7 @@ OverviewRange PercentileRange(const Map2D<float>& values, double lowPercent, dou
   v.reserve(static_cast<std::size_t>(values.SizeX()) * static_cast<std::size_t>(values.SizeY()));
   for (int x = 0; x < values.SizeX(); ++x)
     for (int y = 0; y < values.SizeY(); ++y)
-      if (std::isfinite(values.At(x, y))) v.push_back(values.At(x, y));
+      if (std::isfinite(values.At(x, y)) && values.At(x, y) != 0) v.push_back(values.At(x, y));
   if (v.empty()) return {};
   auto rank = [&](double percent) {
     const double p = std::clamp(percent, 0.0, 100.0) / 100.0;

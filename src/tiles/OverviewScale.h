@@ -15,8 +15,10 @@ struct OverviewRange {
 Map2D<float> ReadOverviewValues(const Workspace& ws, int band);
 
 // The lowPercent-th and highPercent-th percentiles of the finite values (nearest rank), so a
-// few dead or saturated pixels do not set the range. A range of one value, or of no values,
-// is widened to one unit around it, so that there is still a range to colour over.
+// few dead or saturated pixels do not set the range. Values of exactly 0 are left out: they
+// are the empty cells of tiles smaller than their FPA size (4 x 4 pixels in a 64 x 64 tile
+// would otherwise be less than 1 % of the values). A range of one value, or of no values, is
+// widened to one unit around it, so that there is still a range to colour over.
 OverviewRange PercentileRange(const Map2D<float>& values, double lowPercent = 1,
                               double highPercent = 99);
 

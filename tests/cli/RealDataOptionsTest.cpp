@@ -97,8 +97,8 @@ TEST_F(RealDataOptions, MismatchesAreRefusedOrForced) {
   for (const Case& c : cases) {
     const Run r = Cli(c.args);
     EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.err;
-    EXPECT_NE((c.status == 0 ? r.out : r.err).find(c.says), std::string::npos)
-        << c.args << "\n" << r.out << r.err;
+    EXPECT_NE((c.status == 0 ? r.out : r.err).find(c.says), std::string::npos) << c.args << "\n"
+                                                                               << r.out << r.err;
   }
 }
 
@@ -116,7 +116,8 @@ TEST_F(RealDataOptions, MatchConvertsTheQueryIntoTheLibrarysMode) {
     text += lines[k].substr(0, comma) + "," + value + "\n";
   }
   WriteBytes(dir / "pp_T.csv", text);
-  const Run asAbsorbance = Cli("match '" + kReal + "/spectra/mpx_PP_atr.csv' --library " + kLibrary);
+  const Run asAbsorbance =
+      Cli("match '" + kReal + "/spectra/mpx_PP_atr.csv' --library " + kLibrary);
   ASSERT_EQ(asAbsorbance.status, 0) << asAbsorbance.err;
   ASSERT_EQ(asAbsorbance.out.substr(0, 4), "pp  ") << asAbsorbance.out;
   const Run converted = Cli("match pp_T.csv --library " + kLibrary + " --mode T");
@@ -139,11 +140,10 @@ TEST_F(RealDataOptions, MachineDataSaysWhereEachValueCameFrom) {
   ASSERT_EQ(r.status, 0) << r.err;
   auto j = nlohmann::json::parse(r.out);
   EXPECT_EQ(j["machineData"]["FPAresolution"], 5.5) << r.out;
-  EXPECT_EQ(j["machine_data_sources"],
-            nlohmann::json({{"FPAsize", "header"},
-                            {"FPAresolution", "default"},
-                            {"SpectroscopyRawDataMode", "default"},
-                            {"SpectroscopyConvDataMode", "option"}}))
+  EXPECT_EQ(j["machine_data_sources"], nlohmann::json({{"FPAsize", "header"},
+                                                       {"FPAresolution", "default"},
+                                                       {"SpectroscopyRawDataMode", "default"},
+                                                       {"SpectroscopyConvDataMode", "option"}}))
       << r.out;
   EXPECT_EQ(j["ignored_machine_data"], "Unknown ENVI") << r.out;
   EXPECT_NE(r.err.find("machine data: FPAsize 16 from the instrument file's header, pixel size "

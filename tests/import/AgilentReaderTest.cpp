@@ -260,8 +260,10 @@ TEST(AgilentConversion, RefusesBeforeWritingAnything) {
       a.Run(Choice(16, 5.5f, "A", "A"));
       FAIL();
     } catch (const ConvertError& e) {
-      EXPECT_EQ(std::string(e.what()).rfind("'" + (a.dir / "s.hdr") + "': no header (.hdr) beside the tiles matches them", 0),
-                0u)
+      EXPECT_EQ(
+          std::string(e.what()).rfind(
+              "'" + (a.dir / "s.hdr") + "': no header (.hdr) beside the tiles matches them", 0),
+          0u)
           << e.what();
     }
     EXPECT_EQ(a.host.MachineDataAnswers.size(), 1u);  // refused before the window asked

@@ -16,15 +16,16 @@ TEST(OverviewScale, PercentileRange) {
     std::vector<float> values;
     double lo, hi;
   };
-  std::vector<float> ramp;  // 0 ... 100, one dead pixel far below and one saturated far above
-  for (int k = 0; k <= 100; ++k) ramp.push_back(static_cast<float>(k));
+  std::vector<float> ramp;  // 1 ... 100, one dead pixel far below and one saturated far above
+  for (int k = 1; k <= 100; ++k) ramp.push_back(static_cast<float>(k));
   ramp.push_back(-1e6f);
   ramp.push_back(1e6f);
   const std::vector<Case> cases = {
-      {ramp, 0, 100},  // ranks 1 and 101 of the 103 values: the two extremes are left out
+      {ramp, 1, 100},  // ranks 1 and 100 of the 102 values: the two extremes are left out
       {{nan, 0.2f, nan, 0.4f}, 0.2, 0.4},
-      {{0.7f, 0.7f, nan}, 0.2, 1.2},  // one value: a unit around it
-      {{nan, nan}, 0, 1},             // no value at all
+      {{0, 0, 0, 0, 0, 0, 0, 0, 0.3f, 0.5f}, 0.3, 0.5},  // the empty cells of a small tile
+      {{0.7f, 0.7f, nan}, 0.2, 1.2},                     // one value: a unit around it
+      {{nan, nan}, 0, 1},                                // no value at all
   };
   for (const Case& c : cases) {
     Map2D<float> map(static_cast<int>(c.values.size()), 1);
