@@ -24,7 +24,7 @@ std::string Optional(const std::optional<double>& v, const std::string& unit = "
 }
 
 const char* kStyle = R"(
-body { font-family: sans-serif; margin: 2em auto; max-width: 70em; color: #1a1a1a; }
+body { font-family: sans-serif; margin: 2em auto; padding: 0 1em; max-width: 70em; color: #1a1a1a; }
 h1 { font-size: 1.6em; margin-bottom: 0.2em; }
 h2 { font-size: 1.2em; margin-top: 1.6em; border-bottom: 1px solid #ccc; }
 table { border-collapse: collapse; margin: 0.5em 0; }

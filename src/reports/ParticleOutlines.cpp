@@ -38,6 +38,37 @@ bool Inside(const Ring& ring, double px, double py) {
   return in;
 }
 
+// A ring that passes a corner twice (an outline and a hole meeting at a pixel corner) is cut
+// there into simple rings, so that no ring touches itself.
+std::vector<Ring> SplitAtRepeatedCorners(const Ring& steps) {
+  std::vector<Ring> rings;
+  Ring stack;
+  std::unordered_map<std::uint64_t, std::size_t> at;
+  for (const GridPoint& p : steps) {
+    const auto seen = at.find(Key(p.X, p.Y));
+    if (seen != at.end()) {
+      rings.emplace_back(stack.begin() + static_cast<long>(seen->second), stack.end());
+      for (std::size_t k = seen->second; k < stack.size(); ++k)
+        at.erase(Key(stack[k].X, stack[k].Y));
+      stack.resize(seen->second);
+    }
+    at[Key(p.X, p.Y)] = stack.size();
+    stack.push_back(p);
+  }
+  rings.push_back(std::move(stack));
+  return rings;
+}
+
+Ring WithoutStraightCorners(const Ring& r) {
+  Ring out;
+  const std::size_t n = r.size();
+  for (std::size_t k = 0; k < n; ++k) {
+    const GridPoint &a = r[(k + n - 1) % n], &b = r[k], &c = r[(k + 1) % n];
+    if ((b.X - a.X) * (c.Y - b.Y) - (b.Y - a.Y) * (c.X - b.X) != 0) out.push_back(b);
+  }
+  return out;
+}
+
 }  // namespace
 
 std::int64_t RingArea2(const Ring& ring) {
@@ -79,29 +110,29 @@ std::vector<OutlinePart> PixelOutline(const std::vector<std::int32_t>& x,
   std::vector<Ring> outers, holes;
   for (const std::size_t first : order) {
     if (edges[first].Used) continue;
-    Ring ring;
+    Ring steps;  // the start of every unit side, in order
     std::size_t e = first;
-    int prevDir = -1;
     while (!edges[e].Used) {
       edges[e].Used = true;
-      if (edges[e].Dir != prevDir) ring.push_back(edges[e].From);
-      prevDir = edges[e].Dir;
-      const GridPoint to{edges[e].From.X + kDx[prevDir], edges[e].From.Y + kDy[prevDir]};
+      steps.push_back(edges[e].From);
+      const int dir = edges[e].Dir;
+      const GridPoint to{edges[e].From.X + kDx[dir], edges[e].From.Y + kDy[dir]};
       // Where two pixels meet at a corner the left turn keeps to the pixel the ring came along.
       std::size_t next = e;
       int best = 4;
       for (const std::size_t c : startingAt[Key(to.X, to.Y)]) {
         if (edges[c].Used && c != first) continue;
-        const int turn = (edges[c].Dir - prevDir + 4) % 4;  // 1 left, 0 straight, 3 right
+        const int turn = (edges[c].Dir - dir + 4) % 4;  // 1 left, 0 straight, 3 right
         const int rank = turn == 1 ? 0 : turn == 0 ? 1 : 2;
         if (rank < best) best = rank, next = c;
       }
       if (next == e) break;  // cannot happen for a closed boundary; guards the loop
       e = next;
     }
-    // The first corner is no corner when the ring ends going the way it started.
-    if (ring.size() > 1 && prevDir == edges[first].Dir) ring.erase(ring.begin());
-    (RingArea2(ring) > 0 ? outers : holes).push_back(std::move(ring));
+    for (Ring& r : SplitAtRepeatedCorners(steps)) {
+      r = WithoutStraightCorners(r);
+      (RingArea2(r) > 0 ? outers : holes).push_back(std::move(r));
+    }
   }
   std::vector<OutlinePart> parts(outers.size());
   for (std::size_t k = 0; k < outers.size(); ++k) parts[k].Outer = std::move(outers[k]);
