@@ -63,7 +63,8 @@ void LoadProjectWithParticles(Workspace& ws, CliContext& ctx, const std::string&
 
 SampleReport ReportOfProject(const Workspace& ws, CliContext& ctx, const std::string& sampleFile,
                              const std::string& blankProject, const std::string& blankPmp,
-                             const ReportCliOptions& o, Workspace& blankWs) {
+                             const ReportCliOptions& o, const ReportOptions& options,
+                             Workspace& blankWs) {
   const SampleMetadata meta = sampleFile.empty() ? ReadSampleMetadataOf(ws.ProjectFileName)
                                                  : ReadSampleMetadata(sampleFile);
   std::string blank = blankProject;
@@ -77,7 +78,7 @@ SampleReport ReportOfProject(const Workspace& ws, CliContext& ctx, const std::st
     LoadProjectWithParticles(blankWs, ctx, blank, blankPmp, o);
     blankInput = BlankInput{&blankWs, ReadSampleMetadataOf(blank), blank};
   }
-  return MakeSampleReport(ws, meta, blankInput, o.Resolved());
+  return MakeSampleReport(ws, meta, blankInput, options);
 }
 
 }  // namespace pelora

@@ -28,10 +28,12 @@ void AddReportOptions(CLI::App& cmd, ReportCliOptions& o);
 void LoadProjectWithParticles(Workspace& ws, CliContext& ctx, const std::string& project,
                               const std::string& pmp, const ReportCliOptions& o);
 
-// The report of a loaded sample: its sidecar (sampleFile, or the one beside the project),
-// its blank (blankProject, or the sidecar's), loaded into `blankWs` when there is one.
+// The report of a loaded sample (options: o.Resolved(), taken before any file is read): its sidecar
+// (sampleFile, or the one beside the project), its blank (blankProject, or the sidecar's), loaded
+// into `blankWs` when there is one.
 SampleReport ReportOfProject(const Workspace& ws, CliContext& ctx, const std::string& sampleFile,
                              const std::string& blankProject, const std::string& blankPmp,
-                             const ReportCliOptions& o, Workspace& blankWs);
+                             const ReportCliOptions& o, const ReportOptions& options,
+                             Workspace& blankWs);
 
 }  // namespace pelora

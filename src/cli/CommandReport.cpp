@@ -23,10 +23,11 @@ std::vector<HtmlFigure> ReportFigures(const Workspace&, const SampleReport&, con
 }
 
 void RunReport(CliContext& ctx, const ReportArgs& a) {
+  const ReportOptions options = a.Options.Resolved();
   Workspace ws, blankWs;
   LoadProjectWithParticles(ws, ctx, a.Project, a.Pmp, a.Options);
   const SampleReport report =
-      ReportOfProject(ws, ctx, a.Sample, a.Blank, a.BlankPmp, a.Options, blankWs);
+      ReportOfProject(ws, ctx, a.Sample, a.Blank, a.BlankPmp, a.Options, options, blankWs);
   const std::vector<std::string> written =
       WriteSampleReport(ws, report, a.Out, PELORA_VERSION, ReportFigures(ws, report, a.Out));
   if (ctx.Json) {
