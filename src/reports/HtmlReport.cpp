@@ -103,7 +103,9 @@ std::string HtmlEscape(const std::string& text) {
   return s;
 }
 
-std::string ImageDataUri(const std::string& file) {
+namespace {
+
+std::string ImageType(const std::string& file) {
   static const std::map<std::string, std::string> types = {{".png", "image/png"},
                                                            {".jpg", "image/jpeg"},
                                                            {".jpeg", "image/jpeg"},
@@ -111,8 +113,19 @@ std::string ImageDataUri(const std::string& file) {
   const auto t = types.find(ToLower(ExtensionOf(file)));
   if (t == types.end())
     throw RangeError(FileMessage(file, "is no PNG, JPEG or SVG image the report page can hold"));
+  return t->second;
+}
+
+}  // namespace
+
+std::string ImageDataUri(const std::string& file, const std::string& bytes) {
+  return "data:" + ImageType(file) + ";base64," + Base64(bytes);
+}
+
+std::string ImageDataUri(const std::string& file) {
+  const std::string type = ImageType(file);  // before the read: a wrong kind is told as such
   const std::vector<std::uint8_t> bytes = ReadWholeFile(file);
-  return "data:" + t->second + ";base64," + Base64(std::string(bytes.begin(), bytes.end()));
+  return "data:" + type + ";base64," + Base64(std::string(bytes.begin(), bytes.end()));
 }
 
 std::string HtmlReportPage(const HtmlReportInput& in) {
@@ -125,8 +138,10 @@ std::string HtmlReportPage(const HtmlReportInput& in) {
   if (!in.Figures.empty()) {
     h += "<h2>Figures</h2>\n";
     for (const HtmlFigure& f : in.Figures)
-      h += "<figure><img src=\"" + ImageDataUri(f.File) + "\" alt=\"" + HtmlEscape(f.Caption) +
-           "\"><figcaption>" + HtmlEscape(f.Caption) + "</figcaption></figure>\n";
+      h += "<figure><img src=\"" +
+           (f.Bytes.empty() ? ImageDataUri(f.File) : ImageDataUri(f.File, f.Bytes)) + "\" alt=\"" +
+           HtmlEscape(f.Caption) + "\"><figcaption>" + HtmlEscape(f.Caption) +
+           "</figcaption></figure>\n";
   }
 
   // Per polymer first: what a reader looks for before the classes.

@@ -10,10 +10,13 @@
 
 namespace pelora {
 
-// An image file the caller drew (PNG, JPEG or SVG, told by its extension) and its caption.
+// An image the caller drew (PNG, JPEG or SVG, told by the extension of File) and its caption.
+// With Bytes empty the image is read from File; otherwise Bytes are the image, and File only
+// names it (WriteSampleReport then writes it into the report folder under that file name).
 struct HtmlFigure {
   std::string File;
   std::string Caption;
+  std::string Bytes = {};
 };
 
 struct HtmlReportInput {
@@ -31,8 +34,9 @@ struct HtmlReportInput {
 // one whose extension is no image type the page can embed.
 std::string HtmlReportPage(const HtmlReportInput& input);
 
-// "data:image/png;base64,..." of an image file.
+// "data:image/png;base64,..." of an image file, or of the image's bytes named `file`.
 std::string ImageDataUri(const std::string& file);
+std::string ImageDataUri(const std::string& file, const std::string& bytes);
 std::string Base64(const std::string& bytes);
 // Text with &, <, >, " and ' escaped.
 std::string HtmlEscape(const std::string& text);

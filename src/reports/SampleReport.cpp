@@ -94,6 +94,8 @@ std::vector<std::string> WriteSampleReport(Workspace& ws, const SampleReport& re
   for (const std::string& f :
        WriteProbabilityMapsEnvi(ws, commit, dir + report_file::ProbabilityMaps))
     written.push_back(f);
+  for (const HtmlFigure& f : figures)
+    if (!f.Bytes.empty()) write(FileNameOf(f.File), f.Bytes);
   write(report_file::Page, html);
   commit.Commit();
   return written;
