@@ -10,10 +10,10 @@
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <sstream>
 #include <string>
 
+#include "support/HtmlReferences.h"
 #include "support/TempDir.h"
 
 namespace pelora {
@@ -151,8 +151,7 @@ TEST_F(ReportCommands, TheDemoReportCountsWhatTheGeneratorPlaced) {
 
   // The page holds its own style and refers to no other file.
   const std::string html = ReadBytes(dir / "rep/report.html");
-  EXPECT_FALSE(
-      std::regex_search(html, std::regex(R"((src|href)\s*=|url\(|@import)", std::regex::icase)));
+  EXPECT_TRUE(test::HtmlReferences(html).empty());
   EXPECT_NE(html.find("Sample report: Demo"), std::string::npos);
   EXPECT_EQ(j["page"], "rep/report.html");
   for (const json& f : j["written"])

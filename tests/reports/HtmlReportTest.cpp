@@ -2,29 +2,16 @@
 // address of another file or site; the ENVI header names its bands.
 #include <gtest/gtest.h>
 
-#include <regex>
-
 #include "core/Errors.h"
 #include "reports/EnviProbabilityMaps.h"
 #include "reports/HtmlReport.h"
+#include "support/HtmlReferences.h"
 #include "support/TempDir.h"
 
 namespace pelora {
 namespace {
 
-// Every src, href, url(...) and @import of the page, whatever it points at.
-std::vector<std::string> References(const std::string& html) {
-  std::vector<std::string> refs;
-  const std::regex re(
-      R"re((?:src|href|action|poster|data)\s*=\s*["']?([^"'\s>]*)|url\(\s*["']?([^"')]*)|@import)re",
-      std::regex::icase);
-  for (auto it = std::sregex_iterator(html.begin(), html.end(), re); it != std::sregex_iterator();
-       ++it)
-    refs.push_back((*it)[1].matched   ? (*it)[1].str()
-                   : (*it)[2].matched ? (*it)[2].str()
-                                      : "@import");
-  return refs;
-}
+using test::HtmlReferences;
 
 TEST(HtmlReport, ThePageReferencesNothingOutsideItself) {
   test::TempDir dir;
@@ -45,7 +32,7 @@ TEST(HtmlReport, ThePageReferencesNothingOutsideItself) {
   in.Settings = {{"Project", "/data/p.ini"}};
   in.Figures = {{png, "MP map"}, {svg, "Composition"}};
   const std::string html = HtmlReportPage(in);
-  const std::vector<std::string> refs = References(html);
+  const std::vector<std::string> refs = HtmlReferences(html);
   ASSERT_EQ(refs.size(), 2u) << html;
   EXPECT_EQ(refs[0], "data:image/png;base64," + Base64(test::ReadBytes(png)));
   EXPECT_EQ(refs[1], "data:image/svg+xml;base64," + Base64(test::ReadBytes(svg)));
@@ -57,7 +44,7 @@ TEST(HtmlReport, ThePageReferencesNothingOutsideItself) {
 
   // Without figures the page is whole too.
   in.Figures.clear();
-  EXPECT_TRUE(References(HtmlReportPage(in)).empty());
+  EXPECT_TRUE(HtmlReferences(HtmlReportPage(in)).empty());
 
   in.Figures = {{dir / "missing.png", "x"}};
   EXPECT_THROW(HtmlReportPage(in), IoError);
