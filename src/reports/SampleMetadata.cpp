@@ -67,6 +67,9 @@ SampleMetadata ParseSampleMetadata(const std::string& text, const std::string& n
     j = json::parse(DecodeText(text));
   } catch (const json::parse_error& e) {
     throw ConvertError(FileMessage(name, "is not JSON (byte " + std::to_string(e.byte) + ")"));
+  } catch (const json::exception&) {
+    // A number beyond any double ("1e999") stops the parser with an error of its own.
+    throw ConvertError(FileMessage(name, "holds a number too large to read"));
   }
   if (!j.is_object()) throw ConvertError(FileMessage(name, "must hold one JSON object"));
   SampleMetadata m;

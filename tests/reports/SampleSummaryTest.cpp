@@ -58,6 +58,7 @@ TEST(SampleMetadata, ReadsEveryKeyAndRefusesBadFilesByName) {
   const std::vector<Bad> cases = {
       {"{", "is not JSON"},
       {"[1]", "one JSON object"},
+      {R"({"volume": 1e999, "volume_unit": "L"})", "a number too large"},
       {R"({"volume": "2"})", "\"volume\" must be a number"},
       {R"({"volume": 0, "volume_unit": "L"})", "\"volume\" is 0, but must be above 0"},
       {R"({"volume": 2, "volume_unit": "kg"})", "\"volume_unit\" is \"kg\""},
