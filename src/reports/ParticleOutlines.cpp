@@ -47,10 +47,10 @@ std::vector<Ring> SplitAtRepeatedCorners(const Ring& steps) {
   for (const GridPoint& p : steps) {
     const auto seen = at.find(Key(p.X, p.Y));
     if (seen != at.end()) {
-      rings.emplace_back(stack.begin() + static_cast<long>(seen->second), stack.end());
-      for (std::size_t k = seen->second; k < stack.size(); ++k)
-        at.erase(Key(stack[k].X, stack[k].Y));
-      stack.resize(seen->second);
+      const std::size_t from = seen->second;  // the erase below takes `seen` with it
+      rings.emplace_back(stack.begin() + static_cast<long>(from), stack.end());
+      for (std::size_t k = from; k < stack.size(); ++k) at.erase(Key(stack[k].X, stack[k].Y));
+      stack.resize(from);
     }
     at[Key(p.X, p.Y)] = stack.size();
     stack.push_back(p);
