@@ -37,3 +37,11 @@ echo "== 5. Particle identification (VEX), measurement and reports"
 run detect --project "$demo/demo.ini" --pipeline vex --csv "$demo/particles.csv" \
   --pixels "$demo/particle-pixels.csv" --pmp "$demo/particles.pmp" --png "$demo/mp-map.png" \
   --truth "$demo/tiles/GroundTruth.csv"
+
+echo
+echo "== 6. The sample's report: summary by polymer, size class and shape, and its page"
+# The sample's facts a lab would write beside its project; the demo's are made up.
+cat > "$demo/demo.sample.json" <<'JSON'
+{"sample_name": "Demo sample", "volume": 1, "volume_unit": "L", "filter_diameter_mm": 25}
+JSON
+run report --project "$demo/demo.ini" --pmp "$demo/particles.pmp" --out "$demo/report"

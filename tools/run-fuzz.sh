@@ -99,6 +99,10 @@ seed fuzz_particles "$demo/P.pmp"
 seed fuzz_prob "$demo/PProb0.prp"
 seed fuzz_ground_truth "$demo/GroundTruth.csv"
 seed fuzz_batch_manifest "$seeds/manifest.txt"
+printf '%s\n' '{"sample_name": "Lake A", "volume": 2.5, "volume_unit": "L",' \
+  ' "filter_diameter_mm": 25, "fraction_analysed": 0.25, "blank_project": "blank.ini"}' \
+  >"$seeds/sample.json"
+seed fuzz_sample_metadata "$seeds/sample.json"
 prefixed fuzz_reference_library '\020' "$demo/DemoReferenceSpectra.txt" "$real"/library/*.txt
 prefixed fuzz_project '.' "$demo/P.ini"
 join fuzz_pipeline results-grades "$seeds/results.txt" "$seeds/grades.txt"

@@ -1,0 +1,39 @@
+#pragma once
+// What the report commands (report, summary) share: the options of the summary, and a
+// project loaded with its particles, found anew or read from a particle file.
+#include <CLI/CLI.hpp>
+#include <optional>
+#include <string>
+
+#include "cli/CliContext.h"
+#include "cli/JsonOutput.h"
+#include "core/Workspace.h"
+#include "reports/SampleReport.h"
+
+namespace pelora {
+
+struct ReportCliOptions {
+  std::string SizeEdges;  // "10,20,50" in µm; empty: the defaults
+  double FibreRatio = 3.0;
+  std::string Pipeline = "vex";
+  bool AllParticles = false;
+  ReportOptions Resolved() const;
+};
+
+// --size-edges, --fibre-ratio, --pipeline, --all-particles.
+void AddReportOptions(CLI::App& cmd, ReportCliOptions& o);
+
+// Loads the project and gives it its particles: read from pmp when given, else found by
+// the pipeline as `detect` finds them.
+void LoadProjectWithParticles(Workspace& ws, CliContext& ctx, const std::string& project,
+                              const std::string& pmp, const ReportCliOptions& o);
+
+// The report of a loaded sample (options: o.Resolved(), taken before any file is read): its sidecar
+// (sampleFile, or the one beside the project), its blank (blankProject, or the sidecar's), loaded
+// into `blankWs` when there is one.
+SampleReport ReportOfProject(const Workspace& ws, CliContext& ctx, const std::string& sampleFile,
+                             const std::string& blankProject, const std::string& blankPmp,
+                             const ReportCliOptions& o, const ReportOptions& options,
+                             Workspace& blankWs);
+
+}  // namespace pelora

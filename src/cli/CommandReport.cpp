@@ -1,0 +1,85 @@
+// pelora-cli report --project P.ini [--sample S.json] [--blank B.ini] --out DIR: the sample's
+// report for publication: the summary by polymer, size class and shape as CSV and JSON, the
+// particles with their Feret diameters, their outlines as GeoJSON, the probability maps as
+// one ENVI image, and the page that shows it all.
+#include <cstdio>
+#include <memory>
+
+#include "PeloraVersion.h"
+#include "cli/CliReports.h"
+#include "reports/TidyTables.h"
+
+namespace pelora {
+namespace {
+
+struct ReportArgs {
+  std::string Project, Pmp, Sample, Blank, BlankPmp, Out;
+  ReportCliOptions Options;
+};
+
+// The figures the page shows; none yet. The figures layer hands its PNG or SVG files in here.
+std::vector<HtmlFigure> ReportFigures(const Workspace&, const SampleReport&, const std::string&) {
+  return {};
+}
+
+void RunReport(CliContext& ctx, const ReportArgs& a) {
+  const ReportOptions options = a.Options.Resolved();
+  Workspace ws, blankWs;
+  LoadProjectWithParticles(ws, ctx, a.Project, a.Pmp, a.Options);
+  const SampleReport report =
+      ReportOfProject(ws, ctx, a.Sample, a.Blank, a.BlankPmp, a.Options, options, blankWs);
+  const std::vector<std::string> written =
+      WriteSampleReport(ws, report, a.Out, PELORA_VERSION, ReportFigures(ws, report, a.Out));
+  if (ctx.Json) {
+    Json rows = Json::array();
+    for (const SummaryRow& r : report.Rows) rows.push_back(SummaryRowJson(r));
+    Json j = JsonResult();
+    j["project"] = a.Project;
+    j["sample"] = report.Sample.SampleName;
+    j["blank_project"] =
+        report.BlankProjectFile.empty() ? Json(nullptr) : Json(report.BlankProjectFile);
+    j["particles"] = report.Particles.size();
+    j["rows"] = rows;
+    j["page"] = written.back();
+    j["written"] = written;
+    PrintJson(j);
+    return;
+  }
+  if (ctx.Quiet) return;
+  std::printf("report of '%s': %zu particles in %zu summary rows%s\n",
+              report.Sample.SampleName.c_str(), report.Particles.size(), report.Rows.size(),
+              report.Blank ? ", blank subtracted" : "");
+  for (const std::string& f : written) std::printf("written: %s\n", f.c_str());
+  std::printf("page: %s\n", written.back().c_str());
+}
+
+void AddReportCommand(CLI::App& app, CliContext& ctx) {
+  auto a = std::make_shared<ReportArgs>();
+  auto* cmd = app.add_subcommand(
+      "report", "write a sample's summary by polymer, size class and shape, and its report page");
+  cmd->add_option("--project", a->Project, "analysed project (.ini)")
+      ->required()
+      ->check(CLI::ExistingFile);
+  AddProjectRepairOptions(*cmd, ctx);
+  cmd->add_option("--pmp", a->Pmp,
+                  "particle data file to report (.pmp); without it the particles are found anew")
+      ->check(CLI::ExistingFile);
+  cmd->add_option("--sample", a->Sample,
+                  "sample metadata (.json; default: <project>.sample.json when it exists)")
+      ->check(CLI::ExistingFile);
+  cmd->add_option(
+         "--blank", a->Blank,
+         "procedural blank's analysed project (.ini; default: the metadata's blank_project)")
+      ->check(CLI::ExistingFile);
+  cmd->add_option("--blank-pmp", a->BlankPmp, "the blank's particle data file (.pmp)")
+      ->check(CLI::ExistingFile);
+  cmd->add_option("--out", a->Out, "folder the report is written to")->required();
+  AddReportOptions(*cmd, a->Options);
+  AddJsonFlag(*cmd, ctx);
+  cmd->callback([a, &ctx] { RunReport(ctx, *a); });
+}
+
+const CommandRegistration reg(AddReportCommand);
+
+}  // namespace
+}  // namespace pelora

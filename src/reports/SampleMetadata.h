@@ -1,0 +1,63 @@
+#pragma once
+// The sample's own facts, which the mosaic does not know, in a small JSON file beside the
+// project (<project>.sample.json):
+//
+//   {"sample_name": "Lake A, site 3", "volume": 2.5, "volume_unit": "L",
+//    "filter_diameter_mm": 25, "fraction_analysed": 0.25, "blank_project": "blank.ini"}
+//
+// Every key may be left out; the quantities that need a missing one are left out of the
+// summary, never given as 0. "filter_area_mm2" (the effective, particle-covered area) may
+// stand instead of the diameter and wins over it. Without "fraction_analysed" the fraction
+// is the active tiles' area over the filter area. "blank_project" is relative to the file.
+#include <optional>
+#include <string>
+
+#include "core/Workspace.h"
+
+namespace pelora {
+
+struct SampleMetadata {
+  std::optional<std::string> SampleName;
+  std::optional<double> Volume;
+  std::optional<std::string> VolumeUnit;  // L, mL, uL (µL) or m3 (m³)
+  std::optional<double> FilterDiameterMm;
+  std::optional<double> FilterAreaMm2;
+  std::optional<double> FractionAnalysed;   // (0, 1]
+  std::optional<std::string> BlankProject;  // as written in the file
+  std::string File;                         // where it was read from; empty when none
+};
+
+// "dir/P.ini" -> "dir/P.sample.json".
+std::string SampleMetadataPath(const std::string& projectFile);
+
+// Reads the text of a sidecar; `name` is the file the messages name. ConvertError for text
+// that is no JSON object or a value of the wrong type, RangeError for a value outside its
+// range or a key the file may not hold.
+SampleMetadata ParseSampleMetadata(const std::string& text, const std::string& name);
+// IoError naming the file when it cannot be read.
+SampleMetadata ReadSampleMetadata(const std::string& path);
+// The sidecar of a project when it exists, else no metadata.
+SampleMetadata ReadSampleMetadataOf(const std::string& projectFile);
+
+// The blank project's path, relative names taken from the sidecar's folder.
+std::optional<std::string> BlankProjectPath(const SampleMetadata& m);
+
+// The facts the summary computes with, each present only when what it needs is.
+struct SampleQuantities {
+  std::string SampleName;
+  std::optional<double> VolumeL;        // sample volume in litres
+  std::optional<double> FilterAreaMm2;  // from the area, else from the diameter
+  double AnalysedAreaMm2 = 0;           // the active tiles of the mosaic
+  std::optional<double> Fraction;       // of the filter analysed
+  bool FractionComputed = false;        // from the analysed area, not from the file
+};
+
+// The active tiles' area on the filter in mm²: tiles × (FPAsize × FPAresolution)².
+double ActiveTilesAreaMm2(const Workspace& ws);
+
+// fallbackName names a sample without "sample_name" (the project's base name). RangeError
+// naming the sidecar when the analysed area is larger than the filter.
+SampleQuantities QuantitiesOf(const SampleMetadata& m, const Workspace& ws,
+                              const std::string& fallbackName);
+
+}  // namespace pelora

@@ -1,0 +1,64 @@
+#pragma once
+// The report of one sample: its particles with Feret diameters, shapes and size classes, the
+// summary against its metadata and blank, and the files written from them as one result.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/Workspace.h"
+#include "reports/HtmlReport.h"
+#include "reports/ReportParticles.h"
+#include "reports/SampleMetadata.h"
+#include "reports/SampleSummary.h"
+
+namespace pelora {
+
+// The files of a report, in the order written; the page last, since it names the others'
+// figures and is what a reader opens.
+namespace report_file {
+inline constexpr const char* SummaryCsv = "summary.csv";
+inline constexpr const char* SummaryJson = "summary.json";
+inline constexpr const char* ParticlesCsv = "particles_extended.csv";
+inline constexpr const char* Outlines = "particles.geojson";
+inline constexpr const char* ProbabilityMaps = "probability_maps";  // .dat and .hdr
+inline constexpr const char* Page = "report.html";
+}  // namespace report_file
+
+struct SampleReport {
+  std::string ProjectFile;
+  ReportOptions Options;  // with the edges filled in
+  SampleQuantities Sample;
+  std::vector<ReportParticle> Particles;
+  std::optional<SampleQuantities> Blank;
+  std::string BlankProjectFile;
+  std::vector<SummaryRow> Rows;
+};
+
+// The blank's workspace with its particles and its own metadata; where the blank's metadata
+// gives no filter size the sample's is taken (the same filters are used for both).
+struct BlankInput {
+  const Workspace* Ws = nullptr;
+  SampleMetadata Metadata;
+  std::string ProjectFile;
+};
+
+// ws holds the project with its particles (ws.ProjectFileName names it). RangeError from the
+// options or the metadata, naming where the bad value came from.
+SampleReport MakeSampleReport(const Workspace& ws, const SampleMetadata& metadata,
+                              const std::optional<BlankInput>& blank, ReportOptions options);
+
+// The page's input: the summary, the metadata used, the settings, and the figures given.
+HtmlReportInput HtmlInputOf(const SampleReport& report, const std::string& version,
+                            const std::vector<HtmlFigure>& figures);
+
+// Writes every file of report_file into folder (created when missing) as one commit: all are
+// complete under temporary names before the first takes its place, so a failure or a kill
+// leaves the earlier report or this one, never a mix. ws is the sample's workspace (its
+// probability files are read for the ENVI image). A figure given with its Bytes is written
+// into the folder under its file name, in the same commit, before the page. Returns the files
+// written, in order.
+std::vector<std::string> WriteSampleReport(Workspace& ws, const SampleReport& report,
+                                           const std::string& folder, const std::string& version,
+                                           const std::vector<HtmlFigure>& figures = {});
+
+}  // namespace pelora

@@ -1,0 +1,43 @@
+#pragma once
+// The summary a lab publishes: per polymer, size class and shape the particles found, their
+// mass, and, where the sample's facts allow, the count on the whole filter and per litre of
+// sample, with a procedural blank taken off.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "reports/ReportParticles.h"
+#include "reports/SampleMetadata.h"
+
+namespace pelora {
+
+// One row of the tidy table: sample × polymer × size class × shape.
+struct SummaryRow {
+  std::string Sample, Polymer, SizeClass, Shape;
+  int Count = 0;                      // particles found in the analysed area
+  double MassNg = 0;                  // their mass
+  std::optional<int> BlankCount;      // the blank's particles of this row (with a blank)
+  int CountNet = 0;                   // Count − BlankCount, never below 0 (Count without a blank)
+  std::optional<double> CountFilter;  // extrapolated to the whole filter
+  std::optional<double> ConcentrationPerL;  // CountFilter per litre of sample
+  bool BlankSubtracted = false;             // CountNet, CountFilter and the concentration
+};
+
+// The blank's particles and facts, when the sample has one.
+struct BlankSample {
+  std::vector<ReportParticle> Particles;
+  SampleQuantities Quantities;
+};
+
+// Rows for every polymer × class × shape that the sample or its blank holds, polymers in
+// alphabetical order, classes ascending, fibres before fragments.
+//
+// CountFilter = Count / fraction; with a blank, minus BlankCount / the blank's fraction and
+// never below 0; absent when a fraction it needs is unknown. The concentration is CountFilter
+// over the volume, absent without either.
+std::vector<SummaryRow> SummarizeSample(const std::vector<ReportParticle>& particles,
+                                        const SampleQuantities& sample,
+                                        const std::optional<BlankSample>& blank,
+                                        const std::vector<double>& sizeEdges);
+
+}  // namespace pelora

@@ -1,0 +1,239 @@
+// report and summary on the demo sample, run as a script runs them: the tidy counts against
+// the particles the generator placed, every file of the report, the blank, the join of
+// many samples, and the particle report files of detect left as they were.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "support/HtmlReferences.h"
+#include "support/TempDir.h"
+
+namespace pelora {
+namespace {
+
+using json = nlohmann::json;
+using test::ReadBytes;
+
+struct CliRun {
+  int status;
+  std::string out, err;
+};
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) {
+    if (!l.empty() && l.back() == '\r') l.pop_back();
+    lines.push_back(l);
+  }
+  return lines;
+}
+
+std::vector<std::string> Split(const std::string& s) {
+  std::vector<std::string> f(1);
+  for (char c : s) {
+    if (c == ',')
+      f.emplace_back();
+    else
+      f.back().push_back(c);
+  }
+  return f;
+}
+
+std::uint64_t Fnv1a(const std::string& bytes) {
+  std::uint64_t h = 1469598103934665603ull;
+  for (unsigned char c : bytes) h = (h ^ c) * 1099511628211ull;
+  return h;
+}
+
+class ReportCommands : public ::testing::Test {
+ public:
+  test::TempDir dir;
+  CliRun Cli(const std::string& args) {
+    const std::string cmd = "cd '" + dir.Path() +
+                            "' && '" PELORA_CLI "' --quiet --settings u.usd " + args +
+                            " >out.txt 2>err.txt";
+    const int rc = std::system(cmd.c_str());
+    return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, ReadBytes(dir / "out.txt"),
+            ReadBytes(dir / "err.txt")};
+  }
+  // The demo sample in `folder`, analysed into folder/p.ini.
+  void Sample(const std::string& folder, int seed) {
+    ASSERT_EQ(Cli("demo-data --seed " + std::to_string(seed) + " " + folder).status, 0);
+    ASSERT_EQ(Cli("analyze --library " + folder + "/DemoReferenceSpectra.txt --project " + folder +
+                  "/p.ini " + folder + "/demo_xy_*.spe")
+                  .status,
+              0);
+  }
+};
+
+TEST_F(ReportCommands, TheDemoReportCountsWhatTheGeneratorPlaced) {
+  Sample("s", 1);
+  test::WriteBytes(dir / "s/p.sample.json",
+                   R"({"sample_name": "Demo", "volume": 2, "volume_unit": "L",
+                       "fraction_analysed": 0.125})");
+  const CliRun r = Cli("report --project s/p.ini --out rep --json");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const json j = json::parse(r.out);
+
+  // The plastic particles the generator placed (those of at least 3 pixels, which the
+  // settings keep) by group, against the summary's counts by polymer.
+  std::map<std::string, int> truth, csv, js;
+  const std::vector<std::string> gt = Lines(ReadBytes(dir / "s/GroundTruth.csv"));
+  for (std::size_t k = 1; k < gt.size(); ++k) {
+    const std::vector<std::string> f = Split(gt[k]);
+    if (f[3] == "MP" && std::stoi(f[4]) >= 3) ++truth[f[2]];
+  }
+  ASSERT_FALSE(truth.empty());
+  const std::vector<std::string> rows = Lines(ReadBytes(dir / "rep/summary.csv"));
+  ASSERT_EQ(rows[0],
+            "sample,polymer,size_class,shape,count,mass_ng,blank_count,count_net,count_filter,"
+            "concentration_per_l,blank_subtracted");
+  int total = 0;
+  for (std::size_t k = 1; k < rows.size(); ++k) {
+    const std::vector<std::string> f = Split(rows[k]);
+    ASSERT_EQ(f.size(), 11u) << rows[k];
+    EXPECT_EQ(f[0], "Demo");
+    csv[f[1]] += std::stoi(f[4]);
+    total += std::stoi(f[4]);
+    EXPECT_EQ(f[6], "");  // no blank
+    // 1/8 of the filter analysed, 2 L: the filter holds 8 times the count, 4 per litre.
+    EXPECT_DOUBLE_EQ(std::stod(f[8]), 8.0 * std::stoi(f[4]));
+    EXPECT_DOUBLE_EQ(std::stod(f[9]), 4.0 * std::stoi(f[4]));
+    EXPECT_EQ(f[10], "false");
+  }
+  EXPECT_EQ(csv, truth);
+  const json summary = json::parse(ReadBytes(dir / "rep/summary.json"));
+  ASSERT_EQ(summary["rows"].size(), rows.size() - 1);
+  for (const json& row : summary["rows"]) js[row["polymer"]] += row["count"].get<int>();
+  EXPECT_EQ(js, truth);
+  EXPECT_EQ(summary["rows"], j["rows"]);
+  EXPECT_EQ(summary["metadata"]["fraction_analysed"], 0.125);
+
+  // One row per particle in the extended table and one feature per particle in the outlines.
+  const std::vector<std::string> particles = Lines(ReadBytes(dir / "rep/particles_extended.csv"));
+  EXPECT_EQ(particles[0],
+            "sample,id,polymer,plastic,score,feret_min_um,feret_max_um,aspect,shape,size_class,"
+            "centre_x_um,centre_y_um,pixels,mass_ng");
+  EXPECT_EQ(static_cast<int>(particles.size()) - 1, total);
+  EXPECT_EQ(j["particles"], total);
+  const json outlines = json::parse(ReadBytes(dir / "rep/particles.geojson"));
+  EXPECT_EQ(static_cast<int>(outlines["features"].size()), total);
+
+  // The ENVI image: one band per analysed reference, band 0 the probability map of
+  // reference 0 as probmap writes it.
+  const std::string hdr = ReadBytes(dir / "rep/probability_maps.hdr");
+  EXPECT_NE(hdr.find("band names = {LDPE, HDPE, PP, PS, PET, PA, PVC, PMMA, PC, Cellulose, "
+                     "Protein}"),
+            std::string::npos)
+      << hdr;
+  EXPECT_NE(hdr.find("samples = 128\nlines = 128\nbands = 11\n"), std::string::npos) << hdr;
+  const std::string dat = ReadBytes(dir / "rep/probability_maps.dat");
+  ASSERT_EQ(dat.size(), 128u * 128 * 11 * 4);
+  ASSERT_EQ(Cli("probmap --project s/p.ini --ref 0 --csv pm.csv").status, 0);
+  const std::vector<std::string> pm = Lines(ReadBytes(dir / "pm.csv"));
+  ASSERT_EQ(pm.size(), 128u * 128 + 1);
+  for (std::size_t k = 1; k < pm.size(); k += 97) {
+    const std::vector<std::string> f = Split(pm[k]);
+    const int x = std::stoi(f[0]), y = std::stoi(f[1]);
+    float v;
+    std::memcpy(&v, dat.data() + 4 * ((127 - y) * 128 + x), 4);  // line 0 at the top
+    EXPECT_NEAR(v, std::stod(f[2]), 5e-7) << pm[k];
+  }
+
+  // The page holds its own style and refers to no other file.
+  const std::string html = ReadBytes(dir / "rep/report.html");
+  EXPECT_TRUE(test::HtmlReferences(html).empty());
+  EXPECT_NE(html.find("Sample report: Demo"), std::string::npos);
+  EXPECT_EQ(j["page"], "rep/report.html");
+  for (const json& f : j["written"])
+    EXPECT_TRUE(std::filesystem::exists(dir / f.get<std::string>()));
+  // No temporary or journal is left beside the files.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "rep"), {}), 7);
+}
+
+TEST_F(ReportCommands, SummaryIsTheConcatenationOfTheReportsAndTheBlankIsTakenOff) {
+  Sample("a", 1);
+  Sample("b", 2);
+  // b's blank is a: the sidecar names it relative to itself.
+  test::WriteBytes(dir / "a/p.sample.json", R"({"sample_name": "A", "fraction_analysed": 0.5})");
+  test::WriteBytes(dir / "b/p.sample.json",
+                   R"({"sample_name": "B", "fraction_analysed": 0.5, "volume": 1,
+                       "volume_unit": "L", "blank_project": "../a/p.ini"})");
+  ASSERT_EQ(Cli("report --project a/p.ini --out ra").status, 0);
+  const CliRun rb = Cli("report --project b/p.ini --out rb --json");
+  ASSERT_EQ(rb.status, 0) << rb.err;
+  EXPECT_EQ(json::parse(rb.out)["blank_project"], "b/../a/p.ini");
+  const CliRun s = Cli("summary a/p.ini b/p.ini --out all.csv");
+  ASSERT_EQ(s.status, 0) << s.err;
+  const std::string a = ReadBytes(dir / "ra/summary.csv"), b = ReadBytes(dir / "rb/summary.csv");
+  EXPECT_EQ(ReadBytes(dir / "all.csv"), a + b.substr(b.find("\r\n") + 2));
+
+  // Every row of B has its blank subtracted, never below 0.
+  std::map<std::string, int> blankRows;
+  for (const std::string& line : Lines(a))
+    if (line.rfind("A,", 0) == 0) {
+      const std::vector<std::string> f = Split(line);
+      blankRows[f[1] + f[2] + f[3]] = std::stoi(f[4]);
+    }
+  int subtracted = 0;
+  for (const std::string& line : Lines(b)) {
+    if (line.rfind("B,", 0) != 0) continue;
+    const std::vector<std::string> f = Split(line);
+    const int count = std::stoi(f[4]), blank = std::stoi(f[6]), net = std::stoi(f[7]);
+    const auto found = blankRows.find(f[1] + f[2] + f[3]);
+    EXPECT_EQ(blank, found == blankRows.end() ? 0 : found->second) << line;
+    EXPECT_EQ(net, std::max(0, count - blank)) << line;
+    EXPECT_DOUBLE_EQ(std::stod(f[8]), std::max(0.0, count / 0.5 - blank / 0.5)) << line;
+    EXPECT_EQ(f[10], "true");
+    subtracted += blank > 0;
+  }
+  EXPECT_GT(subtracted, 0);  // the two samples share rows
+}
+
+TEST_F(ReportCommands, ABadSidecarIsNamedAndNothingIsWritten) {
+  Sample("s", 1);
+  test::WriteBytes(dir / "s/p.sample.json", R"({"volume": -2, "volume_unit": "L"})");
+  const CliRun r = Cli("report --project s/p.ini --out rep --json");
+  EXPECT_EQ(r.status, 1);
+  const json e = json::parse(r.out)["error"];
+  EXPECT_EQ(e["kind"], "range");
+  EXPECT_EQ(e["file"], "s/p.sample.json");
+  EXPECT_NE(e["message"].get<std::string>().find("\"volume\" is -2"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(dir / "rep/summary.csv"));
+  const CliRun edges = Cli("report --project s/p.ini --out rep --size-edges 10,5");
+  EXPECT_EQ(edges.status, 2);
+  EXPECT_NE(edges.err.find("must ascend"), std::string::npos) << edges.err;
+}
+
+// The particle report files as detect writes them for the demo sample, before this report
+// existed; the report beside them leaves them so.
+TEST_F(ReportCommands, TheParticleReportFilesStayByteForByte) {
+  Sample("s", 1);
+  const std::string detect =
+      "detect --project s/p.ini --csv r.csv --all-particles --pixels px.csv --pmp p.pmp";
+  ASSERT_EQ(Cli(detect).status, 0);
+  const std::map<std::string, std::uint64_t> stored = {{"r.csv", 5575336133661521451ull},
+                                                       {"px.csv", 13593145291978013438ull},
+                                                       {"p.pmp", 14587517114270862097ull}};
+  std::map<std::string, std::string> before;
+  for (const auto& [f, sum] : stored) {
+    before[f] = ReadBytes(dir / f);
+    EXPECT_EQ(Fnv1a(before[f]), sum) << f;
+  }
+  ASSERT_EQ(Cli("report --project s/p.ini --pmp p.pmp --out .").status, 0);
+  ASSERT_EQ(Cli("particles --project s/p.ini --pmp p.pmp --csv r2.csv --all-particles").status, 0);
+  for (const auto& [f, bytes] : before) EXPECT_EQ(ReadBytes(dir / f), bytes) << f;
+  EXPECT_EQ(ReadBytes(dir / "r2.csv"), before["r.csv"]);
+}
+
+}  // namespace
+}  // namespace pelora

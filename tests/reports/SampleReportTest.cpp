@@ -1,0 +1,104 @@
+// The report's files from a mosaic of one 2 x 2 tile and two references: the ENVI image's
+// bands and line order, a figure handed in as bytes, and a failure that writes nothing.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "analysis/ProbabilityFile.h"
+#include "core/Errors.h"
+#include "reports/SampleReport.h"
+#include "support/TempDir.h"
+
+namespace pelora {
+namespace {
+
+class SampleReportFiles : public ::testing::Test {
+ public:
+  test::TempDir dir;
+  Workspace ws;
+  void SetUp() override {
+    ws.FPAsize = 2;
+    ws.FPAresolution = 10;
+    ws.FPAtiles = {TileType{"t.spe", 0, 0, 0, 0}};
+    ws.mTileMin = ws.nTileMin = 0;
+    ws.ActiveTiles.Resize(1, 1, 1);
+    ws.MosaicMaxM = ws.MosaicMaxN = 2;
+    ws.ProjectFileName = dir / "p.ini";
+    ws.RefSpec.resize(3);
+    ws.RefSpec[0].Heading = "PE";
+    ws.RefSpec[1].Heading = "skipped";
+    ws.RefSpec[2].Heading = "PP";
+    ws.RefSpecChecked = {true, false, true};
+    ws.ProbFiles = {dir / "p0.prp", "", dir / "p2.prp"};
+    // meanProb of pixel (i, j) = band + i / 10 + j / 100, entry (i, j) at i * 2 + j.
+    for (int band : {0, 2}) {
+      std::vector<ProbabilityType> entries(4);
+      for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 2; ++j) entries[i * 2 + j].meanProb = band + i / 10.0f + j / 100.0f;
+      const std::vector<std::uint8_t> bytes = EncodeProbTile(entries);
+      test::WriteBytes(ws.ProbFiles[band], std::string(bytes.begin(), bytes.end()));
+    }
+    aMPtype mp;  // two pixels side by side: 20 x 10 µm
+    mp.MP = true;
+    mp.x = {0, 1};
+    mp.y = {0, 0};
+    mp.Mass = 2000;
+    ws.MPlist = {mp};
+    ws.MPcount = 1;
+  }
+};
+
+TEST_F(SampleReportFiles, EnviBandsFigureBytesAndThePageLast) {
+  const SampleReport report = MakeSampleReport(ws, {}, std::nullopt, {});
+  ASSERT_EQ(report.Rows.size(), 1u);
+  EXPECT_EQ(report.Rows[0].SizeClass, "20-50");  // max Feret √(20² + 10²) = 22.4 µm
+  EXPECT_EQ(report.Rows[0].Shape, "fragment");
+  EXPECT_DOUBLE_EQ(report.Rows[0].MassNg, 2);
+  const std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + "pixels";
+  const std::vector<std::string> written =
+      WriteSampleReport(ws, report, dir / "rep", "1.0", {{"charts/bars.png", "Bars", png}});
+  const std::string rep = dir.Path() + "rep/";
+  EXPECT_EQ(written, (std::vector<std::string>{
+                         rep + "summary.csv", rep + "summary.json", rep + "particles_extended.csv",
+                         rep + "particles.geojson", rep + "probability_maps.dat",
+                         rep + "probability_maps.hdr", rep + "bars.png", rep + "report.html"}));
+  EXPECT_EQ(test::ReadBytes(rep + "bars.png"), png);
+  EXPECT_NE(test::ReadBytes(rep + "report.html").find("data:image/png;base64," + Base64(png)),
+            std::string::npos);
+  EXPECT_NE(test::ReadBytes(rep + "probability_maps.hdr").find("bands = 2\n"), std::string::npos);
+  EXPECT_NE(test::ReadBytes(rep + "probability_maps.hdr").find("band names = {PE, PP}"),
+            std::string::npos);
+  // Band-sequential, line 0 the top of the map (y = 1), sample 0 its left (x = 0).
+  const std::string dat = test::ReadBytes(rep + "probability_maps.dat");
+  ASSERT_EQ(dat.size(), 2u * 2 * 2 * 4);
+  std::vector<float> v(8);
+  std::memcpy(v.data(), dat.data(), dat.size());
+  const std::vector<float> want = {0.01f, 0.11f, 0.0f, 0.1f, 2.01f, 2.11f, 2.0f, 2.1f};
+  for (std::size_t k = 0; k < v.size(); ++k) EXPECT_FLOAT_EQ(v[k], want[k]) << k;
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(rep), {}), 8);
+}
+
+TEST_F(SampleReportFiles, AFailureLeavesTheEarlierReport) {
+  const SampleReport report = MakeSampleReport(ws, {}, std::nullopt, {});
+  WriteSampleReport(ws, report, dir / "rep", "1.0");
+  const std::string csv = test::ReadBytes(dir / "rep/summary.csv");
+  ws.MPlist.clear();
+  ws.MPcount = 0;
+  const SampleReport empty = MakeSampleReport(ws, {}, std::nullopt, {});
+  // A missing probability file is found after the tables are made: none of them takes its place.
+  std::filesystem::remove(ws.ProbFiles[2]);
+  EXPECT_THROW(WriteSampleReport(ws, empty, dir / "rep", "1.0"), IoError);
+  EXPECT_EQ(test::ReadBytes(dir / "rep/summary.csv"), csv);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path() + "rep"), {}), 7);
+  // Bad settings are refused before anything is made.
+  ReportOptions bad;
+  bad.SizeEdges = {50, 20};
+  EXPECT_THROW(MakeSampleReport(ws, {}, std::nullopt, bad), RangeError);
+  bad = {};
+  bad.FibreRatio = 0.5;
+  EXPECT_THROW(MakeSampleReport(ws, {}, std::nullopt, bad), RangeError);
+}
+
+}  // namespace
+}  // namespace pelora
