@@ -6,9 +6,8 @@
 
 #include "cli/CliGroundTruth.h"
 #include "core/FileCommit.h"
-#include "core/PngWriter.h"
 #include "core/TextFile.h"
-#include "particles/MPmapImage.h"
+#include "figures/MapFigures.h"
 #include "particles/MapCells.h"
 #include "particles/ParticleFile.h"
 #include "particles/ParticleReport.h"
@@ -82,10 +81,12 @@ void WriteParticleOutputs(const Workspace& ws, const ParticleOutputs& out) {
                                 ws.MPlist.begin(), ws.MPlist.begin() + static_cast<long>(n))));
     }
     if (!out.Png.empty())
-      commit.Write(out.Png,
-                   EncodePng(RenderMPmap(
-                       ws, ParticleMapCells(ws, out.AllParticles ? ParticleChoice::AllParticles
-                                                                 : ParticleChoice::OnlyMP))));
+      commit.Write(out.Png, figures::EncodeMPmap(
+                                figures::MPmapFigureOf(
+                                    ws, ParticleMapCells(ws, out.AllParticles
+                                                                 ? ParticleChoice::AllParticles
+                                                                 : ParticleChoice::OnlyMP)),
+                                figures::FigureFormat::Png, {}, out.Png));
     commit.Commit();
   }
   std::optional<TruthFigures> truth;

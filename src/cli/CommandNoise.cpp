@@ -7,27 +7,31 @@
 #include "cli/CliContext.h"
 #include "cli/CliMosaic.h"
 #include "cli/JsonOutput.h"
-#include "core/Palette.h"
 #include "core/Paths.h"
-#include "core/PngWriter.h"
+#include "figures/MapFigures.h"
 #include "tiles/NoiseAnalysis.h"
 
 namespace pelora {
 
 namespace {
 
-// x to the right and y upwards as in the heat map chart; the colour range spans the
-// values, as the heat map's automatic range does.
-RgbImage SignalToNoiseImage(const Map2D<float>& map) {
-  const int nx = map.SizeX(), ny = map.SizeY();
-  float lo = 0, hi = 0;
-  for (int x = 0; x < nx; ++x)
-    for (int y = 0; y < ny; ++y) hi = std::max(hi, map.At(x, y));
-  if (hi <= lo) hi = lo + 1;
-  RgbImage img(nx, ny);
-  for (int x = 0; x < nx; ++x)
-    for (int y = 0; y < ny; ++y) img.Set(x, ny - 1 - y, HeatMapColour(map.At(x, y), lo, hi));
-  return img;
+// The whole mosaic, coloured from 0 to the highest value as the heat map's automatic
+// range does.
+figures::HeatMapFigure SignalToNoiseFigure(const Workspace& ws) {
+  const Map2D<float> map = SignalToNoiseMap(ws);
+  figures::HeatMapFigure f;
+  f.Grid.nx = map.SizeX();
+  f.Grid.ny = map.SizeY();
+  f.Grid.cellSize = ws.FPAresolution > 0 ? ws.FPAresolution : 1;
+  f.Grid.values.reserve(static_cast<std::size_t>(f.Grid.nx) * f.Grid.ny);
+  for (int x = 0; x < f.Grid.nx; ++x)
+    for (int y = 0; y < f.Grid.ny; ++y) f.Grid.values.push_back(map.At(x, y));
+  f.Title = "Signal to noise, first derivative";
+  f.ScaleLabel = "S/N";
+  const figures::ValueRange range = figures::ShownRange(f.Grid, true);
+  f.Min = range.Min;
+  f.Max = range.Max;
+  return f;
 }
 
 void AddNoiseCommand(CLI::App& app, CliContext& ctx) {
@@ -46,7 +50,8 @@ void AddNoiseCommand(CLI::App& app, CliContext& ctx) {
     ctx.Prepare(ws);
     LoadMosaicForCli(ws, ctx, o->tiles);
     CreateNoiseAnalysisClick(ws, ctx.Host);
-    if (!o->png.empty()) WritePng(o->png, SignalToNoiseImage(SignalToNoiseMap(ws)));
+    if (!o->png.empty())
+      figures::WriteHeatMap(o->png, SignalToNoiseFigure(ws), figures::FigureFormat::Png);
     std::vector<std::string> written;
     for (const auto& t : ws.FPAtiles) written.push_back(ChangeExtension(t.FPAfileName, "noi"));
     if (!ctx.Json) {

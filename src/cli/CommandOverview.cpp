@@ -1,5 +1,5 @@
 // pelora-cli overview --out FILE.png [--band K] [--min V --max V | --auto] TILE.spe...: the
-// overview map as a heat map image.
+// overview map as a heat map figure (an SVG when the file name ends in .svg).
 #include <cstdio>
 #include <memory>
 
@@ -7,9 +7,9 @@
 #include "cli/CliContext.h"
 #include "cli/CliMosaic.h"
 #include "cli/JsonOutput.h"
+#include "analysis/HeatMapCells.h"
 #include "core/NumberFormat.h"
-#include "core/Palette.h"
-#include "core/PngWriter.h"
+#include "figures/MapFigures.h"
 #include "tiles/Mosaic.h"
 #include "tiles/OverviewScale.h"
 
@@ -17,19 +17,16 @@ namespace pelora {
 
 namespace {
 
-// One image pixel per map cell, x to the right and y upwards as in the heat map chart.
-RgbImage OverviewImage(const Map2D<float>& values, const OverviewRange& range) {
-  const int nx = values.SizeX(), ny = values.SizeY();
-  RgbImage img(nx, ny);
-  for (int x = 0; x < nx; ++x)
-    for (int y = 0; y < ny; ++y)
-      img.Set(x, ny - 1 - y, HeatMapColour(values.At(x, y), range.Min, range.Max));
-  return img;
+// The whole map, titled as the heat map window titles it, coloured over the range.
+figures::HeatMapFigure OverviewFigure(const Workspace& ws, const Map2D<float>& values,
+                                      const OverviewRange& range) {
+  return {figures::WholeMapGrid(values, ws.FPAresolution), OverviewTitle(ws),
+          ws.SpecFPAConvMode, range.Min, range.Max};
 }
 
 void AddOverviewCommand(CLI::App& app, CliContext& ctx) {
   auto* cmd =
-      app.add_subcommand("overview", "write the overview map of a mosaic as a PNG heat map");
+      app.add_subcommand("overview", "write the overview map of a mosaic as a heat map figure");
   struct Options {
     std::string out;
     int band = kOverviewBand;
@@ -38,7 +35,7 @@ void AddOverviewCommand(CLI::App& app, CliContext& ctx) {
     std::vector<std::string> files;
   };
   auto o = std::make_shared<Options>();
-  cmd->add_option("--out", o->out, "the PNG file to write")->required();
+  cmd->add_option("--out", o->out, "the figure to write (.png, or .svg)")->required();
   cmd->add_option("--band", o->band, "the band shown (default 200, or the last of shorter spectra)")
       ->check(CLI::NonNegativeNumber);
   auto* min = cmd->add_option("--min", o->min,
@@ -71,7 +68,8 @@ void AddOverviewCommand(CLI::App& app, CliContext& ctx) {
     const bool ownRange = o->autoRange || o->min || o->max;
     const Map2D<float> values = ownRange ? ReadOverviewValues(ws, ws.OverviewBand) : ws.OverviewMap;
     if (o->autoRange) range = PercentileRange(values);
-    WritePng(o->out, OverviewImage(values, range));
+    figures::WriteHeatMap(o->out, OverviewFigure(ws, values, range),
+                          figures::FigureFormatOf(o->out));
     if (!ctx.Quiet)
       std::fprintf(stderr, "pelora-cli: overview of %s, coloured from %s to %s\n",
                    OverviewBandText(ws).c_str(), FormatFixed(range.Min, 4, '.').c_str(),

@@ -5,10 +5,10 @@
 #include "analysis/ProbabilityFile.h"
 #include "cli/CliContext.h"
 #include "cli/JsonOutput.h"
+#include "analysis/HeatMapCells.h"
 #include "core/NumberFormat.h"
-#include "core/Palette.h"
-#include "core/PngWriter.h"
 #include "core/TextFile.h"
+#include "figures/MapFigures.h"
 #include "project/ProjectLoad.h"
 
 namespace pelora {
@@ -43,13 +43,14 @@ void WriteCsv(const Workspace& ws, const MapBox& box, const std::string& path) {
   out.Save(path);
 }
 
-void WritePngMap(const Workspace& ws, const MapBox& box, const std::string& path) {
-  // One image pixel per map pixel, y upwards as in the heat map chart; scores 0 to 1.
-  RgbImage img(box.X1 - box.X0, box.Y1 - box.Y0);
-  for (int x = box.X0; x < box.X1; ++x)
-    for (int y = box.Y0; y < box.Y1; ++y)
-      img.Set(x - box.X0, box.Y1 - 1 - y, HeatMapColour(ws.ProbMap(x, y).meanProb, 0.0, 1.0));
-  WritePng(path, img);
+// As the heat map window shows the reference: over the active tiles, coloured from 0 to
+// the highest score.
+void WritePngMap(const Workspace& ws, const std::string& path) {
+  figures::HeatMapFigure f{ProbMapCells(ws), ProbMapTitle(ws), "Score"};
+  const figures::ValueRange range = figures::ShownRange(f.Grid, true);
+  f.Min = range.Min;
+  f.Max = range.Max;
+  figures::WriteHeatMap(path, f, figures::FigureFormat::Png);
 }
 
 void RunProbmap(CliContext& ctx, const ProbmapOptions& o) {
@@ -73,7 +74,8 @@ void RunProbmap(CliContext& ctx, const ProbmapOptions& o) {
   if (box.X1 > ws.ProbMap.SizeX() || box.Y1 > ws.ProbMap.SizeY())
     throw RangeError(FileMessage(o.Project, "its active tiles reach beyond the mosaic"));
   if (!o.Csv.empty()) WriteCsv(ws, box, o.Csv);
-  if (!o.Png.empty()) WritePngMap(ws, box, o.Png);
+  ws.ProbMapRefSpec = ref;
+  if (!o.Png.empty()) WritePngMap(ws, o.Png);
   if (!ctx.Json) return;
   Json written = Json::array();
   for (const std::string* f : {&o.Csv, &o.Png})

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <QImage>
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -195,10 +196,28 @@ TEST_F(TileCommands, DeriveOverviewAndExportTileWriteTheirFiles) {
 
   r = Cli("overview --out o.png --band 3 " + tiles);
   ASSERT_EQ(r.status, 0) << r.err;
-  std::string png = ReadBytes(dir / "o.png");
-  ASSERT_GT(png.size(), 24u);
+  // A figure with axes and a colour scale, compressed: the smooth map takes a small
+  // part of what its pixels would take stored.
+  const std::string png = ReadBytes(dir / "o.png");
   EXPECT_EQ(png.substr(1, 3), "PNG");
-  EXPECT_EQ(static_cast<unsigned char>(png[19]), 32u);  // width 32 in the header
+  const QImage image(QString::fromStdString(dir / "o.png"));
+  ASSERT_FALSE(image.isNull());
+  EXPECT_GT(image.width(), 32 * 10);
+  EXPECT_GT(image.width(), image.height());  // two tiles side by side
+  EXPECT_LT(png.size(), static_cast<std::size_t>(image.width()) * image.height() * 3 / 20);
+  // Along the middle row, the map is the first run of colour from the left; the second
+  // tile holds the larger values (towards yellow: more green) and lies right of the first.
+  const int y = image.height() / 2;
+  auto coloured = [&](int x) {
+    const QColor c = image.pixelColor(x, y);
+    return c.red() != c.green() || c.green() != c.blue();
+  };
+  int x0 = 0;
+  while (x0 < image.width() && !coloured(x0)) ++x0;
+  int x1 = x0;
+  while (x1 + 1 < image.width() && coloured(x1 + 1)) ++x1;
+  ASSERT_GT(x1 - x0, image.width() / 3);
+  EXPECT_GT(image.pixelColor(x1, y).green(), image.pixelColor(x0, y).green());
   EXPECT_EQ(Cli("overview --out o.png --band 8 " + tiles).status, 1);
 
   r = Cli("export-tile s_xy_0000_0000.spe");

@@ -2,7 +2,6 @@
 
 #include "core/BinaryIO.h"
 #include "core/Errors.h"
-#include "core/PngWriter.h"
 #include "core/TextFile.h"
 #include "support/TempDir.h"
 
@@ -62,19 +61,6 @@ TEST(BinaryIO, AtomicWriteReplacesWholeAndLeavesNoTemporary) {
   WriteBytes(notAFolder, "");
   EXPECT_THROW(WriteFileAtomic(notAFolder + "/x.bin", "x", 1), IoError);
   EXPECT_THROW(FileSize(dir / "missing.spe"), IoError);
-}
-
-TEST(PngWriter, EncodesSignatureAndSize) {
-  RgbImage img(3, 2, {10, 20, 30});
-  img.Set(2, 1, {255, 0, 0});
-  const auto png = EncodePng(img);
-  ASSERT_GT(png.size(), 33u);
-  EXPECT_EQ(std::string(png.begin(), png.begin() + 8), "\x89PNG\r\n\x1a\n");
-  // IHDR width and height, big-endian.
-  EXPECT_EQ(png[19], 3);
-  EXPECT_EQ(png[23], 2);
-  img.Set(3, 0, {1, 1, 1});  // off the image: drawing clips, never writes past the pixels
-  EXPECT_EQ(img.Get(2, 1)[0], 255);
 }
 
 }  // namespace

@@ -1,0 +1,35 @@
+#pragma once
+// A chart drawn without a window: the figures build a QCustomPlot that is never
+// shown and paint it into an image, an SVG or a PDF in memory.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "figures/FigureFile.h"
+
+class QCustomPlot;
+class QFont;
+
+namespace pelora::figures {
+
+// A QApplication for the figures' widgets. The desktop has one; a process without one
+// (the command line, on a cluster node without display) gets one on the offscreen
+// platform, kept until the process ends.
+void EnsureApplication();
+
+// The font of every figure, at a pixel size so that a figure looks the same at any
+// screen resolution.
+QFont FigureFont(int pixelSize, bool bold = false);
+
+// A white chart with the figure font on its axes and legend.
+void StyleFigure(QCustomPlot& plot);
+
+// The chart painted at width × height in the format; `fit`, when given, runs once the
+// layout has its size (to set ranges that depend on the plot area). IoError naming
+// `shown` (the file the figure is for) when the painter cannot draw or the encoder fails.
+std::vector<std::uint8_t> PaintPlot(QCustomPlot& plot, FigureFormat format, int width,
+                                    int height, const std::string& shown,
+                                    const std::function<void()>& fit = {});
+
+}  // namespace pelora::figures
