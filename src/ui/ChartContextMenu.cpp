@@ -8,7 +8,8 @@
 
 namespace pelora::ui {
 
-bool ExportChartAs(QCustomPlot& chart, Host& host, ChartImageType type) {
+bool ExportChartAs(QCustomPlot& chart, Host& host, ChartImageType type,
+                   const FigureWriter& figure) {
   const std::string ext = ChartImageExtension(type);
   FileDialog d;
   d.Title = "Export the chart";
@@ -17,24 +18,28 @@ bool ExportChartAs(QCustomPlot& chart, Host& host, ChartImageType type) {
       (type == ChartImageType::Svg ? "SVG drawing (*." : "PNG image (*.") + ext + ")|*." + ext;
   const auto path = host.SaveFile(d);
   if (!path) return false;
-  WriteChartImage(chart, type, *path);
+  if (figure)
+    figure(*path, type);
+  else
+    WriteChartImage(chart, type, *path);
   return true;
 }
 
 void InstallChartContextMenu(QCustomPlot& chart, Host& host,
-                             std::function<void(const std::function<void()>&)> run) {
+                             std::function<void(const std::function<void()>&)> run,
+                             FigureWriter figure) {
   chart.setContextMenuPolicy(Qt::CustomContextMenu);
   QObject::connect(&chart, &QWidget::customContextMenuRequested, &chart,
-                   [&chart, &host, run](const QPoint& at) {
+                   [&chart, &host, run, figure](const QPoint& at) {
                      QMenu menu(&chart);
                      QAction* png = menu.addAction("Export as PNG...");
                      QAction* svg = menu.addAction("Export as SVG...");
                      QAction* copy = menu.addAction("Copy to clipboard");
                      QAction* chosen = menu.exec(chart.mapToGlobal(at));
                      if (chosen == png)
-                       run([&] { ExportChartAs(chart, host, ChartImageType::Png); });
+                       run([&] { ExportChartAs(chart, host, ChartImageType::Png, figure); });
                      else if (chosen == svg)
-                       run([&] { ExportChartAs(chart, host, ChartImageType::Svg); });
+                       run([&] { ExportChartAs(chart, host, ChartImageType::Svg, figure); });
                      else if (chosen == copy)
                        QApplication::clipboard()->setPixmap(chart.toPixmap());
                    });

@@ -9,12 +9,18 @@ class QCustomPlot;
 
 namespace pelora::ui {
 
-// The save dialog for the type, then the picture in the chart's current form.
-// False when the dialog was cancelled.
-bool ExportChartAs(QCustomPlot& chart, Host& host, ChartImageType type);
+// Writes a chart's figure to a path in a type, for a chart whose export is a figure
+// (the heat map) rather than its picture on the screen.
+using FigureWriter = std::function<void(const std::string& path, ChartImageType type)>;
+
+// The save dialog for the type, then the picture in the chart's current form, or the
+// chart's figure when `figure` is given. False when the dialog was cancelled.
+bool ExportChartAs(QCustomPlot& chart, Host& host, ChartImageType type,
+                   const FigureWriter& figure = {});
 
 // `run` runs a command so that its error ends up in a message box.
 void InstallChartContextMenu(QCustomPlot& chart, Host& host,
-                             std::function<void(const std::function<void()>&)> run);
+                             std::function<void(const std::function<void()>&)> run,
+                             FigureWriter figure = {});
 
 }  // namespace pelora::ui

@@ -29,6 +29,22 @@ std::string ChartImageExtension(ChartImageType type) {
   return "bmp";
 }
 
+figures::FigureFormat FigureFormatOf(ChartImageType type) {
+  switch (type) {
+    case ChartImageType::Bmp:
+      return figures::FigureFormat::Bmp;
+    case ChartImageType::Svg:
+      return figures::FigureFormat::Svg;
+    case ChartImageType::Jpeg:
+      return figures::FigureFormat::Jpeg;
+    case ChartImageType::Pdf:
+      return figures::FigureFormat::Pdf;
+    case ChartImageType::Png:
+      return figures::FigureFormat::Png;
+  }
+  return figures::FigureFormat::Png;
+}
+
 namespace {
 
 std::vector<std::uint8_t> SvgBytes(QCustomPlot& chart, int width, int height) {

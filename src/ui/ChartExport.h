@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "figures/FigureFile.h"
+
 class QCustomPlot;
 class QCPLayoutElement;
 class QCPLayoutGrid;
@@ -17,6 +19,8 @@ enum class ChartImageType { Bmp, Svg, Jpeg, Pdf, Png };
 
 // "bmp", "svg", "jpg", "pdf", "png".
 std::string ChartImageExtension(ChartImageType type);
+// The same file form for a figure.
+figures::FigureFormat FigureFormatOf(ChartImageType type);
 
 // Writes the chart's picture at width × height pixels (0: the chart's own size) to
 // `path`, complete or not at all: it is made under a temporary name beside the file

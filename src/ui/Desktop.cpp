@@ -61,8 +61,9 @@ Desktop::Desktop(Workspace& workspace, Host* given)
   PolymerFilter = new WhichPolymerTypesToShowWindow(*this, Main);
   SingleSpecCorr = new SingleSpecCorrWindow(*this, Main);
   ExportMPmap = new ExportMPmapWindow(*this, Main);
-  ExportMPmap->SetChart(MPmap->autoMPChart,
-                        [this](bool visible) { MPmap->PrepareBareExport(!visible); });
+  ExportMPmap->SetChart(
+      MPmap->autoMPChart, [this](bool visible) { MPmap->PrepareBareExport(!visible); },
+      [this] { return MPmap->Figure(); });
   LimitField = new LimitFieldWindow(*this, Main);
   NewPaths = new NewProjectPathWindow(*this, Main);
   Batch = new BatchWindow(*this, Main);
@@ -70,8 +71,9 @@ Desktop::Desktop(Workspace& workspace, Host* given)
   SaveOrSaveAs = new SaveOrSaveAsWindow(Main);
   auto run = [this](const std::function<void()>& command) { Main->RunCommand(command); };
   for (QCustomPlot* chart : {static_cast<QCustomPlot*>(Main->SpecAChart),
-                             static_cast<QCustomPlot*>(Main->SpecBChart), HeatMap->HeatMapChart})
+                             static_cast<QCustomPlot*>(Main->SpecBChart)})
     InstallChartContextMenu(*chart, host, run);
+  InstallChartContextMenu(*HeatMap->HeatMapChart, host, run, HeatMapFigureWriter());
   if (ownHost_) {
     RestoreGeometry();
     ownHost_->SetParent(Main);
@@ -117,6 +119,12 @@ Desktop::~Desktop() {
   // Only the real desktop remembers its windows; a test's desktop leaves no trace.
   if (ownHost_) SaveGeometry();
   delete Main;
+}
+
+FigureWriter Desktop::HeatMapFigureWriter() {
+  return [this](const std::string& path, ChartImageType type) {
+    HeatMap->ExportFigure(path, FigureFormatOf(type));
+  };
 }
 
 }  // namespace pelora::ui

@@ -6,6 +6,7 @@
 
 #include "core/Host.h"
 #include "core/Workspace.h"
+#include "ui/ChartContextMenu.h"
 
 namespace pelora::ui {
 
@@ -46,6 +47,9 @@ class Desktop {
 
   Workspace& ws;
   Host& host;
+
+  // What the heat map's "Export as" writes: the map's figure, as the command line draws it.
+  FigureWriter HeatMapFigureWriter();
 
   MainWindow* Main = nullptr;
   HeatMapWindow* HeatMap = nullptr;

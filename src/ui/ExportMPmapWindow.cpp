@@ -60,9 +60,11 @@ ExportMPmapWindow::ExportMPmapWindow(Desktop& desktop, QWidget* parent)
   connect(BitBtn2, &QPushButton::clicked, this, &QWidget::close);
 }
 
-void ExportMPmapWindow::SetChart(QCustomPlot* chart, std::function<void(bool)> showCrossHair) {
+void ExportMPmapWindow::SetChart(QCustomPlot* chart, std::function<void(bool)> showCrossHair,
+                                 std::function<figures::MPmapFigure()> figure) {
   chart_ = chart;
   showCrossHair_ = std::move(showCrossHair);
+  figure_ = std::move(figure);
 }
 
 ChartImageType ExportMPmapWindow::ImageType() const {
@@ -81,7 +83,10 @@ void ExportMPmapWindow::BitBtn1Click() {
   const std::optional<std::string> file =
       desktop_.host.SaveFile(ImageDialog("MP map with legend", type));
   if (!file) return;
-  WriteChartImage(*chart_, type, *file);
+  if (figure_)
+    figures::WriteMPmap(*file, figure_(), FigureFormatOf(type));
+  else
+    WriteChartImage(*chart_, type, *file);
 }
 
 void ExportMPmapWindow::ExportMapBitBtnClick() {

@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "figures/MapFigures.h"
 #include "ui/ChartExport.h"
 
 class QCustomPlot;
@@ -20,8 +21,10 @@ class ExportMPmapWindow : public QWidget {
   explicit ExportMPmapWindow(Desktop& desktop, QWidget* parent = nullptr);
 
   // The chart to export, and how its cross-hair is switched off (false) and back
-  // on (true) around an export without legend.
-  void SetChart(QCustomPlot* chart, std::function<void(bool)> showCrossHair);
+  // on (true) around an export without legend. With `figure`, the map with its legend
+  // is that figure (the one the command line writes), not the chart's picture.
+  void SetChart(QCustomPlot* chart, std::function<void(bool)> showCrossHair,
+                std::function<figures::MPmapFigure()> figure = {});
   // The image type of RadioGroup1.
   ChartImageType ImageType() const;
 
@@ -39,6 +42,7 @@ class ExportMPmapWindow : public QWidget {
   Desktop& desktop_;
   QCustomPlot* chart_ = nullptr;
   std::function<void(bool)> showCrossHair_;
+  std::function<figures::MPmapFigure()> figure_;
 };
 
 }  // namespace pelora::ui

@@ -16,7 +16,7 @@
 
 #include "analysis/BestSpectraExport.h"
 #include "core/NumberFormat.h"
-#include "core/Palette.h"
+#include "figures/HeatMapGradient.h"
 #include "ui/CarbonStyle.h"
 #include "ui/Desktop.h"
 #include "ui/MPmapWindow.h"
@@ -25,20 +25,6 @@
 namespace pelora::ui {
 
 namespace {
-
-QCPColorGradient HeatMapGradient() {
-  // The program's palette: red (lowest) through light yellow to blue (highest), 30 steps.
-  QCPColorGradient g;
-  g.clearColorStops();
-  for (int k = 0; k <= 20; ++k) {
-    const double t = k / 20.0;
-    Rgb c = HeatMapColour(t, 0, 1);
-    g.setColorStopAt(t, QColor(c[0], c[1], c[2]));
-  }
-  g.setLevelCount(kHeatMapSteps);
-  g.setColorInterpolation(QCPColorGradient::ciRGB);
-  return g;
-}
 
 double ParseField(const QLineEdit* e, const char* what) {
   return ParseFloat(e->text().toStdString(), what);
@@ -65,7 +51,7 @@ HeatMapWindow::HeatMapWindow(Desktop& desktop, QWidget* parent)
   HeatMapChart->setSelectionRectMode(QCP::srmZoom);
   HeatMapChart->selectionRect()->setPen(QPen(Qt::white, 1, Qt::DashLine));
   HeatMapSeries = new QCPColorMap(HeatMapChart->xAxis, HeatMapChart->yAxis);
-  HeatMapSeries->setGradient(HeatMapGradient());
+  HeatMapSeries->setGradient(figures::HeatMapGradient());
   HeatMapSeries->setInterpolate(false);
   HeatMapSeries->setTightBoundary(false);
   // The values beside the map, so that a colour can be read as a number.
@@ -78,7 +64,7 @@ HeatMapWindow::HeatMapWindow(Desktop& desktop, QWidget* parent)
   ColourScale->axis()->setLabelColor(CarbonText());
   ColourScale->setBarWidth(14);
   HeatMapSeries->setColorScale(ColourScale);
-  ColourScale->setGradient(HeatMapGradient());  // the scale's own default would recolour the map
+  ColourScale->setGradient(figures::HeatMapGradient());  // the scale's own default would recolour the map
   auto* margins = new QCPMarginGroup(HeatMapChart);
   HeatMapChart->axisRect()->setMarginGroup(QCP::msBottom | QCP::msTop, margins);
   ColourScale->setMarginGroup(QCP::msBottom | QCP::msTop, margins);
@@ -233,24 +219,25 @@ void HeatMapWindow::DrawGrid(const HeatMapGrid& grid, bool paletteFromZero) {
   data->setSize(grid.nx, grid.ny);
   data->setRange(QCPRange((grid.x0 + 0.5) * r, (grid.x0 + grid.nx - 0.5) * r),
                  QCPRange((grid.y0 + 0.5) * r, (grid.y0 + grid.ny - 0.5) * r));
-  float lo = 0, hi = 0;
-  bool first = true;
   for (int x = 0; x < grid.nx; ++x)
-    for (int y = 0; y < grid.ny; ++y) {
-      const float v = grid.values[static_cast<std::size_t>(x) * grid.ny + y];
-      data->setCell(x, y, v);
-      if (std::isnan(v)) continue;
-      if (first || v < lo) lo = v;
-      if (first || v > hi) hi = v;
-      first = false;
-    }
-  if (paletteFromZero) lo = 0;
-  if (hi <= lo) hi = lo + 1;
-  HeatMapSeries->setDataRange(QCPRange(lo, hi));
+    for (int y = 0; y < grid.ny; ++y)
+      data->setCell(x, y, grid.values[static_cast<std::size_t>(x) * grid.ny + y]);
+  const figures::ValueRange range = figures::ShownRange(grid, paletteFromZero);
+  HeatMapSeries->setDataRange(QCPRange(range.Min, range.Max));
   HeatMapChart->xAxis->setRange(grid.x0 * r, (grid.x0 + grid.nx) * r);
   HeatMapChart->yAxis->setRange(grid.y0 * r, (grid.y0 + grid.ny) * r);
   KeepAspect();
   HeatMapChart->replot();
+}
+
+figures::HeatMapFigure HeatMapWindow::Figure() const {
+  const QCPRange range = HeatMapSeries->dataRange();
+  return {grid_, Title->text().toStdString(), ColourScale->axis()->label().toStdString(),
+          range.lower, range.upper};
+}
+
+void HeatMapWindow::ExportFigure(const std::string& path, figures::FigureFormat format) const {
+  figures::WriteHeatMap(path, Figure(), format);
 }
 
 void HeatMapWindow::KeepAspect() {

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "analysis/HeatMapCells.h"
+#include "figures/MapFigures.h"
 
 class QCustomPlot;
 class QCPColorMap;
@@ -74,6 +75,11 @@ class HeatMapWindow : public QWidget {
   QPushButton* ExpBestSpectraBitBtn;
   QPushButton* CopyToClipBitBtn;
   QPushButton* CloseBitBtn;
+
+  // The map as shown (cells, title, colour scale and its range) as the figure that the
+  // command line draws too, and that figure written to a file.
+  figures::HeatMapFigure Figure() const;
+  void ExportFigure(const std::string& path, figures::FigureFormat format) const;
 
   // The grid drawn last (tests read it).
   const HeatMapGrid& Grid() const { return grid_; }

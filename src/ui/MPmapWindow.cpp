@@ -490,6 +490,15 @@ void MPmapWindow::WhatToFindRadioGroupClick() {
   DrawCells(WhatToShowChanged(desktop_.ws, WhatToShow()));
 }
 
+figures::MPmapFigure MPmapWindow::Figure() const {
+  figures::MPmapFigure f;
+  f.Area = area_;
+  f.Cells = cells_;
+  f.Palette = palette_;
+  f.PixelSize = desktop_.ws.FPAresolution > 0 ? desktop_.ws.FPAresolution : 1;
+  return f;
+}
+
 void MPmapWindow::ExportMapSpeedButtonClick() {
   QApplication::clipboard()->setPixmap(autoMPChart->toPixmap());
   desktop_.ExportMPmap->show();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/Map2D.h"
+#include "figures/MapFigures.h"
 #include "particles/MPmapView.h"
 #include "particles/MapCells.h"
 #include "particles/ParticleChoice.h"
@@ -81,6 +82,8 @@ class MPmapWindow : public QWidget {
   // The value drawn at a map pixel, -1 where no cell is drawn (tests and benchmarks).
   int CellAt(int x, int y) const;
   const std::vector<PaletteEntry>& Palette() const { return palette_; }
+  // The whole map as drawn, with its legend, as the figure the command line draws too.
+  figures::MPmapFigure Figure() const;
   const MeasuringPath& Path() const { return path_; }
 
   QCustomPlot* autoMPChart;
