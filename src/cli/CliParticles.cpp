@@ -81,12 +81,12 @@ void WriteParticleOutputs(const Workspace& ws, const ParticleOutputs& out) {
                                 ws.MPlist.begin(), ws.MPlist.begin() + static_cast<long>(n))));
     }
     if (!out.Png.empty())
-      commit.Write(out.Png, figures::EncodeMPmap(
-                                figures::MPmapFigureOf(
-                                    ws, ParticleMapCells(ws, out.AllParticles
-                                                                 ? ParticleChoice::AllParticles
-                                                                 : ParticleChoice::OnlyMP)),
-                                figures::FigureFormat::Png, {}, out.Png));
+      commit.Write(out.Png,
+                   figures::EncodeMPmap(
+                       figures::MPmapFigureOf(
+                           ws, ParticleMapCells(ws, out.AllParticles ? ParticleChoice::AllParticles
+                                                                     : ParticleChoice::OnlyMP)),
+                       figures::FigureFormat::Png, {}, out.Png));
     commit.Commit();
   }
   std::optional<TruthFigures> truth;

@@ -27,7 +27,7 @@ figures::HeatMapFigure SignalToNoiseFigure(const Workspace& ws) {
   for (int x = 0; x < f.Grid.nx; ++x)
     for (int y = 0; y < f.Grid.ny; ++y) f.Grid.values.push_back(map.At(x, y));
   f.Title = "Signal to noise, first derivative";
-  f.ScaleLabel = "S/N";
+  f.ScaleLabel = "Signal to noise ratio";
   const figures::ValueRange range = figures::ShownRange(f.Grid, true);
   f.Min = range.Min;
   f.Max = range.Max;

@@ -2,10 +2,10 @@
 // probability map (meanProb) of one reference of an analysed project.
 #include <memory>
 
+#include "analysis/HeatMapCells.h"
 #include "analysis/ProbabilityFile.h"
 #include "cli/CliContext.h"
 #include "cli/JsonOutput.h"
-#include "analysis/HeatMapCells.h"
 #include "core/NumberFormat.h"
 #include "core/TextFile.h"
 #include "figures/MapFigures.h"

@@ -26,7 +26,9 @@ int BlockSize(int nx, int ny) {
   return std::max(1, kMapEdge / std::max({nx, ny, 1}));
 }
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+QString Q(const std::string& s) {
+  return QString::fromStdString(s);
+}
 
 // The title row above the map; the caller adds the colour scale or the legend beside it.
 void MapLayout(QCustomPlot& plot, const std::string& title) {
@@ -158,8 +160,8 @@ std::vector<std::uint8_t> EncodeHeatMap(const HeatMapFigure& f, FigureFormat for
   const int s = BlockSize(g.nx, g.ny);
   const FigureSize natural{kLeft + g.nx * s + kRight + kScaleWidth,
                            kTitleHeight + kTop + g.ny * s + kBottom};
-  return Paint(plot, format, natural, QSize(g.nx * s, g.ny * s), size, shown, g.x0 * r, (g.x0 + g.nx) * r, g.y0 * r,
-               (g.y0 + g.ny) * r);
+  return Paint(plot, format, natural, QSize(g.nx * s, g.ny * s), size, shown, g.x0 * r,
+               (g.x0 + g.nx) * r, g.y0 * r, (g.y0 + g.ny) * r);
 }
 
 void WriteHeatMap(const std::string& path, const HeatMapFigure& figure, FigureFormat format,
@@ -176,8 +178,8 @@ MPmapFigure MPmapFigureOf(const Workspace& ws, const std::vector<MapCell>& cells
   return f;
 }
 
-std::vector<std::uint8_t> EncodeMPmap(const MPmapFigure& f, FigureFormat format,
-                                      FigureSize size, const std::string& shown) {
+std::vector<std::uint8_t> EncodeMPmap(const MPmapFigure& f, FigureFormat format, FigureSize size,
+                                      const std::string& shown) {
   const int nx = f.Cells.SizeX(), ny = f.Cells.SizeY();
   if (nx <= 0 || ny <= 0 || f.Area.Width() != nx || f.Area.Height() != ny)
     throw RangeError(FileMessage(shown, "no MP map to draw (" + std::to_string(nx) + " x " +
@@ -246,11 +248,10 @@ std::vector<std::uint8_t> EncodeMPmap(const MPmapFigure& f, FigureFormat format,
     FixWidth(column, sideWidth);
   }
   const int s = BlockSize(nx, ny);
-  const FigureSize natural{
-      kLeft + nx * s + kRight + sideWidth,
-      kTitleHeight + std::max(kTop + ny * s + kBottom, legendHeight + 8)};
-  return Paint(plot, format, natural, QSize(nx * s, ny * s), size, shown, f.Area.x0 * r, (f.Area.x1 + 1) * r,
-               f.Area.y0 * r, (f.Area.y1 + 1) * r);
+  const FigureSize natural{kLeft + nx * s + kRight + sideWidth,
+                           kTitleHeight + std::max(kTop + ny * s + kBottom, legendHeight + 8)};
+  return Paint(plot, format, natural, QSize(nx * s, ny * s), size, shown, f.Area.x0 * r,
+               (f.Area.x1 + 1) * r, f.Area.y0 * r, (f.Area.y1 + 1) * r);
 }
 
 void WriteMPmap(const std::string& path, const MPmapFigure& figure, FigureFormat format,

@@ -39,10 +39,10 @@ void WriteHeatMap(const std::string& path, const HeatMapFigure& figure, FigureFo
                   FigureSize size = {});
 
 struct MPmapFigure {
-  MapArea Area;                        // the pixels shown (inclusive bounds)
-  Map2D<int> Cells;                    // palette value per pixel of Area, -1 where none
-  std::vector<PaletteEntry> Palette;   // value 0 is the background and has no legend line
-  double PixelSize = 1;                // µm
+  MapArea Area;                       // the pixels shown (inclusive bounds)
+  Map2D<int> Cells;                   // palette value per pixel of Area, -1 where none
+  std::vector<PaletteEntry> Palette;  // value 0 is the background and has no legend line
+  double PixelSize = 1;               // µm
   std::string Title = "MP map";
   bool Legend = true;
 };

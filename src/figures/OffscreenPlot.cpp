@@ -8,6 +8,8 @@
 #include <QPdfWriter>
 #include <QSvgGenerator>
 
+#include <cstdio>
+
 #include "core/Errors.h"
 
 namespace pelora::figures {
@@ -17,6 +19,12 @@ void EnsureApplication() {
   // A process that draws figures without a window of its own never needs a display:
   // a cluster node has none, and a terminal's DISPLAY may point at a screen long gone.
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Qt's notes about the platform (no runtime folder, no window manager) tell a user
+  // of the command line nothing; its errors still go to stderr.
+  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+      std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+  });
   static int argc = 1;
   static char name[] = "pelora-cli";
   static char* argv[] = {name, nullptr};
@@ -113,9 +121,8 @@ std::vector<std::uint8_t> PaintImage(QCustomPlot& plot, FigureFormat format, int
 
 }  // namespace
 
-std::vector<std::uint8_t> PaintPlot(QCustomPlot& plot, FigureFormat format, int width,
-                                    int height, const std::string& shown,
-                                    const std::function<void()>& fit) {
+std::vector<std::uint8_t> PaintPlot(QCustomPlot& plot, FigureFormat format, int width, int height,
+                                    const std::string& shown, const std::function<void()>& fit) {
   if (width <= 0 || height <= 0)
     throw RangeError(FileMessage(shown, "a figure of " + std::to_string(width) + " x " +
                                             std::to_string(height) + " pixels"));

@@ -28,8 +28,8 @@ void StyleFigure(QCustomPlot& plot);
 // The chart painted at width × height in the format; `fit`, when given, runs once the
 // layout has its size (to set ranges that depend on the plot area). IoError naming
 // `shown` (the file the figure is for) when the painter cannot draw or the encoder fails.
-std::vector<std::uint8_t> PaintPlot(QCustomPlot& plot, FigureFormat format, int width,
-                                    int height, const std::string& shown,
+std::vector<std::uint8_t> PaintPlot(QCustomPlot& plot, FigureFormat format, int width, int height,
+                                    const std::string& shown,
                                     const std::function<void()>& fit = {});
 
 }  // namespace pelora::figures

@@ -14,13 +14,15 @@ namespace {
 
 constexpr FigureSize kChartSize{860, 520};
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+QString Q(const std::string& s) {
+  return QString::fromStdString(s);
+}
 
 // Colours told apart also in print and by most colour-blind readers (Okabe and Ito).
 QColor SeriesColour(const BarSeries& s, std::size_t k) {
-  static const QColor set[] = {QColor(0, 114, 178),  QColor(230, 159, 0), QColor(0, 158, 115),
+  static const QColor set[] = {QColor(0, 114, 178),   QColor(230, 159, 0),  QColor(0, 158, 115),
                                QColor(204, 121, 167), QColor(86, 180, 233), QColor(213, 94, 0),
-                               QColor(240, 228, 66), QColor(90, 90, 90)};
+                               QColor(240, 228, 66),  QColor(90, 90, 90)};
   if (s.Colour) return QColor((*s.Colour)[0], (*s.Colour)[1], (*s.Colour)[2]);
   return set[k % std::size(set)];
 }
@@ -48,9 +50,8 @@ std::vector<std::uint8_t> PaintBars(const BarLayout& b, FigureFormat format, Fig
   for (const BarSeries& s : series)
     if (s.Values.size() != categories.size())
       throw RangeError(FileMessage(shown, "the series '" + s.Name + "' has " +
-                                              std::to_string(s.Values.size()) +
-                                              " values for " + std::to_string(categories.size()) +
-                                              " bars"));
+                                              std::to_string(s.Values.size()) + " values for " +
+                                              std::to_string(categories.size()) + " bars"));
   EnsureApplication();
   QCustomPlot plot;
   StyleFigure(plot);
@@ -127,9 +128,8 @@ std::vector<std::uint8_t> PaintBars(const BarLayout& b, FigureFormat format, Fig
 
 }  // namespace
 
-std::vector<std::uint8_t> EncodeCompositionChart(const CompositionChart& chart,
-                                                 FigureFormat format, FigureSize size,
-                                                 const std::string& shown) {
+std::vector<std::uint8_t> EncodeCompositionChart(const CompositionChart& chart, FigureFormat format,
+                                                 FigureSize size, const std::string& shown) {
   return PaintBars({chart.Title, "", chart.ValueLabel, &chart.Polymers, &chart.Shapes, true},
                    format, size, shown);
 }

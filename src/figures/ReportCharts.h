@@ -39,15 +39,14 @@ struct SizeHistogram {
 };
 
 // RangeError naming `shown` when a series has not one value per category.
-std::vector<std::uint8_t> EncodeCompositionChart(const CompositionChart& chart,
-                                                 FigureFormat format, FigureSize size = {},
+std::vector<std::uint8_t> EncodeCompositionChart(const CompositionChart& chart, FigureFormat format,
+                                                 FigureSize size = {},
                                                  const std::string& shown = "");
 void WriteCompositionChart(const std::string& path, const CompositionChart& chart,
                            FigureFormat format, FigureSize size = {});
 
 std::vector<std::uint8_t> EncodeSizeHistogram(const SizeHistogram& chart, FigureFormat format,
-                                              FigureSize size = {},
-                                              const std::string& shown = "");
+                                              FigureSize size = {}, const std::string& shown = "");
 void WriteSizeHistogram(const std::string& path, const SizeHistogram& chart, FigureFormat format,
                         FigureSize size = {});
 

@@ -70,8 +70,8 @@ Desktop::Desktop(Workspace& workspace, Host* given)
   FilterHeatmap = new FilterHeatmapWindow(*this, Main);
   SaveOrSaveAs = new SaveOrSaveAsWindow(Main);
   auto run = [this](const std::function<void()>& command) { Main->RunCommand(command); };
-  for (QCustomPlot* chart : {static_cast<QCustomPlot*>(Main->SpecAChart),
-                             static_cast<QCustomPlot*>(Main->SpecBChart)})
+  for (QCustomPlot* chart :
+       {static_cast<QCustomPlot*>(Main->SpecAChart), static_cast<QCustomPlot*>(Main->SpecBChart)})
     InstallChartContextMenu(*chart, host, run);
   InstallChartContextMenu(*HeatMap->HeatMapChart, host, run, HeatMapFigureWriter());
   if (ownHost_) {

@@ -64,7 +64,8 @@ HeatMapWindow::HeatMapWindow(Desktop& desktop, QWidget* parent)
   ColourScale->axis()->setLabelColor(CarbonText());
   ColourScale->setBarWidth(14);
   HeatMapSeries->setColorScale(ColourScale);
-  ColourScale->setGradient(figures::HeatMapGradient());  // the scale's own default would recolour the map
+  ColourScale->setGradient(
+      figures::HeatMapGradient());  // the scale's own default would recolour the map
   auto* margins = new QCPMarginGroup(HeatMapChart);
   HeatMapChart->axisRect()->setMarginGroup(QCP::msBottom | QCP::msTop, margins);
   ColourScale->setMarginGroup(QCP::msBottom | QCP::msTop, margins);

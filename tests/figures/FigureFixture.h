@@ -17,7 +17,9 @@ inline QImage ImageOf(const std::vector<std::uint8_t>& bytes) {
                                      static_cast<qsizetype>(bytes.size())));
 }
 
-inline QColor ColourOf(const Rgb& c) { return QColor(c[0], c[1], c[2]); }
+inline QColor ColourOf(const Rgb& c) {
+  return QColor(c[0], c[1], c[2]);
+}
 
 // Where colour c lies in the image's columns [x0, x1): the mean position of its pixels,
 // or (-1, -1) when none has it.
@@ -41,7 +43,8 @@ inline std::string SvgText(const std::vector<std::uint8_t>& bytes, bool& wellFor
                                   static_cast<qsizetype>(bytes.size())));
   std::string text;
   while (!xml.atEnd())
-    if (xml.readNext() == QXmlStreamReader::Characters) text += xml.text().toString().toStdString() + "\n";
+    if (xml.readNext() == QXmlStreamReader::Characters)
+      text += xml.text().toString().toStdString() + "\n";
   wellFormed = !xml.hasError();
   return wellFormed ? text : xml.errorString().toStdString();
 }

@@ -41,7 +41,8 @@ TEST(HeatMapFigure, PngAndSvgShowTheMapItsScaleAndTitle) {
   ASSERT_GE(mapLow.x(), 0);
   ASSERT_GE(mapHigh.x(), 0);
   EXPECT_GT(mapLow.y(), mapHigh.y());  // y = 0 is the bottom row
-  const QPointF scaleLow = WhereIs(image, low, scaleFrom), scaleHigh = WhereIs(image, high, scaleFrom);
+  const QPointF scaleLow = WhereIs(image, low, scaleFrom),
+                scaleHigh = WhereIs(image, high, scaleFrom);
   ASSERT_GE(scaleLow.x(), 0) << "no colour scale";
   EXPECT_GT(scaleLow.y(), scaleHigh.y());
 
@@ -118,9 +119,9 @@ TEST(MapFigures, FailuresNameTheFileAndLeaveNothing) {
 
 TEST(FigureFormat, ChosenByTheExtension) {
   const std::pair<const char*, FigureFormat> cases[] = {
-      {"a.png", FigureFormat::Png}, {"a.SVG", FigureFormat::Svg}, {"b/a.jpeg", FigureFormat::Jpeg},
+      {"a.png", FigureFormat::Png},  {"a.SVG", FigureFormat::Svg}, {"b/a.jpeg", FigureFormat::Jpeg},
       {"a.jpg", FigureFormat::Jpeg}, {"a.bmp", FigureFormat::Bmp}, {"a.pdf", FigureFormat::Pdf},
-      {"map", FigureFormat::Png},   {"a.tif", FigureFormat::Png}};
+      {"map", FigureFormat::Png},    {"a.tif", FigureFormat::Png}};
   for (const auto& [name, format] : cases) EXPECT_EQ(figures::FigureFormatOf(name), format) << name;
 }
 

@@ -18,11 +18,13 @@ TEST(CompositionChart, StacksTheShapesAndNamesThePolymers) {
   c.Shapes = {{"fragment", {12, 3, 1}, Rgb{0, 0, 200}}, {"fibre", {4, 0, 9}, Rgb{200, 0, 0}}};
   const QImage image = ImageOf(figures::EncodeCompositionChart(c, FigureFormat::Png));
   ASSERT_FALSE(image.isNull());
-  const QPointF fragment = WhereIs(image, QColor(0, 0, 200)), fibre = WhereIs(image, QColor(200, 0, 0));
+  const QPointF fragment = WhereIs(image, QColor(0, 0, 200)),
+                fibre = WhereIs(image, QColor(200, 0, 0));
   ASSERT_GE(fragment.x(), 0);
   ASSERT_GE(fibre.x(), 0);
   bool wellFormed = false;
-  const std::string text = SvgText(figures::EncodeCompositionChart(c, FigureFormat::Svg), wellFormed);
+  const std::string text =
+      SvgText(figures::EncodeCompositionChart(c, FigureFormat::Svg), wellFormed);
   ASSERT_TRUE(wellFormed) << text;
   for (const char* s : {"Polymer composition", "PE", "PET", "fibre", "fragment", "Particles"})
     EXPECT_NE(text.find(s), std::string::npos) << s;

@@ -27,8 +27,9 @@ std::string Bytes(const std::string& path) {
 }
 
 int RunCli(const DesktopFixture& f, const std::string& args) {
-  const std::string cmd = "cd '" + f.dir.Path() + "' && '" PELORA_CLI
-                          "' --quiet --settings u.usd " + args + " >cli.out 2>&1";
+  const std::string cmd = "cd '" + f.dir.Path() +
+                          "' && '" PELORA_CLI "' --quiet --settings u.usd " + args +
+                          " >cli.out 2>&1";
   return std::system(cmd.c_str());
 }
 
