@@ -77,12 +77,19 @@ std::vector<std::uint8_t> PaintSvg(QCustomPlot& plot, int width, int height) {
   svg.setOutputDevice(&buffer);
   svg.setSize(QSize(width, height));
   svg.setViewBox(QRect(0, 0, width, height));
+  svg.setResolution(96);  // the pixels of the image forms are CSS pixels in a browser
   svg.setTitle("Pelora figure");
   QCPPainter painter;
   if (!painter.begin(&svg)) return {};
   plot.toPainter(&painter, width, height);
   painter.end();
-  return Bytes(buffer.data());
+  QByteArray text = buffer.data();
+  // A map's cells are blocks in every viewer, as in the PNG, not a blur of the few pixels
+  // its image holds; and a reader without the figure font takes its own sans-serif one.
+  text.replace("image-rendering=\"optimizeSpeed\"",
+               "image-rendering=\"optimizeSpeed\" style=\"image-rendering:pixelated\"");
+  text.replace("font-family=\"DejaVu Sans\"", "font-family=\"DejaVu Sans, sans-serif\"");
+  return Bytes(text);
 }
 
 std::vector<std::uint8_t> PaintPdf(QCustomPlot& plot, int width, int height) {
