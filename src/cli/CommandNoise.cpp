@@ -1,6 +1,5 @@
 // pelora-cli noise TILE.spe... [--png SN.png]: the noise analysis of a mosaic (.noi files)
 // and, with --png, the signal-to-noise map of the first derivative.
-#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -18,14 +17,8 @@ namespace {
 // The whole mosaic, coloured from 0 to the highest value as the heat map's automatic
 // range does.
 figures::HeatMapFigure SignalToNoiseFigure(const Workspace& ws) {
-  const Map2D<float> map = SignalToNoiseMap(ws);
   figures::HeatMapFigure f;
-  f.Grid.nx = map.SizeX();
-  f.Grid.ny = map.SizeY();
-  f.Grid.cellSize = ws.FPAresolution > 0 ? ws.FPAresolution : 1;
-  f.Grid.values.reserve(static_cast<std::size_t>(f.Grid.nx) * f.Grid.ny);
-  for (int x = 0; x < f.Grid.nx; ++x)
-    for (int y = 0; y < f.Grid.ny; ++y) f.Grid.values.push_back(map.At(x, y));
+  f.Grid = figures::WholeMapGrid(SignalToNoiseMap(ws), ws.FPAresolution);
   f.Title = "Signal to noise, first derivative";
   f.ScaleLabel = "Signal to noise ratio";
   const figures::ValueRange range = figures::ShownRange(f.Grid, true);

@@ -4,10 +4,10 @@
 #include <memory>
 
 #include "analysis/AnalysisMask.h"
+#include "analysis/HeatMapCells.h"
 #include "cli/CliContext.h"
 #include "cli/CliMosaic.h"
 #include "cli/JsonOutput.h"
-#include "analysis/HeatMapCells.h"
 #include "core/NumberFormat.h"
 #include "figures/MapFigures.h"
 #include "tiles/Mosaic.h"
@@ -20,8 +20,8 @@ namespace {
 // The whole map, titled as the heat map window titles it, coloured over the range.
 figures::HeatMapFigure OverviewFigure(const Workspace& ws, const Map2D<float>& values,
                                       const OverviewRange& range) {
-  return {figures::WholeMapGrid(values, ws.FPAresolution), OverviewTitle(ws),
-          ws.SpecFPAConvMode, range.Min, range.Max};
+  return {figures::WholeMapGrid(values, ws.FPAresolution), OverviewTitle(ws), ws.SpecFPAConvMode,
+          range.Min, range.Max};
 }
 
 void AddOverviewCommand(CLI::App& app, CliContext& ctx) {
