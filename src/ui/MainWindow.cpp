@@ -741,10 +741,19 @@ void MainWindow::ShowSpectrumSpeedButtonClick() {
     return;
   }
   ws_.MapY = static_cast<int>(*y);
-  if (ws_.HeatMapShown) desktop_.HeatMap->DrawCrossHair(MosaicCrossHair(ws_));
   MapSpectrumUpdate();
-  if (ws_.ProbMapLoaded && !ws_.TileNotFound) desktop_.HeatMap->SetScore(ProbScoreText(ws_));
+  // A pixel in no tile leaves the chart on the pixel shown before: the selection goes
+  // back to it, and the cross-hair and the labels keep telling of it.
+  if (ws_.TileNotFound && !ws_.FPAtiles.empty()) {
+    SelectPixelInMemory(ws_);
+    return;
+  }
+  if (ws_.HeatMapShown) desktop_.HeatMap->DrawCrossHair(MosaicCrossHair(ws_));
+  if (ws_.MPmapShown && desktop_.MPmap) desktop_.MPmap->FollowSelectedPixel();
+  if (ws_.ProbMapLoaded) desktop_.HeatMap->SetScore(ProbScoreText(ws_));
   ShowPixelLabels(false);
+  if (ws_.nFPAtile < ws_.FPAtiles.size())
+    TileNameLabel->setText(Q(FileNameOf(ws_.FPAtiles[ws_.nFPAtile].FPAfileName)));
 }
 
 void MainWindow::FillRefSpecList() {
