@@ -191,6 +191,9 @@ OptionsWindow::OptionsWindow(Desktop& desktop, QWidget* parent)
 
 void OptionsWindow::showEvent(QShowEvent* event) {
   FormShow();
+  // The grids took their sizes just now; laid out only at the next pass of the event
+  // loop, the first frame would show them over each other with empty bands between.
+  layout()->activate();
   QDialog::showEvent(event);
 }
 

@@ -107,14 +107,23 @@ TEST(OptionsWindow, DefaultRestoresAndWritesTheDefaults) {
   EXPECT_FLOAT_EQ(upper, 1.f);
 }
 
+// The first frame of the first showing already has the grids' own sizes: before, the
+// wide noise grid lay over "Spectra order" with empty bands left below the narrow ones.
+TEST(OptionsWindow, FirstShowingIsLaidOutAtOnce) {
+  DesktopFixture f;
+  ui::OptionsWindow& o = *f.desktop->Options;
+  o.show();  // as the menu item does, no event processed before the grab
+  ShotOf(o, "options_first_showing");
+  EXPECT_FALSE(o.NoiseStringGrid->geometry().intersects(o.SpectraOrderRadioGroup->geometry()));
+  o.hide();
+}
+
 // The report's size classes and fibre ratio: a bad field is named and nothing of the
 // report is taken or written; good ones go to their file beside the defaults.
 TEST(OptionsWindow, ReportSettingsAreCheckedThenWrittenBesideTheDefaults) {
   DesktopFixture f;
   ui::OptionsWindow& o = *f.desktop->Options;
-  o.show();  // the first showing, as the menu item does
-  ShotOf(o, "options_first_showing");
-  o.hide();
+  o.FormShow();
   EXPECT_EQ(o.SizeClassEdgesEdit->text().toStdString(), "10,20,50,100,200,500,1000,5000");
   EXPECT_EQ(o.FibreRatioEdit->text().toStdString(), "3");
   const std::string file = f.dir / "UserReport.ini";

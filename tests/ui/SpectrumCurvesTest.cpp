@@ -50,7 +50,7 @@ TEST(SpectrumCurves, OneCurvePerCheckedReference) {
   EXPECT_EQ(named, static_cast<int>(curves.size()) + 2);
   EXPECT_EQ(w.SpecAChart->RefOne->name().toStdString(), f.ws.RefSpec[f.ws.SelRefSpec].Heading);
   w.resize(1500, 900);
-  ShotOf(w, "spectra_all_checked");
+  ShotOf(*w.SpecAChart->parentWidget(), "spectra_all_checked");
 
   w.ShowOneManyRefSpecRadioGroup->Item(0)->click();
   EXPECT_TRUE(w.SpecAChart->ReferenceCurves().empty());
