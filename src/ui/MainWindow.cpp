@@ -913,18 +913,20 @@ void MainWindow::DrawMarkers(bool always) {
   std::vector<bool> checks = showAll ? ListChecks() : std::vector<bool>{};
   for (SpectrumChart* c : {SpecAChart, SpecBChart}) {
     const bool lower = c == SpecBChart;
-    if (!always && ScaleSpecGraphsRadioGroup->ItemIndex() == 0) {
-      c->WaveNoMarker->data()->clear();
-      continue;
-    }
+    // With each spectrum on its own scale the marker still shows the wavenumber: it
+    // runs along the map spectrum, whose axis it shares, and leaves the reference
+    // axis to the references.
+    const bool mapOnly = !always && ScaleSpecGraphsRadioGroup->ItemIndex() == 0;
     std::optional<double> lo, hi;
     auto widen = [&](const SeriesPoints& s) {
       if (auto m = SeriesMin(s); m && (!lo || *m < *lo)) lo = m;
       if (auto m = SeriesMax(s); m && (!hi || *m > *hi)) hi = m;
     };
     widen(MapSpectrumPoints(ws_, lower));
-    widen(RefSpectrumPoints(ws_, ws_.SelRefSpec, lower));
-    if (showAll) widen(CheckedRefPoints(ws_, checks, lower));
+    if (!mapOnly) {
+      widen(RefSpectrumPoints(ws_, ws_.SelRefSpec, lower));
+      if (showAll) widen(CheckedRefPoints(ws_, checks, lower));
+    }
     if (lo && hi)
       c->SetMarker(ws_.SelectedWaveNo, *lo, *hi);
     else
