@@ -30,6 +30,7 @@
 #include "support/TempDir.h"
 #include "tiles/Mosaic.h"
 #include "ui/Desktop.h"
+#include "ui/HeatMapWindow.h"
 #include "ui/MainWindow.h"
 #include "ui/QtHost.h"
 
@@ -126,14 +127,50 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  double bestDesktop = 1e30, bestCli = 1e30;
+  // What the window host costs per tile by itself: state text, progress and the
+  // events (repaints) that let "Abort process" be pressed.
+  const int tilesCount = options.TilesM * options.TilesN;
+  host.SetProgressMax(tilesCount - 1);
+  const double perTile = Seconds([&] {
+                           for (int h = 0; h < tilesCount; ++h) {
+                             host.SetState("Matching tile " + std::to_string(h));
+                             host.SetProgress(h);
+                             host.ProcessEvents();
+                           }
+                         }) /
+                         tilesCount;
+  host.SetProgress(0);
+
+  // Where the difference goes: the core run with the window host (its event processing
+  // and progress per tile) and the drawing of the result.
+  double bestDesktop = 1e30, bestCli = 1e30, bestWindowHost = 1e30, bestDraw = 1e30;
   for (int r = 0; r < repeats; ++r) {
-    bool cliDone = false;
-    bestCli = std::min(bestCli, Seconds([&] {
-                         cliDone = AnalyzeForProbabilityBitBtnClick(cliWs, cli, request).Completed;
-                       }));
-    bestDesktop = std::min(bestDesktop, Seconds([&] { main.AnalyzeForProbabilityBitBtnClick(); }));
-    if (!cliDone || !desktopWs.ProbMapLoaded) {
+    bool cliDone = false, hostDone = false;
+    auto runCli = [&] {
+      bestCli = std::min(bestCli, Seconds([&] {
+                           cliDone =
+                               AnalyzeForProbabilityBitBtnClick(cliWs, cli, request).Completed;
+                         }));
+    };
+    auto runDesktop = [&] {
+      bestDesktop =
+          std::min(bestDesktop, Seconds([&] { main.AnalyzeForProbabilityBitBtnClick(); }));
+    };
+    // Each goes first every other time: the run after another meets its written files
+    // still on their way to the disk.
+    if (r % 2 == 0) {
+      runCli();
+      runDesktop();
+    } else {
+      runDesktop();
+      runCli();
+    }
+    bestDraw = std::min(bestDraw, Seconds([&] { desktop.HeatMap->DrawProbMap(); }));
+    bestWindowHost =
+        std::min(bestWindowHost, Seconds([&] {
+                   hostDone = AnalyzeForProbabilityBitBtnClick(desktopWs, host, request).Completed;
+                 }));
+    if (!cliDone || !hostDone || !desktopWs.ProbMapLoaded) {
       std::fprintf(stderr, "an analysis did not complete\n");
       return 1;
     }
@@ -142,6 +179,9 @@ int main(int argc, char** argv) {
               options.TilesM, options.TilesN, options.FpaSize, options.Bands, cliWs.RefSpec.size());
   std::printf("  command line path  %8.3f s\n", bestCli);
   std::printf("  desktop (offscreen) %7.3f s\n", bestDesktop);
+  std::printf("    the core with the window host %.3f s; drawing the map %.3f s\n", bestWindowHost,
+              bestDraw);
+  std::printf("    the window host alone: %.2f ms per tile\n", perTile * 1e3);
   std::printf("  ratio desktop / command line  %.2f (goal: at most 1.20)\n", bestDesktop / bestCli);
   std::filesystem::current_path(previous);
   return 0;

@@ -182,6 +182,7 @@ TEST(MPmapWindow, WhatToShowAndClosing) {
   m.WhatToFindRadioGroup->Item(1)->click();
   EXPECT_EQ(m.CellAt(5, 6), 2);
   EXPECT_EQ(m.Title->text().toStdString(), "MP map: all particles (2)");
+  ShotOf(m, "mp_map_all_particles");
   m.WhatToFindRadioGroup->Item(0)->click();
   EXPECT_EQ(m.CellAt(5, 6), 0);
   // Closing clears the picture, not the particles' map: it can be drawn again.
