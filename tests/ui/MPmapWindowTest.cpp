@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <functional>
 
+#include "DemoDesktop.h"
 #include "ParticleMapFixture.h"
 #include "core/BinaryIO.h"
 #include "particles/ParticleFile.h"
