@@ -335,7 +335,9 @@ QWidget* MainWindow::BuildGridPanel() {
   ProgressBar1->setValue(0);
   progress->addWidget(ProgressBar1, 1);
   ProcessStateLabel = new QLabel(panel);
-  ProcessStateLabel->setMinimumWidth(320);
+  // Of a fixed size: a new stage per tile repaints the label alone instead of laying
+  // out the whole window again, which cost a long analysis about 4 ms a tile.
+  ProcessStateLabel->setFixedSize(560, ProcessStateLabel->fontMetrics().height() + 4);
   progress->addWidget(ProcessStateLabel);
   grid->addLayout(progress, 1, 0, 1, 3);
   return panel;

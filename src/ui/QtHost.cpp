@@ -186,7 +186,10 @@ void QtHost::SetBusy(bool busy) {
 }
 
 void QtHost::SetState(const std::string& text) {
-  if (state_) state_->setText(QString::fromStdString(text));
+  if (!state_) return;
+  // The label has a fixed width; a text longer than it is read in full in the tip.
+  state_->setText(QString::fromStdString(text));
+  state_->setToolTip(state_->text());
 }
 
 void QtHost::SetProgressMax(int max) {
