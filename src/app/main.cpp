@@ -22,7 +22,7 @@ namespace {
 class UnattendedHost : public pelora::CliHost {
  public:
   UnattendedHost() { Quiet = true; }
-  void Message(const std::string& text) override {
+  void DoMessage(const std::string& text) override {
     std::fprintf(stderr, "pelora: %s\n", text.c_str());
   }
 };

@@ -18,9 +18,9 @@ constexpr int kMaxThreads = 1024;
 class CliRunHost : public CliHost {
  public:
   std::string LastMessage;
-  void Message(const std::string& text) override {
+  void DoMessage(const std::string& text) override {
     LastMessage = text;
-    CliHost::Message(text);
+    CliHost::DoMessage(text);
   }
 };
 

@@ -20,7 +20,9 @@ namespace {
 class MatchHost : public CliRunHost {
  public:
   std::optional<std::string> Raw, Conv;
-  std::optional<ReferenceModesChoice> ChooseReferenceModes(
+
+ protected:
+  std::optional<ReferenceModesChoice> DoChooseReferenceModes(
       const ReferenceModesChoice& initial) override {
     return ReferenceModesChoice{Raw.value_or(initial.RawMode), Conv.value_or("A")};
   }

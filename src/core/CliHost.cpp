@@ -14,36 +14,36 @@ bool StderrIsTerminal() {
 }
 }  // namespace
 
-void CliHost::Message(const std::string& text) {
+void CliHost::DoMessage(const std::string& text) {
   if (barShown_) std::fputc('\n', stderr);
   barShown_ = false;
   std::fprintf(stderr, "pelora-cli: %s\n", text.c_str());
 }
 
-bool CliHost::Confirm(const std::string& text) {
+bool CliHost::DoConfirm(const std::string& text) {
   if (!ConfirmAnswer) Unanswered(text + " (answer with --yes or --no)");
   return *ConfirmAnswer;
 }
 
-std::vector<std::string> CliHost::OpenFiles(const FileDialog& dialog) {
+std::vector<std::string> CliHost::DoOpenFiles(const FileDialog& dialog) {
   if (OpenAnswer.empty()) Unanswered("which files to open: " + dialog.Filter);
   return OpenAnswer;
 }
 
-std::optional<std::string> CliHost::SaveFile(const FileDialog& dialog) {
+std::optional<std::string> CliHost::DoSaveFile(const FileDialog& dialog) {
   if (!SaveAnswer) Unanswered("which file to save to: " + dialog.Filter);
   return SaveAnswer;
 }
 
-std::optional<std::string> CliHost::ChooseFolder(const std::string& title, const std::string&) {
+std::optional<std::string> CliHost::DoChooseFolder(const std::string& title, const std::string&) {
   if (!FolderAnswer) Unanswered(title);
   return FolderAnswer;
 }
 
-std::optional<MachineDataChoice> CliHost::ChooseMachineData(const MachineDataChoice& initial) {
+std::optional<MachineDataChoice> CliHost::DoChooseMachineData(const MachineDataChoice& initial) {
   MachineDataAsked = true;
   if (MachineDataAnswer) return MachineDataAnswer;
-  if (!MachineDataFromOptions) return Host::ChooseMachineData(initial);
+  if (!MachineDataFromOptions) return Host::DoChooseMachineData(initial);
   MachineDataChoice choice = initial;
   const auto& o = *MachineDataFromOptions;
   if (o.FPAsize) choice.FPAsize = *o.FPAsize;
@@ -64,18 +64,18 @@ std::optional<MachineDataChoice> CliHost::ChooseMachineData(const MachineDataCho
   return choice;
 }
 
-std::optional<ReferenceModesChoice> CliHost::ChooseReferenceModes(
+std::optional<ReferenceModesChoice> CliHost::DoChooseReferenceModes(
     const ReferenceModesChoice& initial) {
-  if (!ReferenceModesAnswer) return Host::ChooseReferenceModes(initial);
+  if (!ReferenceModesAnswer) return Host::DoChooseReferenceModes(initial);
   return ReferenceModesAnswer;
 }
 
-std::optional<SaveChoice> CliHost::ChooseSaveOrSaveAs(const std::string& text) {
-  if (!SaveChoiceAnswer) return Host::ChooseSaveOrSaveAs(text);
+std::optional<SaveChoice> CliHost::DoChooseSaveOrSaveAs(const std::string& text) {
+  if (!SaveChoiceAnswer) return Host::DoChooseSaveOrSaveAs(text);
   return SaveChoiceAnswer;
 }
 
-PathRepairAnswer CliHost::RepairProjectPaths(const PathRepairQuestion& question) {
+PathRepairAnswer CliHost::DoRepairProjectPaths(const PathRepairQuestion& question) {
   PathRepairAnswer answer;
   if (question.TilesMissing) {
     if (!FolderAnswer)

@@ -32,24 +32,26 @@ class CliHost : public Host {
   std::optional<ReferenceModesChoice> ReferenceModesAnswer;
   std::optional<SaveChoice> SaveChoiceAnswer;
 
-  void Message(const std::string& text) override;
-  bool Confirm(const std::string& text) override;
-  std::vector<std::string> OpenFiles(const FileDialog& dialog) override;
-  std::optional<std::string> SaveFile(const FileDialog& dialog) override;
-  std::optional<std::string> ChooseFolder(const std::string& title,
-                                          const std::string& start) override;
-  std::optional<MachineDataChoice> ChooseMachineData(const MachineDataChoice& initial) override;
-  std::optional<ReferenceModesChoice> ChooseReferenceModes(
-      const ReferenceModesChoice& initial) override;
-  std::optional<SaveChoice> ChooseSaveOrSaveAs(const std::string& text) override;
-  // Moved tiles need FolderAnswer (--tile-dir), a moved library OpenAnswer (--library).
-  PathRepairAnswer RepairProjectPaths(const PathRepairQuestion& question) override;
   void SetBusy(bool) override {}
   void SetState(const std::string& text) override;
   void SetProgressMax(int max) override { max_ = max; }
   void SetProgress(int position) override;
   void SetTimeUsed(const std::string& text) override;
   void ProcessEvents() override {}
+
+ protected:
+  void DoMessage(const std::string& text) override;
+  bool DoConfirm(const std::string& text) override;
+  std::vector<std::string> DoOpenFiles(const FileDialog& dialog) override;
+  std::optional<std::string> DoSaveFile(const FileDialog& dialog) override;
+  std::optional<std::string> DoChooseFolder(const std::string& title,
+                                            const std::string& start) override;
+  std::optional<MachineDataChoice> DoChooseMachineData(const MachineDataChoice& initial) override;
+  std::optional<ReferenceModesChoice> DoChooseReferenceModes(
+      const ReferenceModesChoice& initial) override;
+  std::optional<SaveChoice> DoChooseSaveOrSaveAs(const std::string& text) override;
+  // Moved tiles need FolderAnswer (--tile-dir), a moved library OpenAnswer (--library).
+  PathRepairAnswer DoRepairProjectPaths(const PathRepairQuestion& question) override;
 
  private:
   int max_ = 0;

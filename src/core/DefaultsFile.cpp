@@ -20,6 +20,14 @@ void ReadDefaultsAtStart(Workspace& ws) {
     ws.Settings = AnalysisSettings{};
     KeepDefaultsFile(ws);
   }
+  ws.Report = ReportSettings{};
+  const std::string report = ReportSettingsFileName(ws.DefaultsFileName);
+  if (!std::filesystem::exists(report)) return;
+  try {
+    ws.Report = ReadReportSettingsFile(report);
+  } catch (const Error& e) {
+    std::fprintf(stderr, "pelora: warning: %s; the report uses its default settings\n", e.what());
+  }
 }
 
 void SetDefaults(Workspace& ws) {
@@ -41,6 +49,12 @@ void WriteDefaultsFile(const Workspace& ws) {
     }
   }
   WriteFileAtomic(name, bytes);
+}
+
+void WriteReportSettings(const Workspace& ws) {
+  const std::string name =
+      ws.DefaultsFileName.empty() ? FormDefaultsFileName() : ws.DefaultsFileName;
+  WriteReportSettingsFile(ReportSettingsFileName(name), ws.Report);
 }
 
 bool KeepDefaultsFile(const Workspace& ws) {

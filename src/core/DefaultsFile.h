@@ -13,6 +13,8 @@ std::string FormDefaultsFileName();
 // At start: reads the record from ws.DefaultsFileName (formed now when empty); a
 // missing, short or unreadable file is replaced by the defaults, without a message
 // (a warning on stderr when the replacement cannot be written).
+// The report settings come from their file beside it; a missing one gives the
+// defaults, a broken one the defaults and a warning on stderr (the file is kept).
 void ReadDefaultsAtStart(Workspace& ws);
 // "Default": forms the name, sets every setting to its default and writes the record.
 void SetDefaults(Workspace& ws);
@@ -20,6 +22,8 @@ void SetDefaults(Workspace& ws);
 // many runs side by side share the file, and most of them change nothing. IoError
 // naming the file and the reason.
 void WriteDefaultsFile(const Workspace& ws);
+// The report settings to their file beside the defaults file; errors as above.
+void WriteReportSettings(const Workspace& ws);
 // The same for work that does not need the file (a project load, the bound update):
 // a file that cannot be written gives a warning on stderr, and the settings hold
 // for this run only. Returns false then.

@@ -61,29 +61,39 @@ class Host {
  public:
   virtual ~Host() = default;
 
-  virtual void Message(const std::string& text) = 0;
+  // The questions. Each waits for the user; the time it takes is not the running
+  // operation's (see PauseClockInDialogs).
+  void Message(const std::string& text);
   // OK -> true, Cancel -> false.
-  virtual bool Confirm(const std::string& text) = 0;
+  bool Confirm(const std::string& text);
   // Empty when cancelled.
-  virtual std::vector<std::string> OpenFiles(const FileDialog& dialog) = 0;
-  virtual std::optional<std::string> SaveFile(const FileDialog& dialog) = 0;
-  virtual std::optional<std::string> ChooseFolder(const std::string& title,
-                                                  const std::string& start) = 0;
+  std::vector<std::string> OpenFiles(const FileDialog& dialog);
+  std::optional<std::string> SaveFile(const FileDialog& dialog);
+  std::optional<std::string> ChooseFolder(const std::string& title, const std::string& start);
 
   // Modal dialogs that commands open themselves; nullopt when cancelled.
-  virtual std::optional<MachineDataChoice> ChooseMachineData(const MachineDataChoice& initial);
-  virtual std::optional<ReferenceModesChoice> ChooseReferenceModes(
-      const ReferenceModesChoice& initial);
+  std::optional<MachineDataChoice> ChooseMachineData(const MachineDataChoice& initial);
+  std::optional<ReferenceModesChoice> ChooseReferenceModes(const ReferenceModesChoice& initial);
   // The relocation window. By default the new tile folder is asked with ChooseFolder and
   // the library with OpenFiles, each only when it is missing.
-  virtual PathRepairAnswer RepairProjectPaths(const PathRepairQuestion& question);
-  virtual std::optional<SaveChoice> ChooseSaveOrSaveAs(const std::string& text);
+  PathRepairAnswer RepairProjectPaths(const PathRepairQuestion& question);
+  std::optional<SaveChoice> ChooseSaveOrSaveAs(const std::string& text);
   // The new-directory window: a folder (starting at `start`) and the name of a new
   // directory under it; the answer is the new directory's full path. By default the
   // folder is asked with ChooseFolder and the directory is "Converted" under it.
-  virtual std::optional<std::string> ChooseNewDirectory(const std::string& start);
+  std::optional<std::string> ChooseNewDirectory(const std::string& start);
   // "Chose particle to add pixel to": the index of the chosen line (the first is preselected).
-  virtual std::optional<int> ChooseParticleForPixel(const std::vector<std::string>& lines);
+  std::optional<int> ChooseParticleForPixel(const std::vector<std::string>& lines);
+
+  // While a long operation runs, the time the user spends answering is not the
+  // operation's: every question moves *start (a steady-clock start in seconds, the
+  // workspace's ProcessStartTime) forward by the time it took. Returns the clock paused
+  // before, which the caller puts back when it ends (nullptr: none).
+  double* PauseClockInDialogs(double* start) {
+    double* before = pausedClock_;
+    pausedClock_ = start;
+    return before;
+  }
 
   // Long operations.
   virtual void SetBusy(bool busy) = 0;
@@ -95,8 +105,28 @@ class Host {
   virtual void ProcessEvents() = 0;
 
  protected:
+  // What each front end shows for the questions above.
+  virtual void DoMessage(const std::string& text) = 0;
+  virtual bool DoConfirm(const std::string& text) = 0;
+  virtual std::vector<std::string> DoOpenFiles(const FileDialog& dialog) = 0;
+  virtual std::optional<std::string> DoSaveFile(const FileDialog& dialog) = 0;
+  virtual std::optional<std::string> DoChooseFolder(const std::string& title,
+                                                    const std::string& start) = 0;
+  virtual std::optional<MachineDataChoice> DoChooseMachineData(const MachineDataChoice& initial);
+  virtual std::optional<ReferenceModesChoice> DoChooseReferenceModes(
+      const ReferenceModesChoice& initial);
+  virtual PathRepairAnswer DoRepairProjectPaths(const PathRepairQuestion& question);
+  virtual std::optional<SaveChoice> DoChooseSaveOrSaveAs(const std::string& text);
+  virtual std::optional<std::string> DoChooseNewDirectory(const std::string& start);
+  virtual std::optional<int> DoChooseParticleForPixel(const std::vector<std::string>& lines);
+
   // A dialog this host has no answer for: an error, never a hang.
   [[noreturn]] void Unanswered(const std::string& what) const;
+
+ private:
+  class DialogTime;
+  double* pausedClock_ = nullptr;
+  int dialogDepth_ = 0;  // a dialog that asks through another is timed once
 };
 
 }  // namespace pelora

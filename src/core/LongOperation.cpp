@@ -14,7 +14,7 @@ std::string TimeUsedText(double seconds, char decimalSeparator) {
 }
 
 LongOperation::LongOperation(Workspace& ws, Host& host, const std::string& state, bool clearAbort)
-    : ws_(ws), host_(host) {
+    : ws_(ws), host_(host), clock_(host, ws.ProcessStartTime) {
   host_.SetBusy(true);
   host_.SetState(state);
   ws_.ProcessStartTime = NowSeconds();

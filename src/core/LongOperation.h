@@ -1,7 +1,8 @@
 #pragma once
 // The convention every long operation follows: busy cursor, state text, progress,
 // the abort flag cleared at the start and tested once per tile or reference, and
-// "Time used for this process: " with the elapsed seconds at the end.
+// "Time used for this process: " with the elapsed seconds at the end, without the
+// time the user spent answering the operation's questions.
 #include <string>
 
 #include "core/Host.h"
@@ -12,6 +13,21 @@ namespace pelora {
 // Seconds of a steady clock; ProcessStartTime holds such a value.
 double NowSeconds();
 std::string TimeUsedText(double seconds, char decimalSeparator);
+
+// Keeps the time of the host's questions out of the clock that starts at `start`
+// while it lives (see Host::PauseClockInDialogs).
+class ClockPausedInDialogs {
+ public:
+  ClockPausedInDialogs(Host& host, double& start)
+      : host_(host), before_(host.PauseClockInDialogs(&start)) {}
+  ~ClockPausedInDialogs() { host_.PauseClockInDialogs(before_); }
+  ClockPausedInDialogs(const ClockPausedInDialogs&) = delete;
+  ClockPausedInDialogs& operator=(const ClockPausedInDialogs&) = delete;
+
+ private:
+  Host& host_;
+  double* before_;
+};
 
 class LongOperation {
  public:
@@ -30,6 +46,7 @@ class LongOperation {
  private:
   Workspace& ws_;
   Host& host_;
+  ClockPausedInDialogs clock_;
   bool finished_ = false;
 };
 

@@ -11,50 +11,54 @@ T Pop(std::deque<T>& q) {
 }
 }  // namespace
 
-bool TestHost::Confirm(const std::string& text) {
+bool TestHost::DoConfirm(const std::string& text) {
+  Answering();
   Questions.push_back(text);
   if (ConfirmAnswers.empty()) Unanswered(text);
   return Pop(ConfirmAnswers);
 }
-std::vector<std::string> TestHost::OpenFiles(const FileDialog& dialog) {
+std::vector<std::string> TestHost::DoOpenFiles(const FileDialog& dialog) {
+  Answering();
   Dialogs.push_back(dialog);
   if (OpenAnswers.empty()) Unanswered("open files: " + dialog.Filter);
   return Pop(OpenAnswers);
 }
-std::optional<std::string> TestHost::SaveFile(const FileDialog& dialog) {
+std::optional<std::string> TestHost::DoSaveFile(const FileDialog& dialog) {
+  Answering();
   Dialogs.push_back(dialog);
   if (SaveAnswers.empty()) Unanswered("save file: " + dialog.Filter);
   return Pop(SaveAnswers);
 }
-std::optional<std::string> TestHost::ChooseFolder(const std::string& title, const std::string&) {
+std::optional<std::string> TestHost::DoChooseFolder(const std::string& title, const std::string&) {
+  Answering();
   if (FolderAnswers.empty()) Unanswered("folder: " + title);
   return Pop(FolderAnswers);
 }
-std::optional<MachineDataChoice> TestHost::ChooseMachineData(const MachineDataChoice& initial) {
+std::optional<MachineDataChoice> TestHost::DoChooseMachineData(const MachineDataChoice& initial) {
   MachineDataShown.push_back(initial);
-  if (MachineDataAnswers.empty()) return Host::ChooseMachineData(initial);
+  if (MachineDataAnswers.empty()) return Host::DoChooseMachineData(initial);
   return Pop(MachineDataAnswers);
 }
-std::optional<ReferenceModesChoice> TestHost::ChooseReferenceModes(
+std::optional<ReferenceModesChoice> TestHost::DoChooseReferenceModes(
     const ReferenceModesChoice& initial) {
-  if (ReferenceModesAnswers.empty()) return Host::ChooseReferenceModes(initial);
+  if (ReferenceModesAnswers.empty()) return Host::DoChooseReferenceModes(initial);
   return Pop(ReferenceModesAnswers);
 }
 
-std::optional<SaveChoice> TestHost::ChooseSaveOrSaveAs(const std::string& text) {
+std::optional<SaveChoice> TestHost::DoChooseSaveOrSaveAs(const std::string& text) {
   Questions.push_back(text);
-  if (SaveChoiceAnswers.empty()) return Host::ChooseSaveOrSaveAs(text);
+  if (SaveChoiceAnswers.empty()) return Host::DoChooseSaveOrSaveAs(text);
   return Pop(SaveChoiceAnswers);
 }
-std::optional<int> TestHost::ChooseParticleForPixel(const std::vector<std::string>& lines) {
+std::optional<int> TestHost::DoChooseParticleForPixel(const std::vector<std::string>& lines) {
   ParticleChoiceLines.push_back(lines);
-  if (ParticleChoiceAnswers.empty()) return Host::ChooseParticleForPixel(lines);
+  if (ParticleChoiceAnswers.empty()) return Host::DoChooseParticleForPixel(lines);
   return Pop(ParticleChoiceAnswers);
 }
 
-std::optional<std::string> TestHost::ChooseNewDirectory(const std::string& start) {
+std::optional<std::string> TestHost::DoChooseNewDirectory(const std::string& start) {
   NewDirectoryStarts.push_back(start);
-  if (NewDirectoryAnswers.empty()) return Host::ChooseNewDirectory(start);
+  if (NewDirectoryAnswers.empty()) return Host::DoChooseNewDirectory(start);
   return Pop(NewDirectoryAnswers);
 }
 

@@ -34,19 +34,10 @@ class TestHost : public Host {
   std::vector<std::string> NewDirectoryStarts;  // the folder each showing started at
   // Runs inside ProcessEvents: lets a test press "Abort process" in the middle of a loop.
   std::function<void(int call)> OnProcessEvents;
+  // Runs inside every message and file or yes/no question, before the scripted answer:
+  // lets a test take the user's time there.
+  std::function<void()> InDialog;
 
-  void Message(const std::string& text) override { Messages.push_back(text); }
-  bool Confirm(const std::string& text) override;
-  std::vector<std::string> OpenFiles(const FileDialog& dialog) override;
-  std::optional<std::string> SaveFile(const FileDialog& dialog) override;
-  std::optional<std::string> ChooseFolder(const std::string& title,
-                                          const std::string& start) override;
-  std::optional<MachineDataChoice> ChooseMachineData(const MachineDataChoice& initial) override;
-  std::optional<ReferenceModesChoice> ChooseReferenceModes(
-      const ReferenceModesChoice& initial) override;
-  std::optional<SaveChoice> ChooseSaveOrSaveAs(const std::string& text) override;
-  std::optional<int> ChooseParticleForPixel(const std::vector<std::string>& lines) override;
-  std::optional<std::string> ChooseNewDirectory(const std::string& start) override;
   void SetBusy(bool busy) override { Busy = busy; }
   void SetState(const std::string& text) override { States.push_back(text); }
   void SetProgressMax(int max) override { ProgressMax = max; }
@@ -55,6 +46,28 @@ class TestHost : public Host {
   void ProcessEvents() override {
     ++ProcessEventsCalls;
     if (OnProcessEvents) OnProcessEvents(ProcessEventsCalls);
+  }
+
+ protected:
+  void DoMessage(const std::string& text) override {
+    Answering();
+    Messages.push_back(text);
+  }
+  bool DoConfirm(const std::string& text) override;
+  std::vector<std::string> DoOpenFiles(const FileDialog& dialog) override;
+  std::optional<std::string> DoSaveFile(const FileDialog& dialog) override;
+  std::optional<std::string> DoChooseFolder(const std::string& title,
+                                            const std::string& start) override;
+  std::optional<MachineDataChoice> DoChooseMachineData(const MachineDataChoice& initial) override;
+  std::optional<ReferenceModesChoice> DoChooseReferenceModes(
+      const ReferenceModesChoice& initial) override;
+  std::optional<SaveChoice> DoChooseSaveOrSaveAs(const std::string& text) override;
+  std::optional<int> DoChooseParticleForPixel(const std::vector<std::string>& lines) override;
+  std::optional<std::string> DoChooseNewDirectory(const std::string& start) override;
+
+ private:
+  void Answering() const {
+    if (InDialog) InDialog();
   }
 };
 

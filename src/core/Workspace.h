@@ -10,6 +10,7 @@
 #include "core/Map2D.h"
 #include "core/NumberFormat.h"
 #include "core/Records.h"
+#include "core/ReportSettings.h"
 #include "core/Settings.h"
 #include "core/SpectralCube.h"
 
@@ -33,6 +34,7 @@ struct Workspace {
   FormatSettings Format;
   AnalysisSettings Settings;
   std::string DefaultsFileName;  // "UserDefault.usd" expanded when last formed
+  ReportSettings Report;         // from the report settings file beside it
 
   // Instrument and mosaic.
   std::string MachineType;

@@ -7,6 +7,17 @@
 
 namespace pelora {
 
+std::string MPmapTitle(const Workspace& ws, ParticleChoice choice, bool filtered) {
+  std::size_t count = 0;
+  for (std::size_t j = 0; j < ws.MPlist.size() && j < ws.MPcount; ++j)
+    count += choice == ParticleChoice::AllParticles || ws.MPlist[j].MP;
+  std::string t = choice == ParticleChoice::AllParticles ? "MP map: all particles ("
+                                                         : "MP map: microplastic particles (";
+  t += std::to_string(count) + ")";
+  if (filtered) t += ", filtered";
+  return t;
+}
+
 CrossHairLines MPmapCrossHair(const Workspace& ws) {
   const double r = ws.FPAresolution, o = ws.MapOffset;
   const auto& b = ws.CrossHairBox;

@@ -13,6 +13,10 @@
 
 namespace pelora {
 
+// The map's title: which particles it shows and how many were found
+// ("MP map: microplastic particles (12)", "MP map: all particles (30), filtered").
+std::string MPmapTitle(const Workspace& ws, ParticleChoice choice, bool filtered);
+
 // Two lines through the selected pixel's centre (MapOffset), across CrossHairBox.
 CrossHairLines MPmapCrossHair(const Workspace& ws);
 

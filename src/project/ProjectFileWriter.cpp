@@ -199,6 +199,7 @@ void WriteProjectToIniFile(Workspace& ws, Host& host, SaveOrigin, const std::str
 
 void CreateProjectBitBtnClick(Workspace& ws, Host& host, SaveOrigin origin) {
   if (ws.ProjectFileName.empty()) return;
+  ClockPausedInDialogs clock(host, ws.ProcessStartTime);
   if (ws.SaveProjectMode == SaveAsNew) {
     FileDialog dialog;
     dialog.Title = "Save project as";

@@ -238,6 +238,7 @@ void ReloadAllTiles(Workspace& ws, Host& host, int k) {
 
 bool FindTheTile(Workspace& ws, Host& host) {
   const int f = ws.FPAsize;
+  const std::int32_t shownI = ws.TileI, shownJ = ws.TileJ;
   if (ws.nFPAtile < ws.FPAtiles.size()) {
     const auto& cur = ws.FPAtiles[ws.nFPAtile];
     ws.TileI = ws.MapX - cur.iZero;
@@ -262,6 +263,8 @@ bool FindTheTile(Workspace& ws, Host& host) {
     }
   }
   if (ws.MapX < 0 || ws.MapY < 0 || found == ws.FPAtiles.size()) {
+    ws.TileI = shownI;
+    ws.TileJ = shownJ;
     host.Message("The tile is not in the list of tile-files loaded");
     ws.TileNotFound = true;
     return false;
@@ -271,6 +274,12 @@ bool FindTheTile(Workspace& ws, Host& host) {
   LoadTileDerivatives(ws);
   ws.TileNotFound = false;
   return true;
+}
+
+void SelectPixelInMemory(Workspace& ws) {
+  if (ws.nFPAtile >= ws.FPAtiles.size()) return;
+  ws.MapX = ws.FPAtiles[ws.nFPAtile].iZero + ws.TileI;
+  ws.MapY = ws.FPAtiles[ws.nFPAtile].jZero + ws.TileJ;
 }
 
 void LoadTileDerivatives(Workspace& ws) {

@@ -29,8 +29,12 @@ void ReloadAllTiles(Workspace& ws, Host& host, int k);
 // The overview cell value: clipped to the heat map bounds, not-a-number to the lower bound.
 float ClipToHeatMapBounds(const Workspace& ws, float v);
 // Brings the tile that holds (MapX, MapY) into memory; sets TileI, TileJ, nFPAtile,
-// TileNotFound. Returns false after "The tile is not in the list of tile-files loaded".
+// TileNotFound. Returns false after "The tile is not in the list of tile-files loaded";
+// the tile in memory and its pixel (TileI, TileJ) stay then, so that what redraws the
+// pixel later draws the one shown, not a pixel nobody chose.
 bool FindTheTile(Workspace& ws, Host& host);
+// MapX, MapY := the map position of the pixel (TileI, TileJ) of the tile in memory.
+void SelectPixelInMemory(Workspace& ws);
 // Sets Sp1FileName, Sp2FileName and DerivFilesFound for tile nFPAtile, then reads
 // the derivative files or computes the derivatives.
 void LoadTileDerivatives(Workspace& ws);

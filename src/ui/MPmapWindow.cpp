@@ -73,13 +73,12 @@ MPmapWindow::MPmapWindow(Desktop& desktop, QWidget* parent)
   autoMPChart->setFocusPolicy(Qt::StrongFocus);
   autoMPChart->setAutoAddPlottableToLegend(false);
   autoMPChart->plotLayout()->insertRow(0);
-  auto* title =
-      new QCPTextElement(autoMPChart, "Spectra map", QFont(font().family(), 10, QFont::Bold));
-  autoMPChart->plotLayout()->addElement(0, 0, title);
+  Title = new QCPTextElement(autoMPChart, "MP map", QFont(font().family(), 10, QFont::Bold));
+  autoMPChart->plotLayout()->addElement(0, 0, Title);
   autoMPChart->xAxis->setLabel("\u03bcm");
   autoMPChart->yAxis->setLabel("\u03bcm");
   StyleChart(*autoMPChart);
-  title->setTextColor(CarbonText());
+  Title->setTextColor(CarbonText());
   // The legend beside the map, so that a long library never covers particles.
   autoMPChart->legend->setVisible(true);
   autoMPChart->axisRect()->insetLayout()->take(autoMPChart->legend);
@@ -135,7 +134,16 @@ MPmapWindow::MPmapWindow(Desktop& desktop, QWidget* parent)
   });
   connect(autoMPChart->selectionRect(), &QCPSelectionRect::accepted, this,
           [this] { desktop_.Main->RunCommand([&] { autoMPChartZoom(); }); });
-  connect(autoMPChart, &QCustomPlot::mouseWheel, this, [this] { KeepAspect(); });
+  connect(autoMPChart, &QCustomPlot::mouseWheel, this, [this] {
+    // Zooming out beyond the whole map shows nothing more: it stops at the whole map.
+    const double r = desktop_.ws.FPAresolution;
+    if (area_.Width() > 0 && r > 0 &&
+        autoMPChart->xAxis->range().size() > area_.Width() * r * 1.05 &&
+        autoMPChart->yAxis->range().size() > area_.Height() * r * 1.05)
+      ShowWholeMap();
+    else
+      KeepAspect();
+  });
   ClearGrid();
 }
 
@@ -182,6 +190,8 @@ QWidget* MPmapWindow::BuildPanel() {
   mapsGrid->addWidget(LimitMapSpeedButton, 2, 1);
   mapsGrid->addWidget(LimitFieldSpeedButton, 2, 2);
   mapsGrid->addWidget(WhatToFindRadioGroup, 3, 0, 1, 3);
+  WholeMapSpeedButton = SpeedButton("Whole map", "Show the whole map again (Home)", maps);
+  mapsGrid->addWidget(WholeMapSpeedButton, 4, 0);
 
   auto [manage, manageGrid] = group("Manage particles");
   JoinParticlesPanel = manage;
@@ -266,6 +276,7 @@ QWidget* MPmapWindow::BuildPanel() {
           run(&MPmapWindow::ShowMPtableBitBtnClick));
   connect(ClearMapSpeedButton, &QToolButton::clicked, this,
           run(&MPmapWindow::ClearMapSpeedButtonClick));
+  connect(WholeMapSpeedButton, &QToolButton::clicked, this, [this] { ShowWholeMap(); });
   connect(LimitMapSpeedButton, &QToolButton::clicked, this,
           run(&MPmapWindow::LimitMapSpeedButtonClick));
   connect(LimitFieldSpeedButton, &QToolButton::clicked, this,
@@ -442,6 +453,8 @@ void MPmapWindow::ShowMapBitBtnClick() {
   desktop_.host.SetBusy(true);
   ClearGrid();
   ws.CurrentMP = -1;
+  filtered_ = false;
+  Title->setText(Q(MPmapTitle(ws, WhatToShow(), filtered_)));
   DrawFullMap(*cells);
   CrossHairAlongEdges();
   UpdateTileInfos();
@@ -475,6 +488,8 @@ void MPmapWindow::LimitMapSpeedButtonClick() {
   if (!cells || cells->empty()) return;
   desktop_.host.SetBusy(true);
   ClearGrid();
+  filtered_ = true;
+  Title->setText(Q(MPmapTitle(ws, WhatToShow(), filtered_)));
   DrawFullMap(*cells);
   CrossHairAlongEdges();
   UpdateTileInfos();
@@ -487,6 +502,7 @@ void MPmapWindow::LimitFieldSpeedButtonClick() {
 }
 
 void MPmapWindow::WhatToFindRadioGroupClick() {
+  Title->setText(Q(MPmapTitle(desktop_.ws, WhatToShow(), filtered_)));
   DrawCells(WhatToShowChanged(desktop_.ws, WhatToShow()));
 }
 

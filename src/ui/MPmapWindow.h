@@ -16,6 +16,7 @@ class QCustomPlot;
 class QCPColorMap;
 class QCPGraph;
 class QCPCurve;
+class QCPTextElement;
 class QLabel;
 class QListWidget;
 class QCheckBox;
@@ -97,6 +98,7 @@ class MPmapWindow : public QWidget {
   QPushButton* ShowMPtableBitBtn;
   QToolButton* ClearMapSpeedButton;
   QToolButton* LimitMapSpeedButton;
+  QToolButton* WholeMapSpeedButton;
   QToolButton* LimitFieldSpeedButton;
   RadioGroup* WhatToFindRadioGroup;
   QToolButton* JoinParticlesSpeedButton;
@@ -119,6 +121,7 @@ class MPmapWindow : public QWidget {
   QLabel* ijLabel;
   QLabel* Label4;
   QLabel* HoverLabel;
+  QCPTextElement* Title;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -151,8 +154,9 @@ class MPmapWindow : public QWidget {
   Desktop& desktop_;
   std::vector<PaletteEntry> palette_;
   std::vector<QCPGraph*> legendEntries_;
-  MapArea area_;      // the area the grid covers
-  Map2D<int> cells_;  // the value drawn per pixel of area_, -1 for none
+  bool filtered_ = false;  // the map shows the "Filter map" choice
+  MapArea area_;           // the area the grid covers
+  Map2D<int> cells_;       // the value drawn per pixel of area_, -1 for none
   MeasuringPath path_;
   double savedView_[4] = {0, 0, 0, 0};
 };

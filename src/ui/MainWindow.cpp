@@ -335,7 +335,9 @@ QWidget* MainWindow::BuildGridPanel() {
   ProgressBar1->setValue(0);
   progress->addWidget(ProgressBar1, 1);
   ProcessStateLabel = new QLabel(panel);
-  ProcessStateLabel->setMinimumWidth(320);
+  // Of a fixed size: a new stage per tile repaints the label alone instead of laying
+  // out the whole window again, which cost a long analysis about 4 ms a tile.
+  ProcessStateLabel->setFixedSize(560, ProcessStateLabel->fontMetrics().height() + 4);
   progress->addWidget(ProcessStateLabel);
   grid->addLayout(progress, 1, 0, 1, 3);
   return panel;
@@ -741,10 +743,19 @@ void MainWindow::ShowSpectrumSpeedButtonClick() {
     return;
   }
   ws_.MapY = static_cast<int>(*y);
-  if (ws_.HeatMapShown) desktop_.HeatMap->DrawCrossHair(MosaicCrossHair(ws_));
   MapSpectrumUpdate();
-  if (ws_.ProbMapLoaded && !ws_.TileNotFound) desktop_.HeatMap->SetScore(ProbScoreText(ws_));
+  // A pixel in no tile leaves the chart on the pixel shown before: the selection goes
+  // back to it, and the cross-hair and the labels keep telling of it.
+  if (ws_.TileNotFound && !ws_.FPAtiles.empty()) {
+    SelectPixelInMemory(ws_);
+    return;
+  }
+  if (ws_.HeatMapShown) desktop_.HeatMap->DrawCrossHair(MosaicCrossHair(ws_));
+  if (ws_.MPmapShown && desktop_.MPmap) desktop_.MPmap->FollowSelectedPixel();
+  if (ws_.ProbMapLoaded) desktop_.HeatMap->SetScore(ProbScoreText(ws_));
   ShowPixelLabels(false);
+  if (ws_.nFPAtile < ws_.FPAtiles.size())
+    TileNameLabel->setText(Q(FileNameOf(ws_.FPAtiles[ws_.nFPAtile].FPAfileName)));
 }
 
 void MainWindow::FillRefSpecList() {
@@ -904,18 +915,20 @@ void MainWindow::DrawMarkers(bool always) {
   std::vector<bool> checks = showAll ? ListChecks() : std::vector<bool>{};
   for (SpectrumChart* c : {SpecAChart, SpecBChart}) {
     const bool lower = c == SpecBChart;
-    if (!always && ScaleSpecGraphsRadioGroup->ItemIndex() == 0) {
-      c->WaveNoMarker->data()->clear();
-      continue;
-    }
+    // With each spectrum on its own scale the marker still shows the wavenumber: it
+    // runs along the map spectrum, whose axis it shares, and leaves the reference
+    // axis to the references.
+    const bool mapOnly = !always && ScaleSpecGraphsRadioGroup->ItemIndex() == 0;
     std::optional<double> lo, hi;
     auto widen = [&](const SeriesPoints& s) {
       if (auto m = SeriesMin(s); m && (!lo || *m < *lo)) lo = m;
       if (auto m = SeriesMax(s); m && (!hi || *m > *hi)) hi = m;
     };
     widen(MapSpectrumPoints(ws_, lower));
-    widen(RefSpectrumPoints(ws_, ws_.SelRefSpec, lower));
-    if (showAll) widen(CheckedRefPoints(ws_, checks, lower));
+    if (!mapOnly) {
+      widen(RefSpectrumPoints(ws_, ws_.SelRefSpec, lower));
+      if (showAll) widen(CheckedRefPoints(ws_, checks, lower));
+    }
     if (lo && hi)
       c->SetMarker(ws_.SelectedWaveNo, *lo, *hi);
     else

@@ -12,6 +12,7 @@
 
 #include "core/DefaultsFile.h"
 #include "core/NumberFormat.h"
+#include "core/ReportSettings.h"
 #include "project/ProjectFile.h"
 #include "ui/Desktop.h"
 #include "ui/MainWindow.h"
@@ -149,6 +150,24 @@ OptionsWindow::OptionsWindow(Desktop& desktop, QWidget* parent)
   weights->addWidget(StringGridWeights);
   layout->addLayout(weights, 2, 2);
 
+  auto* report = new QGroupBox("Sample report", this);
+  auto* rl = new QHBoxLayout(report);
+  rl->addWidget(new QLabel("Size class edges (\u00b5m, comma-separated)", report));
+  SizeClassEdgesEdit = new QLineEdit(report);
+  SizeClassEdgesEdit->setMinimumWidth(260);
+  SizeClassEdgesEdit->setToolTip(
+      "Particles are counted by their longest dimension in the classes between these edges");
+  rl->addWidget(SizeClassEdgesEdit);
+  rl->addSpacing(16);
+  rl->addWidget(new QLabel("Fibre from length/width ratio", report));
+  FibreRatioEdit = new QLineEdit(report);
+  FibreRatioEdit->setFixedWidth(70);
+  FibreRatioEdit->setToolTip(
+      "A particle at least this many times as long as it is wide is a fibre");
+  rl->addWidget(FibreRatioEdit);
+  rl->addStretch(1);
+  layout->addWidget(report, 3, 0, 1, 3);
+
   auto* buttons = new QHBoxLayout();
   buttons->addStretch(1);
   DefaultBitBtn = new QPushButton("Default", this);
@@ -156,7 +175,7 @@ OptionsWindow::OptionsWindow(Desktop& desktop, QWidget* parent)
   OKBitBtn->setDefault(true);
   buttons->addWidget(DefaultBitBtn);
   buttons->addWidget(OKBitBtn);
-  layout->addLayout(buttons, 3, 0, 1, 3);
+  layout->addLayout(buttons, 4, 0, 1, 3);
 
   for (TStringGrid* g : {HeatMapBoundaryStringGrid, CO2StringGrid, NoiseStringGrid,
                          StringGridCorTreshold, StringGridWeights}) {
@@ -172,6 +191,9 @@ OptionsWindow::OptionsWindow(Desktop& desktop, QWidget* parent)
 
 void OptionsWindow::showEvent(QShowEvent* event) {
   FormShow();
+  // The grids took their sizes just now; laid out only at the next pass of the event
+  // loop, the first frame would show them over each other with empty bands between.
+  layout()->activate();
   QDialog::showEvent(event);
 }
 
@@ -233,10 +255,15 @@ void OptionsWindow::ShowValues() {
   for (int c = 0; c < 3; ++c)
     for (int r = 0; r < 2; ++r)
       StringGridWeights->SetCell(c, r + 1, QString::number(s.PearsonsCorrelationWeights[c][r]));
+  SizeClassEdgesEdit->setText(
+      QString::fromStdString(FormatSizeClassEdges(ws.Report.sizeClassEdgesUm)));
+  FibreRatioEdit->setText(QString::fromStdString(FormatGeneral(ws.Report.fibreRatio, sep)));
 }
 
 void OptionsWindow::DefaultBitBtnClick() {
   SetDefaults(desktop_.ws);
+  desktop_.ws.Report = ReportSettings{};
+  WriteReportSettings(desktop_.ws);
   ShowValues();
 }
 
@@ -287,7 +314,13 @@ void OptionsWindow::OKBitBtnClick() {
   s.MakeSP1whileConvert = MakeSP1CheckBox->isChecked();
   s.MakeSP2whileConvert = MakeSP2CheckBox->isChecked() && s.Include2ndDerivative;
   s.IgnoreSmallMPs = static_cast<std::uint8_t>(IgnoreSmallMPSpinEdit->value() - 1);
+  // Both report fields are good, or neither is taken.
+  ReportSettings report;
+  report.sizeClassEdgesUm = ParseSizeClassEdges(SizeClassEdgesEdit->text().toStdString());
+  report.fibreRatio = ParseFibreRatio(FibreRatioEdit->text().toStdString(), sep);
+  ws.Report = report;
   WriteDefaultsFile(ws);
+  WriteReportSettings(ws);
   desktop_.Main->SetDefaultsInStrGrid();
   if (!ws.ProjectFileName.empty())
     WriteProjectToIniFile(ws, desktop_.host, SaveOrigin::MainWindow, ws.ProjectFileName);

@@ -42,6 +42,8 @@ class OptionsWindow : public QDialog {
   RadioGroup* SpectraOrderRadioGroup;
   TStringGrid* StringGridCorTreshold;
   TStringGrid* StringGridWeights;
+  QLineEdit* SizeClassEdgesEdit;
+  QLineEdit* FibreRatioEdit;
   QPushButton* DefaultBitBtn;
   QPushButton* OKBitBtn;
 

@@ -64,11 +64,11 @@ void QtHost::AttachProgress(QLabel* state, QProgressBar* bar, QLabel* time) {
   time_ = time;
 }
 
-void QtHost::Message(const std::string& text) {
+void QtHost::DoMessage(const std::string& text) {
   QMessageBox::information(parent_, QApplication::applicationName(), QString::fromStdString(text));
 }
 
-bool QtHost::Confirm(const std::string& text) {
+bool QtHost::DoConfirm(const std::string& text) {
   return QMessageBox::question(parent_, QApplication::applicationName(),
                                QString::fromStdString(text), QMessageBox::Ok | QMessageBox::Cancel,
                                QMessageBox::Ok) == QMessageBox::Ok;
@@ -98,7 +98,7 @@ void RememberFolder(const FileDialog& d, const QString& file) {
 
 }  // namespace
 
-std::vector<std::string> QtHost::OpenFiles(const FileDialog& d) {
+std::vector<std::string> QtHost::DoOpenFiles(const FileDialog& d) {
   QString selected = QtFilterEntry(d.Filter, d.FilterIndex);
   QString start = StartOf(d);
   QString title = QString::fromStdString(d.Title.empty() ? "Open" : d.Title);
@@ -115,7 +115,7 @@ std::vector<std::string> QtHost::OpenFiles(const FileDialog& d) {
   return files;
 }
 
-std::optional<std::string> QtHost::SaveFile(const FileDialog& d) {
+std::optional<std::string> QtHost::DoSaveFile(const FileDialog& d) {
   QString selected = QtFilterEntry(d.Filter, d.FilterIndex);
   QString start = StartOf(d);
   QString title = QString::fromStdString(d.Title.empty() ? "Save as" : d.Title);
@@ -131,16 +131,16 @@ std::optional<std::string> QtHost::SaveFile(const FileDialog& d) {
   return f.toStdString();
 }
 
-std::optional<std::string> QtHost::ChooseFolder(const std::string& title,
-                                                const std::string& start) {
+std::optional<std::string> QtHost::DoChooseFolder(const std::string& title,
+                                                  const std::string& start) {
   QString f = QFileDialog::getExistingDirectory(parent_, QString::fromStdString(title),
                                                 QString::fromStdString(start));
   if (f.isEmpty()) return std::nullopt;
   return f.toStdString();
 }
 
-std::optional<MachineDataChoice> QtHost::ChooseMachineData(const MachineDataChoice& initial) {
-  if (!machineData_) return Host::ChooseMachineData(initial);
+std::optional<MachineDataChoice> QtHost::DoChooseMachineData(const MachineDataChoice& initial) {
+  if (!machineData_) return Host::DoChooseMachineData(initial);
   // The window is modal over a busy command: the user needs the normal cursor to answer.
   const bool wasBusy = busy_;
   SetBusy(false);
@@ -149,29 +149,29 @@ std::optional<MachineDataChoice> QtHost::ChooseMachineData(const MachineDataChoi
   return choice;
 }
 
-std::optional<std::string> QtHost::ChooseNewDirectory(const std::string& start) {
-  if (!newDirectory_) return Host::ChooseNewDirectory(start);
+std::optional<std::string> QtHost::DoChooseNewDirectory(const std::string& start) {
+  if (!newDirectory_) return Host::DoChooseNewDirectory(start);
   return newDirectory_(start);
 }
 
-std::optional<ReferenceModesChoice> QtHost::ChooseReferenceModes(
+std::optional<ReferenceModesChoice> QtHost::DoChooseReferenceModes(
     const ReferenceModesChoice& initial) {
   if (!referenceModes_) Unanswered("spectroscopy modes of the reference spectra");
   return referenceModes_(initial);
 }
 
-PathRepairAnswer QtHost::RepairProjectPaths(const PathRepairQuestion& question) {
-  if (!pathRepair_) return Host::RepairProjectPaths(question);
+PathRepairAnswer QtHost::DoRepairProjectPaths(const PathRepairQuestion& question) {
+  if (!pathRepair_) return Host::DoRepairProjectPaths(question);
   return pathRepair_(question);
 }
 
-std::optional<SaveChoice> QtHost::ChooseSaveOrSaveAs(const std::string& text) {
+std::optional<SaveChoice> QtHost::DoChooseSaveOrSaveAs(const std::string& text) {
   if (!saveChoice_) Unanswered(text);
   return saveChoice_();
 }
 
-std::optional<int> QtHost::ChooseParticleForPixel(const std::vector<std::string>& lines) {
-  if (!particleChoice_) return Host::ChooseParticleForPixel(lines);
+std::optional<int> QtHost::DoChooseParticleForPixel(const std::vector<std::string>& lines) {
+  if (!particleChoice_) return Host::DoChooseParticleForPixel(lines);
   return particleChoice_(lines);
 }
 
@@ -186,7 +186,10 @@ void QtHost::SetBusy(bool busy) {
 }
 
 void QtHost::SetState(const std::string& text) {
-  if (state_) state_->setText(QString::fromStdString(text));
+  if (!state_) return;
+  // The label has a fixed width; a text longer than it is read in full in the tip.
+  state_->setText(QString::fromStdString(text));
+  state_->setToolTip(state_->text());
 }
 
 void QtHost::SetProgressMax(int max) {

@@ -53,26 +53,27 @@ class QtHost : public Host {
     particleChoice_ = std::move(f);
   }
 
-  void Message(const std::string& text) override;
-  bool Confirm(const std::string& text) override;
-  std::vector<std::string> OpenFiles(const FileDialog& dialog) override;
-  std::optional<std::string> SaveFile(const FileDialog& dialog) override;
-  std::optional<std::string> ChooseFolder(const std::string& title,
-                                          const std::string& start) override;
-  std::optional<MachineDataChoice> ChooseMachineData(const MachineDataChoice& initial) override;
-  std::optional<ReferenceModesChoice> ChooseReferenceModes(
-      const ReferenceModesChoice& initial) override;
-  std::optional<std::string> ChooseNewDirectory(const std::string& start) override;
-  PathRepairAnswer RepairProjectPaths(const PathRepairQuestion& question) override;
-  std::optional<SaveChoice> ChooseSaveOrSaveAs(const std::string& text) override;
-  std::optional<int> ChooseParticleForPixel(const std::vector<std::string>& lines) override;
-
   void SetBusy(bool busy) override;
   void SetState(const std::string& text) override;
   void SetProgressMax(int max) override;
   void SetProgress(int position) override;
   void SetTimeUsed(const std::string& text) override;
   void ProcessEvents() override;
+
+ protected:
+  void DoMessage(const std::string& text) override;
+  bool DoConfirm(const std::string& text) override;
+  std::vector<std::string> DoOpenFiles(const FileDialog& dialog) override;
+  std::optional<std::string> DoSaveFile(const FileDialog& dialog) override;
+  std::optional<std::string> DoChooseFolder(const std::string& title,
+                                            const std::string& start) override;
+  std::optional<MachineDataChoice> DoChooseMachineData(const MachineDataChoice& initial) override;
+  std::optional<ReferenceModesChoice> DoChooseReferenceModes(
+      const ReferenceModesChoice& initial) override;
+  std::optional<std::string> DoChooseNewDirectory(const std::string& start) override;
+  PathRepairAnswer DoRepairProjectPaths(const PathRepairQuestion& question) override;
+  std::optional<SaveChoice> DoChooseSaveOrSaveAs(const std::string& text) override;
+  std::optional<int> DoChooseParticleForPixel(const std::vector<std::string>& lines) override;
 
  private:
   QPointer<QWidget> parent_;

@@ -44,11 +44,16 @@ SpectrumChart::SpectrumChart(const QString& title, QWidget* parent) : QCustomPlo
   legend->setVisible(true);
   legend->setFont(QFont(font().family(), 7));
   legend->setRowSpacing(0);
-  // Across the top in rows of seven, so that a library of many references keeps its
-  // curves in sight on a low chart.
+  // In a row of its own under the title, never over a curve, and in rows of fourteen
+  // across the wide chart, so that a library of many references takes few rows from
+  // a low chart.
+  axisRect()->insetLayout()->take(legend);
+  plotLayout()->insertRow(1);
+  plotLayout()->addElement(1, 0, legend);
+  plotLayout()->setRowStretchFactor(1, 0.001);
+  legend->setMargins(QMargins(4, 1, 4, 1));
   legend->setFillOrder(QCPLegend::foColumnsFirst);
-  legend->setWrap(7);
-  axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignLeft);
+  legend->setWrap(14);
 }
 
 void SpectrumChart::SetCurveNames(const QString& map, const QString& reference) {

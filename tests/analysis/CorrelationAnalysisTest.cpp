@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "AnalysisFixture.h"
 #include "analysis/ProbabilityFile.h"
 #include "core/BinaryIO.h"
+#include "core/LongOperation.h"
 
 namespace pelora {
 namespace {
@@ -314,6 +317,32 @@ TEST(CorrelationProject, MainWindowAsksForTheProjectAndSavesOnlyWithAName) {
     EXPECT_EQ(saves, chosen ? 1 : 0);
     EXPECT_EQ(fx.ws.ProjectFileName.empty(), !chosen);
   }
+}
+
+// The user's time in the project dialog and in a question of the save is not the
+// analysis's: the time label leaves both out.
+TEST(CorrelationProject, TimeUsedLeavesOutTheTimeSpentInDialogs) {
+  MosaicFixture fx;
+  fx.Mosaic(16, {{0, 0}}, Grid(1000.f, 10.f, 20));
+  MosaicFixture::SetRange(fx.AddReference("R", fx.ws.WaveNo, RefValue), 0, 1100, 1000);
+  auto request = fx.Request({true});
+  request.Origin = AnalysisOrigin::MainWindow;
+  request.SaveProject = [](Workspace&, Host& host) { host.Confirm("Overwrite the project?"); };
+  fx.host.SaveAnswers.push_back(fx.dir / "p.ini");
+  fx.host.ConfirmAnswers.push_back(true);
+  constexpr double kUserSeconds = 0.25;  // in each of the two dialogs
+  fx.host.InDialog = [] { std::this_thread::sleep_for(std::chrono::milliseconds(250)); };
+  const double start = NowSeconds();
+  ASSERT_TRUE(AnalyzeForProbabilityBitBtnClick(fx.ws, fx.host, request).Completed);
+  const double whole = NowSeconds() - start;
+  ASSERT_EQ(fx.host.Questions.size(), 1u);
+  ASSERT_EQ(fx.host.TimesUsed.size(), 1u);
+  const std::string prefix = "Time used for this process: ";
+  ASSERT_EQ(fx.host.TimesUsed[0].rfind(prefix, 0), 0u);
+  const double used = std::stod(fx.host.TimesUsed[0].substr(prefix.size()));
+  EXPECT_GE(used, 0.0);
+  // One decimal: the label may round up by 0.05 s.
+  EXPECT_GE(whole - used, 2 * kUserSeconds - 0.06) << fx.host.TimesUsed[0] << ", " << whole;
 }
 
 }  // namespace

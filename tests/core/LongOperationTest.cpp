@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "core/TestHost.h"
 #include "core/Workspace.h"
 
@@ -31,6 +34,30 @@ TEST(LongOperation, AbortSeenAtTheNextStepAndTimeReported) {
 TEST(LongOperation, TimeUsedTextHasOneDecimalInTheUsersSeparator) {
   EXPECT_EQ(TimeUsedText(12.34, '.'), "Time used for this process: 12.3");
   EXPECT_EQ(TimeUsedText(0.05, ','), "Time used for this process: 0,1");
+}
+
+// The user's time in a question moves the operation's start forward by that time, once
+// also for a window that asks through two others, and only while the operation runs.
+TEST(LongOperation, TimeInQuestionsIsLeftOutOnce) {
+  Workspace ws;
+  TestHost host;
+  host.InDialog = [] { std::this_thread::sleep_for(std::chrono::milliseconds(100)); };
+  PathRepairQuestion q;
+  q.TilesMissing = q.LibraryMissing = true;
+  host.FolderAnswers.push_back("/new/tiles");
+  host.OpenAnswers.push_back({"/new/lib.txt"});
+  {
+    LongOperation op(ws, host, "Loading project");
+    const double start = ws.ProcessStartTime, before = NowSeconds();
+    EXPECT_EQ(host.RepairProjectPaths(q).TileFolder, "/new/tiles");
+    const double inDialogs = NowSeconds() - before, moved = ws.ProcessStartTime - start;
+    EXPECT_GE(moved, 0.19);
+    EXPECT_LE(moved, inDialogs);
+  }
+  const double after = ws.ProcessStartTime;
+  host.ConfirmAnswers.push_back(true);
+  host.Confirm("Overwrite?");  // no operation runs: nothing moves
+  EXPECT_EQ(ws.ProcessStartTime, after);
 }
 
 }  // namespace

@@ -20,10 +20,10 @@ const std::string kRealLibrary = std::string(PELORA_REAL_DATA) + "/library/mpx_a
 class ModesHost : public TestHost {
  public:
   std::vector<ReferenceModesChoice> Shown;
-  std::optional<ReferenceModesChoice> ChooseReferenceModes(
+  std::optional<ReferenceModesChoice> DoChooseReferenceModes(
       const ReferenceModesChoice& initial) override {
     Shown.push_back(initial);
-    return TestHost::ChooseReferenceModes(initial);
+    return TestHost::DoChooseReferenceModes(initial);
   }
 };
 

@@ -223,13 +223,19 @@ TEST(Mosaic, FindTheTileLoadsTheTileThatHoldsThePixel) {
   EXPECT_FALSE(ws.DerivFilesFound);
   EXPECT_NEAR(ws.CubeSP1.At(2, 4, 5), 0.0005, 2e-5);
 
-  // (20, 20) lies in no tile: the tile in memory stays, and its own pixels still work.
+  // (20, 20) lies in no tile: the tile in memory and its pixel stay, and its own pixels
+  // still work.
   ws.MapX = 20;
   ws.MapY = 20;
   EXPECT_FALSE(FindTheTile(ws, mo.host));
   EXPECT_TRUE(ws.TileNotFound);
   EXPECT_EQ(mo.host.Messages.back(), "The tile is not in the list of tile-files loaded");
   EXPECT_EQ(ws.nFPAtile, 1u);
+  EXPECT_EQ(ws.TileI, 4);
+  EXPECT_EQ(ws.TileJ, 5);
+  SelectPixelInMemory(ws);
+  EXPECT_EQ(ws.MapX, 20);
+  EXPECT_EQ(ws.MapY, 5);
   ws.MapX = 17;
   ws.MapY = 3;
   ASSERT_TRUE(FindTheTile(ws, mo.host));

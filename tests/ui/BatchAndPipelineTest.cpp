@@ -15,6 +15,7 @@
 #include "demo/DemoSample.h"
 #include "ui/BRNpipelineResultsWindow.h"
 #include "ui/BatchWindow.h"
+#include "ui/HeatMapWindow.h"
 #include "ui/MainWindow.h"
 
 namespace pelora::test {
@@ -59,7 +60,11 @@ TEST(BatchWindow, ABrokenEntryIsLoggedAndTheBatchGoesOn) {
 
   const std::string logbook = f.dir / "run.prn";
   f.host.SaveAnswers.push_back(logbook);
+  f.host.OnProcessEvents = [&](int call) {
+    if (call == 12) ShotOf(w, "batch_running");
+  };
   QTest::mouseClick(w.RunBatchVEXpipelineBitBtn, Qt::LeftButton);
+  f.host.OnProcessEvents = nullptr;
   const BatchRunResult& run = w.LastRun();
   ASSERT_EQ(run.Entries.size(), 2u);
   EXPECT_TRUE(run.Entries[0].Failed());
@@ -89,6 +94,8 @@ TEST(PipelineWindows, ExportAndReview) {
   f.host.SaveAnswers.push_back(project);
   QTest::mouseClick(w.AnalyzeForProbabilityBitBtn, Qt::LeftButton);
   ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
+  f.desktop->HeatMap->resize(820, 760);
+  ShotOf(*f.desktop->HeatMap, "heat_map_probability");
 
   const std::string desk = f.dir / "desk.csv", cli = f.dir / "cli.csv";
   f.host.SaveAnswers.push_back(desk);
@@ -131,6 +138,7 @@ TEST(PipelineWindows, ExportAndReview) {
             " - 0" + std::string(1, f.ws.Format.DecimalSeparator) + "50");
   EXPECT_EQ(first.find(" - "), first.rfind(" - "));
 
+  ShotOf(r, "review");
   const std::string graded = f.dir / "graded.txt";
   f.host.SaveAnswers.push_back(graded);
   QTest::mouseClick(r.SaveBitBtn, Qt::LeftButton);

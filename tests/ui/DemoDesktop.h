@@ -3,6 +3,7 @@
 // buttons, as an analyst starts: the tiles, then the library (modes A to A).
 #include <QPushButton>
 #include <QTest>
+#include <cstdlib>
 #include <string>
 
 #include "QtTestEnvironment.h"
@@ -10,6 +11,12 @@
 #include "ui/MainWindow.h"
 
 namespace pelora::test {
+
+// With PELORA_SHOT_DIR set, the window as the analyst sees it, for a look by eye.
+inline void ShotOf(QWidget& w, const char* name) {
+  if (const char* dir = std::getenv("PELORA_SHOT_DIR"))
+    w.grab().save(QString(dir) + "/" + name + ".png");
+}
 
 inline DemoSample LoadDemo(DesktopFixture& f, const std::string& folder, int tilesM, int tilesN,
                            int fpa, int bands, std::uint32_t seed = 1) {

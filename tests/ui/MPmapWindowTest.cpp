@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <functional>
 
+#include "DemoDesktop.h"
 #include "ParticleMapFixture.h"
 #include "core/BinaryIO.h"
 #include "particles/ParticleFile.h"
@@ -163,6 +164,9 @@ TEST(MPmapWindow, ArrowKeysStayOnTheMap) {
   m.autoMPChart->xAxis->setRange(10, 20);
   QTest::keyClick(m.autoMPChart, Qt::Key_Home);
   EXPECT_DOUBLE_EQ(m.autoMPChart->xAxis->range().upper, whole.upper);
+  m.autoMPChart->xAxis->setRange(10, 20);
+  QTest::mouseClick(m.WholeMapSpeedButton, Qt::LeftButton);
+  EXPECT_DOUBLE_EQ(m.autoMPChart->xAxis->range().upper, whole.upper);
 }
 
 // "What to show" draws natural particles in and out without clearing the map.
@@ -175,8 +179,11 @@ TEST(MPmapWindow, WhatToShowAndClosing) {
   m.ShowMapBitBtnClick();  // only MP
   EXPECT_EQ(m.CellAt(1, 1), 1);
   EXPECT_EQ(m.CellAt(5, 6), 0);
+  EXPECT_EQ(m.Title->text().toStdString(), "MP map: microplastic particles (1)");
   m.WhatToFindRadioGroup->Item(1)->click();
   EXPECT_EQ(m.CellAt(5, 6), 2);
+  EXPECT_EQ(m.Title->text().toStdString(), "MP map: all particles (2)");
+  ShotOf(m, "mp_map_all_particles");
   m.WhatToFindRadioGroup->Item(0)->click();
   EXPECT_EQ(m.CellAt(5, 6), 0);
   // Closing clears the picture, not the particles' map: it can be drawn again.

@@ -7,8 +7,11 @@
 
 #include "MosaicFixture.h"
 #include "QtTestEnvironment.h"
+#include "ui/AlignedStringGrid.h"
 #include "ui/HeatMapWindow.h"
 #include "ui/MainWindow.h"
+#include "ui/RadioGroup.h"
+#include "ui/SpectrumChart.h"
 
 namespace pelora::test {
 namespace {
@@ -74,6 +77,57 @@ TEST(MosaicLoad, AHeatMapClickSelectsThePixelUnderThePointer) {
   h.HeatMapChartZoom();
   EXPECT_EQ(f.ws.MapX, 19);
   EXPECT_EQ(f.ws.MapY, 3);
+  h.hide();
+}
+
+// The labels, the tile name, the cross-hair and the selection tell of the pixel the
+// chart shows, also after an entry that shows none.
+TEST(MosaicLoad, TypedPixelLabelsFollowTheChart) {
+  DesktopFixture f;
+  f.host.OpenAnswers.push_back(WriteMosaic(f.dir, 2, 1));  // map 32 x 16
+  ui::MainWindow& w = *f.desktop->Main;
+  QTest::mouseClick(w.LoadConvertedMosaicBitBtn, Qt::LeftButton);
+  QTest::mouseClick(w.ShowHeatmapBitBtn, Qt::LeftButton);
+  ui::HeatMapWindow& h = *f.desktop->HeatMap;
+  auto enter = [&](const char* x, const char* y) {
+    w.ShowSpecForPixelStringGrid->SetCell(0, 0, x);
+    w.ShowSpecForPixelStringGrid->SetCell(1, 0, y);
+    QTest::mouseClick(w.ShowSpectrumSpeedButton, Qt::LeftButton);
+  };
+  auto shown = [&] { return w.SpecAChart->MapSpec->data()->at(200)->value; };
+  enter("20", "3");
+  EXPECT_EQ(w.TileNameLabel->text(), "s_xy_0001_0000.spe");
+  enter("5", "6");
+  ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
+  EXPECT_EQ(w.TileNameLabel->text(), "s_xy_0000_0000.spe");  // follows into the other tile
+  EXPECT_EQ(w.MapIJLabel->text(), "[i,i] coordinates, map: [5,6]");
+  EXPECT_EQ(w.TileIJLabel->text(), "[i,j] coordinates, tile: [5,6]");
+  EXPECT_DOUBLE_EQ(shown(), MosaicValue(0, 0, 200, 5, 6));
+  const double crossX = h.xProbSeries->data()->at(0)->key;
+
+  struct Entry {
+    const char *x, *y, *message;
+  };
+  for (const Entry& e : {Entry{"12", "1.5", "The values in the grid must be integer numbers"},
+                         Entry{"5", "20", "The tile is not in the list of tile-files loaded"}}) {
+    f.host.Messages.clear();
+    enter(e.x, e.y);
+    ASSERT_EQ(f.host.Messages.size(), 1u) << e.y;
+    EXPECT_EQ(f.host.Messages[0], e.message);
+    EXPECT_EQ(w.TileNameLabel->text(), "s_xy_0000_0000.spe") << e.y;
+    EXPECT_EQ(w.MapIJLabel->text(), "[i,i] coordinates, map: [5,6]") << e.y;
+    EXPECT_EQ(w.TileIJLabel->text(), "[i,j] coordinates, tile: [5,6]") << e.y;
+    EXPECT_DOUBLE_EQ(shown(), MosaicValue(0, 0, 200, 5, 6)) << e.y;
+    EXPECT_DOUBLE_EQ(h.xProbSeries->data()->at(0)->key, crossX) << e.y;
+  }
+  // The x of a half-valid entry is taken; a pixel in no tile gives the selection back to
+  // the pixel shown, so the next redraw draws it again without a message.
+  EXPECT_EQ(f.ws.MapX, 5);
+  EXPECT_EQ(f.ws.MapY, 6);
+  f.host.Messages.clear();
+  w.SpectraOrderRadioGroup->Item(0)->click();
+  EXPECT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
+  EXPECT_DOUBLE_EQ(shown(), MosaicValue(0, 0, 200, 5, 6));
   h.hide();
 }
 

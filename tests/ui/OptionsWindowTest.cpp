@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 
+#include "DemoDesktop.h"
 #include "QtTestEnvironment.h"
 #include "core/Errors.h"
+#include "core/ReportSettings.h"
 #include "core/Settings.h"
 #include "ui/MainWindow.h"
 #include "ui/OptionsWindow.h"
@@ -102,6 +105,54 @@ TEST(OptionsWindow, DefaultRestoresAndWritesTheDefaults) {
   float upper;
   std::memcpy(&upper, bytes.data() + 96, 4);
   EXPECT_FLOAT_EQ(upper, 1.f);
+}
+
+// The first frame of the first showing already has the grids' own sizes: before, the
+// wide noise grid lay over "Spectra order" with empty bands left below the narrow ones.
+TEST(OptionsWindow, FirstShowingIsLaidOutAtOnce) {
+  DesktopFixture f;
+  ui::OptionsWindow& o = *f.desktop->Options;
+  o.show();  // as the menu item does, no event processed before the grab
+  ShotOf(o, "options_first_showing");
+  EXPECT_FALSE(o.NoiseStringGrid->geometry().intersects(o.SpectraOrderRadioGroup->geometry()));
+  o.hide();
+}
+
+// The report's size classes and fibre ratio: a bad field is named and nothing of the
+// report is taken or written; good ones go to their file beside the defaults.
+TEST(OptionsWindow, ReportSettingsAreCheckedThenWrittenBesideTheDefaults) {
+  DesktopFixture f;
+  ui::OptionsWindow& o = *f.desktop->Options;
+  o.FormShow();
+  EXPECT_EQ(o.SizeClassEdgesEdit->text().toStdString(), "10,20,50,100,200,500,1000,5000");
+  EXPECT_EQ(o.FibreRatioEdit->text().toStdString(), "3");
+  const std::string file = f.dir / "UserReport.ini";
+  struct Bad {
+    const char* edges;
+    const char* ratio;
+    const char* named;
+  };
+  for (const Bad& c : {Bad{"10,50,20", "3", "20 follows 50"}, Bad{"10,2O", "3", "'2O'"},
+                       Bad{"10,20", "0.5", "not above 1"}, Bad{"10,20", "x", "Fibre ratio"}}) {
+    f.host.Messages.clear();
+    o.SizeClassEdgesEdit->setText(c.edges);
+    o.FibreRatioEdit->setText(c.ratio);
+    QTest::mouseClick(o.OKBitBtn, Qt::LeftButton);
+    ASSERT_EQ(f.host.Messages.size(), 1u) << c.edges;
+    EXPECT_NE(f.host.Messages[0].find(c.named), std::string::npos) << f.host.Messages[0];
+    EXPECT_FALSE(std::filesystem::exists(file)) << c.edges;
+    EXPECT_EQ(f.ws.Report, ReportSettings{}) << c.edges;
+  }
+  f.host.Messages.clear();
+  o.SizeClassEdgesEdit->setText(" 20, 60 ,300");
+  o.FibreRatioEdit->setText("2.5");
+  QTest::mouseClick(o.OKBitBtn, Qt::LeftButton);
+  ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
+  EXPECT_EQ(f.ws.Report.sizeClassEdgesUm, (std::vector<double>{20, 60, 300}));
+  EXPECT_DOUBLE_EQ(f.ws.Report.fibreRatio, 2.5);
+  EXPECT_EQ(ReadBytes(file), "SizeClassEdgesUm=20,60,300\r\nFibreRatio=2.5\r\n");
+  o.FormShow();
+  EXPECT_EQ(o.SizeClassEdgesEdit->text().toStdString(), "20,60,300");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "demo/DemoSample.h"
 #include "ui/MainWindow.h"
 #include "ui/RadioGroup.h"
+#include "ui/SpectrumChart.h"
 
 namespace pelora::test {
 namespace {
@@ -49,9 +50,29 @@ TEST(SpectrumCurves, OneCurvePerCheckedReference) {
     named += w.SpecAChart->legend->item(i) != nullptr;
   EXPECT_EQ(named, static_cast<int>(curves.size()) + 2);
   EXPECT_EQ(w.SpecAChart->RefOne->name().toStdString(), f.ws.RefSpec[f.ws.SelRefSpec].Heading);
+  w.resize(1500, 900);
+  ShotOf(*w.SpecAChart->parentWidget(), "spectra_all_checked");
 
   w.ShowOneManyRefSpecRadioGroup->Item(0)->click();
   EXPECT_TRUE(w.SpecAChart->ReferenceCurves().empty());
+}
+
+// The wavenumber marker shows in both scalings: along the map spectrum with each on its
+// own scale, along everything drawn on one scale.
+TEST(SpectrumCurves, WavenumberMarkerInBothScalings) {
+  DesktopFixture f;
+  LoadDemo(f, "d", 1, 1, 16, 150);
+  ui::MainWindow& w = *f.desktop->Main;
+  ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
+  for (int scaling : {0, 1}) {
+    w.ScaleSpecGraphsRadioGroup->Item(scaling)->click();
+    w.SpecChartClick(w.SpecAChart, 1500, 0.1);
+    for (ui::SpectrumChart* c : {w.SpecAChart, w.SpecBChart}) {
+      ASSERT_EQ(c->WaveNoMarker->dataCount(), 2) << scaling;
+      EXPECT_DOUBLE_EQ(c->WaveNoMarker->data()->at(0)->key, f.ws.SelectedWaveNo) << scaling;
+      EXPECT_LT(c->WaveNoMarker->data()->at(0)->value, c->WaveNoMarker->data()->at(1)->value);
+    }
+  }
 }
 
 }  // namespace
