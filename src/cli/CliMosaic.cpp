@@ -19,7 +19,8 @@ void CheckTileFilesForCli(const std::vector<std::string>& files) {
   }
 }
 
-void LoadMosaicForCli(Workspace& ws, CliContext& ctx, const std::vector<std::string>& files) {
+void LoadMosaicForCli(Workspace& ws, CliContext& ctx, const std::vector<std::string>& files,
+                      MosaicLoadNeeds needs) {
   CheckTileFilesForCli(files);
   // Said once, here, rather than by the load's own message and then again as the error.
   const std::string machineData = FolderOf(files.front()) + kMachineDataFileName;
@@ -27,7 +28,7 @@ void LoadMosaicForCli(Workspace& ws, CliContext& ctx, const std::vector<std::str
     throw IoError(FileMessage(machineData,
                               "is missing: the machine data that convert writes "
                               "beside the tiles must lie there with them"));
-  if (!LoadConvertedMosaic(ws, ctx.Host, files))
+  if (!LoadConvertedMosaic(ws, ctx.Host, files, needs))
     throw IoError(FileMessage(machineData, "could not be loaded"));
 }
 

@@ -7,11 +7,13 @@
 
 #include "cli/CliContext.h"
 #include "core/Workspace.h"
+#include "tiles/Mosaic.h"
 
 namespace pelora {
 
 // Every .spe and its .wno must exist, then the machine data file beside the first tile.
 void CheckTileFilesForCli(const std::vector<std::string>& files);
-void LoadMosaicForCli(Workspace& ws, CliContext& ctx, const std::vector<std::string>& files);
+void LoadMosaicForCli(Workspace& ws, CliContext& ctx, const std::vector<std::string>& files,
+                      MosaicLoadNeeds needs = MosaicLoadNeeds::LastTile);
 
 }  // namespace pelora

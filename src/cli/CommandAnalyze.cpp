@@ -35,7 +35,7 @@ void RunAnalyze(CliContext& ctx, const AnalyzeOptions& o) {
   ctx.Prepare(ws);
   // Option texts are checked before any file is read or written.
   const RangeCells ranges = o.Ranges.empty() ? RangeCells{} : ParseRangeCells(o.Ranges, "--ranges");
-  LoadMosaicForCli(ws, ctx, o.Tiles);
+  LoadMosaicForCli(ws, ctx, o.Tiles, MosaicLoadNeeds::OverviewOnly);
   if (o.OverviewBand >= 0) {
     if (static_cast<std::size_t>(o.OverviewBand) >= ws.WaveNo.size())
       throw RangeError("--overview-band: band " + std::to_string(o.OverviewBand) +

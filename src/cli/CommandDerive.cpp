@@ -21,7 +21,7 @@ void AddDeriveCommand(CLI::App& app, CliContext& ctx) {
   cmd->callback([&ctx, files] {
     Workspace ws;
     ctx.Prepare(ws);
-    LoadMosaicForCli(ws, ctx, *files);
+    LoadMosaicForCli(ws, ctx, *files, MosaicLoadNeeds::OverviewOnly);
     ctx.Host.SetState("Create sp1 and sp2 from spe files");
     TradeSpaceForTime1Click(ws, ctx.Host);
     std::vector<std::string> written;

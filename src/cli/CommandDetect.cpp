@@ -59,7 +59,7 @@ void AddDetectCommand(CLI::App& app, CliContext& ctx) {
         a->Field.empty() ? std::array<double, 8>{} : ParseCorners(a->Field);
     Workspace ws;
     ctx.Prepare(ws);
-    if (!LoadProject(ws, ctx.Host, a->Project).Loaded)
+    if (!LoadProject(ws, ctx.Host, a->Project, MosaicLoadNeeds::OverviewOnly).Loaded)
       throw IoError("'" + a->Project + "': the project could not be loaded");
     if (!a->Field.empty()) SetFieldCorners(ws, corners);
     if (!CalculateParticles(ws, ctx.Host, a->Pipeline == "kol" ? Pipeline::KOL : Pipeline::VEX,

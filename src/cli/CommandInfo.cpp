@@ -81,7 +81,7 @@ void AddInfoCommand(CLI::App& app, CliContext& ctx) {
   cmd->callback([&ctx, files] {
     Workspace ws;
     ctx.Prepare(ws);
-    LoadMosaicForCli(ws, ctx, *files);
+    LoadMosaicForCli(ws, ctx, *files, MosaicLoadNeeds::OverviewOnly);
     PrintInfo(ws, ctx.Json);
   });
 }

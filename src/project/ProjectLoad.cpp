@@ -12,7 +12,8 @@
 
 namespace pelora {
 
-ProjectLoadResult LoadProject(Workspace& ws, Host& host, const std::string& projectFile) {
+ProjectLoadResult LoadProject(Workspace& ws, Host& host, const std::string& projectFile,
+                              MosaicLoadNeeds needs) {
   ProjectLoadResult result;
   LongOperation op(ws, host, "Loading project");
   host.ProcessEvents();
@@ -38,7 +39,7 @@ ProjectLoadResult LoadProject(Workspace& ws, Host& host, const std::string& proj
     }
 
     SetBoundaries(ws);
-    LoadTilesFromFile(ws, host);
+    LoadTilesFromFile(ws, host, needs);
     ws.SingleSpecShown = false;
     ws.ProbMap.Resize(ws.MosaicMaxM, ws.MosaicMaxN);
     ws.ProbMapLoaded = true;

@@ -7,6 +7,7 @@
 #include "analysis/MatchSpectra.h"
 #include "core/Host.h"
 #include "core/Workspace.h"
+#include "tiles/Mosaic.h"
 
 namespace pelora {
 
@@ -19,7 +20,9 @@ struct ProjectLoadResult {
 // Reads and checks the whole file first: a missing section or a bad value throws
 // before anything of the workspace changes. Moved tiles or library are asked for
 // through the host (RepairProjectPaths) and the repaired paths are saved back.
-ProjectLoadResult LoadProject(Workspace& ws, Host& host, const std::string& projectFile);
+// `needs` says whether the last tile's spectra stay in memory (the desktop's view).
+ProjectLoadResult LoadProject(Workspace& ws, Host& host, const std::string& projectFile,
+                              MosaicLoadNeeds needs = MosaicLoadNeeds::LastTile);
 
 // The command with its open dialog; nothing happens when it is cancelled or the
 // chosen file does not exist.

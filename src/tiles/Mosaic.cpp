@@ -44,13 +44,15 @@ void StoreInOverview(Workspace& ws, const TileType& tile, const float* band) {
 }
 
 // Only the wanted record of a tile, with the checks a whole load makes.
-void StoreBandOfTile(Workspace& ws, Host& host, const TileType& tile, int band,
-                     bool lastBandWhenShort, std::vector<float>& buffer) {
+// Returns the number of bands the tile holds.
+int StoreBandOfTile(Workspace& ws, Host& host, const TileType& tile, int band,
+                    bool lastBandWhenShort, std::vector<float>& buffer) {
   int bands = CountBandRecords(ws, tile.FPAfileName);
   int k = lastBandWhenShort ? OverviewBandOf(bands) : band;
   ReadTileBand(ws, tile.FPAfileName, k, buffer);
   CheckTileCompanions(ws, host, tile.FPAfileName, bands);
   StoreInOverview(ws, tile, buffer.data());
+  return bands;
 }
 
 std::uint16_t ToU16(long v, const std::string& file, const char* what) {
@@ -70,7 +72,8 @@ float ClipToHeatMapBounds(const Workspace& ws, float v) {
   return v;
 }
 
-bool LoadConvertedMosaic(Workspace& ws, Host& host, const std::vector<std::string>& files) {
+bool LoadConvertedMosaic(Workspace& ws, Host& host, const std::vector<std::string>& files,
+                         MosaicLoadNeeds needs) {
   if (files.empty()) return false;
   for (const auto& f : files)
     if (!FileExists(f)) host.Message("The file " + f + " is missing");
@@ -82,11 +85,12 @@ bool LoadConvertedMosaic(Workspace& ws, Host& host, const std::vector<std::strin
     return false;
   }
   host.SetBusy(true);
-  LoadCM(ws, host, files);
+  LoadCM(ws, host, files, needs);
   return true;
 }
 
-void LoadCM(Workspace& ws, Host& host, const std::vector<std::string>& files) {
+void LoadCM(Workspace& ws, Host& host, const std::vector<std::string>& files,
+            MosaicLoadNeeds needs) {
   LongOperation op(ws, host, "Loading machine data");
   ws.nTilesToLoad =
       ToU16(static_cast<long>(files.size()), ws.MachineDataFile, "the number of tiles");
@@ -117,7 +121,7 @@ void LoadCM(Workspace& ws, Host& host, const std::vector<std::string>& files) {
 
   op.State("Loading tiles from files");
   host.ProcessEvents();
-  LoadTilesFromFile(ws, host);
+  LoadTilesFromFile(ws, host, needs);
 
   ws.SingleSpecShown = false;
   ws.ProbMap.Clear();
@@ -143,9 +147,10 @@ void PlaceTiles(Workspace& ws) {
   ws.MosaicMaxM = ws.MosaicMaxN = ws.TileSpan * f;
 }
 
-void LoadTilesFromFile(Workspace& ws, Host& host) {
+void LoadTilesFromFile(Workspace& ws, Host& host, MosaicLoadNeeds needs) {
   ws.OverviewMap.Resize(ws.MosaicMaxM, ws.MosaicMaxN);
   const int count = static_cast<int>(ws.FPAtiles.size());
+  const bool keepLast = needs == MosaicLoadNeeds::LastTile;
   host.SetProgressMax(count - 1);
   std::vector<float> band;
   for (int idx = 0; idx < count; ++idx) {
@@ -153,15 +158,27 @@ void LoadTilesFromFile(Workspace& ws, Host& host) {
     host.ProcessEvents();
     if (ws.AbortProcess) return;
     const auto& tile = ws.FPAtiles[static_cast<std::size_t>(idx)];
-    if (idx + 1 < count) {
-      // Every tile but the last only feeds the overview: one record of it is enough.
-      StoreBandOfTile(ws, host, tile, kOverviewBand, true, band);
+    if (idx + 1 < count || !keepLast) {
+      // A tile that only feeds the overview: one record of it is enough.
+      const int bands = StoreBandOfTile(ws, host, tile, kOverviewBand, true, band);
+      if (idx + 1 < count) continue;
+      // The mosaic's wavenumbers are the last tile's, as a whole load would leave them.
+      ws.CubeSPE.Clear();
+      ws.CubeSP1.Clear();
+      ws.CubeSP2.Clear();
+      ws.DerivativesPending = false;
+      ws.nFPAtile = static_cast<std::uint32_t>(count);
+      ws.nWaveNo = static_cast<std::uint16_t>(bands);
+      ws.OverviewBand = OverviewBandOf(bands);
+      // Without its .wno the band read above has said so already.
+      if (FileExists(ChangeExtension(tile.FPAfileName, "wno")))
+        ReadTileWaveNumbers(ws, host, tile.FPAfileName, bands);
       continue;
     }
     LoadConvertedTile(ws, host, tile.FPAfileName);
     StoreInOverview(ws, tile, ws.CubeSPE.Band(OverviewBandOf(ws.CubeSPE.Bands())));
   }
-  if (count > 0) {
+  if (count > 0 && keepLast) {
     // Only the spectrum view needs the last tile's derivatives, and an analysis computes
     // every tile's own: they wait for the first caller that asks, with the checks now.
     CheckDerivativeInputs(ws);

@@ -11,15 +11,25 @@ namespace pelora {
 
 constexpr int kOverviewBand = 200;
 
+// What a mosaic load keeps beside the overview. The desktop shows the last tile's
+// spectra at once; a command that only maps, analyses or reports reads one band of
+// every tile and the last tile's wavenumbers, and leaves no tile in memory
+// (nFPAtile is then FPAtiles.size(), so FindTheTile reads the tile it is asked for).
+enum class MosaicLoadNeeds { LastTile, OverviewOnly };
+
 // "Load converted Mosaic" after its dialog: the checks of the chosen files and the
 // machine data file beside the first, then LoadCM. Returns false when it stopped with a message.
-bool LoadConvertedMosaic(Workspace& ws, Host& host, const std::vector<std::string>& files);
+bool LoadConvertedMosaic(Workspace& ws, Host& host, const std::vector<std::string>& files,
+                         MosaicLoadNeeds needs = MosaicLoadNeeds::LastTile);
 // Loads the tiles named by `files`; MachineDataFile is set by the caller.
-void LoadCM(Workspace& ws, Host& host, const std::vector<std::string>& files);
+void LoadCM(Workspace& ws, Host& host, const std::vector<std::string>& files,
+            MosaicLoadNeeds needs = MosaicLoadNeeds::LastTile);
 // iZero/jZero of every tile, TileSpan and MosaicMaxM/N from the current extents.
 void PlaceTiles(Workspace& ws);
-// Builds OverviewMap from every tile and leaves the last tile with its derivatives in memory.
-void LoadTilesFromFile(Workspace& ws, Host& host);
+// Builds OverviewMap from every tile; with LastTile it leaves the last tile in memory,
+// its derivatives computed when first asked for (EnsureDerivatives).
+void LoadTilesFromFile(Workspace& ws, Host& host,
+                       MosaicLoadNeeds needs = MosaicLoadNeeds::LastTile);
 // The four extents, the relative maxima, MaxNtiles and ActiveTiles (all 1) with its box.
 void RecomputeExtents(Workspace& ws);
 // The bounding box of the cells of ActiveTiles that are 1 (all 0 when none is).

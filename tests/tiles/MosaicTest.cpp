@@ -289,6 +289,46 @@ TEST(Mosaic, AbortStopsTheOverviewOncePerTile) {
   EXPECT_EQ(mo.host.States.back(), "Finished");
 }
 
+TEST(Mosaic, AnOverviewOnlyLoadGivesTheSameMapAndLeavesNoTileInMemory) {
+  Mosaic mo("", {{0, 0}, {1, 0}, {0, 1}}, 210);
+  Workspace whole = mo.ws;
+  LoadCM(whole, mo.host, mo.files);
+  auto& ws = mo.ws;
+  LoadCM(ws, mo.host, mo.files, MosaicLoadNeeds::OverviewOnly);
+  ASSERT_EQ(ws.OverviewMap.SizeX(), whole.OverviewMap.SizeX());
+  ASSERT_EQ(ws.OverviewMap.SizeY(), whole.OverviewMap.SizeY());
+  for (int x = 0; x < ws.OverviewMap.SizeX(); ++x)
+    for (int y = 0; y < ws.OverviewMap.SizeY(); ++y)
+      ASSERT_EQ(ws.OverviewMap.At(x, y), whole.OverviewMap.At(x, y)) << x << " " << y;
+  EXPECT_EQ(ws.WaveNo, whole.WaveNo);
+  EXPECT_EQ(ws.nWaveNo, 210);
+  EXPECT_EQ(ws.OverviewBand, whole.OverviewBand);
+  EXPECT_DOUBLE_EQ(ws.WaveNoStep, whole.WaveNoStep);
+  EXPECT_EQ(ws.MosaicMaxM, whole.MosaicMaxM);
+  EXPECT_TRUE(ws.CubeSPE.Empty());
+  EXPECT_FALSE(ws.DerivativesPending);
+  EXPECT_EQ(ws.nFPAtile, 3u);
+  // A pixel of the last tile: FindTheTile reads it, as it would any other.
+  ws.MapX = 3;
+  ws.MapY = 20;
+  ASSERT_TRUE(FindTheTile(ws, mo.host));
+  EXPECT_EQ(ws.nFPAtile, 2u);
+  EXPECT_FLOAT_EQ(ws.CubeSPE.At(7, 3, 4), TileValue(0, 7));
+  EXPECT_NEAR(ws.CubeSP1.At(7, 3, 4), 0.0005, 2e-5);
+
+  // The last tile gets the checks of a whole load in either mode.
+  for (MosaicLoadNeeds needs : {MosaicLoadNeeds::LastTile, MosaicLoadNeeds::OverviewOnly}) {
+    Mosaic bad("", {{0, 0}, {1, 0}}, 5);
+    test::WriteBytes(bad.files[1], std::string(10, '\0'));
+    try {
+      LoadCM(bad.ws, bad.host, bad.files, needs);
+      ADD_FAILURE();
+    } catch (const IoError& e) {
+      EXPECT_NE(std::string(e.what()).find(bad.files[1]), std::string::npos) << e.what();
+    }
+  }
+}
+
 TEST(Mosaic, ActiveBoxFollowsTheCellsThatAreOne) {
   Workspace ws;
   ws.ActiveTiles.Resize(4, 3, 0);
