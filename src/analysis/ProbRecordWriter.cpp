@@ -51,13 +51,10 @@ void ProbRecordWriter::Run() {
     lock.unlock();
     std::exception_ptr error;
     try {
-      std::vector<ProbabilityType> slice(pixels_);
-      for (const Target& t : targets_) {
-        const auto first = results_.begin() + static_cast<std::ptrdiff_t>(t.Slot * pixels_);
-        slice.assign(first, first + static_cast<std::ptrdiff_t>(pixels_));
-        const std::vector<std::uint8_t> record = EncodeProbTile(slice);
-        AppendToFile(t.Staged, record.data(), record.size(), tile_ == 0, t.Shown);
-      }
+      // A slot's entries are its record's bytes (see Records.h).
+      for (const Target& t : targets_)
+        AppendToFile(t.Staged, results_.data() + t.Slot * pixels_, pixels_ * kProbabilityRecordSize,
+                     tile_ == 0, t.Shown);
     } catch (...) {
       error = std::current_exception();
     }

@@ -1,5 +1,6 @@
 #include "analysis/ProbabilityFile.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 
@@ -50,8 +51,7 @@ ProbabilityType DecodeProbability(const std::uint8_t* in) {
 
 std::vector<std::uint8_t> EncodeProbTile(const std::vector<ProbabilityType>& entries) {
   std::vector<std::uint8_t> bytes(entries.size() * kProbabilityRecordSize);
-  for (std::size_t e = 0; e < entries.size(); ++e)
-    EncodeProbability(entries[e], bytes.data() + e * kProbabilityRecordSize);
+  if (!entries.empty()) std::memcpy(bytes.data(), entries.data(), bytes.size());
   return bytes;
 }
 
@@ -67,8 +67,9 @@ void LoadProbFile(Workspace& ws, std::uint32_t rsC) {
   RefuseNonFile(name);
   std::ifstream in(name, std::ios::binary);
   if (!in) throw IoError(FileMessage(name, "probability file cannot be opened"));
-  std::vector<std::uint8_t> buffer(record);
-  ws.ProbTile.resize(static_cast<std::size_t>(f) * f);
+  // The records are the entries' own bytes (see Records.h): a tile is copied into the
+  // map a row at a time.
+  std::vector<ProbabilityType> buffer(static_cast<std::size_t>(f) * f);
   for (std::size_t t = 0; t < ws.FPAtiles.size(); ++t) {
     if (!in.read(reinterpret_cast<char*>(buffer.data()), static_cast<std::streamsize>(record)))
       throw IoError(FileMessage(name, "holds " + std::to_string(t) + " tile records where " +
@@ -77,13 +78,10 @@ void LoadProbFile(Workspace& ws, std::uint32_t rsC) {
     if (tile.iZero + f > ws.ProbMap.SizeX() || tile.jZero + f > ws.ProbMap.SizeY())
       throw RangeError(FileMessage(tile.FPAfileName, "tile lies outside the probability map"));
     for (int i = 0; i < f; ++i)
-      for (int j = 0; j < f; ++j) {
-        ProbabilityType p = DecodeProbability(
-            buffer.data() + (static_cast<std::size_t>(i) * f + j) * kProbabilityRecordSize);
-        ws.ProbTile[static_cast<std::size_t>(i) * f + j] = p;
-        ws.ProbMap(tile.iZero + i, tile.jZero + j) = p;
-      }
+      std::copy_n(buffer.data() + static_cast<std::size_t>(i) * f, f,
+                  ws.ProbMap.Data() + ws.ProbMap.Index(tile.iZero + i, tile.jZero));
   }
+  ws.ProbTile = std::move(buffer);  // the last tile's entries
 }
 
 }  // namespace pelora

@@ -2,8 +2,10 @@
 // The records shared by the workspace and the file formats. Field names are the
 // program's own and are used as they stand in every layer.
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace pelora {
@@ -41,6 +43,11 @@ struct ProbabilityType {
   float meanProb = 0;
 };
 constexpr std::size_t kProbabilityRecordSize = 52;  // 12 + 12 Singles + meanProb
+// An entry's Singles lie in memory in the order of its file record (little-endian),
+// without padding, so whole tiles go between the files and the maps with one copy.
+static_assert(sizeof(ProbabilityType) == kProbabilityRecordSize);
+static_assert(std::is_trivially_copyable_v<ProbabilityType>);
+static_assert(std::endian::native == std::endian::little);
 
 struct MFshortType {
   std::vector<float> P;
@@ -114,9 +121,13 @@ struct NoiseRecord {
   static constexpr int kEdge = 128;
   static constexpr std::size_t kPlane = 128 * 128;
   static constexpr std::size_t kBytes = 6 * kPlane * 4;  // 393216
-  std::vector<float> planes;                             // 6 * kPlane, plane-major, [i][j] j fastest
-  float& At(int plane, int i, int j) { return planes.at(plane * kPlane + static_cast<std::size_t>(i) * 128 + j); }
-  float At(int plane, int i, int j) const { return planes.at(plane * kPlane + static_cast<std::size_t>(i) * 128 + j); }
+  std::vector<float> planes;  // 6 * kPlane, plane-major, [i][j] j fastest
+  float& At(int plane, int i, int j) {
+    return planes.at(plane * kPlane + static_cast<std::size_t>(i) * 128 + j);
+  }
+  float At(int plane, int i, int j) const {
+    return planes.at(plane * kPlane + static_cast<std::size_t>(i) * 128 + j);
+  }
 };
 
 }  // namespace pelora
