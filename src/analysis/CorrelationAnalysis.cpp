@@ -107,6 +107,10 @@ AnalysisResult AnalyzeForProbabilityBitBtnClick(Workspace& ws, Host& host,
     ws.ProjectFileName = host.SaveFile(dialog).value_or(std::string());
   }
 
+  // The first tile is read while the references are matched and the files prepared;
+  // the loader takes it (LoadConvertedTile), every later tile is read during the one before.
+  ReadTileAhead(ws.FPAtiles.front().FPAfileName, ws.FPAsize);
+
   op.State("Matching map spectra and reference spectra to same format");
   host.ProcessEvents();
   auto unmatched = MatchTilesAndRefSpectra(ws);

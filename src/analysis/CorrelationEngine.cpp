@@ -172,25 +172,25 @@ __attribute__((target("avx2"))) void ShiftedBandSumsAvx2(const float* src, int n
                                                          double* run1, double* run2) {
   ShiftedBandSums(src, np, shift, col, run1, run2);
 }
-bool HasAvx2() {
-  static const bool avx2 = __builtin_cpu_supports("avx2");
-  return avx2;
-}
 #else
 void ShiftedBandSumsAvx2(const float* src, int np, const double* shift, double* col, double* run1,
                          double* run2) {
   ShiftedBandSums(src, np, shift, col, run1, run2);
 }
-bool HasAvx2() {
-  return false;
-}
 #endif
 
 using ShiftedBandKernel = void (*)(const float*, int, const double*, double*, double*, double*);
 
+ShiftedBandKernel KernelFor(CorrelationKernel kernel) {
+  const bool avx2 = CorrelationKernelSupported(CorrelationKernel::Avx2);
+  return kernel != CorrelationKernel::Baseline && avx2 ? ShiftedBandSumsAvx2
+                                                       : ShiftedBandSumsBaseline;
+}
+
 // The entries of order w.Order of pixels p0 .. p0 + np - 1 (of `pixels` in the cube).
 void CorrelateBlock(const OrderWork& w, const float* data, int pixels, int p0, int np,
-                    const std::vector<std::uint8_t>& active, bool suppress, BlockBuffers& buf,
+                    const std::vector<std::uint8_t>& active, bool suppress,
+                    ShiftedBandKernel bandSums, BlockBuffers& buf,
                     std::vector<ProbabilityType>& out) {
   if (w.Columns == 0) return;
   const int d = w.Order;
@@ -212,7 +212,6 @@ void CorrelateBlock(const OrderWork& w, const float* data, int pixels, int p0, i
   const float* first = data + static_cast<std::size_t>(w.BandLo) * pixels + p0;
   for (int p = 0; p < np; ++p) buf.Shift[p] = first[p];
   takeSnapshots(w.BandLo);
-  const ShiftedBandKernel bandSums = HasAvx2() ? ShiftedBandSumsAvx2 : ShiftedBandSumsBaseline;
   for (int b = w.BandLo; b < w.BandHi; ++b) {
     const float* src = data + static_cast<std::size_t>(b) * pixels + p0;
     double* col = buf.Y.col(b - w.BandLo).data();
@@ -257,6 +256,16 @@ void CorrelateBlock(const OrderWork& w, const float* data, int pixels, int p0, i
 
 }  // namespace
 
+bool CorrelationKernelSupported(CorrelationKernel kernel) {
+  if (kernel != CorrelationKernel::Avx2) return true;
+#if defined(__x86_64__) || defined(__i386__)
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  return avx2;
+#else
+  return false;
+#endif
+}
+
 AnalysisPlan PlanAnalysis(const Workspace& ws) {
   AnalysisPlan plan;
   plan.Orders = ws.Settings.Include2ndDerivative ? 3 : 2;
@@ -276,7 +285,7 @@ AnalysisPlan PlanAnalysis(const Workspace& ws) {
 }
 
 void CorrelateTile(const Workspace& ws, const TileType& tile, const AnalysisPlan& plan,
-                   std::vector<ProbabilityType>& out) {
+                   std::vector<ProbabilityType>& out, CorrelationKernel kernel) {
   const int f = ws.FPAsize;
   const int pixels = f * f;
   const int bands = static_cast<int>(ws.WaveNo.size());
@@ -318,6 +327,7 @@ void CorrelateTile(const Workspace& ws, const TileType& tile, const AnalysisPlan
 
   const int blocks = (pixels + kBlockPixels - 1) / kBlockPixels;
   const bool suppress = ws.Settings.SuppressNegativeCorrelation;
+  const ShiftedBandKernel bandSums = KernelFor(kernel);
   const auto weights = ws.ProbWeights;
   // One parallel loop per tile: each block of pixels goes through every order and gets
   // its scores, so threads meet only once.
@@ -332,8 +342,8 @@ void CorrelateTile(const Workspace& ws, const TileType& tile, const AnalysisPlan
         std::fill_n(out.begin() + static_cast<std::ptrdiff_t>(s * pixels + p0), np,
                     ProbabilityType{});
       for (int d = 0; d < plan.Orders; ++d)
-        CorrelateBlock(work[d], CubeOfOrder(ws, d).Data(), pixels, p0, np, active, suppress, buf,
-                       out);
+        CorrelateBlock(work[d], CubeOfOrder(ws, d).Data(), pixels, p0, np, active, suppress,
+                       bandSums, buf, out);
       for (std::size_t s = 0; s < slots; ++s)
         for (int p = p0; p < p0 + np; ++p) {
           ProbabilityType& e = out[s * pixels + p];

@@ -33,6 +33,12 @@ struct AnalysisPlan {
   std::vector<RefPlan> Refs;
 };
 
+// The instruction sets the per-band sums are compiled for; every one gives the same
+// bytes. Best is the widest the processor runs, chosen when the program runs; a kernel
+// the processor lacks falls back to Baseline.
+enum class CorrelationKernel { Best, Baseline, Avx2 };
+bool CorrelationKernelSupported(CorrelationKernel kernel);
+
 // One entry per reference with RefSpecChecked, in library order (w from matching).
 AnalysisPlan PlanAnalysis(const Workspace& ws);
 
@@ -41,6 +47,7 @@ AnalysisPlan PlanAnalysis(const Workspace& ws);
 // computed are 0; meanProb is filled from ProbWeights. Pixels whose OverviewMap
 // value is not above 0 get 0 entries.
 void CorrelateTile(const Workspace& ws, const TileType& tile, const AnalysisPlan& plan,
-                   std::vector<ProbabilityType>& out);
+                   std::vector<ProbabilityType>& out,
+                   CorrelationKernel kernel = CorrelationKernel::Best);
 
 }  // namespace pelora

@@ -3,21 +3,48 @@
 // element (b, i, j) at b*F*F + i*F + j. This is the layout of the tile files, so
 // one band record is read or written with one call.
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "core/Errors.h"
 
 namespace pelora {
 
+// Leaves new floats unset, so that a cube about to be overwritten whole is not first
+// cleared by one thread: its pages are touched by whoever fills them.
+template <typename T>
+struct UnsetAllocator : std::allocator<T> {
+  template <typename U>
+  struct rebind {
+    using other = UnsetAllocator<U>;
+  };
+  UnsetAllocator() = default;
+  template <typename U>
+  UnsetAllocator(const UnsetAllocator<U>&) noexcept {}
+  template <typename U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+
 class SpectralCube {
  public:
   int Edge() const { return edge_; }
   int Bands() const { return bands_; }
   bool Empty() const { return bands_ == 0; }
-  std::size_t BandSize() const { return static_cast<std::size_t>(edge_) * static_cast<std::size_t>(edge_); }
+  std::size_t BandSize() const {
+    return static_cast<std::size_t>(edge_) * static_cast<std::size_t>(edge_);
+  }
 
   // New records are zero; existing records keep their values (the derivative rule relies on it).
   void Resize(int edge, int bands);
+  // The same shape as Resize, but records it adds hold no defined value: for callers
+  // that write every record next (a file read, a derivative).
+  void Reshape(int edge, int bands);
   void Clear();
 
   float* Band(int b);
@@ -33,7 +60,7 @@ class SpectralCube {
   void Check(int b, int i, int j) const;
   int edge_ = 0;
   int bands_ = 0;
-  std::vector<float> values_;
+  std::vector<float, UnsetAllocator<float>> values_;
 };
 
 }  // namespace pelora

@@ -88,12 +88,9 @@ int ReadTileCube(const std::string& path, int edge, SpectralCube& cube) {
     cube.Resize(edge, 0);
     throw;
   }
-  // A cube of the same shape is overwritten in place: every record is read below,
-  // so there is no need to clear 26 MB first for each tile of a mosaic.
-  if (cube.Edge() != edge || cube.Bands() != bands) {
-    cube.Resize(edge, 0);
-    cube.Resize(edge, bands);
-  }
+  // Every record is read below (or zeroed when a read fails), so the cube is not
+  // cleared first: a tile of 712 bands is 47 MB.
+  cube.Reshape(edge, bands);
   int b = 0;
   try {
     for (; b < bands; ++b) f->Read(cube.Band(b), rec, static_cast<std::uintmax_t>(b) * rec);

@@ -102,6 +102,24 @@ INSTANTIATE_TEST_SUITE_P(Fpa, FastPathMatchesPlainLoop,
                            return name;
                          });
 
+TEST(FastPath, SameBytesOnEveryInstructionSet) {
+  FastPathFixture f(128, true);
+  Workspace& ws = f.fx.ws;
+  const AnalysisPlan plan = PlanAnalysis(ws);
+  ASSERT_TRUE(f.fx.Loader()(ws, f.fx.host, 0));
+  std::vector<ProbabilityType> baseline;
+  CorrelateTile(ws, ws.FPAtiles[0], plan, baseline, CorrelationKernel::Baseline);
+  for (CorrelationKernel kernel : {CorrelationKernel::Best, CorrelationKernel::Avx2}) {
+    if (!CorrelationKernelSupported(kernel)) continue;
+    std::vector<ProbabilityType> wide;
+    CorrelateTile(ws, ws.FPAtiles[0], plan, wide, kernel);
+    ASSERT_EQ(wide.size(), baseline.size());
+    EXPECT_EQ(std::memcmp(wide.data(), baseline.data(), baseline.size() * sizeof(ProbabilityType)),
+              0)
+        << static_cast<int>(kernel);
+  }
+}
+
 TEST(FastPath, SameBytesWhateverTheThreadCount) {
   FastPathFixture f(64, true);
   Workspace& ws = f.fx.ws;
