@@ -5,9 +5,12 @@
 # reference library repeats the demo materials until it holds REFS columns. Every
 # command runs RUNS times after one warm-up and its best time is divided by its floor:
 #   analyze, derive: cat of the tiles to /dev/null plus dd of the bytes they write;
-#   detect: cat of the probability files; info: cat of one band record per tile.
+#   detect: cat of the probability files; info: one process reading one band record
+#   of every tile. analyze also runs once on one thread: the scaling row is that time
+#   over the best time on all threads.
 # Machines are shared, so only the ratios of one run mean anything. Peak memory is the
-# largest resident set of the runs.
+# largest resident set of the runs. BENCH_TILES=10x10 (make bench-scale) is the
+# full-size sample: 4.7 GB of tiles and 3.4 GB of probability files.
 set -euo pipefail
 build=${1:-build}
 tiles=${2:-4x4}
@@ -77,7 +80,7 @@ sink="$root/dd.out"
 
 read -r t_cat _ < <(measure cat "${spe[@]}")
 read -r t_dd _ < <(measure dd if=/dev/zero of="$sink" bs=4M count=$(((prob_bytes + 4194303) / 4194304)) status=none)
-read -r t_band _ < <(measure bash -c 'for f; do dd if="$f" of=/dev/null bs='"$record"' skip=200 count=1 status=none; done' _ "${spe[@]}")
+read -r t_band _ < <(measure perl -e 'for (@ARGV) { open my $f, "<:raw", $_ or die "$_: $!"; seek $f, 200 * '"$record"', 0; read $f, my $b, '"$record"' }' "${spe[@]}")
 read -r t_prob _ < <(measure cat "${probs[@]}")
 # The derivatives of each tile as big as the tile, twice with the second derivative.
 deriv_bytes=$((tile_bytes * 2))
@@ -85,6 +88,10 @@ read -r t_ddd _ < <(measure dd if=/dev/zero of="$sink" bs=4M count=$(((deriv_byt
 rm -f "$sink"
 
 read -r t_analyze m_analyze < <(measure "$cli" -q --settings "$root/UserDefault.usd" analyze --library "$library" --project "$project" "${spe[@]}")
+# One run on one thread, the caches already warm.
+one_start=$(date +%s%N)
+"$cli" -q --settings "$root/UserDefault.usd" --threads 1 analyze --library "$library" --project "$project" "${spe[@]}" >/dev/null 2>&1
+t_one=$(awk -v a="$one_start" -v b="$(date +%s%N)" 'BEGIN { printf "%.4f", (b - a) / 1e9 }')
 read -r t_detect m_detect < <(measure "$cli" -q --settings "$root/UserDefault.usd" detect --project "$project")
 read -r t_info m_info < <(measure "$cli" -q --settings "$root/UserDefault.usd" info "${spe[@]}")
 read -r t_derive m_derive < <(measure "$cli" -q --settings "$root/UserDefault.usd" derive "${spe[@]}")
@@ -101,4 +108,6 @@ row() {
 row analyze "$t_analyze" "$(awk -v a="$t_cat" -v b="$t_dd" 'BEGIN { print a + b }')" "$m_analyze" "cat tiles + dd probability bytes"
 row detect "$t_detect" "$t_prob" "$m_detect" "cat probability files"
 row info "$t_info" "$t_band" "$m_info" "one band per tile"
+awk -v one="$t_one" -v all="$t_analyze" -v n="$(nproc)" \
+  'BEGIN { printf "scaling  analyze on 1 thread %.3f s, on %d cores %.3f s: %.2f x\n", one, n, all, one / all }'
 row derive "$t_derive" "$(awk -v a="$t_cat" -v b="$t_ddd" 'BEGIN { print a + b }')" "$m_derive" "cat tiles + dd derivative bytes"
