@@ -1,11 +1,12 @@
-// Eigen must not thread its products itself: the pixel blocks are already spread
-// over the cores, and its own split would make the summation order depend on the
-// thread count.
+// Eigen only holds the matrices: the products are the kernels below, whose summation
+// order is fixed, so that neither the thread count nor the instruction set changes a
+// result. Nor may Eigen thread anything itself: the pixel blocks are already spread.
 #define EIGEN_DONT_PARALLELIZE
 #include "analysis/CorrelationEngine.h"
 
 #include <Eigen/Core>
 #include <algorithm>
+#include <cstring>
 
 namespace pelora {
 
@@ -161,9 +162,84 @@ inline __attribute__((always_inline)) void ShiftedBandSums(const float* src, int
   }
 }
 
+// Four doubles as one value: two SSE2 registers on the baseline, one AVX2 register in
+// the wider build, the same element-wise arithmetic in both.
+typedef double Double4 __attribute__((vector_size(32)));
+
+// By reference: a vector passed by value would change the baseline's calling convention.
+inline __attribute__((always_inline)) void Load4(Double4& v, const double* p) {
+  std::memcpy(&v, p, sizeof v);
+}
+inline __attribute__((always_inline)) void Store4(double* p, const Double4& v) {
+  std::memcpy(p, &v, sizeof v);
+}
+
+// The cross sums of a block: cross[c * kBlockPixels + p] = sum over k of
+// y[k * kBlockPixels + p] * x[c * ldx + k], each summed in k order from 0, whatever the
+// instruction set. Four columns by eight pixels are kept in registers across the bands.
+inline __attribute__((always_inline)) void CrossSums(const double* y, int depth, const double* x,
+                                                     int ldx, int columns, double* cross) {
+  constexpr int kRows = kBlockPixels;
+  int c = 0;
+  for (; c + 4 <= columns; c += 4) {
+    const double* x0 = x + static_cast<std::size_t>(c) * ldx;
+    const double* x1 = x0 + ldx;
+    const double* x2 = x1 + ldx;
+    const double* x3 = x2 + ldx;
+    for (int p = 0; p < kRows; p += 8) {
+      Double4 a0{}, b0{}, a1{}, b1{}, a2{}, b2{}, a3{}, b3{};
+      for (int k = 0; k < depth; ++k) {
+        const double* yk = y + static_cast<std::size_t>(k) * kRows + p;
+        Double4 lo, hi;
+        Load4(lo, yk);
+        Load4(hi, yk + 4);
+        const double w0 = x0[k], w1 = x1[k], w2 = x2[k], w3 = x3[k];
+        a0 += lo * w0;
+        b0 += hi * w0;
+        a1 += lo * w1;
+        b1 += hi * w1;
+        a2 += lo * w2;
+        b2 += hi * w2;
+        a3 += lo * w3;
+        b3 += hi * w3;
+      }
+      double* out = cross + static_cast<std::size_t>(c) * kRows + p;
+      Store4(out, a0);
+      Store4(out + 4, b0);
+      Store4(out + kRows, a1);
+      Store4(out + kRows + 4, b1);
+      Store4(out + 2 * kRows, a2);
+      Store4(out + 2 * kRows + 4, b2);
+      Store4(out + 3 * kRows, a3);
+      Store4(out + 3 * kRows + 4, b3);
+    }
+  }
+  for (; c < columns; ++c) {
+    const double* xc = x + static_cast<std::size_t>(c) * ldx;
+    for (int p = 0; p < kRows; p += 8) {
+      Double4 a{}, b{};
+      for (int k = 0; k < depth; ++k) {
+        const double* yk = y + static_cast<std::size_t>(k) * kRows + p;
+        Double4 lo, hi;
+        Load4(lo, yk);
+        Load4(hi, yk + 4);
+        a += lo * xc[k];
+        b += hi * xc[k];
+      }
+      double* out = cross + static_cast<std::size_t>(c) * kRows + p;
+      Store4(out, a);
+      Store4(out + 4, b);
+    }
+  }
+}
+
 void ShiftedBandSumsBaseline(const float* src, int np, const double* shift, double* col,
                              double* run1, double* run2) {
   ShiftedBandSums(src, np, shift, col, run1, run2);
+}
+void CrossSumsBaseline(const double* y, int depth, const double* x, int ldx, int columns,
+                       double* cross) {
+  CrossSums(y, depth, x, ldx, columns, cross);
 }
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -172,26 +248,36 @@ __attribute__((target("avx2"))) void ShiftedBandSumsAvx2(const float* src, int n
                                                          double* run1, double* run2) {
   ShiftedBandSums(src, np, shift, col, run1, run2);
 }
+__attribute__((target("avx2"))) void CrossSumsAvx2(const double* y, int depth, const double* x,
+                                                   int ldx, int columns, double* cross) {
+  CrossSums(y, depth, x, ldx, columns, cross);
+}
 #else
 void ShiftedBandSumsAvx2(const float* src, int np, const double* shift, double* col, double* run1,
                          double* run2) {
   ShiftedBandSums(src, np, shift, col, run1, run2);
 }
+void CrossSumsAvx2(const double* y, int depth, const double* x, int ldx, int columns,
+                   double* cross) {
+  CrossSums(y, depth, x, ldx, columns, cross);
+}
 #endif
 
-using ShiftedBandKernel = void (*)(const float*, int, const double*, double*, double*, double*);
+struct Kernels {
+  void (*BandSums)(const float*, int, const double*, double*, double*, double*);
+  void (*Cross)(const double*, int, const double*, int, int, double*);
+};
 
-ShiftedBandKernel KernelFor(CorrelationKernel kernel) {
-  const bool avx2 = CorrelationKernelSupported(CorrelationKernel::Avx2);
-  return kernel != CorrelationKernel::Baseline && avx2 ? ShiftedBandSumsAvx2
-                                                       : ShiftedBandSumsBaseline;
+Kernels KernelsFor(CorrelationKernel kernel) {
+  if (kernel != CorrelationKernel::Baseline && CorrelationKernelSupported(CorrelationKernel::Avx2))
+    return {ShiftedBandSumsAvx2, CrossSumsAvx2};
+  return {ShiftedBandSumsBaseline, CrossSumsBaseline};
 }
 
 // The entries of order w.Order of pixels p0 .. p0 + np - 1 (of `pixels` in the cube).
 void CorrelateBlock(const OrderWork& w, const float* data, int pixels, int p0, int np,
-                    const std::vector<std::uint8_t>& active, bool suppress,
-                    ShiftedBandKernel bandSums, BlockBuffers& buf,
-                    std::vector<ProbabilityType>& out) {
+                    const std::vector<std::uint8_t>& active, bool suppress, const Kernels& kernels,
+                    BlockBuffers& buf, std::vector<ProbabilityType>& out) {
   if (w.Columns == 0) return;
   const int d = w.Order;
   const int snaps = static_cast<int>(w.Bounds.size());
@@ -215,16 +301,14 @@ void CorrelateBlock(const OrderWork& w, const float* data, int pixels, int p0, i
   for (int b = w.BandLo; b < w.BandHi; ++b) {
     const float* src = data + static_cast<std::size_t>(b) * pixels + p0;
     double* col = buf.Y.col(b - w.BandLo).data();
-    bandSums(src, np, buf.Shift.data(), col, buf.Run1.data(), buf.Run2.data());
+    kernels.BandSums(src, np, buf.Shift.data(), col, buf.Run1.data(), buf.Run2.data());
     for (int p = np; p < kBlockPixels; ++p) col[p] = 0.0;
     takeSnapshots(b + 1);
   }
-  for (const ColumnGroup& g : w.Groups) {
-    const int width = g.BandEnd - g.BandBegin;
-    buf.Cross.middleCols(g.FirstColumn, g.Columns).noalias() =
-        buf.Y.middleCols(g.BandBegin - w.BandLo, width) *
-        w.X.block(g.BandBegin - w.BandLo, g.FirstColumn, width, g.Columns);
-  }
+  for (const ColumnGroup& g : w.Groups)
+    kernels.Cross(buf.Y.col(g.BandBegin - w.BandLo).data(), g.BandEnd - g.BandBegin,
+                  w.X.col(g.FirstColumn).data() + (g.BandBegin - w.BandLo),
+                  static_cast<int>(w.X.rows()), g.Columns, buf.Cross.col(g.FirstColumn).data());
 
   for (const Job& job : w.Jobs) {
     if (!job.Usable) continue;
@@ -327,7 +411,7 @@ void CorrelateTile(const Workspace& ws, const TileType& tile, const AnalysisPlan
 
   const int blocks = (pixels + kBlockPixels - 1) / kBlockPixels;
   const bool suppress = ws.Settings.SuppressNegativeCorrelation;
-  const ShiftedBandKernel bandSums = KernelFor(kernel);
+  const Kernels kernels = KernelsFor(kernel);
   const auto weights = ws.ProbWeights;
   // One parallel loop per tile: each block of pixels goes through every order and gets
   // its scores, so threads meet only once.
@@ -343,7 +427,7 @@ void CorrelateTile(const Workspace& ws, const TileType& tile, const AnalysisPlan
                     ProbabilityType{});
       for (int d = 0; d < plan.Orders; ++d)
         CorrelateBlock(work[d], CubeOfOrder(ws, d).Data(), pixels, p0, np, active, suppress,
-                       bandSums, buf, out);
+                       kernels, buf, out);
       for (std::size_t s = 0; s < slots; ++s)
         for (int p = p0; p < p0 + np; ++p) {
           ProbabilityType& e = out[s * pixels + p];
