@@ -1,5 +1,6 @@
 #include "analysis/ProbRecordWriter.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "analysis/ProbabilityFile.h"
@@ -7,7 +8,11 @@
 
 namespace pelora {
 
-ProbRecordWriter::ProbRecordWriter() : thread_([this] { Run(); }) {}
+ProbRecordWriter::ProbRecordWriter(int threads) {
+  const int n = std::max(1, threads);
+  threads_.reserve(static_cast<std::size_t>(n));
+  for (int w = 0; w < n; ++w) threads_.emplace_back([this, w, n] { Run(w, n); });
+}
 
 ProbRecordWriter::~ProbRecordWriter() {
   {
@@ -15,11 +20,11 @@ ProbRecordWriter::~ProbRecordWriter() {
     stop_ = true;
   }
   wake_.notify_all();
-  thread_.join();
+  for (std::thread& t : threads_) t.join();
 }
 
 void ProbRecordWriter::WaitIdle(std::unique_lock<std::mutex>& lock) {
-  idle_.wait(lock, [this] { return !pending_; });
+  idle_.wait(lock, [this] { return busy_ == 0; });
   if (error_) std::rethrow_exception(std::exchange(error_, nullptr));
 }
 
@@ -27,14 +32,15 @@ void ProbRecordWriter::Submit(std::vector<ProbabilityType>&& results, std::size_
                               std::size_t pixels, const std::vector<Target>& targets) {
   std::unique_lock<std::mutex> lock(mutex_);
   WaitIdle(lock);
-  // The buffer the thread is done with goes back to the caller for the next tile.
+  // The buffer the threads are done with goes back to the caller for the next tile.
   std::swap(results_, results);
   tile_ = tile;
   pixels_ = pixels;
   targets_ = targets;
-  pending_ = true;
+  busy_ = static_cast<int>(threads_.size());
+  ++generation_;
   lock.unlock();
-  wake_.notify_one();
+  wake_.notify_all();
 }
 
 void ProbRecordWriter::Finish() {
@@ -42,26 +48,32 @@ void ProbRecordWriter::Finish() {
   WaitIdle(lock);
 }
 
-void ProbRecordWriter::Run() {
+void ProbRecordWriter::Run(int worker, int workers) {
+  std::uint64_t seen = 0;
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
-    wake_.wait(lock, [this] { return pending_ || stop_; });
+    wake_.wait(lock, [&] { return generation_ != seen || stop_; });
     // A tile handed over is written even when a stop follows: Finish waits for it.
-    if (!pending_) return;
+    if (generation_ == seen) return;
+    seen = generation_;
     lock.unlock();
+    // Each file belongs to one thread, so its records stay in tile order; buffered
+    // writes to different files run side by side in the kernel.
     std::exception_ptr error;
     try {
       // A slot's entries are its record's bytes (see Records.h).
-      for (const Target& t : targets_)
-        AppendToFile(t.Staged, results_.data() + t.Slot * pixels_, pixels_ * kProbabilityRecordSize,
-                     tile_ == 0, t.Shown);
+      for (std::size_t k = static_cast<std::size_t>(worker); k < targets_.size();
+           k += static_cast<std::size_t>(workers)) {
+        const Target& t = targets_[k];
+        AppendToFile(t.Staged, results_.data() + t.Slot * pixels_,
+                     pixels_ * kProbabilityRecordSize, tile_ == 0, t.Shown);
+      }
     } catch (...) {
       error = std::current_exception();
     }
     lock.lock();
-    error_ = error;
-    pending_ = false;
-    idle_.notify_all();
+    if (error && !error_) error_ = error;
+    if (--busy_ == 0) idle_.notify_all();
   }
 }
 

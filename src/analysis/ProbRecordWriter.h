@@ -1,10 +1,13 @@
 #pragma once
-// The probability records of one tile written by a thread of their own while the
-// next tile is read and correlated. At most one tile waits: memory stays bounded by
-// two tiles' results whatever the size of the mosaic. Records go to the files they
-// are given, in tile order, exactly as the analysis would write them itself.
+// The probability records of one tile written by threads of their own while the
+// next tile is read and correlated; the files are shared out among the threads, as
+// one thread copying into the page cache is slower than the correlation on all cores.
+// At most one tile waits: memory stays bounded by two tiles' results whatever the
+// size of the mosaic. Records go to the files they are given, in tile order, exactly
+// as the analysis would write them itself.
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <mutex>
 #include <string>
@@ -23,7 +26,9 @@ class ProbRecordWriter {
     std::string Shown;     // the name messages give
   };
 
-  ProbRecordWriter();
+  // Four threads write as fast as this program computes on a machine of 16 cores.
+  static constexpr int kDefaultThreads = 4;
+  explicit ProbRecordWriter(int threads = kDefaultThreads);
   // Waits for the tile being written; an error it met is dropped (the caller is
   // already leaving, and whatever was staged is removed behind it).
   ~ProbRecordWriter();
@@ -38,17 +43,19 @@ class ProbRecordWriter {
   void Finish();
 
  private:
-  void Run();
+  void Run(int worker, int workers);
   void WaitIdle(std::unique_lock<std::mutex>& lock);
 
   std::mutex mutex_;
   std::condition_variable wake_, idle_;
-  bool pending_ = false, stop_ = false;
+  bool stop_ = false;
+  int busy_ = 0;                  // threads still writing the tile handed over
+  std::uint64_t generation_ = 0;  // tiles handed over so far
   std::vector<ProbabilityType> results_;
   std::size_t tile_ = 0, pixels_ = 0;
   std::vector<Target> targets_;
   std::exception_ptr error_;
-  std::thread thread_;
+  std::vector<std::thread> threads_;
 };
 
 }  // namespace pelora

@@ -33,21 +33,24 @@ std::string RecordOf(std::size_t tile, std::size_t slot) {
 // The records land in tile order, each slot in its own file, the first tile replacing
 // what the file held; the buffer handed back is the caller's to fill again.
 TEST(ProbRecordWriter, WritesEverySlotInTileOrder) {
-  test::TempDir dir;
-  const std::string a = dir / "a.part", b = dir / "b.part";
-  test::WriteBytes(a, "left over from an earlier run");
-  {
-    ProbRecordWriter writer;
-    // Slot 1 to the first file: the targets, not the slot order, choose the file.
-    const std::vector<ProbRecordWriter::Target> targets{{1, a, "A.prp"}, {0, b, "B.prp"}};
-    for (std::size_t tile = 0; tile < 3; ++tile) {
-      std::vector<ProbabilityType> results = TileResults(tile);
-      writer.Submit(std::move(results), tile, 4, targets);
+  for (int threads : {1, 2, 4}) {
+    SCOPED_TRACE(threads);
+    test::TempDir dir;
+    const std::string a = dir / "a.part", b = dir / "b.part";
+    test::WriteBytes(a, "left over from an earlier run");
+    {
+      ProbRecordWriter writer(threads);
+      // Slot 1 to the first file: the targets, not the slot order, choose the file.
+      const std::vector<ProbRecordWriter::Target> targets{{1, a, "A.prp"}, {0, b, "B.prp"}};
+      for (std::size_t tile = 0; tile < 3; ++tile) {
+        std::vector<ProbabilityType> results = TileResults(tile);
+        writer.Submit(std::move(results), tile, 4, targets);
+      }
+      writer.Finish();
     }
-    writer.Finish();
+    EXPECT_EQ(test::ReadBytes(a), RecordOf(0, 1) + RecordOf(1, 1) + RecordOf(2, 1));
+    EXPECT_EQ(test::ReadBytes(b), RecordOf(0, 0) + RecordOf(1, 0) + RecordOf(2, 0));
   }
-  EXPECT_EQ(test::ReadBytes(a), RecordOf(0, 1) + RecordOf(1, 1) + RecordOf(2, 1));
-  EXPECT_EQ(test::ReadBytes(b), RecordOf(0, 0) + RecordOf(1, 0) + RecordOf(2, 0));
 }
 
 // A write that fails is reported to the caller, naming the file, at the latest by Finish.
