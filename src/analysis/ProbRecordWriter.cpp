@@ -65,8 +65,8 @@ void ProbRecordWriter::Run(int worker, int workers) {
       for (std::size_t k = static_cast<std::size_t>(worker); k < targets_.size();
            k += static_cast<std::size_t>(workers)) {
         const Target& t = targets_[k];
-        AppendToFile(t.Staged, results_.data() + t.Slot * pixels_,
-                     pixels_ * kProbabilityRecordSize, tile_ == 0, t.Shown);
+        AppendToFile(t.Staged, results_.data() + t.Slot * pixels_, pixels_ * kProbabilityRecordSize,
+                     tile_ == 0, t.Shown);
       }
     } catch (...) {
       error = std::current_exception();
