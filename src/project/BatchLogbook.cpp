@@ -11,8 +11,8 @@ std::string FallbackLogbookName(const std::tm& now, const FormatSettings& format
 }
 
 BatchLogbook::BatchLogbook(const std::string& path, const std::string& startedAt,
-                           const std::string& refSpecFile)
-    : path_(path), out_(path, std::ios::binary | std::ios::trunc) {
+                           const std::string& refSpecFile, LineListener onLine)
+    : path_(path), out_(path, std::ios::binary | std::ios::trunc), onLine_(std::move(onLine)) {
   if (!out_) throw IoError(FileMessage(path, "logbook cannot be created"));
   Line("Logbook of batch processing, start:\t" + startedAt);
   Line("Reference spektrum file: \t" + refSpecFile);
@@ -34,6 +34,7 @@ void BatchLogbook::Line(const std::string& utf8) {
   out_ << Utf8ToCp1252(utf8) << "\r\n";
   out_.flush();
   if (!out_) throw IoError(FileMessage(path_, "logbook cannot be written"));
+  if (onLine_) onLine_(utf8);
 }
 
 void BatchLogbook::Close() {

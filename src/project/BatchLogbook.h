@@ -13,6 +13,7 @@
 //   <TAB>/data/s1/s_xy_0002_0001.spe
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "core/NumberFormat.h"
@@ -26,9 +27,11 @@ std::string FallbackLogbookName(const std::tm& now, const FormatSettings& format
 
 class BatchLogbook {
  public:
-  // Creates the file (replacing one of that name) and writes the two head lines.
+  using LineListener = std::function<void(const std::string& utf8)>;
+  // Creates the file (replacing one of that name) and writes the two head lines;
+  // `onLine` hears of every line once it is in the file.
   BatchLogbook(const std::string& path, const std::string& startedAt,
-               const std::string& refSpecFile);
+               const std::string& refSpecFile, LineListener onLine = nullptr);
   // The block of one entry: an empty line, the time it finished, the project, the tiles.
   void EntryBlock(const std::string& finishedAt, const BatchProcessingType& entry);
   // An error that ended an entry, below its block.
@@ -40,6 +43,7 @@ class BatchLogbook {
  private:
   std::string path_;
   std::ofstream out_;
+  LineListener onLine_;
 };
 
 }  // namespace pelora

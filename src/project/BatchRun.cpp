@@ -85,7 +85,7 @@ BatchRunResult RunBatch(Workspace& ws, Host& host, const BatchRunRequest& reques
     last = first + 1;
   }
 
-  BatchLogbook log(logbookFile, Now(ws), ws.RefSpecFile);
+  BatchLogbook log(logbookFile, Now(ws), ws.RefSpecFile, request.OnLogLine);
   result.Started = true;
   result.Logbook = logbookFile;
   for (std::size_t index = first; index < last; ++index) {
@@ -103,10 +103,13 @@ BatchRunResult RunBatch(Workspace& ws, Host& host, const BatchRunRequest& reques
     r.Project = entry.ProjectName;
     r.Tiles = entry.NoOfTiles;
     const double start = NowSeconds();
+    ProgressTapHost tap(host, [&request, index](const ProgressStep& step) {
+      if (request.OnProgress) request.OnProgress(index, step);
+    });
     // One sample that cannot be read or written must not cost the others their run:
     // its error goes to the logbook and the batch goes on.
     try {
-      AnalyseEntry(ws, host, request, entry, r);
+      AnalyseEntry(ws, tap, request, entry, r);
     } catch (const std::exception& e) {
       r.Error = e.what();
       // The workspace holds half of this sample: no project stays active for it, so a
@@ -130,7 +133,7 @@ BatchRunResult RunBatch(Workspace& ws, Host& host, const BatchRunRequest& reques
     // earlier one; such an entry gets no detection and no report.
     if (request.Mode != BatchMode::NoDetection && r.Analysed && r.Error.empty()) {
       try {
-        DetectParticles(ws, host, request, entry, r);
+        DetectParticles(ws, tap, request, entry, r);
       } catch (const std::exception& e) {
         r.Error = e.what();
         log.EntryError(r.Error);

@@ -11,6 +11,7 @@
 #include "analysis/CorrelationAnalysis.h"
 #include "core/Host.h"
 #include "core/Workspace.h"
+#include "project/ProgressTapHost.h"
 
 namespace pelora {
 
@@ -37,6 +38,10 @@ struct BatchRunRequest {
   // Told when an entry starts and when it is done (the batch window shows both).
   std::function<void(std::size_t index)> OnEntryStart;
   std::function<void(std::size_t index, const BatchEntryResult& result)> OnEntryDone;
+  // Each logbook line once it is in the file (without its line end), and each state
+  // text and progress step of the running entry (its tiles loaded, then analysed).
+  std::function<void(const std::string& line)> OnLogLine;
+  std::function<void(std::size_t index, const ProgressStep& step)> OnProgress;
 };
 
 struct BatchEntryResult {

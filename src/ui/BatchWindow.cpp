@@ -3,10 +3,13 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/NumberFormat.h"
 #include "project/BatchEntries.h"
@@ -38,7 +41,7 @@ std::string ResultText(const BatchEntryResult& r, char sep) {
 BatchWindow::BatchWindow(Desktop& desktop, QWidget* parent)
     : QWidget(parent, Qt::Window), desktop_(desktop) {
   setWindowTitle("Batch processing of MP analysis");
-  resize(1480, 480);
+  resize(1480, 720);
   auto* layout = new QVBoxLayout(this);
   auto* top = new QGridLayout();
   AddProject_BitBtn = new QPushButton("Add a project to the batch", this);
@@ -60,7 +63,34 @@ BatchWindow::BatchWindow(Desktop& desktop, QWidget* parent)
   ListView1->setHeaderLabels({"Project", "Directory", "No of files", "Files", "Result"});
   const int widths[] = {150, 400, 70, 512};
   for (int c = 0; c < 4; ++c) ListView1->setColumnWidth(c, widths[c]);
-  layout->addWidget(ListView1, 1);
+  layout->addWidget(ListView1, 2);
+
+  auto* progress = new QGridLayout();
+  EntriesProgressBar = new QProgressBar(this);
+  EntriesProgressBar->setFormat("%v of %m entries done");
+  EntriesProgressBar->setRange(0, 1);
+  EntriesProgressBar->setValue(0);
+  TileStateLabel = new QLabel(this);
+  TilesProgressBar = new QProgressBar(this);
+  TilesProgressBar->setFormat("%v of %m");
+  TilesProgressBar->setRange(0, 1);
+  TilesProgressBar->setValue(0);
+  progress->addWidget(new QLabel("Batch:", this), 0, 0);
+  progress->addWidget(EntriesProgressBar, 0, 1);
+  progress->addWidget(new QLabel("Entry:", this), 1, 0);
+  progress->addWidget(TilesProgressBar, 1, 1);
+  progress->addWidget(TileStateLabel, 1, 2);
+  progress->setColumnStretch(1, 1);
+  progress->setColumnStretch(2, 1);
+  layout->addLayout(progress);
+
+  LogbookLabel = new QLabel("Logbook", this);
+  LogbookMemo = new QPlainTextEdit(this);
+  LogbookMemo->setReadOnly(true);
+  LogbookMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
+  LogbookMemo->setTabStopDistance(8 * LogbookMemo->fontMetrics().horizontalAdvance(' '));
+  layout->addWidget(LogbookLabel);
+  layout->addWidget(LogbookMemo, 3);
 
   auto* runs = new QGridLayout();
   RunBatchNoMPBitBtn = new QPushButton("Run batch - no MP-detection", this);
@@ -160,20 +190,44 @@ void BatchWindow::Run(BatchMode mode) {
   request.SelectedRef = main.SelectedListRow();
   const char sep = desktop_.ws.Format.DecimalSeparator;
   request.OnEntryStart = [this](std::size_t index) {
+    EntriesProgressBar->setValue(static_cast<int>(index));
+    TilesProgressBar->setValue(0);
+    TileStateLabel->clear();
     if (QTreeWidgetItem* item = ListView1->topLevelItem(static_cast<int>(index))) {
       ListView1->setFocus();
       ListView1->setCurrentItem(item);
       item->setText(kResultColumn, "Running");
     }
   };
+  request.OnProgress = [this](std::size_t index, const ProgressStep& step) {
+    // The core counts its steps (tiles loaded, tiles analysed, the detection's stages)
+    // from 0 up to the last one's index; the bar counts them from 1.
+    TilesProgressBar->setRange(0, step.Max + 1);
+    TilesProgressBar->setValue(std::clamp(step.Position + 1, 0, step.Max + 1));
+    TileStateLabel->setText(Q(step.State));
+    if (QTreeWidgetItem* item = ListView1->topLevelItem(static_cast<int>(index)))
+      item->setText(kResultColumn, QString("Running: %1 (%2 of %3)")
+                                       .arg(Q(step.State))
+                                       .arg(TilesProgressBar->value())
+                                       .arg(TilesProgressBar->maximum()));
+  };
   request.OnEntryDone = [this, sep](std::size_t index, const BatchEntryResult& r) {
+    EntriesProgressBar->setValue(static_cast<int>(index) + 1);
     if (QTreeWidgetItem* item = ListView1->topLevelItem(static_cast<int>(index))) {
       item->setText(kResultColumn, Q(ResultText(r, sep)));
       item->setToolTip(kResultColumn, Q(ResultText(r, sep)));  // an error is longer than the column
     }
   };
+  request.OnLogLine = [this](const std::string& line) { LogbookMemo->appendPlainText(Q(line)); };
   for (int k = 0; k < ListView1->topLevelItemCount(); ++k)
     ListView1->topLevelItem(k)->setText(kResultColumn, QString());
+  EntriesProgressBar->setRange(0, std::max(1, ListView1->topLevelItemCount()));
+  EntriesProgressBar->setValue(0);
+  TilesProgressBar->setRange(0, 1);
+  TilesProgressBar->setValue(0);
+  TileStateLabel->clear();
+  LogbookMemo->clear();
+  LogbookLabel->setText("Logbook");
   SetRunning(true);
   struct Idle {
     BatchWindow* w;
@@ -181,6 +235,7 @@ void BatchWindow::Run(BatchMode mode) {
   } idle{this};
   lastRun_ = RunBatchBitBtnClick(desktop_.ws, desktop_.host, request);
   if (!lastRun_.Started) return;
+  LogbookLabel->setText("Logbook " + Q(lastRun_.Logbook));
   // The workspace holds the last entry's sample: the main window shows it.
   if (!desktop_.ws.ProjectFileName.empty()) main.SetProjectCaption(desktop_.ws.ProjectFileName);
   int failed = 0;

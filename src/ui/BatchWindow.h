@@ -1,12 +1,15 @@
 #pragma once
 // "Batch processing of MP analysis": the list of mosaics with their projects, the
 // library they share, the three run buttons and the interrupt. The run goes through
-// the batch core; the window shows each entry's progress and outcome.
+// the batch core; the window shows each entry's outcome, the progress over the
+// entries and over the running entry's tiles, and the logbook as it is written.
 #include <QWidget>
 
 #include "project/BatchRun.h"
 
 class QLabel;
+class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 class QTreeWidget;
 
@@ -39,6 +42,11 @@ class BatchWindow : public QWidget {
   QPushButton* RunBatchKOLpipelineBitBtn;
   QPushButton* BitBtn1;
   QPushButton* CloseBitBtn;
+  QProgressBar* EntriesProgressBar;  // entries done of all
+  QLabel* TileStateLabel;            // what the running entry does
+  QProgressBar* TilesProgressBar;    // the tile it is at, of its tiles
+  QLabel* LogbookLabel;
+  QPlainTextEdit* LogbookMemo;  // the logbook's lines, read only
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -2,6 +2,8 @@
 
 #include <QLabel>
 #include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
@@ -36,15 +38,11 @@ DemoSample SmallSample(const std::string& folder, std::uint32_t seed) {
   return WriteDemoSample(folder, o);
 }
 
-// Two samples from the window: the first has lost a tile, is logged and skipped; the
-// second is analysed, saved, searched for particles and reported.
-TEST(BatchWindow, ABrokenEntryIsLoggedAndTheBatchGoesOn) {
-  DesktopFixture f;
-  const DemoSample a = SmallSample(f.dir / "a", 1), b = SmallSample(f.dir / "b", 2);
+// The batch window opened from the menu with the library of `a` and the entries `a`, `b`.
+ui::BatchWindow& BatchOf(DesktopFixture& f, const DemoSample& a, const DemoSample& b) {
   f.desktop->Main->Batchprocessing1->trigger();
   ui::BatchWindow& w = *f.desktop->Batch;
-  ASSERT_TRUE(w.isVisible());
-
+  EXPECT_TRUE(w.isVisible());
   f.host.OpenAnswers.push_back({a.LibraryFile});
   f.host.ReferenceModesAnswers.push_back(ReferenceModesChoice{"A", "A"});
   QTest::mouseClick(w.AddRefSpec_BitBtn, Qt::LeftButton);
@@ -54,17 +52,43 @@ TEST(BatchWindow, ABrokenEntryIsLoggedAndTheBatchGoesOn) {
     f.host.SaveAnswers.push_back(std::filesystem::path(s->TileFiles[0]).parent_path() / "p.ini");
     QTest::mouseClick(w.AddProject_BitBtn, Qt::LeftButton);
   }
+  return w;
+}
+
+// Two samples from the window: the first has lost a tile, is logged and skipped; the
+// second is analysed, saved, searched for particles and reported.
+TEST(BatchWindow, ABrokenEntryIsLoggedAndTheBatchGoesOn) {
+  DesktopFixture f;
+  const DemoSample a = SmallSample(f.dir / "a", 1), b = SmallSample(f.dir / "b", 2);
+  ui::BatchWindow& w = BatchOf(f, a, b);
   ASSERT_EQ(w.ListView1->topLevelItemCount(), 2);
   EXPECT_EQ(w.ListView1->topLevelItem(0)->text(2).toStdString(), "2");
   std::filesystem::remove(a.TileFiles[1]);
 
   const std::string logbook = f.dir / "run.prn";
   f.host.SaveAnswers.push_back(logbook);
+  // What the window shows at each step of the second entry: the entries done, the
+  // tile its analysis is at, and the logbook as far as it is written.
+  std::vector<int> tilesSeen;
+  bool firstLoggedBeforeSecondRan = false;
   f.host.OnProcessEvents = [&](int call) {
     if (call == 12) ShotOf(w, "batch_running");
+    if (w.ListView1->currentItem() != w.ListView1->topLevelItem(1)) return;
+    EXPECT_EQ(w.EntriesProgressBar->value(), 1);
+    EXPECT_EQ(w.ListView1->topLevelItem(1)->text(4).left(7).toStdString(), "Running");
+    EXPECT_TRUE(w.BitBtn1->isEnabled());
+    firstLoggedBeforeSecondRan |= w.LogbookMemo->toPlainText().contains("Error:\t");
+    if (!w.TileStateLabel->text().startsWith("Matching tile ")) return;
+    EXPECT_EQ(w.TilesProgressBar->maximum(), 2);
+    tilesSeen.push_back(w.TilesProgressBar->value());
+    EXPECT_TRUE(w.ListView1->topLevelItem(1)->text(4).endsWith(
+        QString(" (%1 of 2)").arg(w.TilesProgressBar->value())));
   };
   QTest::mouseClick(w.RunBatchVEXpipelineBitBtn, Qt::LeftButton);
   f.host.OnProcessEvents = nullptr;
+  EXPECT_TRUE(firstLoggedBeforeSecondRan);
+  EXPECT_EQ(tilesSeen, (std::vector<int>{1, 2}));
+  EXPECT_EQ(w.EntriesProgressBar->value(), 2);
   const BatchRunResult& run = w.LastRun();
   ASSERT_EQ(run.Entries.size(), 2u);
   EXPECT_TRUE(run.Entries[0].Failed());
@@ -80,8 +104,37 @@ TEST(BatchWindow, ABrokenEntryIsLoggedAndTheBatchGoesOn) {
   const std::string log = Bytes(logbook);
   EXPECT_NE(log.find("Project:\t" + (f.dir / "a/p.ini")), std::string::npos);
   EXPECT_NE(log.find("Project:\t" + (f.dir / "b/p.ini")), std::string::npos);
+  // The window's view holds the logbook line for line (the paths are plain ASCII).
+  QString file = QString::fromStdString(log);
+  file.replace("\r\n", "\n");
+  EXPECT_EQ(w.LogbookMemo->toPlainText() + "\n", file);
+  EXPECT_TRUE(w.LogbookMemo->isReadOnly());
   EXPECT_TRUE(w.RunBatchNoMPBitBtn->isEnabled());
   EXPECT_FALSE(w.BitBtn1->isEnabled());
+}
+
+// "Interrupt after curent batch" pressed while the first entry runs: that entry is
+// finished and logged, the second is not started.
+TEST(BatchWindow, InterruptFinishesTheRunningEntryOnly) {
+  DesktopFixture f;
+  const DemoSample a = SmallSample(f.dir / "a", 1), b = SmallSample(f.dir / "b", 2);
+  ui::BatchWindow& w = BatchOf(f, a, b);
+  f.host.SaveAnswers.push_back(f.dir / "run.prn");
+  f.host.ConfirmAnswers.push_back(true);
+  f.host.OnProcessEvents = [&](int call) {
+    if (call == 3) QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+  };
+  QTest::mouseClick(w.RunBatchNoMPBitBtn, Qt::LeftButton);
+  f.host.OnProcessEvents = nullptr;
+  EXPECT_TRUE(w.LastRun().Interrupted);
+  ASSERT_EQ(w.LastRun().Entries.size(), 1u);
+  EXPECT_EQ(w.ListView1->topLevelItem(0)->text(4).left(8).toStdString(), "Analysed");
+  EXPECT_TRUE(w.ListView1->topLevelItem(1)->text(4).isEmpty());
+  EXPECT_EQ(w.EntriesProgressBar->value(), 1);
+  const QString log = w.LogbookMemo->toPlainText();
+  EXPECT_TRUE(log.contains(QString::fromStdString(f.dir / "a/p.ini")));
+  EXPECT_FALSE(log.contains(QString::fromStdString(f.dir / "b/p.ini")));
+  EXPECT_TRUE(f.host.ConfirmAnswers.empty());
 }
 
 // The pipeline export of an analysed project equals the command line's; a review loads
