@@ -89,6 +89,9 @@ MPmapWindow::MPmapWindow(Desktop& desktop, QWidget* parent)
   legendColumn->addElement(1, 0, new QCPLayoutElement(autoMPChart));
   legendColumn->setRowStretchFactor(0, 0.001);
   legendColumn->setRowStretchFactor(1, 1);
+  // The legend draws its border on its outer edge: a column flush with the widget's
+  // right side would lose that line, and one flush with the axis would touch the map.
+  legendColumn->setMargins(QMargins(8, 0, 6, 0));
   autoMPChart->plotLayout()->setColumnStretchFactor(1, 0.001);
   autoMPChart->legend->setBrush(QBrush(CarbonBase()));
   autoMPChart->legend->setTextColor(CarbonText());
