@@ -51,6 +51,27 @@ namespace pelora::ui {
 
 namespace {
 
+// (MapX, MapY) set to a pixel for as long as it lives, then put back.
+class PixelShown {
+ public:
+  PixelShown(Workspace& ws, const std::optional<std::pair<int, int>>& pixel)
+      : ws_(ws), x_(ws.MapX), y_(ws.MapY) {
+    if (!pixel) return;
+    ws.MapX = pixel->first;
+    ws.MapY = pixel->second;
+  }
+  ~PixelShown() {
+    ws_.MapX = x_;
+    ws_.MapY = y_;
+  }
+  PixelShown(const PixelShown&) = delete;
+  PixelShown& operator=(const PixelShown&) = delete;
+
+ private:
+  Workspace& ws_;
+  int x_, y_;
+};
+
 QPushButton* Button(const QString& caption, QWidget* parent) {
   auto* b = new QPushButton(caption, parent);
   b->setMinimumHeight(26);
@@ -700,8 +721,15 @@ void MainWindow::UpdateMapWithNewWaveNumberClick() {
 
 void MainWindow::RedrawMapSeries() {
   EnsureDerivatives(ws_);  // the mosaic load leaves the last tile's for this view
-  SpectrumChart::SetPoints(SpecAChart->MapSpec, MapSpectrumPoints(ws_, false));
+  const SeriesPoints upper = MapSpectrumPoints(ws_, false);
+  SpectrumChart::SetPoints(SpecAChart->MapSpec, upper);
   SpectrumChart::SetPoints(SpecBChart->MapSpec, MapSpectrumPoints(ws_, true));
+  shownPixel_.reset();
+  if (!upper.x.empty() && ws_.nFPAtile < ws_.FPAtiles.size()) {
+    const auto& tile = ws_.FPAtiles[ws_.nFPAtile];
+    shownPixel_ = std::pair{static_cast<int>(tile.iZero) + ws_.TileI,
+                            static_cast<int>(tile.jZero) + ws_.TileJ};
+  }
 }
 
 void MainWindow::MapSpectrumUpdate() {
@@ -793,8 +821,13 @@ void MainWindow::ChoseRefSpecCheckListBoxClick() {
   if (ws_.ProbMapLoaded) {
     LoadProb(ws_, ws_.SelRefSpec, static_cast<std::size_t>(ChoseRefSpecCheckListBox->count()));
     UpdateProbMap(false);
-    StringGridCorUpdate();
-    desktop_.HeatMap->SetScore(ProbScoreText(ws_));
+    {
+      // The grid and the score tell of the pixel the charts show; the selection stays
+      // as it is (a half-read pixel entry keeps its new x).
+      PixelShown shown(ws_, shownPixel_);
+      StringGridCorUpdate();
+      desktop_.HeatMap->SetScore(ProbScoreText(ws_));
+    }
     ChoseRefSpecCheckListBox->setFocus();
   }
   if (!ws_.RefSpec.empty()) ws_.SelectedWaveNo = PickedWaveNo(ws_, ws_.SelectedWaveNo, 1);
@@ -851,12 +884,13 @@ void MainWindow::SpectrumAreaSelectUpdate() {
       allB = CheckedRefPoints(ws_, checks, true);
     }
     // Each checked reference is a curve of its own: merged into one series, the
-    // references' points zig-zag between them at every wavenumber.
+    // references' points zig-zag between them at every wavenumber. The highlighted one
+    // is the thick curve already; a twin in its library colour would name it twice.
     std::vector<SpectrumChart::ReferenceCurve> curvesA, curvesB;
     if (showAll) {
       const std::vector<bool> checks = ListChecks();
       for (std::size_t r = 0; r < ws_.RefSpec.size() && r < checks.size(); ++r) {
-        if (!checks[r]) continue;
+        if (!checks[r] || r == ws_.SelRefSpec) continue;
         const auto& c = ws_.RefSpec[r].c;
         const QColor colour(c[0], c[1], c[2]);
         const QString name = Q(ws_.RefSpec[r].Heading);
@@ -1076,6 +1110,7 @@ void MainWindow::RestoreChecksSpeedButtonClick() {
 void MainWindow::DrawSpectra() {
   SpectrumChart::SetPoints(SpecAChart->MapSpec, SingleSpecPoints(ws_, false));
   SpectrumChart::SetPoints(SpecBChart->MapSpec, SingleSpecPoints(ws_, true));
+  shownPixel_.reset();
   SpecChartsClick();
 }
 

@@ -4,6 +4,8 @@
 // controls, call the core and show what the command changed.
 #include <QMainWindow>
 #include <functional>
+#include <optional>
+#include <utility>
 
 #include "PeloraVersion.h"
 #include "core/Workspace.h"
@@ -244,6 +246,10 @@ class MainWindow : public QMainWindow {
   int lastScaleChoice_ = 0;  // the remembered scaling choice
   int lastOrderChoice_ = 1;
   bool loadingList_ = false;
+  // The map pixel whose spectrum the charts show (none: no pixel's, e.g. a single
+  // spectrum read from a file). It differs from (MapX, MapY) after a pixel entry whose
+  // first cell was read and whose second was not.
+  std::optional<std::pair<int, int>> shownPixel_;
 };
 
 }  // namespace pelora::ui

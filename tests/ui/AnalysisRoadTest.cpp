@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <qcustomplot.h>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -8,6 +9,7 @@
 
 #include "DemoDesktop.h"
 #include "QtTestEnvironment.h"
+#include "core/NumberFormat.h"
 #include "demo/DemoSample.h"
 #include "ui/HeatMapWindow.h"
 #include "ui/MainWindow.h"
@@ -61,6 +63,38 @@ TEST(AnalysisRoad, AListClickAfterTheAnalysisShowsThatReferencesMap) {
   const std::string prob = f.ws.ProbFiles.at(1);
   w.close();
   EXPECT_FALSE(std::filesystem::exists(prob));
+}
+
+// A pixel entry whose y is no number keeps its new x, while the charts stay on the pixel
+// shown before: a list click then fills the grid and the score for that pixel.
+TEST(AnalysisRoad, AListClickScoresThePixelTheChartsShow) {
+  DesktopFixture f;
+  LoadDemo(f, "demo", 2, 1, 16, 120);
+  ui::MainWindow& w = *f.desktop->Main;
+  f.host.SaveAnswers.push_back(std::nullopt);
+  QTest::mouseClick(w.AnalyzeForProbabilityBitBtn, Qt::LeftButton);
+  ASSERT_TRUE(f.ws.ProbMapLoaded);
+  auto enter = [&](const char* x, const char* y) {
+    w.ShowSpecForPixelStringGrid->SetCell(0, 0, x);
+    w.ShowSpecForPixelStringGrid->SetCell(1, 0, y);
+    QTest::mouseClick(w.ShowSpectrumSpeedButton, Qt::LeftButton);
+  };
+  enter("5", "6");
+  enter("20", "x");
+  ASSERT_EQ(f.host.Messages.size(), 1u);
+  ASSERT_EQ(f.ws.MapX, 20);
+  ASSERT_TRUE(f.ws.RefSpec.at(1).ra[0]);
+
+  w.ChoseRefSpecCheckListBox->setCurrentRow(1);
+  EXPECT_EQ(f.ws.MapX, 20);  // the selection itself stays
+  EXPECT_EQ(f.ws.MapY, 6);
+  const ProbabilityType &shown = f.ws.ProbMap.At(5, 6), &entered = f.ws.ProbMap.At(20, 6);
+  ASSERT_NE(shown.meanProb, entered.meanProb);
+  const char sep = f.ws.Format.DecimalSeparator;
+  EXPECT_EQ(f.desktop->HeatMap->ProbScoreLabel->text().toStdString(),
+            FormatFixed(shown.meanProb, 4, sep));
+  EXPECT_EQ(w.StringGridCorrelations->CellText(0, 1), FormatFixed(shown.rPearson[0][0], 3, sep));
+  EXPECT_EQ(w.StringGridCorrelations->CellText(1, 1), FormatFixed(shown.Slope[0][0], 3, sep));
 }
 
 // "Abort process" during an analysis: the state says so and where, and the caption

@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 
 #include "DemoDesktop.h"
 #include "QtTestEnvironment.h"
@@ -16,8 +17,18 @@
 namespace pelora::test {
 namespace {
 
+// The names in a chart's legend, in its order.
+std::vector<std::string> LegendNames(QCustomPlot& chart) {
+  std::vector<std::string> names;
+  for (int i = 0; i < chart.legend->itemCount(); ++i)
+    if (auto* item = qobject_cast<QCPPlottableLegendItem*>(chart.legend->item(i)))
+      names.push_back(item->plottable()->name().toStdString());
+  return names;
+}
+
 // "Show all checked reference spec": one curve per checked reference, each in its
-// library colour, named in the legend, and each running along the wavenumbers.
+// library colour, named in the legend, and each running along the wavenumbers; the
+// highlighted reference is the thick curve, drawn and named once.
 TEST(SpectrumCurves, OneCurvePerCheckedReference) {
   DesktopFixture f;
   LoadDemo(f, "d", 1, 1, 16, 150);
@@ -25,12 +36,14 @@ TEST(SpectrumCurves, OneCurvePerCheckedReference) {
   ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
   w.ChoseRefSpecCheckListBox->item(2)->setCheckState(Qt::Unchecked);
   w.ShowOneManyRefSpecRadioGroup->Item(1)->click();
+  w.ChoseRefSpecCheckListBox->setCurrentRow(1);  // a checked one
+  ASSERT_EQ(f.ws.SelRefSpec, 1u);
 
   const auto& curves = w.SpecAChart->ReferenceCurves();
-  ASSERT_EQ(curves.size(), f.ws.RefSpec.size() - 1);
+  ASSERT_EQ(curves.size(), f.ws.RefSpec.size() - 2);
   std::size_t k = 0;
   for (std::size_t r = 0; r < f.ws.RefSpec.size(); ++r) {
-    if (r == 2) continue;
+    if (r == 2 || r == 1) continue;
     const QCPGraph* g = curves[k++];
     EXPECT_EQ(g->name().toStdString(), f.ws.RefSpec[r].Heading);
     const auto& c = f.ws.RefSpec[r].c;
@@ -44,12 +57,14 @@ TEST(SpectrumCurves, OneCurvePerCheckedReference) {
   }
   EXPECT_EQ(w.SpecAChart->RefAll->dataCount(), 0);
   EXPECT_EQ(w.SpecBChart->ReferenceCurves().size(), curves.size());
-  // The legend names the map spectrum, the highlighted reference and every curve.
-  int named = 0;
-  for (int i = 0; i < w.SpecAChart->legend->itemCount(); ++i)
-    named += w.SpecAChart->legend->item(i) != nullptr;
-  EXPECT_EQ(named, static_cast<int>(curves.size()) + 2);
-  EXPECT_EQ(w.SpecAChart->RefOne->name().toStdString(), f.ws.RefSpec[f.ws.SelRefSpec].Heading);
+  // The legend names the map spectrum and every checked reference, each once.
+  for (ui::SpectrumChart* c : {w.SpecAChart, w.SpecBChart}) {
+    std::vector<std::string> names = LegendNames(*c);
+    EXPECT_EQ(names.size(), curves.size() + 2);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end());
+  }
+  EXPECT_EQ(w.SpecAChart->RefOne->name().toStdString(), f.ws.RefSpec[1].Heading);
   w.resize(1500, 900);
   ShotOf(*w.SpecAChart->parentWidget(), "spectra_all_checked");
 
