@@ -7,20 +7,24 @@
 
 #include "cli/CliContext.h"
 #include "cli/JsonOutput.h"
+#include "core/ReportSettings.h"
 #include "core/Workspace.h"
 #include "reports/SampleReport.h"
 
 namespace pelora {
 
 struct ReportCliOptions {
-  std::string SizeEdges;  // "10,20,50" in µm; empty: the defaults
-  double FibreRatio = 3.0;
+  std::string SizeEdges;             // "10,20,50" in µm; empty: the user's settings
+  std::optional<double> FibreRatio;  // none: the user's settings
   std::string Pipeline = "vex";
   bool AllParticles = false;
-  ReportOptions Resolved() const;
+  // The options over `settings`, the report settings of the user (UserReport.ini, as the
+  // options window keeps them) for what is not given.
+  ReportOptions Resolved(const ReportSettings& settings) const;
 };
 
-// --size-edges, --fibre-ratio, --pipeline, --all-particles.
+// --size-edges, --fibre-ratio, --pipeline, --all-particles; the edges and the ratio are
+// checked as they are read, before any file is.
 void AddReportOptions(CLI::App& cmd, ReportCliOptions& o);
 
 // Loads the project and gives it its particles: read from pmp when given, else found by
@@ -28,7 +32,7 @@ void AddReportOptions(CLI::App& cmd, ReportCliOptions& o);
 void LoadProjectWithParticles(Workspace& ws, CliContext& ctx, const std::string& project,
                               const std::string& pmp, const ReportCliOptions& o);
 
-// The report of a loaded sample (options: o.Resolved(), taken before any file is read): its sidecar
+// The report of a loaded sample (options: o.Resolved(ws.Report)): its sidecar
 // (sampleFile, or the one beside the project), its blank (blankProject, or the sidecar's), loaded
 // into `blankWs` when there is one.
 SampleReport ReportOfProject(const Workspace& ws, CliContext& ctx, const std::string& sampleFile,

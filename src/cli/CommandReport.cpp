@@ -1,12 +1,13 @@
 // pelora-cli report --project P.ini [--sample S.json] [--blank B.ini] --out DIR: the sample's
 // report for publication: the summary by polymer, size class and shape as CSV and JSON, the
 // particles with their Feret diameters, their outlines as GeoJSON, the probability maps as
-// one ENVI image, and the page that shows it all.
+// one ENVI image, the map and the charts as PNG and SVG, and the page that shows it all.
 #include <cstdio>
 #include <memory>
 
 #include "PeloraVersion.h"
 #include "cli/CliReports.h"
+#include "figures/ReportFigures.h"
 #include "reports/TidyTables.h"
 
 namespace pelora {
@@ -17,19 +18,14 @@ struct ReportArgs {
   ReportCliOptions Options;
 };
 
-// The figures the page shows; none yet. The figures layer hands its PNG or SVG files in here.
-std::vector<HtmlFigure> ReportFigures(const Workspace&, const SampleReport&, const std::string&) {
-  return {};
-}
-
 void RunReport(CliContext& ctx, const ReportArgs& a) {
-  const ReportOptions options = a.Options.Resolved();
   Workspace ws, blankWs;
   LoadProjectWithParticles(ws, ctx, a.Project, a.Pmp, a.Options);
+  const ReportOptions options = a.Options.Resolved(ws.Report);
   const SampleReport report =
       ReportOfProject(ws, ctx, a.Sample, a.Blank, a.BlankPmp, a.Options, options, blankWs);
   const std::vector<std::string> written =
-      WriteSampleReport(ws, report, a.Out, PELORA_VERSION, ReportFigures(ws, report, a.Out));
+      figures::WriteReportWithFigures(ws, report, a.Out, PELORA_VERSION);
   if (ctx.Json) {
     Json rows = Json::array();
     for (const SummaryRow& r : report.Rows) rows.push_back(SummaryRowJson(r));

@@ -17,12 +17,12 @@ struct SummaryArgs {
 };
 
 void RunSummary(CliContext& ctx, const SummaryArgs& a) {
-  const ReportOptions options = a.Options.Resolved();
   std::string rows;
   std::size_t count = 0;
   for (const std::string& project : a.Projects) {
     Workspace ws, blankWs;
     LoadProjectWithParticles(ws, ctx, project, "", a.Options);
+    const ReportOptions options = a.Options.Resolved(ws.Report);
     const SampleReport report = ReportOfProject(ws, ctx, "", "", "", a.Options, options, blankWs);
     rows += TidyCsvRows(report.Rows);
     count += report.Rows.size();

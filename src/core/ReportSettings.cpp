@@ -11,8 +11,6 @@ namespace pelora {
 
 namespace {
 
-constexpr const char* kEdgesField = "Size class edges (\u00b5m)";
-constexpr const char* kRatioField = "Fibre ratio";
 constexpr const char* kEdgesKey = "SizeClassEdgesUm";
 constexpr const char* kRatioKey = "FibreRatio";
 
@@ -20,8 +18,9 @@ std::string Shown(double v) {
   return FormatGeneral(v, '.');
 }
 
-void CheckEdges(const std::vector<double>& edges) {
-  const std::string field = kEdgesField;
+}  // namespace
+
+void CheckSizeClassEdges(const std::vector<double>& edges, const std::string& field) {
   if (edges.empty()) throw RangeError(field + ": at least one edge is needed");
   if (edges.size() > kMaxSizeClassEdges)
     throw RangeError(field + ": " + std::to_string(edges.size()) + " edges, at most " +
@@ -30,19 +29,17 @@ void CheckEdges(const std::vector<double>& edges) {
     if (!std::isfinite(edges[k]) || edges[k] <= 0)
       throw RangeError(field + ": " + Shown(edges[k]) + " is not above 0");
     if (k > 0 && edges[k] <= edges[k - 1])
-      throw RangeError(field + ": the edges must increase, and " + Shown(edges[k]) + " follows " +
+      throw RangeError(field + ": the edges must ascend, and " + Shown(edges[k]) + " follows " +
                        Shown(edges[k - 1]));
   }
 }
 
-void CheckRatio(double ratio) {
+void CheckFibreRatio(double ratio, const std::string& field) {
   if (!std::isfinite(ratio) || ratio <= 1)
-    throw RangeError(std::string(kRatioField) + ": " + Shown(ratio) + " is not above 1");
+    throw RangeError(field + ": " + Shown(ratio) + " is not above 1");
 }
 
-}  // namespace
-
-std::vector<double> ParseSizeClassEdges(const std::string& text) {
+std::vector<double> ParseSizeClassEdges(const std::string& text, const std::string& field) {
   std::vector<double> edges;
   std::string part;
   auto take = [&] {
@@ -51,7 +48,7 @@ std::vector<double> ParseSizeClassEdges(const std::string& text) {
     if (t.empty()) return;
     // Only a decimal point: the comma separates the edges.
     if (t.find(',') != std::string::npos || !TryParseFloat(t))
-      throw ConvertError(std::string(kEdgesField) + ": '" + t + "' is not a number");
+      throw ConvertError(field + ": '" + t + "' is not a number");
     edges.push_back(*TryParseFloat(t));
   };
   for (char c : text) {
@@ -61,7 +58,7 @@ std::vector<double> ParseSizeClassEdges(const std::string& text) {
       part += c;
   }
   take();
-  CheckEdges(edges);
+  CheckSizeClassEdges(edges, field);
   return edges;
 }
 
@@ -72,15 +69,15 @@ std::string FormatSizeClassEdges(const std::vector<double>& edges) {
 }
 
 double ParseFibreRatio(const std::string& text, char sep) {
-  const double ratio = ParseFloatStrict(text, sep, kRatioField);
-  CheckRatio(ratio);
+  const double ratio = ParseFloatStrict(text, sep, kFibreRatioField);
+  CheckFibreRatio(ratio);
   return ratio;
 }
 
 void CheckReportSettings(const ReportSettings& settings, const std::string& where) {
   try {
-    CheckEdges(settings.sizeClassEdgesUm);
-    CheckRatio(settings.fibreRatio);
+    CheckSizeClassEdges(settings.sizeClassEdgesUm);
+    CheckFibreRatio(settings.fibreRatio);
   } catch (const RangeError& e) {
     throw RangeError(FileMessage(where, e.what()));
   }

@@ -24,11 +24,22 @@ struct ReportSettings {
 constexpr const char* kReportSettingsFileName = "UserReport.ini";
 constexpr std::size_t kMaxSizeClassEdges = 64;
 
+constexpr const char* kSizeClassEdgesField = "Size class edges (\u00b5m)";
+constexpr const char* kFibreRatioField = "Fibre ratio";
+
+// The rules above, the one check of them for the options window, the settings file, the
+// command line and the report itself: RangeError starting with `field` (the field, option
+// or file the value came from).
+void CheckSizeClassEdges(const std::vector<double>& edges,
+                         const std::string& field = kSizeClassEdgesField);
+void CheckFibreRatio(double ratio, const std::string& field = kFibreRatioField);
+
 // "10, 20, 50": numbers with a decimal point, between them commas (or semicolons or
 // blanks). ConvertError for a part that is not a number, RangeError for an edge that
 // is not above 0 or not above the one before it, for no edge or too many; each message
 // names the field and the value.
-std::vector<double> ParseSizeClassEdges(const std::string& text);
+std::vector<double> ParseSizeClassEdges(const std::string& text,
+                                        const std::string& field = kSizeClassEdgesField);
 // "10,20,50" (general form, decimal point), as ParseSizeClassEdges reads it back.
 std::string FormatSizeClassEdges(const std::vector<double>& edges);
 // The ratio in the user's decimal separator; ConvertError for text, RangeError for a

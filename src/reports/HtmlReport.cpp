@@ -1,5 +1,6 @@
 #include "reports/HtmlReport.h"
 
+#include <algorithm>
 #include <map>
 
 #include "core/BinaryIO.h"
@@ -135,13 +136,16 @@ std::string HtmlReportPage(const HtmlReportInput& in) {
   h += "<h1>" + HtmlEscape(title) + "</h1>\n";
   h += "<p class=\"note\">Written by Pelora " + HtmlEscape(in.Version) + "</p>\n";
 
-  if (!in.Figures.empty()) {
+  const bool anyShown = std::any_of(in.Figures.begin(), in.Figures.end(),
+                                    [](const HtmlFigure& f) { return f.OnPage; });
+  if (anyShown) {
     h += "<h2>Figures</h2>\n";
     for (const HtmlFigure& f : in.Figures)
-      h += "<figure><img src=\"" +
-           (f.Bytes.empty() ? ImageDataUri(f.File) : ImageDataUri(f.File, f.Bytes)) + "\" alt=\"" +
-           HtmlEscape(f.Caption) + "\"><figcaption>" + HtmlEscape(f.Caption) +
-           "</figcaption></figure>\n";
+      if (f.OnPage)
+        h += "<figure><img src=\"" +
+             (f.Bytes.empty() ? ImageDataUri(f.File) : ImageDataUri(f.File, f.Bytes)) +
+             "\" alt=\"" + HtmlEscape(f.Caption) + "\"><figcaption>" + HtmlEscape(f.Caption) +
+             "</figcaption></figure>\n";
   }
 
   // Per polymer first: what a reader looks for before the classes.

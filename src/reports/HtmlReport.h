@@ -13,10 +13,12 @@ namespace pelora {
 // An image the caller drew (PNG, JPEG or SVG, told by the extension of File) and its caption.
 // With Bytes empty the image is read from File; otherwise Bytes are the image, and File only
 // names it (WriteSampleReport then writes it into the report folder under that file name).
+// A figure not OnPage is only written beside the page: the SVG of a PNG the page shows.
 struct HtmlFigure {
   std::string File;
   std::string Caption;
   std::string Bytes = {};
+  bool OnPage = true;
 };
 
 struct HtmlReportInput {

@@ -6,6 +6,14 @@
 
 namespace pelora {
 
+ReportOptions ReportOptionsOf(const ReportSettings& settings, bool includeNatural) {
+  ReportOptions r;
+  r.SizeEdges = settings.sizeClassEdgesUm;
+  r.FibreRatio = settings.fibreRatio;
+  r.IncludeNatural = includeNatural;
+  return r;
+}
+
 std::vector<ReportParticle> ReportParticlesOf(const Workspace& ws, const ReportOptions& options) {
   const std::vector<double> edges =
       options.SizeEdges.empty() ? DefaultSizeEdges() : options.SizeEdges;

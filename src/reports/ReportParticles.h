@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ReportSettings.h"
 #include "core/Workspace.h"
 
 namespace pelora {
@@ -13,6 +14,9 @@ struct ReportOptions {
   double FibreRatio = 3.0;
   bool IncludeNatural = false;  // natural particles as well as the plastic ones
 };
+
+// The user's report settings (the options window's) as the options of a report.
+ReportOptions ReportOptionsOf(const ReportSettings& settings, bool includeNatural);
 
 struct ReportParticle {
   std::string Id;         // "MP_1", "Natural_1", as in the particle report

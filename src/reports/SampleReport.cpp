@@ -3,10 +3,12 @@
 #include <cmath>
 #include <filesystem>
 
+#include "core/BinaryIO.h"
 #include "core/Errors.h"
 #include "core/FileCommit.h"
 #include "core/NumberFormat.h"
 #include "core/Paths.h"
+#include "core/ReportSettings.h"
 #include "reports/EnviProbabilityMaps.h"
 #include "reports/ParticleOutlines.h"
 #include "reports/SizeClasses.h"
@@ -17,10 +19,8 @@ namespace pelora {
 SampleReport MakeSampleReport(const Workspace& ws, const SampleMetadata& metadata,
                               const std::optional<BlankInput>& blank, ReportOptions options) {
   if (options.SizeEdges.empty()) options.SizeEdges = DefaultSizeEdges();
-  CheckSizeEdges(options.SizeEdges, "size class edges");
-  if (!(options.FibreRatio >= 1) || !std::isfinite(options.FibreRatio))
-    throw RangeError("fibre ratio " + FormatGeneral(options.FibreRatio, '.') +
-                     " must be a number of at least 1");
+  CheckSizeClassEdges(options.SizeEdges, "size class edges");
+  CheckFibreRatio(options.FibreRatio, "fibre ratio");
   SampleReport r;
   r.ProjectFile = ws.ProjectFileName;
   r.Options = options;
@@ -43,6 +43,25 @@ SampleReport MakeSampleReport(const Workspace& ws, const SampleMetadata& metadat
   }
   r.Rows = SummarizeSample(r.Particles, r.Sample, blankSample, options.SizeEdges);
   return r;
+}
+
+SampleReport ReportOfLoadedProject(const Workspace& ws, const std::string& sampleFile,
+                                   const std::string& blankProject, const BlankLoader& loadBlank,
+                                   const ReportOptions& options, Workspace& blankWs) {
+  const SampleMetadata meta = sampleFile.empty() ? ReadSampleMetadataOf(ws.ProjectFileName)
+                                                 : ReadSampleMetadata(sampleFile);
+  std::string blank = blankProject;
+  if (blank.empty()) {
+    blank = BlankProjectPath(meta).value_or("");
+    if (!blank.empty() && !FileExists(blank))
+      throw IoError(FileMessage(meta.File, "its blank project '" + blank + "' does not exist"));
+  }
+  std::optional<BlankInput> blankInput;
+  if (!blank.empty()) {
+    loadBlank(blankWs, blank);
+    blankInput = BlankInput{&blankWs, ReadSampleMetadataOf(blank), blank};
+  }
+  return MakeSampleReport(ws, meta, blankInput, options);
 }
 
 HtmlReportInput HtmlInputOf(const SampleReport& report, const std::string& version,

@@ -1,6 +1,7 @@
 #pragma once
 // The report of one sample: its particles with Feret diameters, shapes and size classes, the
 // summary against its metadata and blank, and the files written from them as one result.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,6 +47,17 @@ struct BlankInput {
 // options or the metadata, naming where the bad value came from.
 SampleReport MakeSampleReport(const Workspace& ws, const SampleMetadata& metadata,
                               const std::optional<BlankInput>& blank, ReportOptions options);
+
+// Loads the blank's project with its particles into blankWs, as the front end finds them.
+using BlankLoader = std::function<void(Workspace& blankWs, const std::string& blankProject)>;
+
+// The report of a loaded sample as both front ends make it: its metadata from sampleFile, or
+// from the sidecar beside the project when that is empty; its blank from blankProject, or the
+// metadata's blank_project, loaded by loadBlank into blankWs (which must outlive nothing but
+// this call). IoError naming the sidecar when the blank it names does not exist.
+SampleReport ReportOfLoadedProject(const Workspace& ws, const std::string& sampleFile,
+                                   const std::string& blankProject, const BlankLoader& loadBlank,
+                                   const ReportOptions& options, Workspace& blankWs);
 
 // The page's input: the summary, the metadata used, the settings, and the figures given.
 HtmlReportInput HtmlInputOf(const SampleReport& report, const std::string& version,

@@ -5,11 +5,9 @@
 
 namespace pelora {
 
-// Class edges in µm, ascending.
+// Class edges in µm, ascending: the settings' defaults. The edges and the fibre ratio are
+// checked by CheckSizeClassEdges and CheckFibreRatio (core/ReportSettings.h).
 std::vector<double> DefaultSizeEdges();
-// Throws RangeError (naming `where`, an option or a file) unless there is at least one edge
-// and every edge is finite, above 0 and above the one before.
-void CheckSizeEdges(const std::vector<double>& edges, const std::string& where);
 
 // Each class holds its lower edge and not its upper one: [lo, hi). A particle below the first
 // edge is "below", one at or above the last edge is "above"; the others are "lo-hi" with the
@@ -18,7 +16,6 @@ std::string SizeClassOf(const std::vector<double>& edges, double maxFeretUm);
 // Every label in ascending order: "below", the classes, "above".
 std::vector<std::string> SizeClassLabels(const std::vector<double>& edges);
 
-constexpr double kDefaultFibreRatio = 3.0;
 // A fibre when the maximum Feret is at least `ratio` times the minimum; else a fragment.
 bool IsFibre(double minFeret, double maxFeret, double ratio);
 inline const char* ShapeName(bool fibre) {

@@ -1,16 +1,23 @@
 #include "ui/ParticleTableWindow.h"
 
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QUrl>
 #include <QVBoxLayout>
 
+#include "PeloraVersion.h"
+#include "core/DefaultsFile.h"
+#include "core/Paths.h"
+#include "figures/ReportFigures.h"
 #include "particles/MPmapView.h"
 #include "particles/MaxFitSpectra.h"
 #include "particles/ParticleReport.h"
 #include "particles/ParticleTableCommands.h"
+#include "project/ProjectParticles.h"
 #include "ui/Desktop.h"
 #include "ui/MPmapWindow.h"
 #include "ui/MainWindow.h"
@@ -45,12 +52,20 @@ ParticleTableWindow::ParticleTableWindow(Desktop& desktop, ParticleChoice initia
   SaveMPtableBitBtn = new QPushButton("Save to MP file", this);
   MaxFitSpecOutBitBtn = new QPushButton("Max fit spectra output", this);
   ExportXYallParticlesBitBtn = new QPushButton("Export particle-xy", this);
+  SampleReportBitBtn = new QPushButton("Sample report", this);
+  SampleReportBitBtn->setToolTip(
+      "Summary by polymer, size class and shape, the figures and the report page, written into "
+      "a folder and opened in the browser");
+  OpenPage = [](const std::string& page) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(page)));
+  };
   controls->addWidget(AllOrMPRadioGroup, 0, 0, 2, 1);
   controls->addWidget(MakeCSVBitBtn, 0, 1);
   controls->addWidget(DeleteMPBitBtn, 1, 1);
   controls->addWidget(SaveMPtableBitBtn, 0, 2);
   controls->addWidget(MaxFitSpecOutBitBtn, 1, 2);
   controls->addWidget(ExportXYallParticlesBitBtn, 0, 3);
+  controls->addWidget(SampleReportBitBtn, 1, 3);
   controls->setColumnStretch(4, 1);
   layout->addLayout(controls);
 
@@ -69,6 +84,8 @@ ParticleTableWindow::ParticleTableWindow(Desktop& desktop, ParticleChoice initia
           run(&ParticleTableWindow::MaxFitSpecOutBitBtnClick));
   connect(ExportXYallParticlesBitBtn, &QPushButton::clicked, this,
           run(&ParticleTableWindow::ExportXYallParticlesBitBtnClick));
+  connect(SampleReportBitBtn, &QPushButton::clicked, this,
+          run(&ParticleTableWindow::SampleReportBitBtnClick));
   connect(MPfoundStringGrid, &QTableWidget::currentCellChanged, this,
           [this](int row, int, int, int) {
             desktop_.Main->RunCommand([&] { MPfoundStringGridSelectCell(row); });
@@ -158,6 +175,42 @@ void ParticleTableWindow::MaxFitSpecOutBitBtnClick() {
 
 void ParticleTableWindow::ExportXYallParticlesBitBtnClick() {
   pelora::ExportXYallParticlesBitBtnClick(desktop_.ws, desktop_.host);
+}
+
+void ParticleTableWindow::SampleReportBitBtnClick() {
+  Workspace& ws = desktop_.ws;
+  Host& host = desktop_.host;
+  // The report names its sample after the project and reads the sidecar beside it.
+  if (ws.ProjectFileName.empty()) {
+    host.Message("Save the project first: the sample report is made for a saved project.");
+    return;
+  }
+  const std::optional<std::string> folder =
+      host.ChooseFolder("Folder for the sample report", FolderOf(ws.ProjectFileName));
+  if (!folder || folder->empty()) return;
+  host.SetBusy(true);
+  host.SetState("Writing the sample report");
+  host.ProcessEvents();
+  // The blank named by the sidecar is found as the command line finds it, with this
+  // desktop's defaults.
+  auto loadBlank = [&](Workspace& blank, const std::string& file) {
+    blank.DefaultsFileName = ws.DefaultsFileName;
+    ReadDefaultsAtStart(blank);
+    blank.Format = ws.Format;
+    LoadProjectWithParticles(blank, host, file, "", Choice(), Pipeline::VEX);
+  };
+  Workspace blankWs;
+  const SampleReport report = ReportOfLoadedProject(
+      ws, "", "", loadBlank, ReportOptionsOf(ws.Report, Choice() == ParticleChoice::AllParticles),
+      blankWs);
+  const std::vector<std::string> written =
+      figures::WriteReportWithFigures(ws, report, *folder, PELORA_VERSION);
+  host.SetBusy(false);
+  const std::string page = written.back();
+  host.SetState("Sample report written: " + page);
+  if (!OpenPage(page))
+    host.Message("The sample report is written, but no browser could be started to show " + page +
+                 ".");
 }
 
 void ParticleTableWindow::FormShow() {

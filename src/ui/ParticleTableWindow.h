@@ -1,7 +1,10 @@
 #pragma once
 // "Show automatically detected MP particles": the particle list as a table, a row
-// click that zooms the MP map to its particle, and the report files.
+// click that zooms the MP map to its particle, the report files, and the sample's report
+// for publication.
 #include <QWidget>
+#include <functional>
+#include <string>
 
 #include "particles/ParticleChoice.h"
 #include "ui/AlignedStringGrid.h"
@@ -27,6 +30,10 @@ class ParticleTableWindow : public QWidget {
   void SaveMPtableBitBtnClick();
   void MaxFitSpecOutBitBtnClick();
   void ExportXYallParticlesBitBtnClick();
+  // The sample's report of the loaded project into a folder the user chooses, as the command
+  // line's `report` writes it, with the user's size classes and fibre ratio; then its page
+  // in the browser.
+  void SampleReportBitBtnClick();
   // The MP map moves the selection to a particle's row without the row's own handling.
   void SelectRowQuietly(int row);
   ParticleChoice Choice() const;
@@ -38,6 +45,10 @@ class ParticleTableWindow : public QWidget {
   QPushButton* SaveMPtableBitBtn;
   QPushButton* MaxFitSpecOutBitBtn;
   QPushButton* ExportXYallParticlesBitBtn;
+  QPushButton* SampleReportBitBtn;
+  // Shows a written page in the system's browser; false when none could be started. Tests
+  // put their own here so that no browser starts.
+  std::function<bool(const std::string& page)> OpenPage;
 
  protected:
   void showEvent(QShowEvent* event) override;

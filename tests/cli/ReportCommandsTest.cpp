@@ -149,15 +149,31 @@ TEST_F(ReportCommands, TheDemoReportCountsWhatTheGeneratorPlaced) {
     EXPECT_NEAR(v, std::stod(f[2]), 5e-7) << pm[k];
   }
 
-  // The page holds its own style and refers to no other file.
+  // The page holds its own style and its figures: each picture is one of the PNGs written
+  // beside it, as a data: URI, and no other file or site is named. Each PNG has its SVG.
   const std::string html = ReadBytes(dir / "rep/report.html");
-  EXPECT_TRUE(test::HtmlReferences(html).empty());
+  const std::vector<std::string> refs = test::HtmlReferences(html);
+  const std::vector<std::string> figures = {"mp-map", "composition", "size-histogram"};
+  ASSERT_EQ(refs.size(), figures.size()) << html.substr(0, 2000);
+  for (std::size_t k = 0; k < figures.size(); ++k) {
+    const std::string png = ReadBytes(dir / ("rep/" + figures[k] + ".png"));
+    EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n") << figures[k];
+    EXPECT_EQ(refs[k].rfind("data:image/png;base64,", 0), 0u) << figures[k];
+    EXPECT_TRUE(test::DataUriBytes(refs[k]) == png) << figures[k];
+    const std::string svg = ReadBytes(dir / ("rep/" + figures[k] + ".svg"));
+    EXPECT_NE(svg.find("<svg"), std::string::npos) << figures[k];
+  }
+  // The charts name every polymer found.
+  for (const auto& [polymer, n] : truth)
+    for (const char* chart : {"rep/composition.svg", "rep/size-histogram.svg"})
+      EXPECT_NE(ReadBytes(dir / chart).find(">" + polymer + "<"), std::string::npos)
+          << polymer << " in " << chart;
   EXPECT_NE(html.find("Sample report: Demo"), std::string::npos);
   EXPECT_EQ(j["page"], "rep/report.html");
   for (const json& f : j["written"])
     EXPECT_TRUE(std::filesystem::exists(dir / f.get<std::string>()));
   // No temporary or journal is left beside the files.
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "rep"), {}), 7);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "rep"), {}), 13);
 }
 
 TEST_F(ReportCommands, SummaryIsTheConcatenationOfTheReportsAndTheBlankIsTakenOff) {
@@ -212,6 +228,13 @@ TEST_F(ReportCommands, ABadSidecarIsNamedAndNothingIsWritten) {
   const CliRun edges = Cli("report --project s/p.ini --out rep --size-edges 10,5");
   EXPECT_EQ(edges.status, 2);
   EXPECT_NE(edges.err.find("must ascend"), std::string::npos) << edges.err;
+  // The ratio obeys the options window's rule: above 1.
+  for (const char* ratio : {"1", "0.5", "x"}) {
+    const CliRun r = Cli(std::string("report --project s/p.ini --out rep --fibre-ratio ") + ratio);
+    EXPECT_EQ(r.status, 2) << ratio;
+    EXPECT_NE(r.err.find("--fibre-ratio"), std::string::npos) << r.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "rep/summary.csv"));
 }
 
 // The particle report files as detect writes them for the demo sample, before this report

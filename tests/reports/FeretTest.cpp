@@ -6,6 +6,7 @@
 #include <random>
 
 #include "core/Errors.h"
+#include "core/ReportSettings.h"
 #include "reports/Feret.h"
 #include "reports/SizeClasses.h"
 
@@ -134,8 +135,8 @@ TEST(Feret, SizeClassesHoldTheirLowerEdge) {
   EXPECT_EQ(SizeClassOf({2.5, 10}, 2.5), "2.5-10");
   for (const std::vector<double>& bad : std::vector<std::vector<double>>{
            {}, {0, 10}, {-1}, {10, 10}, {20, 10}, {10, NAN}, {10, INFINITY}})
-    EXPECT_THROW(CheckSizeEdges(bad, "--size-edges"), RangeError);
-  EXPECT_NO_THROW(CheckSizeEdges(edges, "--size-edges"));
+    EXPECT_THROW(CheckSizeClassEdges(bad, "--size-edges"), RangeError);
+  EXPECT_NO_THROW(CheckSizeClassEdges(edges, "--size-edges"));
 }
 
 TEST(Feret, AFibreReachesTheRatio) {

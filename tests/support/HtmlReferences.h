@@ -1,7 +1,7 @@
 #pragma once
 // Every address an HTML page names: the values of its src, href, srcset, action, poster and
 // background attributes, its CSS url(...)s and @imports ("@import"). A page that shows
-// only itself names none but data: URIs.
+// only itself names none but data: URIs; DataUriBytes gives back what such a URI holds.
 #include <cctype>
 #include <string>
 #include <vector>
@@ -40,6 +40,30 @@ inline std::vector<std::string> HtmlReferences(const std::string& html) {
       refs.push_back(valueAt(k + 1));
   }
   return refs;
+}
+
+// The bytes of a base64 data: URI ("data:image/png;base64,..."), decoded here rather than by
+// the page's own writer; empty for anything else.
+inline std::string DataUriBytes(const std::string& uri) {
+  const std::size_t comma = uri.find(',');
+  if (uri.rfind("data:", 0) != 0 || comma == std::string::npos ||
+      uri.compare(comma - 7, 7, ";base64") != 0)
+    return {};
+  static const std::string abc = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  unsigned bits = 0;
+  int n = 0;
+  for (std::size_t k = comma + 1; k < uri.size() && uri[k] != '='; ++k) {
+    const std::size_t v = abc.find(uri[k]);
+    if (v == std::string::npos) return {};
+    bits = (bits << 6) | static_cast<unsigned>(v);
+    n += 6;
+    if (n >= 8) {
+      n -= 8;
+      out += static_cast<char>((bits >> n) & 0xff);
+    }
+  }
+  return out;
 }
 
 }  // namespace pelora::test

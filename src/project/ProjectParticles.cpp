@@ -1,0 +1,21 @@
+#include "project/ProjectParticles.h"
+
+#include "core/Errors.h"
+#include "particles/ParticleFile.h"
+#include "project/ProjectLoad.h"
+
+namespace pelora {
+
+void LoadProjectWithParticles(Workspace& ws, Host& host, const std::string& project,
+                              const std::string& pmp, ParticleChoice choice, Pipeline pipeline) {
+  if (!LoadProject(ws, host, project).Loaded)
+    throw IoError("'" + project + "': the project could not be loaded");
+  if (!pmp.empty()) {
+    LoadParticleFile(ws, pmp, choice);
+    return;
+  }
+  if (!CalculateParticles(ws, host, pipeline, CalculateOrigin::Batch))
+    throw Error("'" + project + "': no particle detection was possible");
+}
+
+}  // namespace pelora

@@ -1,0 +1,88 @@
+// The particle table's "Sample report" against the command line's `report` for the same
+// project and particles: the same files, byte for byte, with the user's report settings.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <QPushButton>
+#include <QTest>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+
+#include "DemoDesktop.h"
+#include "QtTestEnvironment.h"
+#include "core/DefaultsFile.h"
+#include "ui/MPmapWindow.h"
+#include "ui/MainWindow.h"
+#include "ui/ParticleTableWindow.h"
+
+namespace pelora::test {
+namespace {
+
+std::set<std::string> FilesIn(const std::filesystem::path& folder) {
+  std::set<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(folder))
+    names.insert(e.path().filename().string());
+  return names;
+}
+
+TEST(SampleReport, TheDesktopWritesWhatTheCommandLineWrites) {
+  DesktopFixture f;
+  LoadDemo(f, "demo", 2, 2, 64, 200);
+  ui::MainWindow& w = *f.desktop->Main;
+  const std::string project = f.dir / "demo/project.ini";
+  f.host.SaveAnswers.push_back(project);
+  QTest::mouseClick(w.AnalyzeForProbabilityBitBtn, Qt::LeftButton);
+  QTest::mouseClick(w.AutoDetectBitBtn, Qt::LeftButton);
+  ui::MPmapWindow& m = *f.desktop->MPmap;
+  QTest::mouseClick(m.VEXpipelineCalculateBitBtn, Qt::LeftButton);
+  ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
+  ASSERT_GE(f.ws.MPcount, 3u);
+  QTest::mouseClick(m.ShowMPtableBitBtn, Qt::LeftButton);
+  ui::ParticleTableWindow& t = *f.desktop->ParticleTable;
+  const std::string pmp = f.dir / "demo/particles.pmp";
+  f.host.SaveAnswers.push_back(pmp);
+  QTest::mouseClick(t.SaveMPtableBitBtn, Qt::LeftButton);
+  // The user's report settings as the options window keeps them, and the sample's sidecar.
+  f.ws.Report = ReportSettings{{20, 60, 300}, 2.5};
+  WriteReportSettings(f.ws);
+  WriteBytes(
+      f.dir / "demo/project.sample.json",
+      R"({"sample_name": "Desk", "volume": 2, "volume_unit": "L", "fraction_analysed": 0.5})");
+
+  std::vector<std::string> opened;
+  t.OpenPage = [&](const std::string& page) {
+    opened.push_back(page);
+    return true;
+  };
+  f.host.FolderAnswers.push_back(f.dir / "desk");
+  QTest::mouseClick(t.SampleReportBitBtn, Qt::LeftButton);
+  ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
+  ASSERT_EQ(opened, std::vector<std::string>{f.dir / "desk/report.html"});
+  EXPECT_EQ(f.host.States.back(), "Sample report written: " + opened[0]);
+  const std::string csv = ReadBytes(f.dir / "desk/summary.csv");
+  EXPECT_NE(csv.find("Desk,"), std::string::npos);
+  EXPECT_NE(csv.find(",20-60,"), std::string::npos) << csv;  // the user's classes
+
+  // A cancelled folder writes nothing and opens nothing.
+  f.host.FolderAnswers.push_back(std::nullopt);
+  QTest::mouseClick(t.SampleReportBitBtn, Qt::LeftButton);
+  EXPECT_EQ(opened.size(), 1u);
+
+  // The command line in the same folder reads the same UserReport.ini.
+  const std::string cmd = "cd '" + f.dir.Path() +
+                          "' && '" PELORA_CLI "' --quiet report --project '" + project +
+                          "' --pmp '" + pmp + "' --out cli 2>err.txt";
+  const int rc = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << ReadBytes(f.dir / "err.txt");
+  const std::set<std::string> files = FilesIn(f.dir / "desk");
+  ASSERT_EQ(files, FilesIn(f.dir / "cli"));
+  for (const char* name : {"report.html", "summary.csv", "composition.png", "size-histogram.png",
+                           "mp-map.png", "mp-map.svg"})
+    EXPECT_TRUE(files.count(name)) << name;
+  for (const std::string& name : files)
+    EXPECT_TRUE(ReadBytes(f.dir / ("desk/" + name)) == ReadBytes(f.dir / ("cli/" + name))) << name;
+}
+
+}  // namespace
+}  // namespace pelora::test
