@@ -221,8 +221,17 @@ std::vector<std::uint8_t> EncodeMPmap(const MPmapFigure& f, FigureFormat format,
 
   int sideWidth = 0, legendHeight = 0;
   if (f.Legend) {
+    std::vector<bool> held(f.Palette.size(), !f.LegendOfShownOnly);
+    for (int x = 0; x < nx; ++x)
+      for (int y = 0; y < ny; ++y) {
+        const int v = f.Cells(x, y);
+        if (v >= 0 && v < static_cast<int>(held.size())) held[static_cast<std::size_t>(v)] = true;
+      }
     for (const PaletteEntry& p : f.Palette) {
       if (p.value == 0) continue;  // the background needs no legend line
+      if (p.value > 0 && p.value < static_cast<int>(held.size()) &&
+          !held[static_cast<std::size_t>(p.value)])
+        continue;
       QCPGraph* e = plot.addGraph();
       e->setName(Q(p.text));
       e->setLineStyle(QCPGraph::lsNone);

@@ -45,6 +45,7 @@ struct MPmapFigure {
   double PixelSize = 1;               // µm
   std::string Title = "MP map";
   bool Legend = true;
+  bool LegendOfShownOnly = false;  // legend lines only for the values some cell holds
 };
 
 // The MP map of cells over the active area, in the palette of the workspace.

@@ -85,6 +85,8 @@ std::vector<std::uint8_t> PaintBars(const BarLayout& b, FigureFormat format, Fig
     group->setSpacing(1);
   }
   QCPBars* below = nullptr;
+  std::vector<QCPBars*> drawn;
+  plot.setAutoAddPlottableToLegend(false);
   std::vector<double> top(categories.size(), 0.0);
   for (std::size_t k = 0; k < series.size(); ++k) {
     const BarSeries& s = series[k];
@@ -105,6 +107,7 @@ std::vector<std::uint8_t> PaintBars(const BarLayout& b, FigureFormat format, Fig
     if (group) bars->setBarsGroup(group);
     if (b.Stacked && below) bars->moveAbove(below);
     below = bars;
+    drawn.push_back(bars);
     for (std::size_t i = 0; i < categories.size(); ++i)
       top[i] = b.Stacked ? top[i] + std::max(s.Values[i], 0.0) : std::max(top[i], s.Values[i]);
   }
@@ -118,6 +121,9 @@ std::vector<std::uint8_t> PaintBars(const BarLayout& b, FigureFormat format, Fig
   plot.yAxis->setSubTicks(false);
   const bool named = series.size() > 1 || (series.size() == 1 && !series[0].Name.empty());
   if (named) {
+    // Stacked, the legend reads from the top down as the stack does.
+    if (b.Stacked) std::reverse(drawn.begin(), drawn.end());
+    for (QCPBars* bars : drawn) bars->addToLegend();
     plot.legend->setVisible(true);
     plot.axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignRight);
   }

@@ -163,11 +163,12 @@ TEST_F(ReportCommands, TheDemoReportCountsWhatTheGeneratorPlaced) {
     const std::string svg = ReadBytes(dir / ("rep/" + figures[k] + ".svg"));
     EXPECT_NE(svg.find("<svg"), std::string::npos) << figures[k];
   }
-  // The charts name every polymer found.
+  // The map and the charts name every polymer found, and the map's legend no other group.
   for (const auto& [polymer, n] : truth)
-    for (const char* chart : {"rep/composition.svg", "rep/size-histogram.svg"})
+    for (const char* chart : {"rep/mp-map.svg", "rep/composition.svg", "rep/size-histogram.svg"})
       EXPECT_NE(ReadBytes(dir / chart).find(">" + polymer + "<"), std::string::npos)
           << polymer << " in " << chart;
+  EXPECT_EQ(ReadBytes(dir / "rep/mp-map.svg").find(">protein<"), std::string::npos);
   EXPECT_NE(html.find("Sample report: Demo"), std::string::npos);
   EXPECT_EQ(j["page"], "rep/report.html");
   for (const json& f : j["written"])

@@ -43,12 +43,13 @@ TEST(SampleReport, TheDesktopWritesWhatTheCommandLineWrites) {
   const std::string pmp = f.dir / "demo/particles.pmp";
   f.host.SaveAnswers.push_back(pmp);
   QTest::mouseClick(t.SaveMPtableBitBtn, Qt::LeftButton);
-  // The user's report settings as the options window keeps them, and the sample's sidecar.
+  // The user's report settings as the options window keeps them, and the sample's sidecar;
+  // its blank (the sample itself here) is found anew by both front ends.
   f.ws.Report = ReportSettings{{20, 60, 300}, 2.5};
   WriteReportSettings(f.ws);
-  WriteBytes(
-      f.dir / "demo/project.sample.json",
-      R"({"sample_name": "Desk", "volume": 2, "volume_unit": "L", "fraction_analysed": 0.5})");
+  WriteBytes(f.dir / "demo/project.sample.json",
+             R"({"sample_name": "Desk", "volume": 2, "volume_unit": "L", "fraction_analysed": 0.5,
+                 "blank_project": "project.ini"})");
 
   std::vector<std::string> opened;
   t.OpenPage = [&](const std::string& page) {
@@ -62,7 +63,8 @@ TEST(SampleReport, TheDesktopWritesWhatTheCommandLineWrites) {
   EXPECT_EQ(f.host.States.back(), "Sample report written: " + opened[0]);
   const std::string csv = ReadBytes(f.dir / "desk/summary.csv");
   EXPECT_NE(csv.find("Desk,"), std::string::npos);
-  EXPECT_NE(csv.find(",20-60,"), std::string::npos) << csv;  // the user's classes
+  EXPECT_NE(csv.find(",20-60,"), std::string::npos) << csv;    // the user's classes
+  EXPECT_NE(csv.find(",true\r\n"), std::string::npos) << csv;  // the blank taken off
 
   // A cancelled folder writes nothing and opens nothing.
   f.host.FolderAnswers.push_back(std::nullopt);
