@@ -51,6 +51,7 @@ TEST(SampleReport, TheDesktopWritesWhatTheCommandLineWrites) {
              R"({"sample_name": "Desk", "volume": 2, "volume_unit": "L", "fraction_analysed": 0.5,
                  "blank_project": "project.ini"})");
 
+  ShotOf(t, "particle-table");
   std::vector<std::string> opened;
   t.OpenPage = [&](const std::string& page) {
     opened.push_back(page);
