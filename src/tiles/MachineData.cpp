@@ -46,6 +46,16 @@ std::string ExtentText(int i, int j) {
   return std::to_string(i) + " x " + std::to_string(j);
 }
 
+void ReadMeasuredPixels(Workspace& ws, const std::vector<std::string>& lines,
+                        const std::string& path) {
+  std::string v, where;
+  ws.Measured = {};
+  if (FindValue(lines, "measuredtilepixels", true, v, &where))
+    std::tie(ws.Measured.TileI, ws.Measured.TileJ) = ParseExtent(v, path, where);
+  if (FindValue(lines, "measuredimagepixels", true, v, &where))
+    std::tie(ws.Measured.ImageI, ws.Measured.ImageJ) = ParseExtent(v, path, where);
+}
+
 }  // namespace
 
 void LoadMachineData(Workspace& ws, const std::string& path) {
@@ -62,11 +72,11 @@ void LoadMachineData(Workspace& ws, const std::string& path) {
   if (FindValue(lines, "maxntiles", true, v, &where))
     ws.MaxNtiles = static_cast<std::uint16_t>(ParseInt(v, 0, 65535, FileMessage(path, where)));
   SetFPAsize(ws, ws.FPAsize);
-  ws.Measured = {};
-  if (FindValue(lines, "measuredtilepixels", true, v, &where))
-    std::tie(ws.Measured.TileI, ws.Measured.TileJ) = ParseExtent(v, path, where);
-  if (FindValue(lines, "measuredimagepixels", true, v, &where))
-    std::tie(ws.Measured.ImageI, ws.Measured.ImageJ) = ParseExtent(v, path, where);
+  ReadMeasuredPixels(ws, lines, path);
+}
+
+void LoadMeasuredPixels(Workspace& ws, const std::string& path) {
+  ReadMeasuredPixels(ws, ReadTextLines(path), path);
 }
 
 void WriteMachineData(const Workspace& ws, const std::string& path, MachineDataLines lines) {

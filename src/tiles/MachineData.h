@@ -19,6 +19,9 @@ enum class MachineDataLines {
   WithoutMaxNtiles,  // the Bruker converter
   FirstFour,         // the transmission and absorbance conversion of tiles
 };
+// Only the measured-pixel lines (a project keeps the rest of the machine data itself).
+void LoadMeasuredPixels(Workspace& ws, const std::string& path);
+
 // The measured-pixel lines follow the chosen lines whenever the tiles are not measured whole.
 void WriteMachineData(const Workspace& ws, const std::string& path,
                       MachineDataLines lines = MachineDataLines::All);
