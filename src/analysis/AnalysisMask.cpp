@@ -1,21 +1,24 @@
 #include "analysis/AnalysisMask.h"
 
 #include "core/NumberFormat.h"
+#include "tiles/MachineData.h"
 
 namespace pelora {
 
 AnalysisMaskCount CountAnalysisMask(const Workspace& ws) {
   AnalysisMaskCount c;
-  const int f = ws.FPAsize;
-  for (const TileType& t : ws.FPAtiles)
-    for (int i = 0; i < f; ++i)
-      for (int j = 0; j < f; ++j) {
+  for (const TileType& t : ws.FPAtiles) {
+    // The empty cells of a tile smaller than its FPA size are no part of the sample.
+    const TileExtent measured = MeasuredExtentOf(ws, t);
+    for (int i = 0; i < measured.I; ++i)
+      for (int j = 0; j < measured.J; ++j) {
         const int x = t.iZero + i, y = t.jZero + j;
         if (!ws.OverviewMap.Contains(x, y)) continue;
         ++c.Covered;
         // The rule of the analysis itself: a pixel takes part when its value is above 0.
         if (!(ws.OverviewMap(x, y) > 0)) ++c.Skipped;
       }
+  }
   return c;
 }
 

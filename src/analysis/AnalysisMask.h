@@ -11,7 +11,7 @@
 namespace pelora {
 
 struct AnalysisMaskCount {
-  std::int64_t Covered = 0;  // pixels of the loaded tiles
+  std::int64_t Covered = 0;  // measured pixels of the loaded tiles (not a tile's padding)
   std::int64_t Skipped = 0;  // of those, left out by the mask
   std::int64_t Analysed() const { return Covered - Skipped; }
 };

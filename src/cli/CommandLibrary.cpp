@@ -33,11 +33,12 @@ struct LibraryOptions {
 // --from against the file's own mode line: a contradiction is refused unless forced, since
 // values read in the wrong mode convert into nonsense without a word.
 void CheckFromMode(const LibraryOptions& o) {
-  const std::string stated = ReadRefSpecFileMode(o.Library);
-  if (stated.empty() || ToUpper(stated) == ToUpper(o.From) || o.ForceMode) return;
-  throw ConvertError(FileMessage(o.Library, "its mode line says its values are " + stated +
+  if (o.ForceMode) return;
+  const auto stated = ContradictedRefSpecMode(o.Library, o.From);
+  if (!stated) return;
+  throw ConvertError(FileMessage(o.Library, "its mode line says its values are " + *stated +
                                                 ", but --from gives " + o.From + "; give --from " +
-                                                stated + ", or add --force-mode to read them as " +
+                                                *stated + ", or add --force-mode to read them as " +
                                                 o.From));
 }
 

@@ -14,6 +14,12 @@ void SetFPAsize(Workspace& ws, int size) {
   ws.FPAis128 = size == 128;
 }
 
+int SmallestFPAsizeHolding(int ni, int nj) {
+  for (int size : {16, 32, 64, 128})
+    if (ni <= size && nj <= size) return size;
+  return 0;
+}
+
 bool FPAsizeValid(const Workspace& ws) {
   return ws.FPAis16 || ws.FPAis32 || ws.FPAis64 || ws.FPAis128;
 }

@@ -29,6 +29,14 @@ struct MachineDataSources {
   std::string IgnoredFileMachine;
 };
 
+// The pixels of the tiles that hold measured data, as the converter recorded them in the machine
+// data file. A tile smaller than its FPA size is padded with empty cells, which are no part of
+// the sample. 0 means no limit: the whole tile was measured.
+struct MeasuredPixels {
+  int TileI = 0, TileJ = 0;    // of every tile, from its corner (Agilent tiles of 4 x 4 pixels)
+  int ImageI = 0, ImageJ = 0;  // of one image cut into tiles, from the corner of tile 0, 0
+};
+
 struct Workspace {
   // Number formats of this run ("system's decimal separator").
   FormatSettings Format;
@@ -44,6 +52,7 @@ struct Workspace {
   std::uint16_t MaxNtiles = 0;
   std::string SpecFPArawMode, SpecFPAConvMode;
   MachineDataSources MachineSources;  // of the last conversion
+  MeasuredPixels Measured;
   std::vector<TileType> FPAtiles;
   std::uint32_t nFPAtile = 0;
   std::int32_t mTileMin = 9999, mTileMax = 0, nTileMin = 9999, nTileMax = 0;
@@ -158,6 +167,8 @@ struct Workspace {
 
 // Stores FPAsize and sets the four flags by equality.
 void SetFPAsize(Workspace& ws, int size);
+// The smallest FPA size (16, 32, 64, 128) that holds ni x nj pixels; 0 when none does.
+int SmallestFPAsizeHolding(int ni, int nj);
 // True when FPAsize is one of 16, 32, 64, 128.
 bool FPAsizeValid(const Workspace& ws);
 void ClearTileCubes(Workspace& ws);

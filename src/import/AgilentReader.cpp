@@ -138,9 +138,7 @@ std::string ExpectedAgilentHeader(const std::string& firstTile) {
 }
 
 int FPAsizeHolding(const DmdHeader& header) {
-  for (int size : {16, 32, 64, 128})
-    if (header.CountI <= size && header.CountJ <= size) return size;
-  return 0;
+  return SmallestFPAsizeHolding(header.CountI, header.CountJ);
 }
 
 void DmdBandToCube(const float* record, const DmdHeader& h, int edge, const std::string& rawMode,
@@ -270,8 +268,11 @@ void ConvertDMDMosaic(Workspace& ws, Host& host, const std::vector<std::string>&
 
   // Every tile is checked before the first is written, so a bad file leaves no half-converted
   // mosaic.
+  ws.Measured = {};
   for (const auto& f : files) {
     DmdHeader hd = ReadDmdHeader(f);
+    ws.Measured.TileI = std::max(ws.Measured.TileI, hd.CountI);
+    ws.Measured.TileJ = std::max(ws.Measured.TileJ, hd.CountJ);
     const std::string pixels = std::to_string(hd.CountI) + " x " + std::to_string(hd.CountJ);
     if (hd.CountI > edge || hd.CountJ > edge)
       throw ConvertError(FileMessage(
@@ -305,6 +306,8 @@ void ConvertDMDMosaic(Workspace& ws, Host& host, const std::vector<std::string>&
             ClipToHeatMapBounds(ws, values[static_cast<std::size_t>(i) * edge + j]);
   }
 
+  // Tiles that fill their FPA size need no note of what they measured.
+  if (ws.Measured.TileI == edge && ws.Measured.TileJ == edge) ws.Measured = {};
   ws.MachineType = "Agilent";
   WriteMachineData(ws, FolderOf(files.front()) + kMachineDataFileName, MachineDataLines::All);
 }

@@ -60,6 +60,7 @@ void ResetMosaic(Workspace& ws) {
   ws.SpecFPArawMode.clear();
   ws.SpecFPAConvMode.clear();
   ws.FPAresolution = 0;
+  ws.Measured = {};
 }
 
 std::vector<OverviewPoint> OverviewPoints(const Workspace& ws) {

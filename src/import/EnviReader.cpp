@@ -577,6 +577,9 @@ void LoadTileFromENVIfile(Workspace& ws, Host& host, const std::vector<std::stri
   ws.FPAtiles = written;
   ws.nFPAtile = written.empty() ? 0 : static_cast<std::uint32_t>(written.size() - 1);
   RecomputeExtents(ws);
+  // The last row and column of tiles may hold fewer pixels than the FPA size.
+  ws.Measured = {};
+  if (width % edge != 0 || height % edge != 0) ws.Measured = {0, 0, width, height};
   ws.MachineType = "Unknown ENVI";
   WriteMachineData(ws, FolderOf(pairs.front().Shdr) + kMachineDataFileName, MachineDataLines::All);
 }

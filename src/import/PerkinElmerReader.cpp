@@ -175,13 +175,24 @@ void LoadTileFromFSMfile(Workspace& ws, Host& host, std::string& perkinElmerFile
     }
   }
   RecomputeExtents(ws);
+  // The last row and column of tiles may hold fewer pixels than the FPA size.
+  ws.Measured = {};
+  if (h.nx % edge != 0 || h.ny % edge != 0) ws.Measured = {0, 0, h.nx, h.ny};
   ws.MachineType = "PerkinElmer";
   WriteMachineData(ws, FolderOf(path) + kMachineDataFileName, MachineDataLines::All);
 }
 
 void ConvertFSMmosaic(Workspace& ws, Host& host, const std::vector<std::string>& files) {
   if (files.empty()) return;
-  if (ws.FPAsize == 0) SetFPAsize(ws, 64);
+  // A small image is proposed the smallest FPA size that holds it, so that it is one tile
+  // with few empty cells; a larger image is cut into tiles of the size in use (64 at first).
+  const FsmHeader h = ReadFsmHeader(files.front());
+  if (const int holding = SmallestFPAsizeHolding(h.nx, h.ny); holding > 0) {
+    SetFPAsize(ws, holding);
+    ws.MachineSources.FPAsize = MachineValueSource::Header;
+  } else if (ws.FPAsize == 0) {
+    SetFPAsize(ws, 64);
+  }
   std::string first = files.front();
   LoadTileFromFSMfile(ws, host, first);
   ws.MosaicMaxM = 0;

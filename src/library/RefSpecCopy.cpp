@@ -10,6 +10,7 @@
 #include "core/SpectroscopyMode.h"
 #include "core/TextFile.h"
 #include "library/RefSpecFile.h"
+#include "library/RefSpecLoader.h"
 
 namespace fs = std::filesystem;
 
@@ -32,6 +33,23 @@ RefSpecCopyModes ConvertRefSpecFormShow(const Workspace& ws) {
   const std::string& m = ws.SpecRefRawMode;
   std::string mode = m == "A" || m == "T" || m == "%T" ? m : "A";
   return {mode, mode};
+}
+
+std::optional<std::string> ContradictedRefSpecMode(const std::string& file,
+                                                   const std::string& fromMode) {
+  const std::string stated = ReadRefSpecFileMode(file);
+  if (stated.empty() || ToUpper(stated) == ToUpper(fromMode)) return std::nullopt;
+  return stated;
+}
+
+bool ConfirmRefSpecFromMode(Host& host, const std::string& file, const std::string& fromMode) {
+  const auto stated = ContradictedRefSpecMode(file, fromMode);
+  if (!stated) return true;
+  return host.Confirm(FileMessage(file, "its mode line says its values are " + *stated +
+                                            ", but the format of the loaded reference spectra "
+                                            "is chosen as " +
+                                            fromMode + ". Convert anyway, reading them as " +
+                                            fromMode + "?"));
 }
 
 std::string WriteConvertedRefSpectra(const RefSpecCopyRequest& request) {

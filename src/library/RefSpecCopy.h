@@ -32,6 +32,14 @@ struct RefSpecCopyModes {
 };
 RefSpecCopyModes ConvertRefSpecFormShow(const Workspace& ws);
 
+// The mode the file's own "SpectroscopyMode=" line states when it contradicts fromMode; nullopt
+// when the line agrees or there is none. Values read in the wrong mode convert into nonsense
+// without a word, so every front end asks before it goes on.
+std::optional<std::string> ContradictedRefSpecMode(const std::string& file,
+                                                   const std::string& fromMode);
+// The conversion window's question for such a file; true to convert anyway.
+bool ConfirmRefSpecFromMode(Host& host, const std::string& file, const std::string& fromMode);
+
 // Writes the copy (creating the folder when needed) and returns its path. The copy is written whole
 // (a failure leaves no partial file); the source is read and checked first. Throws IoError for a
 // missing source, a copy that would replace its source, or an unwritable target;

@@ -3,11 +3,13 @@
 #include "core/BinaryIO.h"
 #include "core/FileCommit.h"
 #include "core/LongOperation.h"
+#include "core/Paths.h"
 #include "library/RefSpecLoader.h"
 #include "project/ProjectApply.h"
 #include "project/ProjectFile.h"
 #include "project/ProjectFileReader.h"
 #include "project/ProjectRelocation.h"
+#include "tiles/MachineData.h"
 #include "tiles/Mosaic.h"
 
 namespace pelora {
@@ -29,6 +31,13 @@ ProjectLoadResult LoadProject(Workspace& ws, Host& host, const std::string& proj
     ws.ProjectFileName = projectFile;
     ApplyProjectHead(ws, data);
     RepairProjectPaths(ws, host);
+    // The project holds the machine data but not what was measured of each tile: that lies
+    // beside the tiles, where the converter wrote it.
+    ws.Measured = {};
+    if (!ws.FPAtiles.empty()) {
+      const std::string machine = FolderOf(ws.FPAtiles.front().FPAfileName) + kMachineDataFileName;
+      if (FileExists(machine)) LoadMeasuredPixels(ws, machine);
+    }
     LoadRefSpecFile(ws, host, RefSpecLoadOrigin::ProjectLoad);
     ApplyProjectReferences(ws, data, projectFile);
 

@@ -1,5 +1,8 @@
 #include "tiles/MachineData.h"
 
+#include <algorithm>
+#include <tuple>
+
 #include "core/Checks.h"
 #include "core/Errors.h"
 #include "core/NumberFormat.h"
@@ -26,6 +29,33 @@ bool FindValue(const std::vector<std::string>& lines, const std::string& key, bo
   return false;
 }
 
+// "4 x 4": the i and the j extent.
+std::pair<int, int> ParseExtent(const std::string& value, const std::string& path,
+                                const std::string& where) {
+  const auto x = ToLower(value).find('x');
+  if (x == std::string::npos)
+    throw ConvertError(
+        FileMessage(path, where + ": '" + Trim(value) + "' is not two pixel counts as \"4 x 4\""));
+  const auto count = [&](const std::string& text) {
+    return static_cast<int>(ParseInt(Trim(text), 1, 65535, FileMessage(path, where)));
+  };
+  return {count(value.substr(0, x)), count(value.substr(x + 1))};
+}
+
+std::string ExtentText(int i, int j) {
+  return std::to_string(i) + " x " + std::to_string(j);
+}
+
+void ReadMeasuredPixels(Workspace& ws, const std::vector<std::string>& lines,
+                        const std::string& path) {
+  std::string v, where;
+  ws.Measured = {};
+  if (FindValue(lines, "measuredtilepixels", true, v, &where))
+    std::tie(ws.Measured.TileI, ws.Measured.TileJ) = ParseExtent(v, path, where);
+  if (FindValue(lines, "measuredimagepixels", true, v, &where))
+    std::tie(ws.Measured.ImageI, ws.Measured.ImageJ) = ParseExtent(v, path, where);
+}
+
 }  // namespace
 
 void LoadMachineData(Workspace& ws, const std::string& path) {
@@ -42,6 +72,11 @@ void LoadMachineData(Workspace& ws, const std::string& path) {
   if (FindValue(lines, "maxntiles", true, v, &where))
     ws.MaxNtiles = static_cast<std::uint16_t>(ParseInt(v, 0, 65535, FileMessage(path, where)));
   SetFPAsize(ws, ws.FPAsize);
+  ReadMeasuredPixels(ws, lines, path);
+}
+
+void LoadMeasuredPixels(Workspace& ws, const std::string& path) {
+  ReadMeasuredPixels(ws, ReadTextLines(path), path);
 }
 
 void WriteMachineData(const Workspace& ws, const std::string& path, MachineDataLines lines) {
@@ -53,7 +88,23 @@ void WriteMachineData(const Workspace& ws, const std::string& path, MachineDataL
   if (lines != MachineDataLines::FirstFour)
     w.Line("SpectroscopyConvDataMode=" + ws.SpecFPAConvMode);
   if (lines == MachineDataLines::All) w.Line("MaxNtiles=" + std::to_string(ws.MaxNtiles));
+  const MeasuredPixels& m = ws.Measured;
+  if (m.TileI > 0 && m.TileJ > 0) w.Line("MeasuredTilePixels=" + ExtentText(m.TileI, m.TileJ));
+  if (m.ImageI > 0 && m.ImageJ > 0) w.Line("MeasuredImagePixels=" + ExtentText(m.ImageI, m.ImageJ));
   w.Save(path);
+}
+
+TileExtent MeasuredExtentOf(const Workspace& ws, const TileType& tile) {
+  const int f = ws.FPAsize;
+  const MeasuredPixels& m = ws.Measured;
+  TileExtent e{f, f};
+  if (m.TileI > 0 && m.TileJ > 0) e = {std::min(f, m.TileI), std::min(f, m.TileJ)};
+  // The image's tiles are numbered from 0 by the converter that cut it.
+  if (m.ImageI > 0 && m.ImageJ > 0) {
+    e.I = std::clamp(m.ImageI - tile.mTile * f, 0, e.I);
+    e.J = std::clamp(m.ImageJ - tile.nTile * f, 0, e.J);
+  }
+  return e;
 }
 
 }  // namespace pelora

@@ -9,7 +9,9 @@ namespace pelora {
 constexpr const char* kMachineDataFileName = "MachineTypeData.ini";
 
 // Sets MachineType, FPAsize (with its flags), FPAresolution, both FPA modes and
-// MaxNtiles; a key that is not found leaves its member unchanged.
+// MaxNtiles; a key that is not found leaves its member unchanged. The measured pixels
+// ("MeasuredTilePixels=4 x 4", "MeasuredImagePixels=16 x 13", i by j) describe this mosaic
+// only: without them the whole of every tile counts as measured.
 void LoadMachineData(Workspace& ws, const std::string& path);
 
 enum class MachineDataLines {
@@ -17,7 +19,17 @@ enum class MachineDataLines {
   WithoutMaxNtiles,  // the Bruker converter
   FirstFour,         // the transmission and absorbance conversion of tiles
 };
+// Only the measured-pixel lines (a project keeps the rest of the machine data itself).
+void LoadMeasuredPixels(Workspace& ws, const std::string& path);
+
+// The measured-pixel lines follow the chosen lines whenever the tiles are not measured whole.
 void WriteMachineData(const Workspace& ws, const std::string& path,
                       MachineDataLines lines = MachineDataLines::All);
+
+// How many pixels of a tile, from its corner, hold measured data (at most FPAsize each way).
+struct TileExtent {
+  int I = 0, J = 0;
+};
+TileExtent MeasuredExtentOf(const Workspace& ws, const TileType& tile);
 
 }  // namespace pelora

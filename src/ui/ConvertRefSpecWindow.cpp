@@ -61,12 +61,15 @@ std::optional<std::string> ConvertRefSpecWindow::OKBitBtnClick() {
     desktop_.host.Message("No reference spectra file was chosen to convert");
     return std::nullopt;
   }
+  const std::string from = ModeOfItem(LoadedRefSpecFormatRadioGroup->ItemIndex());
+  // Before the folder is asked: a "no" leaves the window open to choose the file's own format.
+  if (!ConfirmRefSpecFromMode(desktop_.host, SourceFile, from)) return std::nullopt;
   auto folder = desktop_.host.ChooseNewDirectory(FolderOf(SourceFile));
   if (!folder) return std::nullopt;
   RefSpecCopyRequest request;
   request.SourceFile = SourceFile;
   request.TargetFolder = *folder;
-  request.FromMode = ModeOfItem(LoadedRefSpecFormatRadioGroup->ItemIndex());
+  request.FromMode = from;
   request.ToMode = ModeOfItem(ConvertToRefSpecFormatRadioGroup->ItemIndex());
   return ConvertRefSpecOKBitBtnClick(desktop_.ws, desktop_.host, request);
 }

@@ -3,6 +3,7 @@
 #include <qcustomplot.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -17,6 +18,7 @@
 #include "analysis/BestSpectraExport.h"
 #include "core/NumberFormat.h"
 #include "figures/HeatMapGradient.h"
+#include "tiles/OverviewScale.h"
 #include "ui/CarbonStyle.h"
 #include "ui/Desktop.h"
 #include "ui/MPmapWindow.h"
@@ -134,6 +136,11 @@ HeatMapWindow::HeatMapWindow(Desktop& desktop, QWidget* parent)
   ResetZoomBitBtn = new QPushButton("Whole map", this);
   ResetZoomBitBtn->setToolTip("Show the whole map again (Home)");
   controls->addWidget(ResetZoomBitBtn, 0, 6);
+  AutoRangeCheckBox = new QCheckBox("Auto range", this);
+  AutoRangeCheckBox->setToolTip(
+      "Colour the overview from the 1st to the 99th percentile of its band's values instead "
+      "of over the heat map bounds");
+  controls->addWidget(AutoRangeCheckBox, 0, 5, Qt::AlignRight);
   CopyToClipBitBtn = new QPushButton("Copy map to clip", this);
   CloseBitBtn = new QPushButton("Close", this);
   controls->addWidget(CopyToClipBitBtn, 1, 6);
@@ -152,6 +159,10 @@ HeatMapWindow::HeatMapWindow(Desktop& desktop, QWidget* parent)
           run(&HeatMapWindow::CopyToClipBitBtnClick));
   connect(CloseBitBtn, &QPushButton::clicked, this, &QWidget::close);
   connect(ResetZoomBitBtn, &QPushButton::clicked, this, run(&HeatMapWindow::ResetZoomBitBtnClick));
+  connect(AutoRangeCheckBox, &QCheckBox::toggled, this, [this] {
+    if (shown_ == Shown::Other) return;
+    desktop_.Main->RunCommand([&] { DrawOverview(shown_ == Shown::WholeOverview); });
+  });
   connect(ExpBestSpectraBitBtn, &QPushButton::clicked, this,
           run(&HeatMapWindow::ExpBestSpectraBitBtnClick));
 }
@@ -165,12 +176,29 @@ void HeatMapWindow::ShowNoiseControls(bool visible) {
 void HeatMapWindow::ShowOverview() {
   Workspace& ws = desktop_.ws;
   if (ws.MosaicMaxM < 1) return;
-  ColourScale->axis()->setLabel(QString::fromStdString(ws.SpecFPAConvMode));
-  DrawGrid(OverviewCells(ws), false);
-  SetTitle(OverviewTitle(ws));
+  DrawOverview(false);
   show();
   raise();
   ws.HeatMapShown = true;
+}
+
+void HeatMapWindow::DrawOverview(bool wholeMosaic) {
+  const Workspace& ws = desktop_.ws;
+  ColourScale->axis()->setLabel(QString::fromStdString(ws.SpecFPAConvMode));
+  HeatMapGrid grid = wholeMosaic ? WholeOverviewCells(ws) : OverviewCells(ws);
+  if (AutoRangeCheckBox->isChecked() && ws.OverviewBand >= 0 && grid.nx > 0) {
+    const Map2D<float> values = ReadOverviewValues(ws, ws.OverviewBand);
+    for (int x = grid.x0; x < grid.x0 + grid.nx; ++x)
+      for (int y = grid.y0; y < grid.y0 + grid.ny; ++y)
+        grid.values[static_cast<std::size_t>(x - grid.x0) * grid.ny + (y - grid.y0)] =
+            values.Contains(x, y) ? values.At(x, y) : std::nanf("");
+    const OverviewRange range = PercentileRange(values);
+    DrawGridInRange(grid, {range.Min, range.Max});
+  } else {
+    DrawGrid(grid, false);
+  }
+  SetTitle(OverviewTitle(ws));
+  shown_ = wholeMosaic ? Shown::WholeOverview : Shown::ActiveOverview;
 }
 
 void HeatMapWindow::DrawProbMap() {
@@ -209,6 +237,11 @@ void HeatMapWindow::HeatMapChartMouseMove(double h, double v) {
 }
 
 void HeatMapWindow::DrawGrid(const HeatMapGrid& grid, bool paletteFromZero) {
+  DrawGridInRange(grid, figures::ShownRange(grid, paletteFromZero));
+}
+
+void HeatMapWindow::DrawGridInRange(const HeatMapGrid& grid, const figures::ValueRange& range) {
+  shown_ = Shown::Other;  // an overview says so after drawing
   grid_ = grid;
   const double r = grid.cellSize;
   auto* data = HeatMapSeries->data();
@@ -223,7 +256,6 @@ void HeatMapWindow::DrawGrid(const HeatMapGrid& grid, bool paletteFromZero) {
   for (int x = 0; x < grid.nx; ++x)
     for (int y = 0; y < grid.ny; ++y)
       data->setCell(x, y, grid.values[static_cast<std::size_t>(x) * grid.ny + y]);
-  const figures::ValueRange range = figures::ShownRange(grid, paletteFromZero);
   HeatMapSeries->setDataRange(QCPRange(range.Min, range.Max));
   HeatMapChart->xAxis->setRange(grid.x0 * r, (grid.x0 + grid.nx) * r);
   HeatMapChart->yAxis->setRange(grid.y0 * r, (grid.y0 + grid.ny) * r);

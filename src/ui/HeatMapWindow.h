@@ -13,6 +13,7 @@ class QCPGraph;
 class QCPItemEllipse;
 class QCPColorScale;
 class QCPTextElement;
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -28,6 +29,10 @@ class HeatMapWindow : public QWidget {
 
   // "Show heatmap": the overview over the active tiles.
   void ShowOverview();
+  // The overview over the active tiles or the whole mosaic, coloured over the heat map bounds,
+  // or, with "Auto range" checked, the band's values as read over their 1st to 99th percentile
+  // (the overview map itself is clipped to the bounds, so a %T or weak sample is one colour).
+  void DrawOverview(bool wholeMosaic);
   // Replaces the cells; `paletteFromZero` starts the colour range at 0 (probability maps).
   void DrawGrid(const HeatMapGrid& grid, bool paletteFromZero);
   // The probability score of the highlighted reference (after an analysis or a list click).
@@ -62,6 +67,7 @@ class HeatMapWindow : public QWidget {
   QCPTextElement* Title;
   QLabel* HoverLabel;
   QPushButton* ResetZoomBitBtn;
+  QCheckBox* AutoRangeCheckBox;
   QLabel* ProbScoreCaptionLabel;
   QLabel* ProbScoreLabel;
   QLabel* Label1;
@@ -92,8 +98,11 @@ class HeatMapWindow : public QWidget {
  private:
   void AfterPixelMove();
   void KeepAspect();
+  void DrawGridInRange(const HeatMapGrid& grid, const figures::ValueRange& range);
   Desktop& desktop_;
   HeatMapGrid grid_;
+  // What a change of "Auto range" redraws: the overview as last drawn, or nothing.
+  enum class Shown { Other, ActiveOverview, WholeOverview } shown_ = Shown::Other;
 };
 
 }  // namespace pelora::ui

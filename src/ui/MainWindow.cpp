@@ -710,8 +710,7 @@ void MainWindow::UpdateMapWithNewWaveNumberClick() {
     throw RangeError("no band lies above the wavenumber " +
                      FormatFixed(ws_.SelectedWaveNo, 0, ws_.Format.DecimalSeparator));
   ReloadAllTiles(ws_, host_, k);
-  desktop_.HeatMap->DrawGrid(WholeOverviewCells(ws_), false);
-  desktop_.HeatMap->SetTitle(OverviewTitle(ws_));
+  desktop_.HeatMap->DrawOverview(true);
   desktop_.HeatMap->show();
   ws_.HeatMapShown = true;
   WaveNumberLabel->setText(Q(WaveNumberText(ws_)));

@@ -39,9 +39,10 @@ TEST(AnalysisMask, CountedWarnedAndChosen) {
     bool warns;
   };
   const std::vector<Case> cases = {
-      {"", 0, "analysed 52 of 256 covered pixels; the overview mask (band 200 at 2260", true},
-      {"--overview-band 60 ", 0, "analysed 116 of 256 covered pixels; the overview mask (band 60",
-       true},
+      // 16 x 13 pixels in a 16 x 16 tile: the 48 empty cells are not counted.
+      {"", 0, "analysed 52 of 208 covered pixels; the overview mask (band 200 at 2260", true},
+      {"--overview-band 60 ", 0, "analysed 116 of 208 covered pixels; the overview mask (band 60",
+       false},
       {"--overview-band 427 ", 1, "--overview-band: band 427 does not exist; the tiles hold 427",
        false},
   };
@@ -52,6 +53,32 @@ TEST(AnalysisMask, CountedWarnedAndChosen) {
     EXPECT_EQ(r.err.find("warning: the overview mask") != std::string::npos, c.warns)
         << c.band << r.err;
   }
+}
+
+// The real Agilent tiles hold 4 x 4 pixels each in tiles of 16 x 16: only the 32 measured
+// pixels are covered, and none of them is masked, so there is no warning.
+TEST(AnalysisMask, EmptyCellsOfSmallTilesAreNotCovered) {
+  test::TempDir dir;
+  for (const char* f :
+       {"5_Mosaic_agg1024_0000_0000.dmd", "5_Mosaic_agg1024_0000_0001.dmd", "5_mosaic_agg1024.hdr"})
+    std::filesystem::copy_file(std::string(PELORA_REAL_DATA) + "/agilent/" + f, dir / f);
+  const std::string library = std::string(PELORA_REAL_DATA) + "/library/mpx_atr_polymers.txt";
+  const std::string cd = "cd '" + dir.Path() + "' && '" PELORA_CLI "' --settings u.usd ";
+  ASSERT_EQ(std::system((cd + "convert agilent 5_Mosaic_agg1024_0000_0000.dmd "
+                              "5_Mosaic_agg1024_0000_0001.dmd >out.txt 2>err.txt")
+                            .c_str()),
+            0)
+      << test::ReadBytes(dir / "err.txt");
+  const int rc = std::system(
+      (cd + "analyze --library '" + library +
+       "' --whole-range --weights 1,0,0,1,0,0 --json 5_Mosaic_agg1024_0000_0000_xy_0000_0001.spe "
+       "5_Mosaic_agg1024_0000_0001_xy_0000_0000.spe >out.txt 2>err.txt")
+          .c_str());
+  const std::string err = test::ReadBytes(dir / "err.txt"), out = test::ReadBytes(dir / "out.txt");
+  ASSERT_EQ(rc, 0) << err;
+  EXPECT_NE(err.find("analysed 32 of 32 covered pixels"), std::string::npos) << err;
+  EXPECT_EQ(err.find("warning: the overview mask"), std::string::npos) << err;
+  EXPECT_NE(out.find("\"covered_pixels\":32"), std::string::npos) << out;
 }
 
 // A project made with names relative to its own folder is found from anywhere; tiles

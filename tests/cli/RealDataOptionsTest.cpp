@@ -73,6 +73,9 @@ TEST_F(RealDataOptions, MismatchesAreRefusedOrForced) {
        "SpectroscopyRawDataMode=A\n"},
       {"convert perkinelmer 4x4_pixel_PE_image.fsm --raw-mode %T", 0,
        "SpectroscopyRawDataMode=%T\n"},
+      // 4 x 4 pixels: FPA size 16 is proposed, over an earlier run's 64; --fpa is still taken.
+      {"convert perkinelmer 4x4_pixel_PE_image.fsm --fpa 64", 0, "FPAsize=64\n"},
+      {"convert perkinelmer 4x4_pixel_PE_image.fsm", 0, "FPAsize=16\n"},
       // The library's mode line says A.
       {"library --library " + kLibrary + " --copy-to t --from T --to A", 1,
        "mpx_atr_polymers.txt': its mode line says its values are A, but --from gives T; give "

@@ -9,6 +9,7 @@
 #include "core/TextFile.h"
 #include "import/ConvertMosaics.h"
 #include "import/ImportFixture.h"
+#include "tiles/MachineData.h"
 #include "tiles/Mosaic.h"
 #include "tiles/TileFiles.h"
 
@@ -170,7 +171,7 @@ TEST(AgilentConversion, RealMosaicEndToEnd) {
       }
   EXPECT_EQ(ReadBytes(a.dir / "MachineTypeData.ini"),
             "Machine=Agilent\r\nFPAsize=16\r\nFPAresolution=5.500\r\nSpectroscopyRawDataMode=A\r\n"
-            "SpectroscopyConvDataMode=A\r\nMaxNtiles=1\r\n");
+            "SpectroscopyConvDataMode=A\r\nMaxNtiles=1\r\nMeasuredTilePixels=4 x 4\r\n");
   // Nine bands: the overview shows the last one instead of failing.
   float expected = ClipToHeatMapBounds(a.ws, spe[8 * 256 + 0]);
   EXPECT_EQ(a.ws.OverviewMap.At(0, 16), expected);
@@ -184,6 +185,10 @@ TEST(AgilentConversion, RealMosaicEndToEnd) {
   EXPECT_EQ(loaded.FPAsize, 16);
   EXPECT_EQ(loaded.nWaveNo, 9);
   EXPECT_EQ(loaded.FPAtiles.size(), 2u);
+  // Each tile measured 4 x 4 of its 16 x 16 cells.
+  const TileExtent measured = MeasuredExtentOf(loaded, loaded.FPAtiles[1]);
+  EXPECT_EQ(measured.I, 4);
+  EXPECT_EQ(measured.J, 4);
 }
 
 TEST(AgilentConversion, GeometryWithReversedN) {

@@ -8,6 +8,7 @@
 #include "core/Errors.h"
 #include "import/ConvertMosaics.h"
 #include "import/ImportFixture.h"
+#include "tiles/MachineData.h"
 #include "tiles/Mosaic.h"
 
 namespace pelora {
@@ -98,7 +99,8 @@ TEST(FsmConversion, TilesRowByRowWithReversedBands) {
   EXPECT_EQ(f.ws.SpecFPArawMode, "A");
   ASSERT_EQ(f.host.MachineDataShown.size(), 1u);
   EXPECT_FLOAT_EQ(f.host.MachineDataShown[0].FPAresolution, 12.35f);
-  EXPECT_EQ(f.host.MachineDataShown[0].FPAsize, 64);
+  // The smallest FPA size that holds the 20 x 3 image is proposed; the answer's 16 is taken.
+  EXPECT_EQ(f.host.MachineDataShown[0].FPAsize, 32);
   ASSERT_EQ(f.ws.FPAtiles.size(), 2u);
   auto spe = ReadFloatFile(f.dir / "img_xy_0001_0000.spe");
   ASSERT_EQ(spe.size(), 3u * 256);
@@ -110,7 +112,7 @@ TEST(FsmConversion, TilesRowByRowWithReversedBands) {
   EXPECT_EQ(
       ReadBytes(f.dir / "MachineTypeData.ini"),
       "Machine=PerkinElmer\r\nFPAsize=16\r\nFPAresolution=0.000\r\nSpectroscopyRawDataMode=A\r\n"
-      "SpectroscopyConvDataMode=A\r\nMaxNtiles=0\r\n");
+      "SpectroscopyConvDataMode=A\r\nMaxNtiles=0\r\nMeasuredImagePixels=20 x 3\r\n");
 }
 
 TEST(FsmConversion, ModesOfTheFile) {
@@ -153,6 +155,7 @@ TEST(FsmConversion, RealImageEndToEnd) {
   FsmFixture f;
   const std::string file = CopyReal(f.dir, "perkinelmer/4x4_pixel_PE_image.fsm");
   ASSERT_TRUE(f.Run(file, Choice(16, 50, "A", "%T")).Ran);
+  EXPECT_EQ(f.host.MachineDataShown[0].FPAsize, 16);  // the smallest that holds 4 x 4
   const std::string spe = f.dir / "4x4_pixel_PE_image_xy_0000_0000.spe";
   auto values = ReadFloatFile(spe);
   ASSERT_EQ(values.size(), 1626u * 256);
@@ -173,6 +176,8 @@ TEST(FsmConversion, RealImageEndToEnd) {
   EXPECT_FLOAT_EQ(loaded.WaveNo.back(), 4000.0f);
   EXPECT_EQ(loaded.SpecFPArawMode, "%T");
   EXPECT_EQ(loaded.CubeSPE.At(1625, 0, 0), first);
+  const TileExtent measured = MeasuredExtentOf(loaded, loaded.FPAtiles.at(0));
+  EXPECT_EQ(measured.I * measured.J, 16);
 }
 
 }  // namespace

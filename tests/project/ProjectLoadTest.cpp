@@ -69,11 +69,19 @@ TEST(ProjectLoad, AnalysedSampleComesBackWithoutANewAnalysis) {
   EXPECT_EQ(s.ws.ProbFiles[1], s.dir / "s1/sampleProb1.prp");
   EXPECT_EQ(FileSize(s.ws.ProbFiles[1]), 2 * ProbRecordBytes(16));
 
+  // What the converter measured of each tile comes from beside the tiles, not from the
+  // mosaic loaded before.
+  const std::string machine = FolderOf(s.files[0]) + "MachineTypeData.ini";
+  test::WriteBytes(machine, test::ReadBytes(machine) + "MeasuredTilePixels=4 x 3\r\n");
   Workspace ws = s.Fresh();
+  ws.Measured = {9, 9, 9, 9};
   TestHost host;  // nothing moved: no question is asked
   ProjectLoadResult r = LoadProject(ws, host, s.project);
   ASSERT_TRUE(r.Loaded);
   EXPECT_FALSE(r.PathsRepaired);
+  EXPECT_EQ(ws.Measured.TileI, 4);
+  EXPECT_EQ(ws.Measured.TileJ, 3);
+  EXPECT_EQ(ws.Measured.ImageI, 0);
   EXPECT_EQ(ws.ProjectFileName, s.project);
   EXPECT_EQ(ws.FPAtiles.size(), 2u);
   EXPECT_EQ(ws.FPAtiles[1].FPAfileName, s.files[1]);

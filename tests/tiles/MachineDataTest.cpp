@@ -132,5 +132,53 @@ TEST(MachineData, WritesTheLinesInOrderAndReadsThemBack) {
   }
 }
 
+// Tiles smaller than their FPA size: what was measured is written, read back, and only that
+// part of each tile counts; a file without the lines leaves no limit from an earlier mosaic.
+TEST(MachineData, MeasuredPixelsOfTilesAndOfAnImage) {
+  TempDir dir;
+  Workspace ws;
+  SetFPAsize(ws, 16);
+  ws.Measured = {4, 4, 0, 0};
+  WriteMachineData(ws, dir / "tile.ini", MachineDataLines::FirstFour);
+  EXPECT_NE(test::ReadBytes(dir / "tile.ini").find("\r\nMeasuredTilePixels=4 x 4\r\n"),
+            std::string::npos);
+  ws.Measured = {0, 0, 20, 3};
+  WriteMachineData(ws, dir / "image.ini");
+  EXPECT_NE(test::ReadBytes(dir / "image.ini").find("MaxNtiles=0\r\nMeasuredImagePixels=20 x 3"),
+            std::string::npos);
+
+  Workspace back;
+  LoadMachineData(back, dir / "tile.ini");
+  EXPECT_EQ(back.Measured.TileI, 4);
+  EXPECT_EQ(back.Measured.TileJ, 4);
+  LoadMachineData(back, dir / "image.ini");
+  EXPECT_EQ(back.Measured.TileI, 0);
+  struct Case {
+    int m, n;
+    TileExtent expect;
+  } cases[] = {{0, 0, {16, 3}}, {1, 0, {4, 3}}, {2, 0, {0, 3}}, {0, 1, {16, 0}}};
+  for (const Case& c : cases) {
+    TileType t;
+    t.mTile = static_cast<std::uint16_t>(c.m);
+    t.nTile = static_cast<std::uint16_t>(c.n);
+    const TileExtent e = MeasuredExtentOf(back, t);
+    EXPECT_EQ(e.I, c.expect.I) << c.m << "," << c.n;
+    EXPECT_EQ(e.J, c.expect.J) << c.m << "," << c.n;
+  }
+  WriteBytes(dir / "plain.ini", "Machine=Bruker\r\nFPAsize=16\r\n");
+  LoadMachineData(back, dir / "plain.ini");
+  EXPECT_EQ(MeasuredExtentOf(back, TileType{}).I, 16);
+  EXPECT_EQ(MeasuredExtentOf(back, TileType{}).J, 16);
+
+  WriteBytes(dir / "bad.ini", "FPAsize=16\r\nMeasuredTilePixels=4 by 4\r\n");
+  try {
+    LoadMachineData(back, dir / "bad.ini");
+    FAIL();
+  } catch (const ConvertError& e) {
+    EXPECT_NE(std::string(e.what()).find("line 2 (MeasuredTilePixels)"), std::string::npos)
+        << e.what();
+  }
+}
+
 }  // namespace
 }  // namespace pelora

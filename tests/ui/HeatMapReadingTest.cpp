@@ -2,14 +2,19 @@
 
 #include <qcustomplot.h>
 
+#include <QAction>
+#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <cstdlib>
 
 #include "MosaicFixture.h"
 #include "QtTestEnvironment.h"
 #include "core/BinaryIO.h"
 #include "core/NumberFormat.h"
+#include "import/ImportFixture.h"
+#include "tiles/OverviewScale.h"
 #include "ui/ChartContextMenu.h"
 #include "ui/HeatMapWindow.h"
 #include "ui/MainWindow.h"
@@ -52,6 +57,43 @@ TEST(HeatMapReading, TitleScaleHoverAndWholeMap) {
   EXPECT_DOUBLE_EQ(h.HeatMapChart->xAxis->range().lower, whole.lower);
   EXPECT_DOUBLE_EQ(h.HeatMapChart->xAxis->range().upper, whole.upper);
   EXPECT_TRUE(f.host.Messages.empty());
+}
+
+// "Auto range" colours the overview with its band's values as read, over their percentile
+// range: the real PerkinElmer image holds %T near 98, nearly one colour from 0 to 100. The choice
+// holds for "Update map with new wave number" too, and unchecked the overview is the clipped one
+// again.
+TEST(HeatMapReading, AutoRangeStretchesTheOverview) {
+  DesktopFixture f;
+  ui::MainWindow& w = *f.desktop->Main;
+  ui::HeatMapWindow& h = *f.desktop->HeatMap;
+  TempDir data;
+  f.host.OpenAnswers.push_back({CopyReal(data, "perkinelmer/4x4_pixel_PE_image.fsm")});
+  f.host.MachineDataAnswers.push_back(Choice(16, 50.f, "A", "%T"));
+  w.ConvertFSMtoSPE1->trigger();
+  ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
+  QTest::mouseClick(w.ShowHeatmapBitBtn, Qt::LeftButton);
+
+  h.AutoRangeCheckBox->click();
+  const Map2D<float> read = ReadOverviewValues(f.ws, f.ws.OverviewBand);
+  const OverviewRange stretch = PercentileRange(read);
+  EXPECT_GT(stretch.Min, 90);
+  EXPECT_DOUBLE_EQ(h.HeatMapSeries->dataRange().lower, stretch.Min);
+  EXPECT_DOUBLE_EQ(h.HeatMapSeries->dataRange().upper, stretch.Max);
+  EXPECT_FLOAT_EQ(h.Grid().At(2, 3), read.At(2, 3));
+  if (const char* dir = std::getenv("PELORA_SHOT_DIR"))
+    h.grab().save(QString(dir) + "/heat_map_auto_range.png");
+
+  f.ws.SelectedWaveNo = 1000;
+  w.UpdateMapWithNewWaveNumber1->trigger();
+  ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
+  EXPECT_DOUBLE_EQ(h.HeatMapSeries->dataRange().lower,
+                   PercentileRange(ReadOverviewValues(f.ws, f.ws.OverviewBand)).Min);
+
+  h.AutoRangeCheckBox->click();
+  EXPECT_EQ(h.Grid().values, WholeOverviewCells(f.ws).values);
+  QTest::mouseClick(w.ShowHeatmapBitBtn, Qt::LeftButton);
+  EXPECT_EQ(h.Grid().values, OverviewCells(f.ws).values);
 }
 
 // Either chart's menu writes its picture as PNG or SVG; a cancelled dialog writes nothing.

@@ -6,12 +6,15 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <cmath>
 #include <cstdlib>
 
 #include "QtTestEnvironment.h"
+#include "core/NumberFormat.h"
 #include "core/Paths.h"
 #include "core/TextFile.h"
 #include "demo/DemoSample.h"
+#include "library/RefSpecFile.h"
 #include "tiles/NoiseAnalysis.h"
 #include "ui/AlignedStringGrid.h"
 #include "ui/ConvertRefSpecWindow.h"
@@ -228,6 +231,40 @@ TEST(SpectraWindows, TheReferenceConversionWritesTheCopyAndKeepsTheLoadedModes) 
   // The library in memory was not converted, so its modes stay.
   EXPECT_EQ(f.ws.SpecRefRawMode, "A");
   EXPECT_EQ(f.ws.SpecRefConvMode, "A");
+}
+
+// A file whose own mode line contradicts the chosen format is asked about before the folder:
+// "no" leaves the window open and writes nothing, "yes" converts as chosen.
+TEST(SpectraWindows, TheReferenceConversionAsksWhenTheFileStatesAnotherMode) {
+  DesktopFixture f;
+  ui::MainWindow& w = *f.desktop->Main;
+  ui::ConvertRefSpecWindow& c = *f.desktop->ConvertRefSpec;
+  const std::string folder = f.dir / "converted";
+  f.host.OpenAnswers.push_back({kLibrary});
+  f.host.ConfirmAnswers = {false, true};
+  f.host.NewDirectoryAnswers = {folder};
+  WhenModal(w, [&] {
+    c.LoadedRefSpecFormatRadioGroup->Item(1)->click();  // T; the file says A
+    c.ConvertToRefSpecFormatRadioGroup->Item(0)->click();
+    QTest::mouseClick(c.OKBitBtn, Qt::LeftButton);
+    EXPECT_TRUE(c.isVisible());
+    EXPECT_TRUE(f.host.NewDirectoryStarts.empty());
+    QTest::mouseClick(c.OKBitBtn, Qt::LeftButton);
+  });
+  w.ConvertRefSpectra1->trigger();
+  EXPECT_FALSE(c.isVisible());
+  ASSERT_EQ(f.host.Questions.size(), 2u);
+  EXPECT_EQ(f.host.Questions[0],
+            "'" + kLibrary +
+                "': its mode line says its values are A, but the format of the loaded reference "
+                "spectra is chosen as T. Convert anyway, reading them as T?");
+  EXPECT_TRUE(f.host.Messages.empty());
+  // Read as transmittance, each value v became -log10(v).
+  const auto source = Lines(kLibrary), copy = Lines(folder + "/mpx_atr_polymers.txt");
+  ASSERT_EQ(copy.size(), source.size());
+  const auto in = SplitCells(source.at(1799)), out = SplitCells(copy.at(1799));  // 2334 cm⁻¹
+  ASSERT_GT(out.size(), 1u);
+  EXPECT_NEAR(ParseFloat(out[1], "copy"), -std::log10(ParseFloat(in[1], "source")), 1e-4);
 }
 
 // A 128 x 128 demo mosaic: the noise analysis, its map, the absorbance filter, the
