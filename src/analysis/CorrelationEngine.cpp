@@ -6,6 +6,7 @@
 
 #include <Eigen/Core>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace pelora {
@@ -136,6 +137,7 @@ OrderWork PrepareOrder(const Workspace& ws, const AnalysisPlan& plan, int d) {
 struct BlockBuffers {
   Eigen::MatrixXd Y, Cross;
   std::vector<double> Run1, Run2, Shift, Snap1, Snap2;
+  std::vector<float> Slope, R2;
   BlockBuffers(int width, int columns, int snaps)
       : Y(kBlockPixels, std::max(width, 1)),
         Cross(kBlockPixels, std::max(columns, 1)),
@@ -143,7 +145,9 @@ struct BlockBuffers {
         Run2(kBlockPixels),
         Shift(kBlockPixels),
         Snap1(static_cast<std::size_t>(snaps) * kBlockPixels),
-        Snap2(static_cast<std::size_t>(snaps) * kBlockPixels) {}
+        Snap2(static_cast<std::size_t>(snaps) * kBlockPixels),
+        Slope(kBlockPixels),
+        R2(kBlockPixels) {}
 };
 
 // One band of a block: the values less each pixel's shift into the block's column, and
@@ -233,6 +237,68 @@ inline __attribute__((always_inline)) void CrossSums(const double* y, int depth,
   }
 }
 
+// What one job's scores over a block are made of: for each of its parts with points, in
+// order, the snapshots of the running sums at its first and past its last band (shifted
+// values in Sum, their squares in Sq, pixel p at [p]), and the job's cross sums.
+struct ScoreInputs {
+  std::array<std::array<const double*, 2>, 2> Sum{}, Sq{};
+  int Parts = 0;
+  const double* Cross = nullptr;
+  double N = 0, Sxx = 0;
+  bool Suppress = false;
+};
+
+typedef float Float4 __attribute__((vector_size(16)));
+typedef std::int32_t Int4 __attribute__((vector_size(16)));
+
+// Slope and r^2 of pixels 0 .. np - 1 of the block (and on to the next multiple of four,
+// which the block's buffers hold), 0 for a flat pixel. Each pixel gets the plain loop's
+// operations in its order, and the divisions are correctly rounded in any vector width.
+// Written in vectors rather than left to the vectoriser: a plain loop has its divisions
+// sunk under the flat test, which then keeps it scalar.
+template <int Parts>
+inline __attribute__((always_inline)) void ScoresOf(const ScoreInputs& in, int np, float* slope,
+                                                    float* r2) {
+  const double n = in.N, sxx = in.Sxx;
+  const Int4 suppress = in.Suppress ? Int4{-1, -1, -1, -1} : Int4{};
+  for (int p = 0; p < np; p += 4) {
+    Double4 sy{}, syy{}, a, e;
+    for (int k = 0; k < Parts; ++k) {
+      Load4(e, in.Sum[k][1] + p);
+      Load4(a, in.Sum[k][0] + p);
+      sy += e - a;
+      Load4(e, in.Sq[k][1] + p);
+      Load4(a, in.Sq[k][0] + p);
+      syy += e - a;
+    }
+    const Double4 yMean = sy / n;  // of the shifted values
+    const Double4 sYY = syy - n * yMean * yMean;
+    Double4 sXY;
+    Load4(sXY, in.Cross + p);
+    const Float4 s = __builtin_convertvector(sXY / sxx, Float4);
+    const Float4 r = __builtin_convertvector(sXY * sXY / (sxx * sYY), Float4);
+    const Int4 kept = __builtin_convertvector(sYY > kFlatRelative * syy, Int4);
+    const Int4 scored = kept & ~(suppress & (s < 0.f));
+    const Float4 zero{};
+    const Float4 slopes = kept ? s : zero;
+    const Float4 scores = scored ? r : zero;
+    std::memcpy(slope + p, &slopes, sizeof slopes);
+    std::memcpy(r2 + p, &scores, sizeof scores);
+  }
+}
+
+inline __attribute__((always_inline)) void Scores(const ScoreInputs& in, int np, float* slope,
+                                                  float* r2) {
+  if (in.Parts == 2)
+    ScoresOf<2>(in, np, slope, r2);
+  else
+    ScoresOf<1>(in, np, slope, r2);
+}
+
+void ScoresBaseline(const ScoreInputs& in, int np, float* slope, float* r2) {
+  Scores(in, np, slope, r2);
+}
+
 void ShiftedBandSumsBaseline(const float* src, int np, const double* shift, double* col,
                              double* run1, double* run2) {
   ShiftedBandSums(src, np, shift, col, run1, run2);
@@ -252,7 +318,14 @@ __attribute__((target("avx2"))) void CrossSumsAvx2(const double* y, int depth, c
                                                    int ldx, int columns, double* cross) {
   CrossSums(y, depth, x, ldx, columns, cross);
 }
+__attribute__((target("avx2"))) void ScoresAvx2(const ScoreInputs& in, int np, float* slope,
+                                                float* r2) {
+  Scores(in, np, slope, r2);
+}
 #else
+void ScoresAvx2(const ScoreInputs& in, int np, float* slope, float* r2) {
+  Scores(in, np, slope, r2);
+}
 void ShiftedBandSumsAvx2(const float* src, int np, const double* shift, double* col, double* run1,
                          double* run2) {
   ShiftedBandSums(src, np, shift, col, run1, run2);
@@ -266,12 +339,13 @@ void CrossSumsAvx2(const double* y, int depth, const double* x, int ldx, int col
 struct Kernels {
   void (*BandSums)(const float*, int, const double*, double*, double*, double*);
   void (*Cross)(const double*, int, const double*, int, int, double*);
+  void (*Scores)(const ScoreInputs&, int, float*, float*);
 };
 
 Kernels KernelsFor(CorrelationKernel kernel) {
   if (kernel != CorrelationKernel::Baseline && CorrelationKernelSupported(CorrelationKernel::Avx2))
-    return {ShiftedBandSumsAvx2, CrossSumsAvx2};
-  return {ShiftedBandSumsBaseline, CrossSumsBaseline};
+    return {ShiftedBandSumsAvx2, CrossSumsAvx2, ScoresAvx2};
+  return {ShiftedBandSumsBaseline, CrossSumsBaseline, ScoresBaseline};
 }
 
 // The entries of order w.Order of pixels p0 .. p0 + np - 1 (of `pixels` in the cube).
@@ -312,28 +386,27 @@ void CorrelateBlock(const OrderWork& w, const float* data, int pixels, int p0, i
 
   for (const Job& job : w.Jobs) {
     if (!job.Usable) continue;
-    const double n = job.Count;
-    const double* crossCol = buf.Cross.col(job.Column).data();
-    for (int p = 0; p < np; ++p) {
-      const int pixel = p0 + p;
-      if (!active[pixel]) continue;
-      double sy = 0, syy = 0;
-      for (int k = 0; k < 2; ++k) {
-        if (job.Points.Parts[k].Count() == 0) continue;
-        const std::size_t a = static_cast<std::size_t>(job.Snap[2 * k]) * kBlockPixels + p;
-        const std::size_t e = static_cast<std::size_t>(job.Snap[2 * k + 1]) * kBlockPixels + p;
-        sy += buf.Snap1[e] - buf.Snap1[a];
-        syy += buf.Snap2[e] - buf.Snap2[a];
+    ScoreInputs in;
+    for (int k = 0; k < 2; ++k) {
+      if (job.Points.Parts[k].Count() == 0) continue;
+      for (int e = 0; e < 2; ++e) {
+        const std::size_t at = static_cast<std::size_t>(job.Snap[2 * k + e]) * kBlockPixels;
+        in.Sum[in.Parts][e] = buf.Snap1.data() + at;
+        in.Sq[in.Parts][e] = buf.Snap2.data() + at;
       }
-      const double yMean = sy / n;  // of the shifted values
-      const double sYY = syy - n * yMean * yMean;
-      if (!(sYY > kFlatRelative * syy)) continue;  // flat pixel: both entries stay 0
-      const double sXY = crossCol[p];
-      ProbabilityType& entry = out[static_cast<std::size_t>(job.Slot) * pixels + pixel];
-      const float slope = static_cast<float>(sXY / job.Sxx);
-      entry.Slope[job.Range][d] = slope;
-      entry.rPearson[job.Range][d] =
-          suppress && slope < 0 ? 0.f : static_cast<float>(sXY * sXY / (job.Sxx * sYY));
+      ++in.Parts;
+    }
+    in.Cross = buf.Cross.col(job.Column).data();
+    in.N = job.Count;
+    in.Sxx = job.Sxx;
+    in.Suppress = suppress;
+    kernels.Scores(in, np, buf.Slope.data(), buf.R2.data());
+    // Entries were cleared for this block: the flat pixels' zeros may be stored again.
+    ProbabilityType* entries = out.data() + static_cast<std::size_t>(job.Slot) * pixels + p0;
+    for (int p = 0; p < np; ++p) {
+      if (!active[p0 + p]) continue;
+      entries[p].Slope[job.Range][d] = buf.Slope[p];
+      entries[p].rPearson[job.Range][d] = buf.R2[p];
     }
   }
 }

@@ -102,21 +102,31 @@ INSTANTIATE_TEST_SUITE_P(Fpa, FastPathMatchesPlainLoop,
                            return name;
                          });
 
+// Every kernel of the engine (band sums, cross sums, slope and r^2) on both settings of
+// the negative-slope suppression, on a tile whose references have ranges of one and of
+// two parts around the CO2 band.
 TEST(FastPath, SameBytesOnEveryInstructionSet) {
   FastPathFixture f(128, true);
   Workspace& ws = f.fx.ws;
   const AnalysisPlan plan = PlanAnalysis(ws);
   ASSERT_TRUE(f.fx.Loader()(ws, f.fx.host, 0));
-  std::vector<ProbabilityType> baseline;
-  CorrelateTile(ws, ws.FPAtiles[0], plan, baseline, CorrelationKernel::Baseline);
-  for (CorrelationKernel kernel : {CorrelationKernel::Best, CorrelationKernel::Avx2}) {
-    if (!CorrelationKernelSupported(kernel)) continue;
-    std::vector<ProbabilityType> wide;
-    CorrelateTile(ws, ws.FPAtiles[0], plan, wide, kernel);
-    ASSERT_EQ(wide.size(), baseline.size());
-    EXPECT_EQ(std::memcmp(wide.data(), baseline.data(), baseline.size() * sizeof(ProbabilityType)),
-              0)
-        << static_cast<int>(kernel);
+  for (bool suppress : {true, false}) {
+    ws.Settings.SuppressNegativeCorrelation = suppress;
+    std::vector<ProbabilityType> baseline;
+    CorrelateTile(ws, ws.FPAtiles[0], plan, baseline, CorrelationKernel::Baseline);
+    int negativeScored = 0;
+    for (const ProbabilityType& e : baseline)
+      negativeScored += e.Slope[0][0] < 0 && e.rPearson[0][0] > 0;
+    EXPECT_EQ(negativeScored > 0, !suppress);
+    for (CorrelationKernel kernel : {CorrelationKernel::Best, CorrelationKernel::Avx2}) {
+      if (!CorrelationKernelSupported(kernel)) continue;
+      std::vector<ProbabilityType> wide;
+      CorrelateTile(ws, ws.FPAtiles[0], plan, wide, kernel);
+      ASSERT_EQ(wide.size(), baseline.size());
+      EXPECT_EQ(
+          std::memcmp(wide.data(), baseline.data(), baseline.size() * sizeof(ProbabilityType)), 0)
+          << static_cast<int>(kernel) << " suppress " << suppress;
+    }
   }
 }
 
