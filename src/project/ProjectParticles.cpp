@@ -8,7 +8,9 @@ namespace pelora {
 
 void LoadProjectWithParticles(Workspace& ws, Host& host, const std::string& project,
                               const std::string& pmp, ParticleChoice choice, Pipeline pipeline) {
-  if (!LoadProject(ws, host, project).Loaded)
+  // A report reads the probability files and the particles, never a tile's spectra: one
+  // band of every tile for the overview is all of the mosaic it needs.
+  if (!LoadProject(ws, host, project, MosaicLoadNeeds::OverviewOnly).Loaded)
     throw IoError("'" + project + "': the project could not be loaded");
   if (!pmp.empty()) {
     LoadParticleFile(ws, pmp, choice);
