@@ -1,8 +1,9 @@
 #pragma once
 // The correlation of every pixel of the tile in memory with every checked
 // reference. Per tile and order the pixel spectra form a P x B matrix; the cross
-// sums of all references, ranges and orders come from one matrix product per
-// block of pixels, the sums of y and y^2 over a range from per-pixel prefix sums.
+// sums of all references and ranges come from one product per block of pixels with
+// the matrix of the references, the sums of y and y^2 over a range from per-pixel
+// prefix sums, and slope and r^2 from those sums, all in kernels of our own.
 // The sums are taken in double about the reference's mean and a per-pixel shift,
 // which gives the defined r^2 and slope without the cancellation of the textbook
 // sums for spectra with a large offset (transmittance near 100, say).
@@ -33,9 +34,9 @@ struct AnalysisPlan {
   std::vector<RefPlan> Refs;
 };
 
-// The instruction sets the per-band sums are compiled for; every one gives the same
-// bytes. Best is the widest the processor runs, chosen when the program runs; a kernel
-// the processor lacks falls back to Baseline.
+// The instruction sets the kernels (band sums, cross sums, slope and r^2) are compiled
+// for; every one gives the same bytes. Best is the widest the processor runs, chosen
+// when the program runs; a kernel the processor lacks falls back to Baseline.
 enum class CorrelationKernel { Best, Baseline, Avx2 };
 bool CorrelationKernelSupported(CorrelationKernel kernel);
 
