@@ -114,11 +114,7 @@ std::optional<std::string> ExpBestSpectraBitBtnClick(Workspace& ws, Host& host, 
   if (!path) return std::nullopt;
   if (std::filesystem::exists(*path) && !host.Confirm("Overwrite existing file?"))
     return std::nullopt;
-  struct Busy {
-    Host& h;
-    ~Busy() { h.SetBusy(false); }
-  } busy{host};
-  host.SetBusy(true);
+  BusyScope busy(host);
   WriteBestSpectra(ws, host, t, *path);
   return path;
 }

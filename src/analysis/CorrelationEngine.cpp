@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/CpuFeatures.h"
+
 namespace pelora {
 
 namespace {
@@ -414,13 +416,7 @@ void CorrelateBlock(const OrderWork& w, const float* data, int pixels, int p0, i
 }  // namespace
 
 bool CorrelationKernelSupported(CorrelationKernel kernel) {
-  if (kernel != CorrelationKernel::Avx2) return true;
-#if defined(__x86_64__) || defined(__i386__)
-  static const bool avx2 = __builtin_cpu_supports("avx2");
-  return avx2;
-#else
-  return false;
-#endif
+  return kernel != CorrelationKernel::Avx2 || CpuHasAvx2();
 }
 
 AnalysisPlan PlanAnalysis(const Workspace& ws) {

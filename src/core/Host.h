@@ -129,4 +129,16 @@ class Host {
   int dialogDepth_ = 0;  // a dialog that asks through another is timed once
 };
 
+// The busy cursor for the length of a scope, taken away again however the scope ends.
+class BusyScope {
+ public:
+  explicit BusyScope(Host& host) : host_(host) { host_.SetBusy(true); }
+  ~BusyScope() { host_.SetBusy(false); }
+  BusyScope(const BusyScope&) = delete;
+  BusyScope& operator=(const BusyScope&) = delete;
+
+ private:
+  Host& host_;
+};
+
 }  // namespace pelora

@@ -140,11 +140,7 @@ std::optional<std::string> ConvertRefSpecOKBitBtnClick(Workspace&, Host& host,
                                                        (ec ? ": " + ec.message() : std::string())));
     return std::nullopt;
   }
-  struct Busy {
-    Host& h;
-    ~Busy() { h.SetBusy(false); }
-  } busy{host};
-  host.SetBusy(true);
+  BusyScope busy(host);
   return WriteConvertedRefSpectra(request);
 }
 

@@ -124,11 +124,7 @@ bool LoadRefSpecBitBtnClick(Workspace& ws, Host& host, RefSpecLoadOrigin origin)
 
 bool LoadRefSpecFromFile(Workspace& ws, Host& host, const std::string& path,
                          RefSpecLoadOrigin origin) {
-  struct Busy {
-    Host& h;
-    ~Busy() { h.SetBusy(false); }
-  } busy{host};
-  host.SetBusy(true);
+  BusyScope busy(host);
   host.SetState("Loading reference spectra");
   bool loaded = LoadRefSpectra(ws, host, path, origin);
   host.SetState("Finished");

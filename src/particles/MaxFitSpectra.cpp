@@ -66,11 +66,7 @@ struct BestSpectra {
 std::vector<std::string> MaxFitSpecOut(Workspace& ws, Host& host) {
   std::vector<std::string> written;
   if (ws.FPAtiles.empty()) return written;
-  host.SetBusy(true);
-  struct Busy {
-    Host& h;
-    ~Busy() { h.SetBusy(false); }
-  } busy{host};
+  BusyScope busy(host);
   const char sep = ws.Format.DecimalSeparator;
   const char S = CsvSeparator(sep);
   const auto [first, end] = NoiseRange(ws);

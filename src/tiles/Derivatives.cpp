@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/CpuFeatures.h"
 #include "core/Errors.h"
 #include "core/Paths.h"
 #include "core/Settings.h"
@@ -109,13 +110,7 @@ CentreBandKernel KernelFor(DerivativeKernel kernel) {
 }  // namespace
 
 bool DerivativeKernelSupported(DerivativeKernel kernel) {
-  if (kernel != DerivativeKernel::Avx2) return true;
-#if defined(__x86_64__) || defined(__i386__)
-  static const bool avx2 = __builtin_cpu_supports("avx2");
-  return avx2;
-#else
-  return false;
-#endif
+  return kernel != DerivativeKernel::Avx2 || CpuHasAvx2();
 }
 
 void CheckDerivativeWidth(int width) {
@@ -206,11 +201,7 @@ void EnsureDerivatives(Workspace& ws) {
 }
 
 void TradeSpaceForTime1Click(Workspace& ws, Host& host) {
-  struct Busy {
-    Host& h;
-    explicit Busy(Host& host) : h(host) { h.SetBusy(true); }
-    ~Busy() { h.SetBusy(false); }
-  } busy(host);
+  BusyScope busy(host);
   CheckDerivativeWidth(ws.Settings.WidthOfArrayToCreateDerivatives);
   for (const auto& tile : ws.FPAtiles) {
     // Without its wavenumbers a tile's derivatives would be computed against the

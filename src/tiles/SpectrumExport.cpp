@@ -151,11 +151,7 @@ std::string TileCsv(const Workspace& ws) {
 }
 
 std::string ExportTileToCsv(Workspace& ws, Host& host, const std::string& speFile) {
-  struct Busy {
-    Host& h;
-    explicit Busy(Host& host) : h(host) { h.SetBusy(true); }
-    ~Busy() { h.SetBusy(false); }
-  } busy(host);
+  BusyScope busy(host);
   MosaicSnapshot snapshot(ws);
   // Keys the tile's machine data file leaves out keep the loaded mosaic's values;
   // the export needs no noise record, so none is read.

@@ -415,11 +415,7 @@ void MainWindow::BuildMenu() {
           [this] { RunCommand([&] { LimitGraphicsBitBtnClick(); }); });
   connect(TradeSpaceForTime1, &QAction::triggered, this, [this] {
     RunCommand([&] {
-      host_.SetBusy(true);
-      struct Idle {
-        Host& h;
-        ~Idle() { h.SetBusy(false); }
-      } idle{host_};
+      BusyScope busy(host_);
       TradeSpaceForTime1Click(ws_, host_);
       host_.SetState("Finished");
     });
