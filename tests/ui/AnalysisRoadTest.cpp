@@ -20,19 +20,8 @@ namespace {
 // The whole road with the mouse: mosaic, library, analysis, another reference.
 TEST(AnalysisRoad, AListClickAfterTheAnalysisShowsThatReferencesMap) {
   DesktopFixture f;
-  DemoSampleOptions options;
-  options.TilesM = 2;
-  options.TilesN = 1;
-  options.FpaSize = 16;
-  options.Bands = 300;
-  DemoSample sample = WriteDemoSample(f.dir / "demo", options);
+  LoadDemo(f, "demo", 2, 1, 16, 300);
   ui::MainWindow& w = *f.desktop->Main;
-
-  f.host.OpenAnswers.push_back(sample.TileFiles);
-  QTest::mouseClick(w.LoadConvertedMosaicBitBtn, Qt::LeftButton);
-  f.host.OpenAnswers.push_back({sample.LibraryFile});
-  f.host.ReferenceModesAnswers.push_back(ReferenceModesChoice{"A", "A"});
-  QTest::mouseClick(w.LoadRefSpecBitBtn, Qt::LeftButton);
   ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
   ASSERT_GE(w.ChoseRefSpecCheckListBox->count(), 2);
   EXPECT_EQ(w.ChoseRefSpecCheckListBox->item(1)->checkState(), Qt::Checked);
