@@ -9,6 +9,7 @@
 
 #include "PeloraVersion.h"
 #include "core/CliHost.h"
+#include "core/RetiredFiles.h"
 #include "core/WaitPolicy.h"
 #include "core/Workspace.h"
 #include "ui/CarbonStyle.h"
@@ -31,6 +32,8 @@ class UnattendedHost : public pelora::CliHost {
 
 int main(int argc, char** argv) {
   pelora::PreferPassiveWaiting(argv);
+  // A save that replaced large results does not keep the window waiting for their removal.
+  pelora::SetRetiredRemoval(pelora::RetiredRemoval::Background);
   QApplication app(argc, argv);
   QApplication::setApplicationName("Pelora");
   QApplication::setApplicationDisplayName("Pelora");
@@ -74,5 +77,8 @@ int main(int argc, char** argv) {
   // Opened once the window is up, so that a message has its window to stand on.
   if (!files.empty())
     QTimer::singleShot(0, desktop.Main, [&] { desktop.Main->OpenGivenFiles(files); });
-  return app.exec();
+  const int status = app.exec();
+  // What the session's saves replaced is removed once the window has gone.
+  pelora::FinishRetiredRemovals(true);
+  return status;
 }

@@ -6,6 +6,7 @@
 #include "cli/CliContext.h"
 #include "cli/JsonOutput.h"
 #include "core/Errors.h"
+#include "core/RetiredFiles.h"
 #include "core/WaitPolicy.h"
 
 namespace {
@@ -31,6 +32,11 @@ const char* KindOf(const pelora::Error& e) {
 
 int main(int argc, char** argv) {
   pelora::PreferPassiveWaiting(argv);
+  // The results a run replaced are removed after it has ended, not during its own time.
+  pelora::SetRetiredRemoval(pelora::RetiredRemoval::Background);
+  struct DetachRemovals {
+    ~DetachRemovals() { pelora::FinishRetiredRemovals(true); }
+  } detachRemovals;
   pelora::CliContext ctx;
   CLI::App app{"Pelora command line: FTIR chemical images of filter samples, unattended",
                "pelora-cli"};

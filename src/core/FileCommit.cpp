@@ -10,6 +10,7 @@
 
 #include "core/BinaryIO.h"
 #include "core/Errors.h"
+#include "core/RetiredFiles.h"
 #include "core/TempFiles.h"
 
 namespace fs = std::filesystem;
@@ -125,8 +126,16 @@ void FileCommit::Commit() {
   // From here on the new result is decided: should a rename fail or the run be
   // killed, the journal finishes it, so the temporaries are no longer ours to remove.
   handedOver_ = true;
+  std::vector<int> replaced;
+  // Released however the renames end: a handle only keeps a replaced file's blocks.
+  struct ReleaseAtEnd {
+    std::vector<int>& Handles;
+    ~ReleaseAtEnd() { ReleaseReplacedFiles(std::move(Handles)); }
+  } releaseAtEnd{replaced};
   for (const Step& s : order) {
     if (!s.Temporary && !Exists(s.From)) continue;
+    const int old = HoldReplacedFile(s.To);
+    if (old >= 0) replaced.push_back(old);
     RenameFile(s.From, s.To, s.To);
   }
   if (order.size() > 1) std::remove(journal.c_str());

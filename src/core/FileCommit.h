@@ -9,7 +9,8 @@
 // removes; a kill after it leaves the journal, whose remaining renames the next
 // FinishInterruptedCommit of the record makes. So a reader sees the old result or
 // the new one, never a mix. Commits and recoveries in one folder take turns (a lock
-// on the folder), so a reader never finishes a commit that is still running.
+// on the folder), so a reader never finishes a commit that is still running. The
+// files replaced are freed as RetiredFiles.h says, off the caller's path where it can.
 //
 //   <record>.commit:
 //     pelora commit

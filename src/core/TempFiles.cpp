@@ -133,6 +133,10 @@ void WriteAll(int fd, const void* data, std::size_t size, const std::string& sho
     left -= static_cast<std::size_t>(n);
   }
   if (die) Die();
+  // Putting a file in place over an older one makes the file system write it out
+  // first (so that a crash cannot leave it empty), and the commit would wait for that
+  // at each rename. Started now, the writing runs while the rest of the result is made.
+  ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
   if (::close(fd) != 0) throw IoError(FileMessage(shown, "could not be written: " + Reason(errno)));
 }
 

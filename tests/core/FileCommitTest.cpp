@@ -10,6 +10,7 @@
 
 #include "core/BinaryIO.h"
 #include "core/Errors.h"
+#include "core/RetiredFiles.h"
 #include "core/TempFiles.h"
 #include "support/TempDir.h"
 
@@ -143,6 +144,40 @@ TEST(FileCommit, AllInPlaceOrNoneAndNoTemporaryLeft) {
   }
   EXPECT_EQ(ReadBytes(a), "new");
   EXPECT_EQ(CountTemporaries(dir.Path()), 0);
+}
+
+// The content a commit replaced stays open until the process lets it go (at once, by a
+// thread, or in a child after the process has ended), and no name of it is left.
+TEST(FileCommit, ReplacedContentIsHeldOnlyUntilItIsReleased) {
+  struct Restore {
+    ~Restore() { SetRetiredRemoval(RetiredRemoval::Now); }
+  } restore;
+  auto openFiles = [] {
+    return std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator());
+  };
+  struct Case {
+    RetiredRemoval How;
+    bool Detach;
+  };
+  for (const Case c : {Case{RetiredRemoval::Now, false}, Case{RetiredRemoval::Background, false},
+                       Case{RetiredRemoval::Background, true}}) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.How)) + (c.Detach ? " detached" : ""));
+    TempDir dir;
+    const std::string a = dir / "pProb0.prp", b = dir / "pProb1.prp", record = dir / "p.ini";
+    for (const auto& f : {a, b, record}) WriteBytes(f, "old");
+    const auto before = openFiles();
+    SetRetiredRemoval(c.How);
+    {
+      FileCommit commit(record);
+      for (const auto& f : {a, b, record}) commit.Write(f, std::string("new"));
+      commit.Commit();
+    }
+    for (const auto& f : {a, b, record}) EXPECT_EQ(ReadBytes(f), "new") << f;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 3);
+    FinishRetiredRemovals(c.Detach);
+    // Detached, the one handle left is the pipe whose end tells the child to go on.
+    EXPECT_EQ(openFiles(), before + (c.Detach ? 1 : 0));
+  }
 }
 
 }  // namespace
