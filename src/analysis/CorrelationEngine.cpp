@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "core/CpuFeatures.h"
+#include "core/HugePages.h"
 
 namespace pelora {
 
@@ -135,22 +136,28 @@ OrderWork PrepareOrder(const Workspace& ws, const AnalysisPlan& plan, int d) {
   return w;
 }
 
-// Per-thread buffers, made once per tile: nothing is allocated per pixel or block.
+// Per-thread buffers: nothing is allocated per pixel or block, and each thread keeps
+// its set from tile to tile (a new set per tile faulted in 11 MB of pages each time).
 struct BlockBuffers {
   Eigen::MatrixXd Y, Cross;
   std::vector<double> Run1, Run2, Shift, Snap1, Snap2;
   std::vector<float> Slope, R2;
-  BlockBuffers(int width, int columns, int snaps)
-      : Y(kBlockPixels, std::max(width, 1)),
-        Cross(kBlockPixels, std::max(columns, 1)),
-        Run1(kBlockPixels),
-        Run2(kBlockPixels),
-        Shift(kBlockPixels),
-        Snap1(static_cast<std::size_t>(snaps) * kBlockPixels),
-        Snap2(static_cast<std::size_t>(snaps) * kBlockPixels),
-        Slope(kBlockPixels),
-        R2(kBlockPixels) {}
+  void Fit(int width, int columns, int snaps) {
+    Y.resize(kBlockPixels, std::max(width, 1));
+    Cross.resize(kBlockPixels, std::max(columns, 1));
+    for (std::vector<double>* v : {&Run1, &Run2, &Shift}) v->resize(kBlockPixels);
+    Snap1.resize(static_cast<std::size_t>(snaps) * kBlockPixels);
+    Snap2.resize(static_cast<std::size_t>(snaps) * kBlockPixels);
+    Slope.resize(kBlockPixels);
+    R2.resize(kBlockPixels);
+  }
 };
+
+BlockBuffers& BuffersOfThisThread(int width, int columns, int snaps) {
+  thread_local BlockBuffers buf;
+  buf.Fit(width, columns, snaps);
+  return buf;
+}
 
 // One band of a block: the values less each pixel's shift into the block's column, and
 // the running sums of the shifted values and their squares. Pixels are independent,
@@ -444,6 +451,7 @@ void CorrelateTile(const Workspace& ws, const TileType& tile, const AnalysisPlan
   const int bands = static_cast<int>(ws.WaveNo.size());
   const std::size_t slots = plan.Refs.size();
   // Zeroed block by block below, by the thread that fills the block.
+  ReserveInHugePages(out, slots * pixels);
   out.resize(slots * pixels);
   if (slots == 0) return;
 
@@ -486,7 +494,7 @@ void CorrelateTile(const Workspace& ws, const TileType& tile, const AnalysisPlan
   // its scores, so threads meet only once.
 #pragma omp parallel
   {
-    BlockBuffers buf(maxWidth, maxColumns, maxSnaps);
+    BlockBuffers& buf = BuffersOfThisThread(maxWidth, maxColumns, maxSnaps);
 #pragma omp for schedule(dynamic)
     for (int blk = 0; blk < blocks; ++blk) {
       const int p0 = blk * kBlockPixels;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/Errors.h"
+#include "core/HugePages.h"
 
 namespace pelora {
 
@@ -31,7 +32,9 @@ class Map2D {
                        " pixels the program takes");
     nx_ = nx;
     ny_ = ny;
-    cells_.assign(static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny), fill);
+    const std::size_t cells = static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny);
+    ReserveInHugePages(cells_, cells);
+    cells_.assign(cells, fill);
   }
   void Clear() {
     nx_ = ny_ = 0;
