@@ -14,6 +14,7 @@
 #include "library/RefSpecLoader.h"
 #include "project/ProjectFile.h"
 #include "tiles/Mosaic.h"
+#include "tiles/TileReadAhead.h"
 
 namespace pelora {
 
@@ -43,6 +44,8 @@ void RunAnalyze(CliContext& ctx, const AnalyzeOptions& o) {
                        " bands (0 to " + std::to_string(ws.WaveNo.size() - 1) + ")");
     ReloadAllTiles(ws, ctx.Host, o.OverviewBand);
   }
+  // The first tile is read while the library is loaded; the analysis takes it.
+  if (!ws.FPAtiles.empty()) ReadTileAhead(ws.FPAtiles.front().FPAfileName, ws.FPAsize);
 
   ReferenceModesChoice modes;
   modes.RawMode = o.RawMode.empty() ? ReadRefSpecFileMode(o.Library) : o.RawMode;

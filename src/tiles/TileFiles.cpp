@@ -1,11 +1,16 @@
 #include "tiles/TileFiles.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <system_error>
+#include <thread>
+#include <vector>
 
 #include "core/BinaryIO.h"
 #include "core/Checks.h"
@@ -43,6 +48,21 @@ class InFile {
   void Seek(std::uintmax_t offset) {
     if (std::fseek(f_, static_cast<long>(offset), SEEK_SET) != 0)
       throw IoError(FileMessage(path_, "cannot seek to byte " + std::to_string(offset)));
+  }
+  // Straight into the caller's memory from any offset; several threads may read at once.
+  void ReadAt(void* out, std::size_t bytes, std::uintmax_t offset) {
+    auto* p = static_cast<char*>(out);
+    while (bytes > 0) {
+      const ssize_t n = ::pread(fileno(f_), p, bytes, static_cast<off_t>(offset));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0)
+        throw IoError(FileMessage(path_, "could not be read at byte " + std::to_string(offset) +
+                                             (n < 0 ? ": " + std::generic_category().message(errno)
+                                                    : std::string(": the file ended"))));
+      p += n;
+      bytes -= static_cast<std::size_t>(n);
+      offset += static_cast<std::uintmax_t>(n);
+    }
   }
   // One call per record, straight into the caller's memory.
   void Read(void* out, std::size_t bytes, std::uintmax_t offset) {
@@ -91,13 +111,28 @@ int ReadTileCube(const std::string& path, int edge, SpectralCube& cube) {
   // Every record is read below (or zeroed when a read fails), so the cube is not
   // cleared first: a tile of 712 bands is 47 MB.
   cube.Reshape(edge, bands);
-  int b = 0;
-  try {
-    for (; b < bands; ++b) f->Read(cube.Band(b), rec, static_cast<std::uintmax_t>(b) * rec);
-  } catch (...) {
-    std::memset(cube.Band(b), 0, rec * static_cast<std::size_t>(bands - b));
-    throw;
-  }
+  // One thread copies a tile out of the page cache at about 5 GB/s, slower than the
+  // analysis uses it: a few threads each read one run of records.
+  const int readers = std::clamp(bands / 64, 1, 4);
+  std::vector<std::exception_ptr> errors(static_cast<std::size_t>(readers));
+  auto readPart = [&](int k) {
+    const int b0 = bands * k / readers, b1 = bands * (k + 1) / readers;
+    try {
+      f->ReadAt(cube.Band(b0), rec * static_cast<std::size_t>(b1 - b0),
+                static_cast<std::uintmax_t>(b0) * rec);
+    } catch (...) {
+      errors[static_cast<std::size_t>(k)] = std::current_exception();
+    }
+  };
+  std::vector<std::thread> threads;
+  for (int k = 1; k < readers; ++k) threads.emplace_back(readPart, k);
+  readPart(0);
+  for (std::thread& t : threads) t.join();
+  for (const std::exception_ptr& e : errors)
+    if (e) {
+      std::memset(cube.Data(), 0, rec * static_cast<std::size_t>(bands));
+      std::rethrow_exception(e);
+    }
   return bands;
 }
 

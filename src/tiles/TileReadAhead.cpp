@@ -35,6 +35,7 @@ class ReadAhead {
 
   void Start(const std::string& path, int edge) {
     std::lock_guard<std::mutex> lock(mutex_);
+    if (path == path_ && edge == edge_) return;  // already on its way; Take checks the file
     JoinLocked();
     path_ = path;
     edge_ = edge;
