@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "core/HugePages.h"
-
 namespace pelora {
 
 void SpectralCube::Resize(int edge, int bands) {
@@ -21,7 +19,6 @@ void SpectralCube::Reshape(int edge, int bands) {
     edge_ = edge;
   }
   bands_ = bands;
-  ReserveInHugePages(values_, BandSize() * static_cast<std::size_t>(bands));
   values_.resize(BandSize() * static_cast<std::size_t>(bands));
 }
 
