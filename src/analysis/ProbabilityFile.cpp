@@ -1,6 +1,7 @@
 #include "analysis/ProbabilityFile.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <fstream>
 
@@ -55,33 +56,83 @@ std::vector<std::uint8_t> EncodeProbTile(const std::vector<ProbabilityType>& ent
   return bytes;
 }
 
-void LoadProbFile(Workspace& ws, std::uint32_t rsC) {
+namespace {
+
+// The file of reference rsC, open for reading; IoError naming it when it cannot be.
+std::ifstream OpenProbFile(const Workspace& ws, std::uint32_t rsC) {
   if (rsC >= ws.ProbFiles.size())
     throw RangeError("reference " + std::to_string(rsC) + " has no probability file (" +
                      std::to_string(ws.ProbFiles.size()) + " files known)");
   const std::string& name = ws.ProbFiles[rsC];
-  const int f = ws.FPAsize;
-  const std::size_t record = ProbRecordBytes(f);
   if (name.empty())
     throw IoError("reference " + std::to_string(rsC + 1) + " has no probability file name");
   RefuseNonFile(name);
   std::ifstream in(name, std::ios::binary);
   if (!in) throw IoError(FileMessage(name, "probability file cannot be opened"));
+  return in;
+}
+
+[[noreturn]] void ThrowShortFile(const Workspace& ws, std::uint32_t rsC, std::size_t records) {
+  throw IoError(
+      FileMessage(ws.ProbFiles[rsC], "holds " + std::to_string(records) + " tile records where " +
+                                         std::to_string(ws.FPAtiles.size()) + " are needed"));
+}
+
+void CheckTileOnMap(const Workspace& ws, const TileType& tile) {
+  const int f = ws.FPAsize;
+  if (tile.iZero + f > ws.ProbMap.SizeX() || tile.jZero + f > ws.ProbMap.SizeY())
+    throw RangeError(FileMessage(tile.FPAfileName, "tile lies outside the probability map"));
+}
+
+}  // namespace
+
+void LoadProbFile(Workspace& ws, std::uint32_t rsC) {
+  std::ifstream in = OpenProbFile(ws, rsC);
+  const int f = ws.FPAsize;
+  const std::size_t record = ProbRecordBytes(f);
   // The records are the entries' own bytes (see Records.h): a tile is copied into the
   // map a row at a time.
   std::vector<ProbabilityType> buffer(static_cast<std::size_t>(f) * f);
   for (std::size_t t = 0; t < ws.FPAtiles.size(); ++t) {
     if (!in.read(reinterpret_cast<char*>(buffer.data()), static_cast<std::streamsize>(record)))
-      throw IoError(FileMessage(name, "holds " + std::to_string(t) + " tile records where " +
-                                          std::to_string(ws.FPAtiles.size()) + " are needed"));
+      ThrowShortFile(ws, rsC, t);
     const TileType& tile = ws.FPAtiles[t];
-    if (tile.iZero + f > ws.ProbMap.SizeX() || tile.jZero + f > ws.ProbMap.SizeY())
-      throw RangeError(FileMessage(tile.FPAfileName, "tile lies outside the probability map"));
+    CheckTileOnMap(ws, tile);
     for (int i = 0; i < f; ++i)
       std::copy_n(buffer.data() + static_cast<std::size_t>(i) * f, f,
                   ws.ProbMap.Data() + ws.ProbMap.Index(tile.iZero + i, tile.jZero));
   }
   ws.ProbTile = std::move(buffer);  // the last tile's entries
+}
+
+void LoadProbScores(const Workspace& ws, std::uint32_t rsC, float* scores,
+                    std::vector<std::uint8_t>& buffer) {
+  std::ifstream in = OpenProbFile(ws, rsC);
+  const int f = ws.FPAsize;
+  const std::size_t record = ProbRecordBytes(f);
+  const std::size_t tiles = ws.FPAtiles.size();
+  if (record == 0 || tiles == 0) return;
+  // A read of about a megabyte: large enough that the calls cost nothing, small enough
+  // to stay in the cache while its scores are picked out.
+  const std::size_t perRead = std::max<std::size_t>(1, (std::size_t{1} << 20) / record);
+  buffer.resize(perRead * record);
+  constexpr std::size_t kScoreOffset = offsetof(ProbabilityType, meanProb);
+  for (std::size_t t0 = 0; t0 < tiles; t0 += perRead) {
+    const std::size_t want = std::min(perRead, tiles - t0);
+    in.read(reinterpret_cast<char*>(buffer.data()), static_cast<std::streamsize>(want * record));
+    const std::size_t got = static_cast<std::size_t>(in.gcount()) / record;
+    for (std::size_t k = 0; k < got; ++k) {
+      const TileType& tile = ws.FPAtiles[t0 + k];
+      CheckTileOnMap(ws, tile);
+      const std::uint8_t* src = buffer.data() + k * record + kScoreOffset;
+      for (int i = 0; i < f; ++i) {
+        float* row = scores + ws.ProbMap.Index(tile.iZero + i, tile.jZero);
+        for (int j = 0; j < f; ++j, src += kProbabilityRecordSize)
+          std::memcpy(row + j, src, sizeof(float));
+      }
+    }
+    if (got < want) ThrowShortFile(ws, rsC, t0 + got);
+  }
 }
 
 }  // namespace pelora

@@ -25,9 +25,17 @@ ProbabilityType DecodeProbability(const std::uint8_t* in);
 // Byte image of one tile record from FPAsize^2 entries.
 std::vector<std::uint8_t> EncodeProbTile(const std::vector<ProbabilityType>& entries);
 
-// Loads ProbFiles[rsC] into ProbMap: record t goes to the pixels of tile t. The
-// whole file is read in one call; IoError naming the file when it is missing or
-// holds fewer records than there are tiles (ProbMap keeps the tiles read so far).
+// Loads ProbFiles[rsC] into ProbMap: record t goes to the pixels of tile t, a record
+// per read; IoError naming the file when it is missing or holds fewer records than
+// there are tiles (ProbMap keeps the tiles read so far).
 void LoadProbFile(Workspace& ws, std::uint32_t rsC);
+
+// The meanProb of every entry of ProbFiles[rsC] into `scores`, a map of ProbMap's
+// extent indexed as ProbMap: record t goes to the pixels of tile t, the other pixels
+// keep what they hold. Reads about a megabyte a call into `buffer`, and touches
+// nothing of ws, so threads may read different references at once. The errors of
+// LoadProbFile, with the scores of the tiles read so far.
+void LoadProbScores(const Workspace& ws, std::uint32_t rsC, float* scores,
+                    std::vector<std::uint8_t>& buffer);
 
 }  // namespace pelora

@@ -1,10 +1,12 @@
 #include "particles/MaxFitMap.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "analysis/ProbabilityFile.h"
 #include "core/Errors.h"
+#include "particles/ProbScoreQueue.h"
 
 namespace pelora {
 
@@ -49,15 +51,16 @@ bool FieldMaskInUse(const Workspace& ws) {
 void SetMaxFitArray(Workspace& ws) {
   CheckMapSizes(ws);
   const int nx = ws.MosaicMaxM, ny = ws.MosaicMaxN;
-  ws.MaxFit.clear();
-  ws.MaxFitCount = 0;
-  ws.MaxFitIndex.Resize(nx, ny, -1);
-  std::int32_t* index = ws.MaxFitIndex.Data();
+  // Built aside and put in place at the end: an error leaves the old map as it was.
+  std::vector<MFshortType> maxFit;
+  std::int32_t count = 0;
+  Map2D<std::int32_t> maxFitIndex(nx, ny, -1);
+  std::int32_t* index = maxFitIndex.Data();
 
   for (const aMPtype& mp : ws.MPlist) {
     const std::size_t n = std::min(mp.x.size(), mp.y.size());
     for (std::size_t k = 0; k < n; ++k) {
-      if (!ws.MaxFitIndex.Contains(mp.x[k], mp.y[k]))
+      if (!maxFitIndex.Contains(mp.x[k], mp.y[k]))
         throw RangeError("particle " + std::to_string(mp.Pno) + ": pixel [" +
                          std::to_string(mp.x[k]) + ", " + std::to_string(mp.y[k]) +
                          "] lies outside the map");
@@ -65,39 +68,62 @@ void SetMaxFitArray(Workspace& ws) {
       e.P = {0.f};
       e.rsC = {mp.rsC};
       e.Pno = static_cast<std::int32_t>(mp.Pno);
-      index[ws.MaxFitIndex.Index(mp.x[k], mp.y[k])] = ws.MaxFitCount;
-      ws.MaxFit.push_back(std::move(e));
-      ++ws.MaxFitCount;
+      index[maxFitIndex.Index(mp.x[k], mp.y[k])] = count;
+      maxFit.push_back(std::move(e));
+      ++count;
     }
+  }
+
+  // The checked references up to the first one the library lacks, whose error comes
+  // after the files before it have been read, as a reference at a time would give it.
+  std::vector<std::uint32_t> refs;
+  std::optional<std::uint32_t> missing;
+  for (std::uint32_t ref = 0; ref < ws.RefSpecChecked.size() && !missing; ++ref) {
+    if (!ws.RefSpecChecked[ref]) continue;
+    if (ref < ws.RefSpec.size())
+      refs.push_back(ref);
+    else
+      missing = ref;
   }
 
   const std::size_t cells = static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny);
   const std::uint8_t* inside = FieldMaskInUse(ws) ? ws.FieldMask.Data() : nullptr;
-  for (std::uint32_t ref = 0; ref < ws.RefSpecChecked.size(); ++ref) {
-    if (!ws.RefSpecChecked[ref]) continue;
-    if (ref >= ws.RefSpec.size())
-      throw RangeError("checked reference " + std::to_string(ref) + " is not in the library of " +
-                       std::to_string(ws.RefSpec.size()) + " references");
-    LoadProbFile(ws, ref);
-    ProbabilityType* prob = ws.ProbMap.Data();
-    if (inside != nullptr)
-      for (std::size_t c = 0; c < cells; ++c)
-        if (!inside[c]) prob[c] = ProbabilityType{};
-    const float threshold = ws.RefSpec[ref].t[2];
-    for (std::size_t c = 0; c < cells; ++c) {
-      const float score = prob[c].meanProb;
-      if (!(score >= threshold)) continue;
-      if (index[c] == -1) {
-        index[c] = ws.MaxFitCount;
-        ws.MaxFit.emplace_back();
-        ++ws.MaxFitCount;
+  {
+    // The files are read ahead by threads; the scores go in here one reference after
+    // another, in reference order, so every list comes out as a single thread makes it.
+    ProbScoreQueue scores(ws, refs);
+    for (const std::uint32_t ref : refs) {
+      const float* score = scores.Next();
+      const float threshold = ws.RefSpec[ref].t[2];
+      for (std::size_t c = 0; c < cells; ++c) {
+        // A pixel outside the field scores 0, as its entry is cleared.
+        const float s = inside != nullptr && !inside[c] ? 0.f : score[c];
+        if (!(s >= threshold)) continue;
+        if (index[c] == -1) {
+          index[c] = count;
+          maxFit.emplace_back();
+          ++count;
+        }
+        InsertMaxFitScore(maxFit[static_cast<std::size_t>(index[c])], s, ref);
       }
-      InsertMaxFitScore(ws.MaxFit[static_cast<std::size_t>(index[c])], score, ref);
     }
   }
-  ws.MaxFit.resize(static_cast<std::size_t>(ws.MaxFitCount));
-  ws.MaxFit.shrink_to_fit();
-  for (MFshortType& e : ws.MaxFit) e.Pno = -1;
+  if (missing)
+    throw RangeError("checked reference " + std::to_string(*missing) +
+                     " is not in the library of " + std::to_string(ws.RefSpec.size()) +
+                     " references");
+  // ProbMap holds the last reference read, cleared outside the field.
+  if (inside != nullptr && !refs.empty()) {
+    ProbabilityType* prob = ws.ProbMap.Data();
+    for (std::size_t c = 0; c < cells; ++c)
+      if (!inside[c]) prob[c] = ProbabilityType{};
+  }
+  maxFit.resize(static_cast<std::size_t>(count));
+  maxFit.shrink_to_fit();
+  for (MFshortType& e : maxFit) e.Pno = -1;
+  ws.MaxFit = std::move(maxFit);
+  ws.MaxFitCount = count;
+  ws.MaxFitIndex = std::move(maxFitIndex);
 }
 
 MFshortType* MaxFitEntryAt(Workspace& ws, long x, long y) {

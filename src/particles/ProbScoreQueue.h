@@ -1,0 +1,70 @@
+#pragma once
+// The scores (meanProb) of a list of references, read from their probability files by
+// a few threads ahead of the caller and handed to it one reference at a time, in the
+// list's order. Reading dominates the max-fit pass, and one thread copying out of the
+// page cache is far slower than the disk cache can deliver; the caller's own work
+// stays on its thread and in reference order, so its result is the same for any
+// number of readers. At most `slots` score maps exist at once (a float a pixel each),
+// so memory stays bounded whatever the number of references.
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "core/Workspace.h"
+
+namespace pelora {
+
+class ProbScoreQueue {
+ public:
+  // The readers of a queue on this thread: one (the caller itself) when OpenMP is
+  // given a single thread, otherwise that many threads up to eight.
+  static int DefaultReaders();
+  // What the score maps of a queue may take together.
+  static constexpr std::size_t kScoreBytes = std::size_t{32} << 20;
+
+  // Starts reading `refs` (indices into ws.ProbFiles). The last reference is read
+  // whole into ws.ProbMap and ws.ProbTile, as LoadProbFile leaves them; nothing else
+  // of ws is written, and ws's files, tiles and map extent must not change while the
+  // queue lives. readers <= 1 reads on the caller's thread inside Next.
+  ProbScoreQueue(Workspace& ws, std::vector<std::uint32_t> refs, int readers = DefaultReaders(),
+                 std::size_t scoreBytes = kScoreBytes);
+  // Stops the readers after the files they are reading; errors they meet are dropped.
+  ~ProbScoreQueue();
+  ProbScoreQueue(const ProbScoreQueue&) = delete;
+  ProbScoreQueue& operator=(const ProbScoreQueue&) = delete;
+
+  // The next reference's scores, a map of ProbMap's extent indexed as ProbMap, valid
+  // until the next call. Waits for its reader and throws the error its file met
+  // (the message of LoadProbFile). At most refs.size() calls.
+  const float* Next();
+
+ private:
+  void Read(std::size_t position, std::vector<float>& scores, std::vector<std::uint8_t>& buffer);
+  void Run();
+  void Stop();
+
+  Workspace& ws_;
+  const std::vector<std::uint32_t> refs_;
+  // Pixels no tile covers: their scores are what ProbMap held there when the queue
+  // was made, as a reference's load leaves them untouched.
+  std::vector<std::pair<std::size_t, float>> uncovered_;
+  std::vector<std::vector<float>> slots_;  // position p is read into slot p % size
+  std::vector<std::uint8_t> buffer_;       // the caller's, when it reads itself
+
+  std::mutex mutex_;
+  std::condition_variable claimable_, ready_;
+  bool stop_ = false;
+  std::size_t claimed_ = 0;   // positions handed to readers
+  std::size_t released_ = 0;  // positions whose slot the caller is done with
+  std::size_t consumed_ = 0;  // positions Next has returned
+  std::vector<char> done_;    // per position: read (or failed)
+  std::vector<std::exception_ptr> errors_;
+  std::vector<std::thread> threads_;
+};
+
+}  // namespace pelora
