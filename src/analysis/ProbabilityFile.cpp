@@ -78,6 +78,17 @@ std::ifstream OpenProbFile(const Workspace& ws, std::uint32_t rsC) {
                                          std::to_string(ws.FPAtiles.size()) + " are needed"));
 }
 
+// `bytes` of `storage` that start on a page. Into a buffer a few bytes past a page, as a
+// large allocation starts, the kernel copies out of the page cache five times slower
+// (measured on AMD EPYC: 8, 16 and 24 bytes past a page slow, 0 or 32 and more not).
+std::uint8_t* PageAligned(std::vector<std::uint8_t>& storage, std::size_t bytes) {
+  constexpr std::size_t kPage = 4096;
+  storage.resize(bytes + kPage);
+  const std::size_t skip =
+      (kPage - reinterpret_cast<std::uintptr_t>(storage.data()) % kPage) % kPage;
+  return storage.data() + skip;
+}
+
 void CheckTileOnMap(const Workspace& ws, const TileType& tile) {
   const int f = ws.FPAsize;
   if (tile.iZero + f > ws.ProbMap.SizeX() || tile.jZero + f > ws.ProbMap.SizeY())
@@ -92,17 +103,21 @@ void LoadProbFile(Workspace& ws, std::uint32_t rsC) {
   const std::size_t record = ProbRecordBytes(f);
   // The records are the entries' own bytes (see Records.h): a tile is copied into the
   // map a row at a time.
-  std::vector<ProbabilityType> buffer(static_cast<std::size_t>(f) * f);
+  std::vector<std::uint8_t> storage;
+  std::uint8_t* const data = PageAligned(storage, record);
+  const std::size_t row = static_cast<std::size_t>(f) * kProbabilityRecordSize;
   for (std::size_t t = 0; t < ws.FPAtiles.size(); ++t) {
-    if (!in.read(reinterpret_cast<char*>(buffer.data()), static_cast<std::streamsize>(record)))
+    if (!in.read(reinterpret_cast<char*>(data), static_cast<std::streamsize>(record)))
       ThrowShortFile(ws, rsC, t);
     const TileType& tile = ws.FPAtiles[t];
     CheckTileOnMap(ws, tile);
     for (int i = 0; i < f; ++i)
-      std::copy_n(buffer.data() + static_cast<std::size_t>(i) * f, f,
-                  ws.ProbMap.Data() + ws.ProbMap.Index(tile.iZero + i, tile.jZero));
+      std::memcpy(ws.ProbMap.Data() + ws.ProbMap.Index(tile.iZero + i, tile.jZero),
+                  data + static_cast<std::size_t>(i) * row, row);
   }
-  ws.ProbTile = std::move(buffer);  // the last tile's entries
+  // The last tile's entries (none read: all zero).
+  ws.ProbTile.assign(static_cast<std::size_t>(f) * f, ProbabilityType{});
+  if (!ws.FPAtiles.empty() && record > 0) std::memcpy(ws.ProbTile.data(), data, record);
 }
 
 void LoadProbScores(const Workspace& ws, std::uint32_t rsC, float* scores,
@@ -115,16 +130,16 @@ void LoadProbScores(const Workspace& ws, std::uint32_t rsC, float* scores,
   // A read of about a megabyte: large enough that the calls cost nothing, small enough
   // to stay in the cache while its scores are picked out.
   const std::size_t perRead = std::max<std::size_t>(1, (std::size_t{1} << 20) / record);
-  buffer.resize(perRead * record);
+  std::uint8_t* const data = PageAligned(buffer, perRead * record);
   constexpr std::size_t kScoreOffset = offsetof(ProbabilityType, meanProb);
   for (std::size_t t0 = 0; t0 < tiles; t0 += perRead) {
     const std::size_t want = std::min(perRead, tiles - t0);
-    in.read(reinterpret_cast<char*>(buffer.data()), static_cast<std::streamsize>(want * record));
+    in.read(reinterpret_cast<char*>(data), static_cast<std::streamsize>(want * record));
     const std::size_t got = static_cast<std::size_t>(in.gcount()) / record;
     for (std::size_t k = 0; k < got; ++k) {
       const TileType& tile = ws.FPAtiles[t0 + k];
       CheckTileOnMap(ws, tile);
-      const std::uint8_t* src = buffer.data() + k * record + kScoreOffset;
+      const std::uint8_t* src = data + k * record + kScoreOffset;
       for (int i = 0; i < f; ++i) {
         float* row = scores + ws.ProbMap.Index(tile.iZero + i, tile.jZero);
         for (int j = 0; j < f; ++j, src += kProbabilityRecordSize)

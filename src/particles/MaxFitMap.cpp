@@ -88,23 +88,28 @@ void SetMaxFitArray(Workspace& ws) {
 
   const std::size_t cells = static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny);
   const std::uint8_t* inside = FieldMaskInUse(ws) ? ws.FieldMask.Data() : nullptr;
+  std::vector<float> thresholds;
+  for (const std::uint32_t ref : refs) thresholds.push_back(ws.RefSpec[ref].t[2]);
   {
     // The files are read ahead by threads; the scores go in here one reference after
     // another, in reference order, so every list comes out as a single thread makes it.
-    ProbScoreQueue scores(ws, refs);
-    for (const std::uint32_t ref : refs) {
-      const float* score = scores.Next();
-      const float threshold = ws.RefSpec[ref].t[2];
-      for (std::size_t c = 0; c < cells; ++c) {
-        // A pixel outside the field scores 0, as its entry is cleared.
-        const float s = inside != nullptr && !inside[c] ? 0.f : score[c];
-        if (!(s >= threshold)) continue;
-        if (index[c] == -1) {
-          index[c] = count;
-          maxFit.emplace_back();
-          ++count;
+    ProbScoreQueue queue(ws, refs, thresholds, inside);
+    constexpr std::size_t kBlock = ProbScores::kBlock;
+    for (std::size_t k = 0; k < refs.size(); ++k) {
+      const ProbScores scores = queue.Next();
+      const float threshold = thresholds[k];
+      for (std::size_t c0 = 0; c0 < cells; c0 += kBlock) {
+        if (!scores.Reaches[c0 / kBlock]) continue;
+        for (std::size_t c = c0; c < std::min(c0 + kBlock, cells); ++c) {
+          const float score = scores.Score[c];
+          if (!(score >= threshold)) continue;
+          if (index[c] == -1) {
+            index[c] = count;
+            maxFit.emplace_back();
+            ++count;
+          }
+          InsertMaxFitScore(maxFit[static_cast<std::size_t>(index[c])], score, refs[k]);
         }
-        InsertMaxFitScore(maxFit[static_cast<std::size_t>(index[c])], s, ref);
       }
     }
   }

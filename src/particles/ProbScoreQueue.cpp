@@ -15,32 +15,39 @@ int ProbScoreQueue::DefaultReaders() {
   return std::clamp(omp_get_max_threads(), 1, kMaxReaders);
 }
 
-ProbScoreQueue::ProbScoreQueue(Workspace& ws, std::vector<std::uint32_t> refs, int readers,
-                               std::size_t scoreBytes)
-    : ws_(ws), refs_(std::move(refs)), done_(refs_.size(), 0), errors_(refs_.size()) {
+ProbScoreQueue::ProbScoreQueue(Workspace& ws, std::vector<std::uint32_t> refs,
+                               std::vector<float> thresholds, const std::uint8_t* inside,
+                               int readers, std::size_t scoreBytes)
+    : ws_(ws),
+      refs_(std::move(refs)),
+      thresholds_(std::move(thresholds)),
+      inside_(inside),
+      cells_(static_cast<std::size_t>(ws.ProbMap.SizeX()) *
+             static_cast<std::size_t>(ws.ProbMap.SizeY())),
+      done_(refs_.size(), 0),
+      errors_(refs_.size()) {
+  if (thresholds_.size() != refs_.size())
+    throw RangeError(std::to_string(thresholds_.size()) + " thresholds for " +
+                     std::to_string(refs_.size()) + " references");
   if (refs_.empty()) return;
   const int nx = ws.ProbMap.SizeX(), ny = ws.ProbMap.SizeY(), f = ws.FPAsize;
-  const std::size_t cells = static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny);
-
-  std::vector<std::uint8_t> covered(cells, 0);
+  std::vector<std::uint8_t> covered(cells_, 0);
   for (const TileType& tile : ws.FPAtiles) {
     if (f <= 0 || tile.iZero + f > nx || tile.jZero + f > ny) continue;  // the read names it
     for (int i = 0; i < f; ++i)
       std::fill_n(covered.data() + ws.ProbMap.Index(tile.iZero + i, tile.jZero), f, 1);
   }
   const ProbabilityType* map = ws.ProbMap.Data();
-  for (std::size_t c = 0; c < cells; ++c)
+  for (std::size_t c = 0; c < cells_; ++c)
     if (!covered[c]) uncovered_.emplace_back(c, map[c].meanProb);
 
-  const std::size_t mapBytes = std::max<std::size_t>(1, cells * sizeof(float));
-  std::size_t slots = std::clamp<std::size_t>(scoreBytes / mapBytes, 1, refs_.size());
-  // Two maps a reader keep every reader busy while the caller works through the oldest.
-  if (readers > 1) slots = std::min(slots, 2 * static_cast<std::size_t>(readers));
-  slots_.assign(slots, std::vector<float>(cells));
-  // A single slot leaves nothing to read ahead into: the caller reads itself.
+  const std::size_t mapBytes = std::max<std::size_t>(1, cells_ * sizeof(float));
+  const std::size_t fit = std::clamp<std::size_t>(scoreBytes / mapBytes, 1, refs_.size());
+  // Two maps a reader keep every reader busy while the caller works through the oldest;
+  // with a single map there is nothing to read ahead into, and the caller reads itself.
   const std::size_t threads =
-      readers > 1 && slots > 1 ? std::min({static_cast<std::size_t>(readers), slots, refs_.size()})
-                               : 0;
+      readers > 1 && fit > 1 ? std::min({static_cast<std::size_t>(readers), fit, refs_.size()}) : 0;
+  slots_.resize(threads == 0 ? 1 : std::min(fit, 2 * threads));
   try {
     for (std::size_t k = 0; k < threads; ++k) threads_.emplace_back([this] { Run(); });
   } catch (...) {
@@ -64,19 +71,33 @@ void ProbScoreQueue::Stop() {
   threads_.clear();
 }
 
-void ProbScoreQueue::Read(std::size_t position, std::vector<float>& scores,
-                          std::vector<std::uint8_t>& buffer) {
+void ProbScoreQueue::Read(std::size_t position, Slot& slot, std::vector<std::uint8_t>& buffer) {
+  constexpr std::size_t kBlock = ProbScores::kBlock;
+  if (!slot.score) {
+    // Made (and first touched) by a reader, not by the caller before the reading starts.
+    slot.score = std::make_unique_for_overwrite<float[]>(cells_);
+    slot.reaches.resize((cells_ + kBlock - 1) / kBlock);
+  }
   const std::uint32_t ref = refs_[position];
-  float* s = scores.data();
+  float* s = slot.score.get();
   if (position + 1 == refs_.size()) {
     // The last reference's whole entries stay in ProbMap for whoever looks at it next.
     LoadProbFile(ws_, ref);
     const ProbabilityType* map = ws_.ProbMap.Data();
-    for (std::size_t c = 0; c < scores.size(); ++c) s[c] = map[c].meanProb;
-    return;
+    for (std::size_t c = 0; c < cells_; ++c) s[c] = map[c].meanProb;
+  } else {
+    for (const auto& [c, v] : uncovered_) s[c] = v;
+    LoadProbScores(ws_, ref, s, buffer);
   }
-  for (const auto& [c, v] : uncovered_) s[c] = v;
-  LoadProbScores(ws_, ref, s, buffer);
+  const float threshold = thresholds_[position];
+  for (std::size_t b = 0; b < slot.reaches.size(); ++b) {
+    const std::size_t c0 = b * kBlock, c1 = std::min(c0 + kBlock, cells_);
+    if (inside_ != nullptr)
+      for (std::size_t c = c0; c < c1; ++c) s[c] = inside_[c] ? s[c] : 0.f;
+    std::uint8_t reaches = 0;
+    for (std::size_t c = c0; c < c1; ++c) reaches |= static_cast<std::uint8_t>(s[c] >= threshold);
+    slot.reaches[b] = reaches;
+  }
 }
 
 void ProbScoreQueue::Run() {
@@ -107,27 +128,26 @@ void ProbScoreQueue::Run() {
   }
 }
 
-const float* ProbScoreQueue::Next() {
+ProbScores ProbScoreQueue::Next() {
   const std::size_t position = consumed_;
   if (position >= refs_.size())
     throw RangeError("all " + std::to_string(refs_.size()) + " references' scores were handed out");
-  std::vector<float>& scores = slots_[position % slots_.size()];
+  Slot& slot = slots_[position % slots_.size()];
   if (threads_.empty()) {
-    Read(position, scores, buffer_);
-    ++consumed_;
-    return scores.data();
-  }
-  std::exception_ptr error;
-  {
-    std::unique_lock<std::mutex> lock(mutex_);
-    released_ = position;  // the slot handed out last is free again
-    claimable_.notify_all();
-    ready_.wait(lock, [&] { return done_[position] != 0; });
-    error = errors_[position];
+    Read(position, slot, buffer_);
+  } else {
+    std::exception_ptr error;
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      released_ = position;  // the slot handed out last is free again
+      claimable_.notify_all();
+      ready_.wait(lock, [&] { return done_[position] != 0; });
+      error = errors_[position];
+    }
+    if (error) std::rethrow_exception(error);
   }
   ++consumed_;
-  if (error) std::rethrow_exception(error);
-  return scores.data();
+  return {slot.score.get(), slot.reaches.data()};
 }
 
 }  // namespace pelora

@@ -4,12 +4,15 @@
 // list's order. Reading dominates the max-fit pass, and one thread copying out of the
 // page cache is far slower than the disk cache can deliver; the caller's own work
 // stays on its thread and in reference order, so its result is the same for any
-// number of readers. At most `slots` score maps exist at once (a float a pixel each),
-// so memory stays bounded whatever the number of references.
+// number of readers. The readers also clear the pixels outside the field and mark the
+// runs of pixels that reach the reference's threshold, so the caller looks only at
+// those. Score maps (a float a pixel) take at most kScoreBytes together, so memory
+// stays bounded whatever the number of references.
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -19,6 +22,15 @@
 
 namespace pelora {
 
+// One reference's scores as the max-fit pass sees them.
+struct ProbScores {
+  // A map of ProbMap's extent, indexed as ProbMap; 0 outside the field.
+  const float* Score = nullptr;
+  // Per run of kBlock pixels: 1 when one of them reaches the reference's threshold.
+  const std::uint8_t* Reaches = nullptr;
+  static constexpr std::size_t kBlock = 64;
+};
+
 class ProbScoreQueue {
  public:
   // The readers of a queue on this thread: one (the caller itself) when OpenMP is
@@ -27,34 +39,44 @@ class ProbScoreQueue {
   // What the score maps of a queue may take together.
   static constexpr std::size_t kScoreBytes = std::size_t{32} << 20;
 
-  // Starts reading `refs` (indices into ws.ProbFiles). The last reference is read
-  // whole into ws.ProbMap and ws.ProbTile, as LoadProbFile leaves them; nothing else
-  // of ws is written, and ws's files, tiles and map extent must not change while the
-  // queue lives. readers <= 1 reads on the caller's thread inside Next.
-  ProbScoreQueue(Workspace& ws, std::vector<std::uint32_t> refs, int readers = DefaultReaders(),
+  // Starts reading `refs` (indices into ws.ProbFiles), thresholds[k] being refs[k]'s.
+  // `inside` (nullptr: no field) marks the pixels inside the field, a map of ProbMap's
+  // extent. The last reference is read whole into ws.ProbMap and ws.ProbTile, as
+  // LoadProbFile leaves them; nothing else of ws is written, and ws's files, tiles and
+  // map extent must not change while the queue lives. readers <= 1 reads on the
+  // caller's thread inside Next.
+  ProbScoreQueue(Workspace& ws, std::vector<std::uint32_t> refs, std::vector<float> thresholds,
+                 const std::uint8_t* inside, int readers = DefaultReaders(),
                  std::size_t scoreBytes = kScoreBytes);
   // Stops the readers after the files they are reading; errors they meet are dropped.
   ~ProbScoreQueue();
   ProbScoreQueue(const ProbScoreQueue&) = delete;
   ProbScoreQueue& operator=(const ProbScoreQueue&) = delete;
 
-  // The next reference's scores, a map of ProbMap's extent indexed as ProbMap, valid
-  // until the next call. Waits for its reader and throws the error its file met
-  // (the message of LoadProbFile). At most refs.size() calls.
-  const float* Next();
+  // The next reference's scores, valid until the next call. Waits for its reader and
+  // throws the error its file met (the message of LoadProbFile). At most refs.size()
+  // calls.
+  ProbScores Next();
 
  private:
-  void Read(std::size_t position, std::vector<float>& scores, std::vector<std::uint8_t>& buffer);
+  struct Slot {
+    std::unique_ptr<float[]> score;  // made by the first reader to use the slot
+    std::vector<std::uint8_t> reaches;
+  };
+  void Read(std::size_t position, Slot& slot, std::vector<std::uint8_t>& buffer);
   void Run();
   void Stop();
 
   Workspace& ws_;
   const std::vector<std::uint32_t> refs_;
+  const std::vector<float> thresholds_;
+  const std::uint8_t* const inside_;
+  const std::size_t cells_;
   // Pixels no tile covers: their scores are what ProbMap held there when the queue
   // was made, as a reference's load leaves them untouched.
   std::vector<std::pair<std::size_t, float>> uncovered_;
-  std::vector<std::vector<float>> slots_;  // position p is read into slot p % size
-  std::vector<std::uint8_t> buffer_;       // the caller's, when it reads itself
+  std::vector<Slot> slots_;           // position p is read into slot p % size
+  std::vector<std::uint8_t> buffer_;  // the caller's, when it reads itself
 
   std::mutex mutex_;
   std::condition_variable claimable_, ready_;
