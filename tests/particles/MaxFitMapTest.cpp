@@ -1,6 +1,11 @@
 #include "particles/MaxFitMap.h"
 
 #include <gtest/gtest.h>
+#include <omp.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
 
 #include "ParticleFixture.h"
 #include "particles/FieldMask.h"
@@ -115,6 +120,159 @@ TEST(SetMaxFitArray, SeedsEntriesForTheParticlesInTheList) {
   // The seeded 0 is lower than the admitted score and gives way to it.
   EXPECT_EQ(MaxFitEntryAt(f.ws, 4, 4)->P, (std::vector<float>{0.8f}));
   EXPECT_EQ(f.ws.MaxFitCount, 2);
+}
+
+// Seven references on a map of 3 x 2 tiles (the map is square, so a third of it lies
+// outside every tile), a limited field, one unchecked reference, a threshold below 0
+// (the cleared pixels outside the field reach it) and a particle whose pixels are seeded.
+struct ManyReferences : ProbFixture {
+  ManyReferences() : ProbFixture(16, 3, 2, {0, 1, 0, 1, 2, 0, 1}) {
+    const float thresholds[] = {0.2f, 0.5f, -0.05f, 0.65f, 0.3f, 0.1f, 0.4f};
+    for (std::size_t r = 0; r < ws.RefSpec.size(); ++r) {
+      ws.RefSpec[r].t[2] = thresholds[r];
+      for (int x = 0; x < ws.MosaicMaxM; ++x)
+        for (int y = 0; y < ws.MosaicMaxN; ++y) {
+          ProbabilityType& p = prob[r](x, y);
+          p.meanProb =
+              static_cast<float>((x * 7 + y * 13 + static_cast<int>(r) * 5) % 23) / 20.f - 0.1f;
+          p.rPearson[1][2] = static_cast<float>(r) + 0.001f * static_cast<float>(x * 64 + y);
+        }
+    }
+    ws.RefSpecChecked[5] = false;
+    // What the map held before: kept outside the tiles, cleared outside the field.
+    ws.ProbMap(40, 40).meanProb = 0.45f;
+    ws.ProbMap(3, 40).meanProb = 0.95f;
+    Write();
+    ws.FieldLimited = true;
+    ws.FieldCornerX = {2, 44, 0, 40};
+    ws.FieldCornerY = {1, 3, 42, 46};
+    BuildFieldMask(ws);
+    aMPtype mp;
+    mp.rsC = 2;
+    mp.Pno = 0;
+    mp.x = {20, 21};
+    mp.y = {5, 5};
+    ws.MPlist = {mp};
+  }
+};
+
+// The max-fit map as one reference at a time made it: the whole file into ProbMap,
+// cleared outside the field, then each pixel's score at or above t[2] inserted.
+struct PlainMaxFit {
+  std::vector<MFshortType> maxFit;
+  Map2D<std::int32_t> index;
+  Map2D<ProbabilityType> probMap;
+  std::vector<ProbabilityType> probTile;
+
+  explicit PlainMaxFit(Workspace& ws) : index(ws.MosaicMaxM, ws.MosaicMaxN, -1) {
+    for (const aMPtype& mp : ws.MPlist)
+      for (std::size_t k = 0; k < mp.x.size(); ++k) {
+        index(mp.x[k], mp.y[k]) = static_cast<std::int32_t>(maxFit.size());
+        maxFit.push_back({{0.f}, {mp.rsC}, -1});
+      }
+    const std::size_t cells = static_cast<std::size_t>(ws.MosaicMaxM) * ws.MosaicMaxN;
+    for (std::uint32_t ref = 0; ref < ws.RefSpecChecked.size(); ++ref) {
+      if (!ws.RefSpecChecked[ref]) continue;
+      LoadProbFile(ws, ref);
+      for (std::size_t c = 0; c < cells; ++c) {
+        if (!ws.FieldMask.Data()[c]) ws.ProbMap.Data()[c] = ProbabilityType{};
+        const float score = ws.ProbMap.Data()[c].meanProb;
+        if (!(score >= ws.RefSpec[ref].t[2])) continue;
+        if (index.Data()[c] == -1) {
+          index.Data()[c] = static_cast<std::int32_t>(maxFit.size());
+          maxFit.push_back({{}, {}, -1});
+        }
+        InsertMaxFitScore(maxFit[static_cast<std::size_t>(index.Data()[c])], score, ref);
+      }
+    }
+    probMap = ws.ProbMap;
+    probTile = ws.ProbTile;
+  }
+};
+
+bool SameBytes(const std::vector<ProbabilityType>& a, const ProbabilityType* b, std::size_t n) {
+  return a.size() == n && std::memcmp(a.data(), b, n * sizeof(ProbabilityType)) == 0;
+}
+
+// Runs `body` with OpenMP (and so the probability file readers) given `threads` threads.
+template <typename Body>
+void WithThreads(int threads, Body body) {
+  const int before = omp_get_max_threads();
+  omp_set_num_threads(threads);
+  try {
+    body();
+  } catch (...) {
+    omp_set_num_threads(before);
+    throw;
+  }
+  omp_set_num_threads(before);
+}
+
+TEST(SetMaxFitArray, AnyNumberOfReadersGivesTheMapOfOneReferenceAtATime) {
+  ManyReferences f;
+  const std::uint8_t* mask = f.ws.FieldMask.Data();
+  const std::size_t cells = static_cast<std::size_t>(f.ws.MosaicMaxM) * f.ws.MosaicMaxN;
+  ASSERT_NE(std::count(mask, mask + cells, 0), 0);
+  ASSERT_NE(std::count(mask, mask + cells, 1), 0);
+  const Map2D<ProbabilityType> before = f.ws.ProbMap;
+  const PlainMaxFit plain(f.ws);
+  ASSERT_GT(plain.maxFit.size(), 1000u);
+
+  for (int threads : {1, 2, 3, 8}) {
+    SCOPED_TRACE(threads);
+    f.ws.ProbMap = before;
+    f.ws.ProbTile.clear();
+    WithThreads(threads, [&] { SetMaxFitArray(f.ws); });
+    ASSERT_EQ(f.ws.MaxFitCount, static_cast<std::int32_t>(plain.maxFit.size()));
+    ASSERT_EQ(f.ws.MaxFit.size(), plain.maxFit.size());
+    for (std::size_t k = 0; k < plain.maxFit.size(); ++k) {
+      ASSERT_EQ(f.ws.MaxFit[k].P, plain.maxFit[k].P) << k;
+      ASSERT_EQ(f.ws.MaxFit[k].rsC, plain.maxFit[k].rsC) << k;
+      ASSERT_EQ(f.ws.MaxFit[k].Pno, -1);
+    }
+    EXPECT_TRUE(
+        std::equal(plain.index.Data(), plain.index.Data() + cells, f.ws.MaxFitIndex.Data()));
+    // ProbMap is left holding the last checked reference, cleared outside the field.
+    EXPECT_EQ(
+        std::memcmp(plain.probMap.Data(), f.ws.ProbMap.Data(), cells * sizeof(ProbabilityType)), 0);
+    EXPECT_TRUE(SameBytes(plain.probTile, f.ws.ProbTile.data(), f.ws.ProbTile.size()));
+  }
+  EXPECT_FLOAT_EQ(f.ws.ProbMap(40, 40).rPearson[1][2], 0.f);  // outside the tiles
+  EXPECT_GE(f.ws.ProbMap(20, 20).rPearson[1][2], 6.f);        // the last checked reference
+}
+
+TEST(SetMaxFitArray, AFileErrorNamesTheFirstBadFileInReferenceOrderAndKeepsTheOldMap) {
+  struct Case {
+    std::vector<int> truncated, removed;  // references whose file is cut to one record or gone
+    std::string file, problem;
+  };
+  const std::vector<Case> cases = {
+      {{2}, {}, "Prob2.prp", "holds 1 tile records where 6 are needed"},
+      {{3}, {1}, "Prob1.prp", "cannot be opened"},
+      {{1, 4}, {6}, "Prob1.prp", "holds 1 tile records where 6 are needed"},
+      {{6}, {}, "Prob6.prp", "holds 1 tile records where 6 are needed"},  // the one read whole
+  };
+  for (const Case& c : cases)
+    for (int threads : {1, 3}) {
+      SCOPED_TRACE(c.file + " on " + std::to_string(threads) + " threads");
+      ManyReferences f;
+      SetMaxFitArray(f.ws);
+      const std::int32_t count = f.ws.MaxFitCount;
+      const std::size_t record = ProbRecordBytes(f.ws.FPAsize);
+      for (int r : c.truncated)
+        std::filesystem::resize_file(f.ws.ProbFiles[static_cast<std::size_t>(r)], record);
+      for (int r : c.removed) std::filesystem::remove(f.ws.ProbFiles[static_cast<std::size_t>(r)]);
+      try {
+        WithThreads(threads, [&] { SetMaxFitArray(f.ws); });
+        ADD_FAILURE() << "no error";
+      } catch (const IoError& e) {
+        const std::string what = e.what();
+        EXPECT_NE(what.find(c.file), std::string::npos) << what;
+        EXPECT_NE(what.find(c.problem), std::string::npos) << what;
+      }
+      EXPECT_EQ(f.ws.MaxFitCount, count);
+      EXPECT_EQ(f.ws.MaxFit.size(), static_cast<std::size_t>(count));
+    }
 }
 
 TEST(SetMaxFitArray, MissingProbabilityFileNamesTheFile) {
