@@ -2,8 +2,10 @@
 // tiles of 128 pixels (1280 x 1280) with 20 checked references, against reading
 // the same probability files' bytes alone.
 #include <benchmark/benchmark.h>
+#include <omp.h>
 
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <memory>
 #include <random>
@@ -114,15 +116,19 @@ Mosaic& Generated(int tiles) {
   return *m[tiles];
 }
 
-// Reading the same bytes in large blocks, as `cat` would.
+// Reading the same bytes in large blocks into a buffer that starts on a page, as `cat`
+// would (into one a few bytes past a page the kernel copies several times slower).
 void BM_ReadProbFilesOnly(benchmark::State& state) {
   Mosaic& m = Generated(static_cast<int>(state.range(0)));
-  std::vector<char> buffer(1 << 20);
+  constexpr std::size_t kBlock = 1 << 20, kPage = 4096;
+  std::vector<char> storage(kBlock + kPage);
+  char* const buffer =
+      storage.data() + (kPage - reinterpret_cast<std::uintptr_t>(storage.data()) % kPage) % kPage;
   for (auto _ : state) {
     std::size_t total = 0;
     for (const auto& f : m.ws.ProbFiles) {
       std::ifstream in(f, std::ios::binary);
-      while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || in.gcount() > 0)
+      while (in.read(buffer, static_cast<std::streamsize>(kBlock)) || in.gcount() > 0)
         total += static_cast<std::size_t>(in.gcount());
     }
     benchmark::DoNotOptimize(total);
@@ -138,13 +144,17 @@ void BM_LoadProbFiles(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * m.FileBytes()));
 }
 
+// The second argument is the number of OpenMP threads, and so of file readers (0: all).
 void BM_SetMaxFitArray(benchmark::State& state) {
   Mosaic& m = Generated(static_cast<int>(state.range(0)));
+  const int before = omp_get_max_threads();
+  if (state.range(1) > 0) omp_set_num_threads(static_cast<int>(state.range(1)));
   for (auto _ : state) {
     m.ws.MPlist.clear();
     SetMaxFitArray(m.ws);
     benchmark::DoNotOptimize(m.ws.MaxFitCount);
   }
+  omp_set_num_threads(before);
   state.counters["entries"] = m.ws.MaxFitCount;
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * m.FileBytes()));
 }
@@ -191,7 +201,12 @@ void BM_LongestChordsAllPairs(benchmark::State& state) {
 
 BENCHMARK(BM_ReadProbFilesOnly)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadProbFiles)->Arg(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SetMaxFitArray)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SetMaxFitArray)
+    ->Args({5, 0})
+    ->Args({10, 1})
+    ->Args({10, 4})
+    ->Args({10, 0})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CalculateParticlesVEX)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CalculateParticlesKOL)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LongestChords)->Arg(10)->Arg(25)->Arg(50)->Unit(benchmark::kMicrosecond);
