@@ -32,79 +32,139 @@ WindowStats StatsOf(const float* x, int n) {
   return {n * meanX, s - n * meanX * meanX};
 }
 
-// One centre band, its pixels innermost a block at a time so the sums stay in the
-// first-level cache: per pixel the same sums in t order as the plain loop, so each
-// pixel's arithmetic, and so its result, is the same on every instruction set.
-struct CentreBand {
-  const float* src;    // the first record of the window
-  std::size_t pixels;  // values per record
-  const float* x;      // the window's wavenumbers
+// One block of pixels through every band. Per pixel the window sums slide: the
+// entering band's term is added and the leaving band's taken off, two updates a band
+// whatever the width, in Double as the plain loop sums. Pixels are innermost, so each
+// pixel's operations and their order are the same on every instruction set, and the
+// blocks are cut the same way for any number of threads. A block's sums, the two
+// records it reads and the one it writes stay in the first-level cache.
+//
+// A sum of Singles in Double is exact for any sane spectrum, so the slid sum of y is
+// the window's own sum and the Single mean rounds as in the plain loop; the sum of
+// x*y is not, and its last bits drift a little from the plain loop's. A step that is
+// not exact (a not-a-number, an infinity, a spike far above the rest of the spectrum)
+// would carry its error into every later window of the pixel: the block's sums are
+// then summed afresh over the window, as the plain loop does, until the steps are
+// exact again, so a bad value spoils only the windows that hold it.
+constexpr std::size_t kBlock = 256;
+
+struct PixelBlock {
+  const float* src;      // the block's first pixel in the first record
+  float* dst;            // the same in the result
+  std::size_t pixels;    // values per record
+  std::size_t count;     // pixels in this block
+  const float* x;        // wavenumbers
+  const WindowStats* w;  // per window, from the first band of the window
+  int bands;
   int width;
-  WindowStats w;
-  float* out;  // the centre band's record
 };
 
-inline __attribute__((always_inline)) void CentreBandSums(const CentreBand& c) {
-  constexpr std::size_t kBlock = 512;
+inline __attribute__((always_inline)) void PixelBlockSums(const PixelBlock& b) {
   double sumY[kBlock], sxy[kBlock];
-  const std::size_t p = c.pixels;
-  const double n = c.width;
-  for (std::size_t k0 = 0; k0 < p; k0 += kBlock) {
-    const std::size_t kn = std::min(kBlock, p - k0);
-    const float* y0 = c.src + k0;
-    const double x0 = c.x[0];
+  const std::size_t p = b.pixels, kn = b.count;
+  const int h = (b.width - 1) / 2, last = b.bands - h - 1;
+  const double n = b.width;
+  auto record = [&](int band) { return b.src + static_cast<std::size_t>(band) * p; };
+  auto sumAfresh = [&](int r) {
+    const float* y0 = record(r);
+    const double x0 = b.x[r];
 #pragma omp simd
     for (std::size_t k = 0; k < kn; ++k) {
       sumY[k] = 0.0 + y0[k];
       sxy[k] = 0.0 + x0 * y0[k];
     }
-    for (int t = 1; t < c.width; ++t) {
-      const float* yb = c.src + static_cast<std::size_t>(t) * p + k0;
-      const double xt = c.x[t];
+    for (int t = 1; t < b.width; ++t) {
+      const float* yt = record(r + t);
+      const double xt = b.x[r + t];
 #pragma omp simd
       for (std::size_t k = 0; k < kn; ++k) {
-        sumY[k] += yb[k];
-        sxy[k] += xt * yb[k];
+        sumY[k] += yt[k];
+        sxy[k] += xt * yt[k];
       }
     }
-    float* ob = c.out + k0;
+  };
+  auto slope = [&](int q) {
+    const WindowStats w = b.w[q - h];
+    float* out = b.dst + static_cast<std::size_t>(q) * p;
 #pragma omp simd
     for (std::size_t k = 0; k < kn; ++k) {
       const double meanY = static_cast<float>(sumY[k] / n);
-      ob[k] = static_cast<float>((sxy[k] - c.w.sumX * meanY) / c.w.sxx);
+      out[k] = static_cast<float>((sxy[k] - w.sumX * meanY) / w.sxx);
+    }
+  };
+
+  sumAfresh(0);
+  slope(h);
+  for (int q = h + 1; q <= last; ++q) {
+    const float* in = record(q + h);
+    const float* off = record(q - h - 1);
+    const double xIn = b.x[q + h], xOff = b.x[q - h - 1];
+    const WindowStats w = b.w[q - h];
+    float* out = b.dst + static_cast<std::size_t>(q) * p;
+    // Counted in Double: an int counted from Double comparisons keeps the baseline
+    // from vectorising.
+    double inexact = 0;
+#pragma omp simd reduction(+ : inexact)
+    for (std::size_t k = 0; k < kn; ++k) {
+      const double yIn = in[k], yOff = off[k];
+      const double d = yIn - yOff;
+      const double s = sumY[k] + d;
+      // A sum a + b rounded to c is exact when c - a is b and c - b is a: whichever of
+      // a, b is larger, its difference from c is computed exactly.
+      const bool exact =
+          (d + yOff == yIn) & (yIn - d == yOff) & (s - sumY[k] == d) & (s - d == sumY[k]);
+      inexact += exact ? 0.0 : 1.0;
+      const double t = sxy[k] + (xIn * yIn - xOff * yOff);
+      sumY[k] = s;
+      sxy[k] = t;
+      const double meanY = static_cast<float>(s / n);
+      out[k] = static_cast<float>((t - w.sumX * meanY) / w.sxx);
+    }
+    if (inexact > 0) {
+      sumAfresh(q - h);
+      slope(q);
     }
   }
+
+  // The edges copy the nearest centre.
+  const std::size_t bytes = kn * sizeof(float);
+  for (int e = 0; e < h; ++e)
+    std::memcpy(b.dst + static_cast<std::size_t>(e) * p, b.dst + static_cast<std::size_t>(h) * p,
+                bytes);
+  for (int e = last + 1; e < b.bands; ++e)
+    std::memcpy(b.dst + static_cast<std::size_t>(e) * p, b.dst + static_cast<std::size_t>(last) * p,
+                bytes);
 }
 
-void CentreBandBaseline(const CentreBand& c) {
-  CentreBandSums(c);
+void PixelBlockBaseline(const PixelBlock& b) {
+  PixelBlockSums(b);
 }
 
 // Four doubles a step. Without FMA on purpose: a fused multiply-add rounds once where
-// the plain loop rounds twice, and the results must not depend on the processor.
+// the baseline rounds twice, and the results must not depend on the processor.
 #if defined(__x86_64__) || defined(__i386__)
-__attribute__((target("avx2"))) void CentreBandAvx2(const CentreBand& c) {
-  CentreBandSums(c);
+__attribute__((target("avx2"))) void PixelBlockAvx2(const PixelBlock& b) {
+  PixelBlockSums(b);
 }
 #else
-void CentreBandAvx2(const CentreBand& c) {
-  CentreBandSums(c);
+void PixelBlockAvx2(const PixelBlock& b) {
+  PixelBlockSums(b);
 }
 #endif
 
-using CentreBandKernel = void (*)(const CentreBand&);
+using PixelBlockKernel = void (*)(const PixelBlock&);
 
-CentreBandKernel KernelFor(DerivativeKernel kernel) {
+PixelBlockKernel KernelFor(DerivativeKernel kernel) {
   switch (kernel) {
     case DerivativeKernel::Baseline:
-      return CentreBandBaseline;
+      return PixelBlockBaseline;
     case DerivativeKernel::Avx2:
-      return DerivativeKernelSupported(DerivativeKernel::Avx2) ? CentreBandAvx2
-                                                               : CentreBandBaseline;
+      return DerivativeKernelSupported(DerivativeKernel::Avx2) ? PixelBlockAvx2
+                                                               : PixelBlockBaseline;
     case DerivativeKernel::Best:
       break;
   }
-  return DerivativeKernelSupported(DerivativeKernel::Avx2) ? CentreBandAvx2 : CentreBandBaseline;
+  return DerivativeKernelSupported(DerivativeKernel::Avx2) ? PixelBlockAvx2 : PixelBlockBaseline;
 }
 
 }  // namespace
@@ -152,28 +212,21 @@ void DerivativeOfCube(const std::vector<float>& waveNo, int width, const Spectra
     if (out.Size() > 0) std::memset(out.Data(), 0, out.Size() * sizeof(float));
     return;
   }
-  const int h = DerivativeHalfWidth(width);
   const std::size_t p = in.BandSize();
+  std::vector<WindowStats> stats(static_cast<std::size_t>(bands - width + 1));
+  for (std::size_t r = 0; r < stats.size(); ++r) stats[r] = StatsOf(waveNo.data() + r, width);
+  const PixelBlockKernel pixelBlock = KernelFor(kernel);
   const float* src = in.Data();
   float* dst = out.Data();
-  const int last = bands - h - 1;
+  const std::ptrdiff_t blocks = static_cast<std::ptrdiff_t>((p + kBlock - 1) / kBlock);
 
-  const CentreBandKernel centreBand = KernelFor(kernel);
-
-  // Each centre band is independent and writes only its own record (and the edge
-  // records it owns), so the result does not depend on the number of threads.
+  // The blocks are cut the same way for any number of threads, and each pixel's sums
+  // are its own, so the result does not depend on the number of threads.
 #pragma omp parallel for schedule(static)
-  for (int q = h; q <= last; ++q) {
-    const int r = q - h;
-    float* ob = dst + static_cast<std::size_t>(q) * p;
-    centreBand({src + static_cast<std::size_t>(r) * p, p, waveNo.data() + r, width,
-                StatsOf(waveNo.data() + r, width), ob});
-    if (q == h)
-      for (int b = 0; b < h; ++b)
-        std::memcpy(dst + static_cast<std::size_t>(b) * p, ob, p * sizeof(float));
-    if (q == last)
-      for (int b = q + 1; b < bands; ++b)
-        std::memcpy(dst + static_cast<std::size_t>(b) * p, ob, p * sizeof(float));
+  for (std::ptrdiff_t i = 0; i < blocks; ++i) {
+    const std::size_t k0 = static_cast<std::size_t>(i) * kBlock;
+    pixelBlock({src + k0, dst + k0, p, std::min(kBlock, p - k0), waveNo.data(), stats.data(), bands,
+                width});
   }
 }
 

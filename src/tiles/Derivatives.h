@@ -2,6 +2,7 @@
 // First and second derivative of every pixel spectrum: the least-squares slope
 // against wavenumber over a sliding window, with the window means and the sum
 // of squares rounded to single precision, edges copied from the nearest centre.
+// The cube's window sums slide from band to band; a series' are summed afresh.
 #include <string>
 
 #include "core/Host.h"
@@ -12,12 +13,14 @@ namespace pelora {
 // Throws RangeError for an even or out-of-range width (3 to 99).
 void CheckDerivativeWidth(int width);
 // The instruction sets the cube derivative is compiled for; every one gives the same
-// bytes. Best is the widest the processor runs, chosen when the program runs.
+// bytes, whatever the number of threads. Best is the widest the processor runs, chosen
+// when the program runs.
 enum class DerivativeKernel { Best, Baseline, Avx2 };
 bool DerivativeKernelSupported(DerivativeKernel kernel);
 // out := derivative of `in` (bands x pixels, band-major), sized like `in`.
 // Records of `out` are resized to in.Bands(); nothing is computed when bands < width.
-// A kernel the processor lacks falls back to Baseline.
+// A kernel the processor lacks falls back to Baseline. The slid sums of x*y round
+// differently from DerivativeOfSeries', so a value may differ from it in the last bit.
 void DerivativeOfCube(const std::vector<float>& waveNo, int width, const SpectralCube& in,
                       SpectralCube& out, DerivativeKernel kernel = DerivativeKernel::Best);
 // The same on one series of n points (used by tests and by the reference library).

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 #include <omp.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <functional>
 #include <random>
 
 #include "core/BinaryIO.h"
@@ -136,40 +139,166 @@ TEST(Derivatives, EvenOrOutOfRangeWidthsAreRejected) {
   }
 }
 
-TEST(Derivatives, FastPathEqualsThePlainLoopForAnyThreadCount) {
-  std::mt19937 rng(7);
-  std::uniform_real_distribution<float> noise(-1, 1);
-  const int bands = 57;
+// Spectra as a tile holds them: a sloping baseline and a few bands of 0.01 to 2
+// absorbance, some narrow, some broad, with a little noise, on `bands` wavenumbers
+// from `first` in steps of `step` (negative for the usual high-to-low order).
+struct Spectra {
   std::vector<float> x;
-  for (int b = 0; b < bands; ++b) x.push_back(3998.7f - 7.7143f * b + 0.01f * noise(rng));
-  SpectralCube in;
-  in.Resize(32, bands);
-  for (std::size_t k = 0; k < in.Size(); ++k) in.Data()[k] = 0.5f + 0.3f * noise(rng);
-  const int savedThreads = omp_get_max_threads();
-  for (int width : {3, 9, 15}) {
-    SpectralCube expected1, expected2;
-    PlainDerivative(x, in, width, expected1);
-    PlainDerivative(x, expected1, width, expected2);
-    for (int threads : {1, 4}) {
-      SCOPED_TRACE(std::to_string(width) + " / " + std::to_string(threads));
-      omp_set_num_threads(threads);
-      // Every instruction set the processor runs gives the plain loop's bytes.
-      for (DerivativeKernel kernel :
-           {DerivativeKernel::Best, DerivativeKernel::Baseline, DerivativeKernel::Avx2}) {
-        if (!DerivativeKernelSupported(kernel)) continue;
-        SCOPED_TRACE("kernel " + std::to_string(static_cast<int>(kernel)));
-        SpectralCube sp1, sp2;
-        DerivativeOfCube(x, width, in, sp1, kernel);
-        DerivativeOfCube(x, width, sp1, sp2, kernel);
-        ASSERT_EQ(sp1.Size(), expected1.Size());
-        for (std::size_t k = 0; k < sp1.Size(); ++k) {
-          ASSERT_EQ(sp1.Data()[k], expected1.Data()[k]) << k;
-          ASSERT_EQ(sp2.Data()[k], expected2.Data()[k]) << k;
-        }
+  SpectralCube cube;
+};
+
+Spectra AbsorbanceSpectra(int edge, int bands, float first, float step, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<float> u(0, 1);
+  std::normal_distribution<float> noise(0, 0.002f);
+  Spectra s;
+  for (int b = 0; b < bands; ++b) s.x.push_back(first + step * b);
+  s.cube.Resize(edge, bands);
+  const std::size_t pixels = s.cube.BandSize();
+  for (std::size_t k = 0; k < pixels; ++k) {
+    const float base = 0.01f + 0.05f * u(rng), tilt = 2e-5f * u(rng);
+    struct Peak {
+      float centre, width, height;
+    };
+    std::vector<Peak> peaks;
+    for (int n = 0; n < 6; ++n)
+      peaks.push_back(
+          {s.x.front() + (s.x.back() - s.x.front()) * u(rng), 3 + 40 * u(rng), 1.9f * u(rng)});
+    for (int b = 0; b < bands; ++b) {
+      float v = base + tilt * std::abs(s.x[b] - s.x.back()) + noise(rng);
+      for (const Peak& p : peaks) {
+        const float z = (s.x[b] - p.centre) / p.width;
+        v += p.height * std::exp(-0.5f * z * z);
       }
+      s.cube.Data()[static_cast<std::size_t>(b) * pixels + k] = std::max(v, 0.01f);
     }
   }
+  return s;
+}
+
+// Per pixel, the largest difference from the plain loop over the largest value of the
+// plain loop's derivative of that pixel. Bands for which skip(band, pixel) holds are
+// left out.
+double WorstDeviation(const SpectralCube& fast, const SpectralCube& plain,
+                      const std::function<bool(int, std::size_t)>& skip = {}) {
+  const std::size_t pixels = plain.BandSize();
+  double worst = 0;
+  for (std::size_t k = 0; k < pixels; ++k) {
+    double scale = 0, diff = 0;
+    for (int b = 0; b < plain.Bands(); ++b) {
+      if (skip && skip(b, k)) continue;
+      const double f = fast.Band(b)[k], p = plain.Band(b)[k];
+      scale = std::max(scale, std::abs(p));
+      if (f != p) diff = std::max(diff, std::isnan(f - p) ? INFINITY : std::abs(f - p));
+    }
+    if (diff > 0) worst = std::max(worst, scale > 0 ? diff / scale : INFINITY);
+  }
+  return worst;
+}
+
+// The fast path slides the window sums from band to band where the plain loop sums each
+// window afresh: the sum of y is exact either way, so the Single means agree, and the
+// sum of x*y differs by a few rounding steps of Double. What reaches the Single result
+// is a last-bit difference now and then, some 6e-8 of the pixel's largest derivative;
+// the bound leaves room for that and catches any real fault, which shows at 1e-3 and up.
+constexpr double kDeviation = 1e-6;
+
+TEST(Derivatives, FastPathAgreesWithThePlainLoop) {
+  struct Case {
+    const char* name;
+    int bands;
+    float first, step, offset;
+  };
+  const Case cases[] = {
+      {"absorbance, 4000 to 700", 712, 4000, -3300.0f / 711, 0},
+      {"absorbance 8 apart, low to high", 420, 700, 7.9f, 0},
+      {"a large offset", 712, 4000, -3300.0f / 711, 1000},
+      {"negative values", 712, 4000, -3300.0f / 711, -1.2f},
+  };
+  for (const Case& c : cases)
+    for (int width : {3, 9, 99}) {
+      SCOPED_TRACE(std::string(c.name) + ", width " + std::to_string(width));
+      Spectra s = AbsorbanceSpectra(16, c.bands, c.first, c.step, 11);
+      for (std::size_t k = 0; k < s.cube.Size(); ++k) s.cube.Data()[k] += c.offset;
+      SpectralCube plain1, plain2, sp1, sp2;
+      PlainDerivative(s.x, s.cube, width, plain1);
+      PlainDerivative(s.x, plain1, width, plain2);
+      DerivativeOfCube(s.x, width, s.cube, sp1);
+      DerivativeOfCube(s.x, width, plain1, sp2);
+      const double d1 = WorstDeviation(sp1, plain1), d2 = WorstDeviation(sp2, plain2);
+      std::printf("%-32s %2d  %.3g  %.3g\n", c.name, width, d1, d2);
+      EXPECT_LE(d1, kDeviation);
+      EXPECT_LE(d2, kDeviation);
+    }
+}
+
+TEST(Derivatives, FastPathGivesTheSameBytesForAnyThreadCountAndKernel) {
+  const int savedThreads = omp_get_max_threads();
+  // Edge 23: blocks of pixels that are whole and one that is not. Bands from the
+  // window's own width up, and many.
+  for (int width : {3, 9, 99})
+    for (int bands : {width, width + 1, width + 2, 2 * width + 5, 400}) {
+      SCOPED_TRACE("width " + std::to_string(width) + ", bands " + std::to_string(bands));
+      Spectra s = AbsorbanceSpectra(23, bands, 3998.7f, -7.7143f, 7);
+      SpectralCube plain1, expected1, expected2;
+      PlainDerivative(s.x, s.cube, width, plain1);
+      omp_set_num_threads(1);
+      DerivativeOfCube(s.x, width, s.cube, expected1, DerivativeKernel::Baseline);
+      DerivativeOfCube(s.x, width, expected1, expected2, DerivativeKernel::Baseline);
+      EXPECT_LE(WorstDeviation(expected1, plain1), kDeviation);
+      for (int threads : {1, 2, 3, 7})
+        for (DerivativeKernel kernel :
+             {DerivativeKernel::Best, DerivativeKernel::Baseline, DerivativeKernel::Avx2}) {
+          if (!DerivativeKernelSupported(kernel)) continue;
+          SCOPED_TRACE(std::to_string(threads) + " threads, kernel " +
+                       std::to_string(static_cast<int>(kernel)));
+          omp_set_num_threads(threads);
+          SpectralCube sp1, sp2;
+          DerivativeOfCube(s.x, width, s.cube, sp1, kernel);
+          DerivativeOfCube(s.x, width, sp1, sp2, kernel);
+          ASSERT_EQ(sp1.Size(), expected1.Size());
+          ASSERT_EQ(std::memcmp(sp1.Data(), expected1.Data(), sp1.Size() * sizeof(float)), 0);
+          ASSERT_EQ(std::memcmp(sp2.Data(), expected2.Data(), sp2.Size() * sizeof(float)), 0);
+        }
+    }
   omp_set_num_threads(savedThreads);
+}
+
+// A slid sum would carry a not-a-number, an infinity or the lost digits of a spike
+// into every later window of the pixel; the plain loop confines each to the windows
+// that hold it.
+TEST(Derivatives, ABadValueSpoilsOnlyTheWindowsThatHoldIt) {
+  const int bands = 160, width = 9, h = 4;
+  const Spectra clean = AbsorbanceSpectra(16, bands, 4000, -4.64f, 3);
+  struct Bad {
+    int band, i, j;
+    float value;
+  };
+  const Bad bad[] = {{20, 3, 0, NAN},   {40, 3, 1, INFINITY},        {60, 3, 2, -INFINITY},
+                     {80, 3, 3, 1e30f}, {100, 3, 4, 3e9f},           {120, 3, 5, 1e-30f},
+                     {0, 5, 5, NAN},    {bands - 1, 5, 6, INFINITY}, {30, 9, 9, 1e30f},
+                     {36, 9, 9, NAN}};
+  SpectralCube cube = clean.cube;
+  for (const Bad& v : bad) cube.At(v.band, v.i, v.j) = v.value;
+  // A band's derivative comes from the window around its centre; the edges' from the
+  // nearest centre's.
+  auto holdsBad = [&](int b, std::size_t k) {
+    const int centre = std::clamp(b, h, bands - h - 1);
+    for (const Bad& v : bad)
+      if (k == static_cast<std::size_t>(v.i * 16 + v.j) && std::abs(centre - v.band) <= h)
+        return true;
+    return false;
+  };
+  SpectralCube plainBad, plainClean, sp1;
+  PlainDerivative(clean.x, cube, width, plainBad);
+  PlainDerivative(clean.x, clean.cube, width, plainClean);
+  DerivativeOfCube(clean.x, width, cube, sp1);
+  EXPECT_LE(WorstDeviation(sp1, plainClean, holdsBad), kDeviation);
+  // Where the plain loop gives not-a-number, so does the fast path.
+  for (int b = 0; b < bands; ++b)
+    for (std::size_t k = 0; k < sp1.BandSize(); ++k)
+      ASSERT_EQ(std::isnan(sp1.Band(b)[k]), std::isnan(plainBad.Band(b)[k])) << b << " " << k;
+  EXPECT_TRUE(std::isnan(sp1.At(20 + h, 3, 0)));
 }
 
 TEST(Derivatives, CreateFilesWritesSp1AndOnlyOnRequestSp2) {
