@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <random>
@@ -197,10 +196,12 @@ double WorstDeviation(const SpectralCube& fast, const SpectralCube& plain,
 }
 
 // The fast path slides the window sums from band to band where the plain loop sums each
-// window afresh: the sum of y is exact either way, so the Single means agree, and the
-// sum of x*y differs by a few rounding steps of Double. What reaches the Single result
-// is a last-bit difference now and then, some 6e-8 of the pixel's largest derivative;
-// the bound leaves room for that and catches any real fault, which shows at 1e-3 and up.
+// window afresh. The sum of y is exact either way, so the Single means agree; the sum
+// of x*y drifts from the plain loop's by some rounding steps of Double. On these
+// spectra that changes one value in a few thousand by a few units in the last place;
+// measured against the pixel's largest derivative the worst is 1e-9, and 9e-8 with an
+// offset of 1000 and width 99, where the offset's own Single mean costs far more. The
+// bound leaves room for that; a wrong band or weight in the sums shows at 1e-3 and up.
 constexpr double kDeviation = 1e-6;
 
 TEST(Derivatives, FastPathAgreesWithThePlainLoop) {
@@ -226,7 +227,6 @@ TEST(Derivatives, FastPathAgreesWithThePlainLoop) {
       DerivativeOfCube(s.x, width, s.cube, sp1);
       DerivativeOfCube(s.x, width, plain1, sp2);
       const double d1 = WorstDeviation(sp1, plain1), d2 = WorstDeviation(sp2, plain2);
-      std::printf("%-32s %2d  %.3g  %.3g\n", c.name, width, d1, d2);
       EXPECT_LE(d1, kDeviation);
       EXPECT_LE(d2, kDeviation);
     }
