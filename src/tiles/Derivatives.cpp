@@ -1,5 +1,7 @@
 #include "tiles/Derivatives.h"
 
+#include <omp.h>
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -34,17 +36,18 @@ WindowStats StatsOf(const float* x, int n) {
 
 // One block of pixels through every band. Per pixel the window sums slide: the
 // entering band's term is added and the leaving band's taken off, two updates a band
-// whatever the width, in Double as the plain loop sums. Pixels are innermost, so each
-// pixel's operations and their order are the same on every instruction set, and the
-// blocks are cut the same way for any number of threads. A block's sums, the two
-// records it reads and the one it writes stay in the first-level cache.
+// whatever the width, in Double as the plain loop sums. Pixels are innermost, and
+// each pixel's operations and their order depend on nothing but its own values, so
+// the result is the same on every instruction set and however the pixels are cut
+// into blocks and shared among threads. A block's sums, the two records it reads and
+// the one it writes stay in the first-level cache.
 //
 // A sum of Singles in Double is exact for any sane spectrum, so the slid sum of y is
 // the window's own sum and the Single mean rounds as in the plain loop; the sum of
 // x*y is not, and its last bits drift a little from the plain loop's. A step that is
 // not exact (a not-a-number, an infinity, a spike far above the rest of the spectrum)
-// would carry its error into every later window of the pixel: the block's sums are
-// then summed afresh over the window, as the plain loop does, until the steps are
+// would carry its error into every later window of the pixel: that pixel's sums are
+// then summed afresh over the window, as the plain loop does, until its steps are
 // exact again, so a bad value spoils only the windows that hold it.
 constexpr std::size_t kBlock = 256;
 
@@ -52,59 +55,59 @@ struct PixelBlock {
   const float* src;      // the block's first pixel in the first record
   float* dst;            // the same in the result
   std::size_t pixels;    // values per record
-  std::size_t count;     // pixels in this block
+  std::size_t count;     // pixels in this block, at most kBlock
   const float* x;        // wavenumbers
   const WindowStats* w;  // per window, from the first band of the window
   int bands;
   int width;
 };
 
+inline __attribute__((always_inline)) float SlopeOf(double sumY, double sxy, double n,
+                                                    const WindowStats& w) {
+  const double meanY = static_cast<float>(sumY / n);
+  return static_cast<float>((sxy - w.sumX * meanY) / w.sxx);
+}
+
 inline __attribute__((always_inline)) void PixelBlockSums(const PixelBlock& b) {
-  double sumY[kBlock], sxy[kBlock];
+  double sumY[kBlock], sxy[kBlock], inexact[kBlock];
   const std::size_t p = b.pixels, kn = b.count;
   const int h = (b.width - 1) / 2, last = b.bands - h - 1;
   const double n = b.width;
   auto record = [&](int band) { return b.src + static_cast<std::size_t>(band) * p; };
-  auto sumAfresh = [&](int r) {
-    const float* y0 = record(r);
-    const double x0 = b.x[r];
+  auto result = [&](int band) { return b.dst + static_cast<std::size_t>(band) * p; };
+
+  {
+    const float* y0 = record(0);
+    const double x0 = b.x[0];
 #pragma omp simd
     for (std::size_t k = 0; k < kn; ++k) {
       sumY[k] = 0.0 + y0[k];
       sxy[k] = 0.0 + x0 * y0[k];
     }
     for (int t = 1; t < b.width; ++t) {
-      const float* yt = record(r + t);
-      const double xt = b.x[r + t];
+      const float* yt = record(t);
+      const double xt = b.x[t];
 #pragma omp simd
       for (std::size_t k = 0; k < kn; ++k) {
         sumY[k] += yt[k];
         sxy[k] += xt * yt[k];
       }
     }
-  };
-  auto slope = [&](int q) {
-    const WindowStats w = b.w[q - h];
-    float* out = b.dst + static_cast<std::size_t>(q) * p;
+    float* out = result(h);
 #pragma omp simd
-    for (std::size_t k = 0; k < kn; ++k) {
-      const double meanY = static_cast<float>(sumY[k] / n);
-      out[k] = static_cast<float>((sxy[k] - w.sumX * meanY) / w.sxx);
-    }
-  };
+    for (std::size_t k = 0; k < kn; ++k) out[k] = SlopeOf(sumY[k], sxy[k], n, b.w[0]);
+  }
 
-  sumAfresh(0);
-  slope(h);
   for (int q = h + 1; q <= last; ++q) {
     const float* in = record(q + h);
     const float* off = record(q - h - 1);
     const double xIn = b.x[q + h], xOff = b.x[q - h - 1];
-    const WindowStats w = b.w[q - h];
-    float* out = b.dst + static_cast<std::size_t>(q) * p;
+    const WindowStats& w = b.w[q - h];
+    float* out = result(q);
     // Counted in Double: an int counted from Double comparisons keeps the baseline
     // from vectorising.
-    double inexact = 0;
-#pragma omp simd reduction(+ : inexact)
+    double anyInexact = 0;
+#pragma omp simd reduction(+ : anyInexact)
     for (std::size_t k = 0; k < kn; ++k) {
       const double yIn = in[k], yOff = off[k];
       const double d = yIn - yOff;
@@ -113,27 +116,33 @@ inline __attribute__((always_inline)) void PixelBlockSums(const PixelBlock& b) {
       // a, b is larger, its difference from c is computed exactly.
       const bool exact =
           (d + yOff == yIn) & (yIn - d == yOff) & (s - sumY[k] == d) & (s - d == sumY[k]);
-      inexact += exact ? 0.0 : 1.0;
+      inexact[k] = exact ? 0.0 : 1.0;
+      anyInexact += inexact[k];
       const double t = sxy[k] + (xIn * yIn - xOff * yOff);
       sumY[k] = s;
       sxy[k] = t;
-      const double meanY = static_cast<float>(s / n);
-      out[k] = static_cast<float>((t - w.sumX * meanY) / w.sxx);
+      out[k] = SlopeOf(s, t, n, w);
     }
-    if (inexact > 0) {
-      sumAfresh(q - h);
-      slope(q);
+    if (anyInexact == 0) continue;
+    const int r = q - h;
+    for (std::size_t k = 0; k < kn; ++k) {
+      if (inexact[k] == 0) continue;
+      double y = record(r)[k];
+      sumY[k] = 0.0 + y;
+      sxy[k] = 0.0 + b.x[r] * y;
+      for (int t = 1; t < b.width; ++t) {
+        y = record(r + t)[k];
+        sumY[k] += y;
+        sxy[k] += b.x[r + t] * y;
+      }
+      out[k] = SlopeOf(sumY[k], sxy[k], n, w);
     }
   }
 
   // The edges copy the nearest centre.
   const std::size_t bytes = kn * sizeof(float);
-  for (int e = 0; e < h; ++e)
-    std::memcpy(b.dst + static_cast<std::size_t>(e) * p, b.dst + static_cast<std::size_t>(h) * p,
-                bytes);
-  for (int e = last + 1; e < b.bands; ++e)
-    std::memcpy(b.dst + static_cast<std::size_t>(e) * p, b.dst + static_cast<std::size_t>(last) * p,
-                bytes);
+  for (int e = 0; e < h; ++e) std::memcpy(result(e), result(h), bytes);
+  for (int e = last + 1; e < b.bands; ++e) std::memcpy(result(e), result(last), bytes);
 }
 
 void PixelBlockBaseline(const PixelBlock& b) {
@@ -218,14 +227,16 @@ void DerivativeOfCube(const std::vector<float>& waveNo, int width, const Spectra
   const PixelBlockKernel pixelBlock = KernelFor(kernel);
   const float* src = in.Data();
   float* dst = out.Data();
-  const std::ptrdiff_t blocks = static_cast<std::ptrdiff_t>((p + kBlock - 1) / kBlock);
+  // Blocks small enough that every thread has several, for an even share; below 64
+  // pixels a block's records are too short to read well.
+  const std::size_t threads = static_cast<std::size_t>(std::max(1, omp_get_max_threads()));
+  const std::size_t block = std::clamp<std::size_t>((p / (8 * threads) + 7) / 8 * 8, 64, kBlock);
+  const std::ptrdiff_t blocks = static_cast<std::ptrdiff_t>((p + block - 1) / block);
 
-  // The blocks are cut the same way for any number of threads, and each pixel's sums
-  // are its own, so the result does not depend on the number of threads.
 #pragma omp parallel for schedule(static)
   for (std::ptrdiff_t i = 0; i < blocks; ++i) {
-    const std::size_t k0 = static_cast<std::size_t>(i) * kBlock;
-    pixelBlock({src + k0, dst + k0, p, std::min(kBlock, p - k0), waveNo.data(), stats.data(), bands,
+    const std::size_t k0 = static_cast<std::size_t>(i) * block;
+    pixelBlock({src + k0, dst + k0, p, std::min(block, p - k0), waveNo.data(), stats.data(), bands,
                 width});
   }
 }

@@ -176,8 +176,8 @@ Spectra AbsorbanceSpectra(int edge, int bands, float first, float step, unsigned
 }
 
 // Per pixel, the largest difference from the plain loop over the largest value of the
-// plain loop's derivative of that pixel. Bands for which skip(band, pixel) holds are
-// left out.
+// plain loop's derivative of that pixel; not-a-number in both is no difference. Bands
+// for which skip(band, pixel) holds are left out.
 double WorstDeviation(const SpectralCube& fast, const SpectralCube& plain,
                       const std::function<bool(int, std::size_t)>& skip = {}) {
   const std::size_t pixels = plain.BandSize();
@@ -188,7 +188,8 @@ double WorstDeviation(const SpectralCube& fast, const SpectralCube& plain,
       if (skip && skip(b, k)) continue;
       const double f = fast.Band(b)[k], p = plain.Band(b)[k];
       scale = std::max(scale, std::abs(p));
-      if (f != p) diff = std::max(diff, std::isnan(f - p) ? INFINITY : std::abs(f - p));
+      if (f != p && !(std::isnan(f) && std::isnan(p)))
+        diff = std::max(diff, std::isnan(f - p) ? INFINITY : std::abs(f - p));
     }
     if (diff > 0) worst = std::max(worst, scale > 0 ? diff / scale : INFINITY);
   }
@@ -234,12 +235,15 @@ TEST(Derivatives, FastPathAgreesWithThePlainLoop) {
 
 TEST(Derivatives, FastPathGivesTheSameBytesForAnyThreadCountAndKernel) {
   const int savedThreads = omp_get_max_threads();
-  // Edge 23: blocks of pixels that are whole and one that is not. Bands from the
-  // window's own width up, and many.
+  // Edge 45: blocks of pixels cut differently for each number of threads, the last one
+  // short. Bands from the window's own width up, and many; a few values that stop
+  // the sums from sliding.
   for (int width : {3, 9, 99})
     for (int bands : {width, width + 1, width + 2, 2 * width + 5, 400}) {
       SCOPED_TRACE("width " + std::to_string(width) + ", bands " + std::to_string(bands));
-      Spectra s = AbsorbanceSpectra(23, bands, 3998.7f, -7.7143f, 7);
+      Spectra s = AbsorbanceSpectra(45, bands, 3998.7f, -7.7143f, 7);
+      s.cube.At(bands / 2, 3, 4) = NAN;
+      s.cube.At(bands - 1, 30, 40) = 1e30f;
       SpectralCube plain1, expected1, expected2;
       PlainDerivative(s.x, s.cube, width, plain1);
       omp_set_num_threads(1);
