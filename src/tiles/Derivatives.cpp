@@ -213,9 +213,8 @@ void DerivativeOfCube(const std::vector<float>& waveNo, int width, const Spectra
   if (waveNo.size() < static_cast<std::size_t>(bands))
     throw RangeError("the derivatives need " + std::to_string(bands) + " wavenumbers, but only " +
                      std::to_string(waveNo.size()) + " are loaded");
-  // Every record is written below when the window fits (by the thread that computes
-  // it, which also touches its pages first); otherwise the result is zero, never what
-  // a previous tile left in these records.
+  // Every value is written below when the window fits, by the thread whose block holds
+  // it; otherwise the result is zero, never what a previous tile left in these records.
   out.Reshape(in.Edge(), bands);
   if (bands < width) {
     if (out.Size() > 0) std::memset(out.Data(), 0, out.Size() * sizeof(float));
