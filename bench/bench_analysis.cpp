@@ -119,7 +119,7 @@ void FastPath(benchmark::State& state) {
   const int before = omp_get_max_threads();
   if (state.range(0) > 0) omp_set_num_threads(static_cast<int>(state.range(0)));
   const AnalysisPlan plan = PlanAnalysis(s.ws);
-  std::vector<ProbabilityType> out;
+  TileScores out;
   for (auto _ : state)
     for (const TileType& tile : s.ws.FPAtiles) {
       CorrelateTile(s.ws, tile, plan, out);

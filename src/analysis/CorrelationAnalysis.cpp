@@ -163,7 +163,7 @@ AnalysisResult AnalyzeForProbabilityBitBtnClick(Workspace& ws, Host& host,
   // Declared after `staged`, so a run that stops waits for the tile being written
   // before the temporaries are removed.
   ProbRecordWriter writer;
-  std::vector<ProbabilityType> results;
+  TileScores results;
   std::vector<bool> scored(plan.Refs.size(), false);
   for (std::size_t h = 0; h < ws.FPAtiles.size(); ++h) {
     op.State("Matching tile " + std::to_string(h));

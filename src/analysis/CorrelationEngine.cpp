@@ -10,7 +10,6 @@
 #include <cstring>
 
 #include "core/CpuFeatures.h"
-#include "core/HugePages.h"
 
 namespace pelora {
 
@@ -364,7 +363,7 @@ Kernels KernelsFor(CorrelationKernel kernel) {
 // The entries of order w.Order of pixels p0 .. p0 + np - 1 (of `pixels` in the cube).
 void CorrelateBlock(const OrderWork& w, const float* data, int pixels, int p0, int np,
                     const std::vector<std::uint8_t>& active, bool suppress, const Kernels& kernels,
-                    BlockBuffers& buf, std::vector<ProbabilityType>& out) {
+                    BlockBuffers& buf, TileScores& out) {
   if (w.Columns == 0) return;
   const int d = w.Order;
   const int snaps = static_cast<int>(w.Bounds.size());
@@ -388,7 +387,8 @@ void CorrelateBlock(const OrderWork& w, const float* data, int pixels, int p0, i
   for (int b = w.BandLo; b < w.BandHi; ++b) {
     const float* src = data + static_cast<std::size_t>(b) * pixels + p0;
     if (b + kPrefetchBands < w.BandHi)
-      for (int p = 0; p < np; p += 16) __builtin_prefetch(src + static_cast<std::size_t>(kPrefetchBands) * pixels + p);
+      for (int p = 0; p < np; p += 16)
+        __builtin_prefetch(src + static_cast<std::size_t>(kPrefetchBands) * pixels + p);
     double* col = buf.Y.col(b - w.BandLo).data();
     kernels.BandSums(src, np, buf.Shift.data(), col, buf.Run1.data(), buf.Run2.data());
     for (int p = np; p < kBlockPixels; ++p) col[p] = 0.0;
@@ -451,13 +451,12 @@ AnalysisPlan PlanAnalysis(const Workspace& ws) {
 }
 
 void CorrelateTile(const Workspace& ws, const TileType& tile, const AnalysisPlan& plan,
-                   std::vector<ProbabilityType>& out, CorrelationKernel kernel) {
+                   TileScores& out, CorrelationKernel kernel) {
   const int f = ws.FPAsize;
   const int pixels = f * f;
   const int bands = static_cast<int>(ws.WaveNo.size());
   const std::size_t slots = plan.Refs.size();
-  // Zeroed block by block below, by the thread that fills the block.
-  ReserveInHugePages(out, slots * pixels);
+  // Left unset here and cleared block by block below, by the thread that fills the block.
   out.resize(slots * pixels);
   if (slots == 0) return;
 

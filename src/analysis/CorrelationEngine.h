@@ -48,7 +48,6 @@ AnalysisPlan PlanAnalysis(const Workspace& ws);
 // computed are 0; meanProb is filled from ProbWeights. Pixels whose OverviewMap
 // value is not above 0 get 0 entries.
 void CorrelateTile(const Workspace& ws, const TileType& tile, const AnalysisPlan& plan,
-                   std::vector<ProbabilityType>& out,
-                   CorrelationKernel kernel = CorrelationKernel::Best);
+                   TileScores& out, CorrelationKernel kernel = CorrelationKernel::Best);
 
 }  // namespace pelora

@@ -28,8 +28,8 @@ void ProbRecordWriter::WaitIdle(std::unique_lock<std::mutex>& lock) {
   if (error_) std::rethrow_exception(std::exchange(error_, nullptr));
 }
 
-void ProbRecordWriter::Submit(std::vector<ProbabilityType>&& results, std::size_t tile,
-                              std::size_t pixels, const std::vector<Target>& targets) {
+void ProbRecordWriter::Submit(TileScores&& results, std::size_t tile, std::size_t pixels,
+                              const std::vector<Target>& targets) {
   std::unique_lock<std::mutex> lock(mutex_);
   WaitIdle(lock);
   // The buffer the threads are done with goes back to the caller for the next tile.

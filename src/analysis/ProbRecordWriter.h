@@ -37,7 +37,7 @@ class ProbRecordWriter {
 
   // Hands over tile `tile`'s results (slot-major, `pixels` entries a slot). Waits for
   // the tile before it, and throws the error that tile's writes met, if any.
-  void Submit(std::vector<ProbabilityType>&& results, std::size_t tile, std::size_t pixels,
+  void Submit(TileScores&& results, std::size_t tile, std::size_t pixels,
               const std::vector<Target>& targets);
   // Waits until every tile handed over is written; throws the first error met.
   void Finish();
@@ -51,7 +51,7 @@ class ProbRecordWriter {
   bool stop_ = false;
   int busy_ = 0;                  // threads still writing the tile handed over
   std::uint64_t generation_ = 0;  // tiles handed over so far
-  std::vector<ProbabilityType> results_;
+  TileScores results_;
   std::size_t tile_ = 0, pixels_ = 0;
   std::vector<Target> targets_;
   std::exception_ptr error_;

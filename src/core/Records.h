@@ -8,6 +8,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "core/UnsetAllocator.h"
+
 namespace pelora {
 
 // One reference spectrum of the library.
@@ -48,6 +50,9 @@ constexpr std::size_t kProbabilityRecordSize = 52;  // 12 + 12 Singles + meanPro
 static_assert(sizeof(ProbabilityType) == kProbabilityRecordSize);
 static_assert(std::is_trivially_copyable_v<ProbabilityType>);
 static_assert(std::endian::native == std::endian::little);
+// One tile's entries for the references analysed, slot-major. Left unset when made:
+// the threads that compute the entries also clear them, in parallel.
+using TileScores = std::vector<ProbabilityType, UnsetAllocator<ProbabilityType>>;
 
 struct MFshortType {
   std::vector<float> P;

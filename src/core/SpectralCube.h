@@ -3,49 +3,12 @@
 // element (b, i, j) at b*F*F + i*F + j. This is the layout of the tile files, so
 // one band record is read or written with one call.
 #include <cstddef>
-#include <memory>
-#include <new>
 #include <vector>
 
 #include "core/Errors.h"
-#include "core/HugePages.h"
+#include "core/UnsetAllocator.h"
 
 namespace pelora {
-
-// Leaves new floats unset, so that a cube about to be overwritten whole is not first
-// cleared by one thread: its pages are touched by whoever fills them. Large cubes start
-// on a huge-page boundary: the kernel copies a file read into such a buffer faster than
-// into one that starts 16 bytes past a page, as a plain large allocation does.
-template <typename T>
-struct UnsetAllocator : std::allocator<T> {
-  T* allocate(std::size_t n) {
-    if (n * sizeof(T) < kHugePageBytes) return std::allocator<T>::allocate(n);
-    void* p = AllocateInHugePages(n * sizeof(T));
-    if (p == nullptr) throw std::bad_alloc();
-    return static_cast<T*>(p);
-  }
-  void deallocate(T* p, std::size_t n) {
-    if (n * sizeof(T) < kHugePageBytes)
-      std::allocator<T>::deallocate(p, n);
-    else
-      FreeHugePages(p);
-  }
-  template <typename U>
-  struct rebind {
-    using other = UnsetAllocator<U>;
-  };
-  UnsetAllocator() = default;
-  template <typename U>
-  UnsetAllocator(const UnsetAllocator<U>&) noexcept {}
-  template <typename U>
-  void construct(U* p) noexcept {
-    ::new (static_cast<void*>(p)) U;
-  }
-  template <typename U, typename... Args>
-  void construct(U* p, Args&&... args) {
-    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-  }
-};
 
 class SpectralCube {
  public:

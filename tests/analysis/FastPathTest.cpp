@@ -65,7 +65,7 @@ TEST_P(FastPathMatchesPlainLoop, OnEveryTile) {
   const AnalysisPlan plan = PlanAnalysis(ws);
   ASSERT_EQ(plan.Refs.size(), 3u);
   auto loader = f.fx.Loader();
-  std::vector<ProbabilityType> fast;
+  TileScores fast;
   double worstR = 0, worstS = 0;
   int compared = 0;
   for (std::size_t h = 0; h < ws.FPAtiles.size(); ++h) {
@@ -112,7 +112,7 @@ TEST(FastPath, SameBytesOnEveryInstructionSet) {
   ASSERT_TRUE(f.fx.Loader()(ws, f.fx.host, 0));
   for (bool suppress : {true, false}) {
     ws.Settings.SuppressNegativeCorrelation = suppress;
-    std::vector<ProbabilityType> baseline;
+    TileScores baseline;
     CorrelateTile(ws, ws.FPAtiles[0], plan, baseline, CorrelationKernel::Baseline);
     int negativeScored = 0;
     for (const ProbabilityType& e : baseline)
@@ -120,7 +120,7 @@ TEST(FastPath, SameBytesOnEveryInstructionSet) {
     EXPECT_EQ(negativeScored > 0, !suppress);
     for (CorrelationKernel kernel : {CorrelationKernel::Best, CorrelationKernel::Avx2}) {
       if (!CorrelationKernelSupported(kernel)) continue;
-      std::vector<ProbabilityType> wide;
+      TileScores wide;
       CorrelateTile(ws, ws.FPAtiles[0], plan, wide, kernel);
       ASSERT_EQ(wide.size(), baseline.size());
       EXPECT_EQ(
@@ -136,7 +136,7 @@ TEST(FastPath, SameBytesWhateverTheThreadCount) {
   const AnalysisPlan plan = PlanAnalysis(ws);
   ASSERT_TRUE(f.fx.Loader()(ws, f.fx.host, 1));
   const int before = omp_get_max_threads();
-  std::vector<std::vector<ProbabilityType>> runs;
+  std::vector<TileScores> runs;
   for (int threads : {1, 3, 8}) {
     omp_set_num_threads(threads);
     runs.emplace_back();

@@ -13,8 +13,8 @@ namespace pelora {
 namespace {
 
 // Results of one tile for two slots of 4 pixels, each entry telling tile, slot and pixel apart.
-std::vector<ProbabilityType> TileResults(std::size_t tile) {
-  std::vector<ProbabilityType> r(2 * 4);
+TileScores TileResults(std::size_t tile) {
+  TileScores r(2 * 4, ProbabilityType{});
   for (std::size_t k = 0; k < r.size(); ++k) {
     r[k].meanProb = static_cast<float>(100 * tile + k);
     r[k].rPearson[1][2] = 0.5f + static_cast<float>(k);
@@ -43,7 +43,7 @@ TEST(ProbRecordWriter, WritesEverySlotInTileOrder) {
       // Slot 1 to the first file: the targets, not the slot order, choose the file.
       const std::vector<ProbRecordWriter::Target> targets{{1, a, "A.prp"}, {0, b, "B.prp"}};
       for (std::size_t tile = 0; tile < 3; ++tile) {
-        std::vector<ProbabilityType> results = TileResults(tile);
+        TileScores results = TileResults(tile);
         writer.Submit(std::move(results), tile, 4, targets);
       }
       writer.Finish();
