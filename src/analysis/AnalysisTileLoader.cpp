@@ -1,4 +1,5 @@
 #include "analysis/CorrelationAnalysis.h"
+#include "tiles/Derivatives.h"
 #include "tiles/Mosaic.h"
 #include "tiles/TileFiles.h"
 #include "tiles/TileReadAhead.h"
@@ -10,7 +11,9 @@ bool LoadAnalysisTile(Workspace& ws, Host& host, std::size_t h) {
   ws.nFPAtile = static_cast<std::uint32_t>(h);
   // The next tile is read while this one's derivatives and correlations are computed.
   if (h + 1 < ws.FPAtiles.size()) ReadTileAhead(ws.FPAtiles[h + 1].FPAfileName, ws.FPAsize);
-  LoadTileDerivatives(ws);
+  // Without derivative files the correlation computes the derivatives a block of pixels
+  // at a time (CorrelateTile); they stay pending for anything that asks for the cubes.
+  if (!ReadTileDerivativeFiles(ws)) CheckDerivativeInputs(ws);
   return true;
 }
 

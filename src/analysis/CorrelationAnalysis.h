@@ -46,7 +46,8 @@ AnalysisResult AnalyzeForProbabilityBitBtnClick(Workspace& ws, Host& host,
                                                 const AnalysisRequest& request);
 
 // The tile loader of the program: LoadConvertedTile of tile h, nFPAtile := h, then
-// the .sp1/.sp2 files when the settings' files exist, otherwise the derivatives computed.
+// the .sp1/.sp2 files when the settings' files exist; otherwise the derivatives are left
+// pending, for CorrelateTile to compute block by block (the same values).
 bool LoadAnalysisTile(Workspace& ws, Host& host, std::size_t h);
 
 }  // namespace pelora

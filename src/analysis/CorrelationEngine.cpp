@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "core/CpuFeatures.h"
+#include "tiles/Derivatives.h"
 
 namespace pelora {
 
@@ -145,7 +147,10 @@ struct BlockBuffers {
   Eigen::MatrixXd Y, Cross;
   std::vector<double> Run1, Run2, Shift, Snap1, Snap2;
   std::vector<float> Slope, R2;
-  void Fit(int width, int columns, int snaps) {
+  std::vector<float> Deriv1, Deriv2;  // a block's derivatives, band-major, kBlockPixels a band
+  void Fit(int width, int columns, int snaps, int derivedBands) {
+    Deriv1.resize(static_cast<std::size_t>(derivedBands) * kBlockPixels);
+    Deriv2.resize(static_cast<std::size_t>(derivedBands) * kBlockPixels);
     Y.resize(kBlockPixels, std::max(width, 1));
     Cross.resize(kBlockPixels, std::max(columns, 1));
     for (std::vector<double>* v : {&Run1, &Run2, &Shift}) v->resize(kBlockPixels);
@@ -156,9 +161,9 @@ struct BlockBuffers {
   }
 };
 
-BlockBuffers& BuffersOfThisThread(int width, int columns, int snaps) {
+BlockBuffers& BuffersOfThisThread(int width, int columns, int snaps, int derivedBands) {
   thread_local BlockBuffers buf;
-  buf.Fit(width, columns, snaps);
+  buf.Fit(width, columns, snaps, derivedBands);
   return buf;
 }
 
@@ -361,9 +366,10 @@ Kernels KernelsFor(CorrelationKernel kernel) {
 }
 
 // The entries of order w.Order of pixels p0 .. p0 + np - 1 (of `pixels` in the cube).
-void CorrelateBlock(const OrderWork& w, const float* data, int pixels, int p0, int np,
-                    const std::vector<std::uint8_t>& active, bool suppress, const Kernels& kernels,
-                    BlockBuffers& buf, TileScores& out) {
+// data is pixel p0 of the order's first band, its bands `stride` values apart.
+void CorrelateBlock(const OrderWork& w, const float* data, std::size_t stride, int pixels, int p0,
+                    int np, const std::vector<std::uint8_t>& active, bool suppress,
+                    const Kernels& kernels, BlockBuffers& buf, TileScores& out) {
   if (w.Columns == 0) return;
   const int d = w.Order;
   const int snaps = static_cast<int>(w.Bounds.size());
@@ -381,14 +387,14 @@ void CorrelateBlock(const OrderWork& w, const float* data, int pixels, int p0, i
   };
   // Each pixel's values are taken less its value at the first band used: the sums of
   // squares then carry the spread of the spectrum, not its offset.
-  const float* first = data + static_cast<std::size_t>(w.BandLo) * pixels + p0;
+  const float* first = data + static_cast<std::size_t>(w.BandLo) * stride;
   for (int p = 0; p < np; ++p) buf.Shift[p] = first[p];
   takeSnapshots(w.BandLo);
   for (int b = w.BandLo; b < w.BandHi; ++b) {
-    const float* src = data + static_cast<std::size_t>(b) * pixels + p0;
+    const float* src = data + static_cast<std::size_t>(b) * stride;
     if (b + kPrefetchBands < w.BandHi)
       for (int p = 0; p < np; p += 16)
-        __builtin_prefetch(src + static_cast<std::size_t>(kPrefetchBands) * pixels + p);
+        __builtin_prefetch(src + static_cast<std::size_t>(kPrefetchBands) * stride + p);
     double* col = buf.Y.col(b - w.BandLo).data();
     kernels.BandSums(src, np, buf.Shift.data(), col, buf.Run1.data(), buf.Run2.data());
     for (int p = np; p < kBlockPixels; ++p) col[p] = 0.0;
@@ -460,7 +466,13 @@ void CorrelateTile(const Workspace& ws, const TileType& tile, const AnalysisPlan
   out.resize(slots * pixels);
   if (slots == 0) return;
 
-  for (int d = 0; d < plan.Orders; ++d) {
+  // Derivatives that are not in their cubes yet are computed here, a block of pixels at
+  // a time, so that a block's derivatives are still in cache when they are correlated:
+  // the same values as the cubes would hold, without writing and reading them again.
+  const bool derive = ws.DerivativesPending && plan.Orders > 1;
+  std::optional<BlockDerivative> derivative;
+  if (derive) derivative.emplace(ws.WaveNo, ws.Settings.WidthOfArrayToCreateDerivatives, bands);
+  for (int d = 0; d < (derive ? 1 : plan.Orders); ++d) {
     const SpectralCube& cube = CubeOfOrder(ws, d);
     if (cube.Edge() != f || cube.Bands() != bands)
       throw RangeError(FileMessage(
@@ -499,7 +511,7 @@ void CorrelateTile(const Workspace& ws, const TileType& tile, const AnalysisPlan
   // its scores, so threads meet only once.
 #pragma omp parallel
   {
-    BlockBuffers& buf = BuffersOfThisThread(maxWidth, maxColumns, maxSnaps);
+    BlockBuffers& buf = BuffersOfThisThread(maxWidth, maxColumns, maxSnaps, derive ? bands : 0);
 #pragma omp for schedule(dynamic)
     for (int blk = 0; blk < blocks; ++blk) {
       const int p0 = blk * kBlockPixels;
@@ -507,9 +519,25 @@ void CorrelateTile(const Workspace& ws, const TileType& tile, const AnalysisPlan
       for (std::size_t s = 0; s < slots; ++s)
         std::fill_n(out.begin() + static_cast<std::ptrdiff_t>(s * pixels + p0), np,
                     ProbabilityType{});
+      const float* data[3] = {};
+      std::size_t stride[3] = {};
+      for (int d = 0; d < plan.Orders; ++d) {
+        data[d] = d == 0 || !derive ? CubeOfOrder(ws, d).Data() + p0 : nullptr;
+        stride[d] = static_cast<std::size_t>(pixels);
+      }
+      if (derive) {
+        derivative->Run(data[0], stride[0], buf.Deriv1.data(), kBlockPixels, np);
+        data[1] = buf.Deriv1.data();
+        stride[1] = kBlockPixels;
+        if (plan.Orders > 2) {
+          derivative->Run(buf.Deriv1.data(), kBlockPixels, buf.Deriv2.data(), kBlockPixels, np);
+          data[2] = buf.Deriv2.data();
+          stride[2] = kBlockPixels;
+        }
+      }
       for (int d = 0; d < plan.Orders; ++d)
-        CorrelateBlock(work[d], CubeOfOrder(ws, d).Data(), pixels, p0, np, active, suppress,
-                       kernels, buf, out);
+        CorrelateBlock(work[d], data[d], stride[d], pixels, p0, np, active, suppress, kernels, buf,
+                       out);
       for (std::size_t s = 0; s < slots; ++s)
         for (int p = p0; p < p0 + np; ++p) {
           ProbabilityType& e = out[s * pixels + p];

@@ -16,12 +16,7 @@ namespace pelora {
 
 namespace {
 
-// The statistics of one window of wavenumbers, shared by every pixel. The mean and
-// the sum of squares are rounded to Single: that rounding is part of the result.
-struct WindowStats {
-  double sumX = 0;  // N * mean_x
-  double sxx = 0;   // S - N * mean_x^2
-};
+using WindowStats = DerivativeWindow;
 
 WindowStats StatsOf(const float* x, int n) {
   double sum = 0, sumSq = 0;
@@ -49,15 +44,16 @@ WindowStats StatsOf(const float* x, int n) {
 // would carry its error into every later window of the pixel: that pixel's sums are
 // then summed afresh over the window, as the plain loop does, until its steps are
 // exact again, so a bad value spoils only the windows that hold it.
-constexpr std::size_t kBlock = 256;
+constexpr std::size_t kBlock = BlockDerivative::kMaxBlock;
 
 struct PixelBlock {
-  const float* src;      // the block's first pixel in the first record
-  float* dst;            // the same in the result
-  std::size_t pixels;    // values per record
-  std::size_t count;     // pixels in this block, at most kBlock
-  const float* x;        // wavenumbers
-  const WindowStats* w;  // per window, from the first band of the window
+  const float* src;       // the block's first pixel in the first record
+  float* dst;             // the same in the result
+  std::size_t pixels;     // values from one record of src to the next
+  std::size_t dstPixels;  // the same in dst
+  std::size_t count;      // pixels in this block, at most kBlock
+  const float* x;         // wavenumbers
+  const WindowStats* w;   // per window, from the first band of the window
   int bands;
   int width;
 };
@@ -74,7 +70,7 @@ inline __attribute__((always_inline)) void PixelBlockSums(const PixelBlock& b) {
   const int h = (b.width - 1) / 2, last = b.bands - h - 1;
   const double n = b.width;
   auto record = [&](int band) { return b.src + static_cast<std::size_t>(band) * p; };
-  auto result = [&](int band) { return b.dst + static_cast<std::size_t>(band) * p; };
+  auto result = [&](int band) { return b.dst + static_cast<std::size_t>(band) * b.dstPixels; };
 
   {
     const float* y0 = record(0);
@@ -235,9 +231,33 @@ void DerivativeOfCube(const std::vector<float>& waveNo, int width, const Spectra
 #pragma omp parallel for schedule(static)
   for (std::ptrdiff_t i = 0; i < blocks; ++i) {
     const std::size_t k0 = static_cast<std::size_t>(i) * block;
-    pixelBlock({src + k0, dst + k0, p, std::min(block, p - k0), waveNo.data(), stats.data(), bands,
-                width});
+    pixelBlock({src + k0, dst + k0, p, p, std::min(block, p - k0), waveNo.data(), stats.data(),
+                bands, width});
   }
+}
+
+BlockDerivative::BlockDerivative(const std::vector<float>& waveNo, int width, int bands,
+                                 DerivativeKernel kernel)
+    : waveNo_(waveNo), width_(width), bands_(bands), kernel_(kernel) {
+  CheckDerivativeWidth(width);
+  if (waveNo.size() < static_cast<std::size_t>(bands))
+    throw RangeError("the derivatives need " + std::to_string(bands) + " wavenumbers, but only " +
+                     std::to_string(waveNo.size()) + " are loaded");
+  if (bands >= width) {
+    stats_.resize(static_cast<std::size_t>(bands - width + 1));
+    for (std::size_t r = 0; r < stats_.size(); ++r) stats_[r] = StatsOf(waveNo.data() + r, width);
+  }
+}
+
+void BlockDerivative::Run(const float* src, std::size_t srcStride, float* dst,
+                          std::size_t dstStride, std::size_t count) const {
+  if (bands_ < width_) {
+    for (int b = 0; b < bands_; ++b)
+      std::memset(dst + static_cast<std::size_t>(b) * dstStride, 0, count * sizeof(float));
+    return;
+  }
+  KernelFor(kernel_)(
+      {src, dst, srcStride, dstStride, count, waveNo_.data(), stats_.data(), bands_, width_});
 }
 
 void CheckDerivativeInputs(const Workspace& ws) {

@@ -299,16 +299,18 @@ void SelectPixelInMemory(Workspace& ws) {
   ws.MapY = ws.FPAtiles[ws.nFPAtile].jZero + ws.TileJ;
 }
 
-void LoadTileDerivatives(Workspace& ws) {
+bool ReadTileDerivativeFiles(Workspace& ws) {
   const std::string& spe = ws.FPAtiles.at(ws.nFPAtile).FPAfileName;
   ws.Sp1FileName = ChangeExtension(spe, "sp1");
   ws.Sp2FileName = ChangeExtension(spe, "sp2");
   ws.DerivFilesFound = FileExists(ws.Sp1FileName) &&
                        (!ws.Settings.Include2ndDerivative || FileExists(ws.Sp2FileName));
-  if (ws.DerivFilesFound)
-    ReadSP1andSP2(ws);
-  else
-    ComputeDerivatives(ws);
+  if (ws.DerivFilesFound) ReadSP1andSP2(ws);
+  return ws.DerivFilesFound;
+}
+
+void LoadTileDerivatives(Workspace& ws) {
+  if (!ReadTileDerivativeFiles(ws)) ComputeDerivatives(ws);
 }
 
 }  // namespace pelora

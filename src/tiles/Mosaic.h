@@ -48,5 +48,7 @@ void SelectPixelInMemory(Workspace& ws);
 // Sets Sp1FileName, Sp2FileName and DerivFilesFound for tile nFPAtile, then reads
 // the derivative files or computes the derivatives.
 void LoadTileDerivatives(Workspace& ws);
+// The same without computing: true when the tile's derivative files were read.
+bool ReadTileDerivativeFiles(Workspace& ws);
 
 }  // namespace pelora

@@ -8,6 +8,7 @@
 #include "PlainCorrelation.h"
 #include "analysis/CorrelationEngine.h"
 #include "analysis/MatchSpectra.h"
+#include "tiles/Derivatives.h"
 
 namespace pelora {
 namespace {
@@ -148,6 +149,35 @@ TEST(FastPath, SameBytesWhateverTheThreadCount) {
     EXPECT_EQ(std::memcmp(runs[r].data(), runs[0].data(), runs[0].size() * sizeof(ProbabilityType)),
               0);
   }
+}
+
+// An analysis without derivative files computes the derivatives a block of pixels at a
+// time inside the correlation: the scores are those of the derivative cubes, byte for
+// byte, with and without the second derivative and whatever the thread count.
+TEST(FastPath, DerivativesOfEachBlockGiveTheCubesScores) {
+  const int before = omp_get_max_threads();
+  for (bool second : {true, false}) {
+    FastPathFixture f(32, second);
+    Workspace& ws = f.fx.ws;
+    const AnalysisPlan plan = PlanAnalysis(ws);
+    ASSERT_TRUE(f.fx.Loader()(ws, f.fx.host, 0));
+    ws.nWaveNo = static_cast<std::uint16_t>(ws.CubeSPE.Bands());
+    ComputeDerivatives(ws);
+    TileScores cubes;
+    CorrelateTile(ws, ws.FPAtiles[0], plan, cubes);
+    for (int threads : {1, 5}) {
+      omp_set_num_threads(threads);
+      ws.CubeSP1.Clear();  // not to be read
+      ws.CubeSP2.Clear();
+      ws.DerivativesPending = true;
+      TileScores blocks;
+      CorrelateTile(ws, ws.FPAtiles[0], plan, blocks);
+      ASSERT_EQ(blocks.size(), cubes.size());
+      EXPECT_EQ(std::memcmp(blocks.data(), cubes.data(), cubes.size() * sizeof(ProbabilityType)), 0)
+          << "second " << second << ", " << threads << " threads";
+    }
+  }
+  omp_set_num_threads(before);
 }
 
 }  // namespace
