@@ -24,6 +24,7 @@
 #include "core/CliHost.h"
 #include "core/DefaultsFile.h"
 #include "core/LongOperation.h"
+#include "core/RetiredFiles.h"
 #include "demo/DemoSample.h"
 #include "library/RefSpecLoader.h"
 #include "library/WaveRanges.h"
@@ -73,6 +74,8 @@ double Seconds(const std::function<void()>& run) {
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  // As both programs do: the results a run replaces are freed off its path.
+  SetRetiredRemoval(RetiredRemoval::Background);
   DemoSampleOptions options;
   const std::string tiles =
       std::getenv("PELORA_BENCH_TILES") ? std::getenv("PELORA_BENCH_TILES") : "4x4";
