@@ -5,9 +5,9 @@
 #include <optional>
 
 #include "cli/CliGroundTruth.h"
+#include "cli/FiguresModule.h"
 #include "core/FileCommit.h"
 #include "core/TextFile.h"
-#include "figures/MapFigures.h"
 #include "particles/MapCells.h"
 #include "particles/ParticleFile.h"
 #include "particles/ParticleReport.h"
@@ -63,6 +63,10 @@ void AddParticleOutputOptions(CLI::App& cmd, ParticleOutputs& out, const std::st
       ->check(CLI::ExistingFile);
 }
 
+void OpenFiguresForOutputs(const ParticleOutputs& out) {
+  if (!out.Png.empty()) FiguresModule::Load();
+}
+
 void WriteParticleOutputs(const Workspace& ws, const ParticleOutputs& out) {
   // The outputs are one result: all are complete under temporary names before the
   // first takes its place, so a kill never leaves this run's report beside an
@@ -80,13 +84,15 @@ void WriteParticleOutputs(const Workspace& ws, const ParticleOutputs& out) {
       commit.Write(out.Pmp, EncodeParticles(std::vector<aMPtype>(
                                 ws.MPlist.begin(), ws.MPlist.begin() + static_cast<long>(n))));
     }
-    if (!out.Png.empty())
+    if (!out.Png.empty()) {
+      const FiguresModule& fig = FiguresModule::Load();
       commit.Write(out.Png,
-                   figures::EncodeMPmap(
-                       figures::MPmapFigureOf(
+                   fig.EncodeMPmap(
+                       fig.MPmapFigureOf(
                            ws, ParticleMapCells(ws, out.AllParticles ? ParticleChoice::AllParticles
                                                                      : ParticleChoice::OnlyMP)),
                        figures::FigureFormat::Png, {}, out.Png));
+    }
     commit.Commit();
   }
   std::optional<TruthFigures> truth;

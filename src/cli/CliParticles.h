@@ -23,6 +23,10 @@ struct ParticleOutputs {
 void AddParticleOutputOptions(CLI::App& cmd, ParticleOutputs& out, const std::string& pmpOption,
                               const std::string& pmpHelp);
 
+// Opens the figures module when --png asks for the MP map image. A command calls it before
+// its work, so that a module that cannot be opened fails the command with nothing written.
+void OpenFiguresForOutputs(const ParticleOutputs& out);
+
 void WriteParticleOutputs(const Workspace& ws, const ParticleOutputs& out);
 
 // The particle list as JSON: every field of a particle but its work array and comment,

@@ -55,6 +55,7 @@ void AddDetectCommand(CLI::App& app, CliContext& ctx) {
   AddParticleOutputOptions(*cmd, a->Out, "--pmp", "particle data file to write (.pmp)");
   AddJsonFlag(*cmd, ctx);
   cmd->callback([a, &ctx] {
+    OpenFiguresForOutputs(a->Out);
     const std::array<double, 8> corners =
         a->Field.empty() ? std::array<double, 8>{} : ParseCorners(a->Field);
     Workspace ws;

@@ -5,9 +5,9 @@
 
 #include "cli/CliContext.h"
 #include "cli/CliMosaic.h"
+#include "cli/FiguresModule.h"
 #include "cli/JsonOutput.h"
 #include "core/Paths.h"
-#include "figures/MapFigures.h"
 #include "tiles/NoiseAnalysis.h"
 
 namespace pelora {
@@ -16,12 +16,12 @@ namespace {
 
 // The whole mosaic, coloured from 0 to the highest value as the heat map's automatic
 // range does.
-figures::HeatMapFigure SignalToNoiseFigure(const Workspace& ws) {
+figures::HeatMapFigure SignalToNoiseFigure(const FiguresModule& fig, const Workspace& ws) {
   figures::HeatMapFigure f;
-  f.Grid = figures::WholeMapGrid(SignalToNoiseMap(ws), ws.FPAresolution);
+  f.Grid = fig.WholeMapGrid(SignalToNoiseMap(ws), ws.FPAresolution);
   f.Title = "Signal to noise, first derivative";
   f.ScaleLabel = "Signal to noise ratio";
-  const figures::ValueRange range = figures::ShownRange(f.Grid, true);
+  const figures::ValueRange range = fig.ShownRange(f.Grid, true);
   f.Min = range.Min;
   f.Max = range.Max;
   return f;
@@ -39,12 +39,13 @@ void AddNoiseCommand(CLI::App& app, CliContext& ctx) {
   AddJsonFlag(*cmd, ctx);
   cmd->add_option("tiles", o->tiles, "the converted tiles (.spe) of the mosaic")->required();
   cmd->callback([&ctx, o] {
+    // Before the .noi files are written: a map that cannot be drawn leaves none of them.
+    const FiguresModule* fig = o->png.empty() ? nullptr : &FiguresModule::Load();
     Workspace ws;
     ctx.Prepare(ws);
     LoadMosaicForCli(ws, ctx, o->tiles);
     CreateNoiseAnalysisClick(ws, ctx.Host);
-    if (!o->png.empty())
-      figures::WriteHeatMap(o->png, SignalToNoiseFigure(ws), figures::FigureFormat::Png);
+    if (fig) fig->WriteHeatMap(o->png, SignalToNoiseFigure(*fig, ws), figures::FigureFormat::Png);
     std::vector<std::string> written;
     for (const auto& t : ws.FPAtiles) written.push_back(ChangeExtension(t.FPAfileName, "noi"));
     if (!ctx.Json) {

@@ -7,9 +7,9 @@
 #include "analysis/HeatMapCells.h"
 #include "cli/CliContext.h"
 #include "cli/CliMosaic.h"
+#include "cli/FiguresModule.h"
 #include "cli/JsonOutput.h"
 #include "core/NumberFormat.h"
-#include "figures/MapFigures.h"
 #include "tiles/Mosaic.h"
 #include "tiles/OverviewScale.h"
 
@@ -18,9 +18,9 @@ namespace pelora {
 namespace {
 
 // The whole map, titled as the heat map window titles it, coloured over the range.
-figures::HeatMapFigure OverviewFigure(const Workspace& ws, const Map2D<float>& values,
-                                      const OverviewRange& range) {
-  return {figures::WholeMapGrid(values, ws.FPAresolution), OverviewTitle(ws), ws.SpecFPAConvMode,
+figures::HeatMapFigure OverviewFigure(const FiguresModule& fig, const Workspace& ws,
+                                      const Map2D<float>& values, const OverviewRange& range) {
+  return {fig.WholeMapGrid(values, ws.FPAresolution), OverviewTitle(ws), ws.SpecFPAConvMode,
           range.Min, range.Max};
 }
 
@@ -51,6 +51,7 @@ void AddOverviewCommand(CLI::App& app, CliContext& ctx) {
   cmd->add_option("tiles", o->files, "the converted tiles (.spe) of the mosaic")->required();
   AddJsonFlag(*cmd, ctx);
   cmd->callback([&ctx, o] {
+    const FiguresModule& fig = FiguresModule::Load();
     Workspace ws;
     ctx.Prepare(ws);
     OverviewRange range{ws.Settings.HeatMapBoundaryMinScore, ws.Settings.HeatMapBoundaryMaxScore};
@@ -68,8 +69,7 @@ void AddOverviewCommand(CLI::App& app, CliContext& ctx) {
     const bool ownRange = o->autoRange || o->min || o->max;
     const Map2D<float> values = ownRange ? ReadOverviewValues(ws, ws.OverviewBand) : ws.OverviewMap;
     if (o->autoRange) range = PercentileRange(values);
-    figures::WriteHeatMap(o->out, OverviewFigure(ws, values, range),
-                          figures::FigureFormatOf(o->out));
+    fig.WriteHeatMap(o->out, OverviewFigure(fig, ws, values, range), fig.FigureFormatOf(o->out));
     if (!ctx.Quiet)
       std::fprintf(stderr, "pelora-cli: overview of %s, coloured from %s to %s\n",
                    OverviewBandText(ws).c_str(), FormatFixed(range.Min, 4, '.').c_str(),

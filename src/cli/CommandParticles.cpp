@@ -30,6 +30,7 @@ void AddParticlesCommand(CLI::App& app, CliContext& ctx) {
   AddParticleOutputOptions(*cmd, a->Out, "--out-pmp", "particle data file to write again (.pmp)");
   AddJsonFlag(*cmd, ctx);
   cmd->callback([a, &ctx] {
+    OpenFiguresForOutputs(a->Out);
     Workspace ws;
     ctx.Prepare(ws);
     if (!LoadProject(ws, ctx.Host, a->Project).Loaded)

@@ -5,10 +5,10 @@
 #include "analysis/HeatMapCells.h"
 #include "analysis/ProbabilityFile.h"
 #include "cli/CliContext.h"
+#include "cli/FiguresModule.h"
 #include "cli/JsonOutput.h"
 #include "core/NumberFormat.h"
 #include "core/TextFile.h"
-#include "figures/MapFigures.h"
 #include "project/ProjectLoad.h"
 
 namespace pelora {
@@ -45,15 +45,17 @@ void WriteCsv(const Workspace& ws, const MapBox& box, const std::string& path) {
 
 // As the heat map window shows the reference: over the active tiles, coloured from 0 to
 // the highest score.
-void WritePngMap(const Workspace& ws, const std::string& path) {
+void WritePngMap(const FiguresModule& fig, const Workspace& ws, const std::string& path) {
   figures::HeatMapFigure f{ProbMapCells(ws), ProbMapTitle(ws), "Score"};
-  const figures::ValueRange range = figures::ShownRange(f.Grid, true);
+  const figures::ValueRange range = fig.ShownRange(f.Grid, true);
   f.Min = range.Min;
   f.Max = range.Max;
-  figures::WriteHeatMap(path, f, figures::FigureFormat::Png);
+  fig.WriteHeatMap(path, f, figures::FigureFormat::Png);
 }
 
 void RunProbmap(CliContext& ctx, const ProbmapOptions& o) {
+  // Before the CSV is written: a map that cannot be drawn leaves neither file.
+  const FiguresModule* fig = o.Png.empty() ? nullptr : &FiguresModule::Load();
   Workspace ws;
   ctx.Prepare(ws);
   if (!LoadProject(ws, ctx.Host, o.Project).Loaded)
@@ -75,7 +77,7 @@ void RunProbmap(CliContext& ctx, const ProbmapOptions& o) {
     throw RangeError(FileMessage(o.Project, "its active tiles reach beyond the mosaic"));
   if (!o.Csv.empty()) WriteCsv(ws, box, o.Csv);
   ws.ProbMapRefSpec = ref;
-  if (!o.Png.empty()) WritePngMap(ws, o.Png);
+  if (fig) WritePngMap(*fig, ws, o.Png);
   if (!ctx.Json) return;
   Json written = Json::array();
   for (const std::string* f : {&o.Csv, &o.Png})

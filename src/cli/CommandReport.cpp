@@ -7,7 +7,7 @@
 
 #include "PeloraVersion.h"
 #include "cli/CliReports.h"
-#include "figures/ReportFigures.h"
+#include "cli/FiguresModule.h"
 #include "reports/TidyTables.h"
 
 namespace pelora {
@@ -19,13 +19,14 @@ struct ReportArgs {
 };
 
 void RunReport(CliContext& ctx, const ReportArgs& a) {
+  const FiguresModule& fig = FiguresModule::Load();
   Workspace ws, blankWs;
   LoadProjectWithParticles(ws, ctx, a.Project, a.Pmp, a.Options);
   const ReportOptions options = a.Options.Resolved(ws.Report);
   const SampleReport report =
       ReportOfProject(ws, ctx, a.Sample, a.Blank, a.BlankPmp, a.Options, options, blankWs);
   const std::vector<std::string> written =
-      figures::WriteReportWithFigures(ws, report, a.Out, PELORA_VERSION);
+      fig.WriteReportWithFigures(ws, report, a.Out, PELORA_VERSION);
   if (ctx.Json) {
     Json rows = Json::array();
     for (const SummaryRow& r : report.Rows) rows.push_back(SummaryRowJson(r));

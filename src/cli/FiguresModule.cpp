@@ -1,0 +1,66 @@
+#include "cli/FiguresModule.h"
+
+#include <dlfcn.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "PeloraVersion.h"
+#include "core/Errors.h"
+
+namespace pelora {
+
+namespace {
+
+// Beside the program when it runs from the build tree, else where the installation puts it
+// relative to the program: found from the program's own place, never from the current
+// folder or a search path. When neither holds it, the installed place is the one named.
+std::string ModulePath() {
+  std::error_code ec;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec)
+    throw IoError(FileMessage("/proc/self/exe", "the program's own place is unknown (" +
+                                                    ec.message() + "), so is its figures module"));
+  const std::filesystem::path folder = program.parent_path();
+  const std::filesystem::path beside = folder / PELORA_FIGURES_MODULE_FILE;
+  if (std::filesystem::exists(beside, ec)) return beside.string();
+  return (folder / PELORA_FIGURES_MODULE_FROM_BIN / PELORA_FIGURES_MODULE_FILE)
+      .lexically_normal()
+      .string();
+}
+
+const figures::FiguresModuleTable* Open(const std::string& path) {
+  const auto failed = [&path](const std::string& why) {
+    return IoError(FileMessage(path, "the figures module could not be loaded: " + why));
+  };
+  // Every symbol is bound now, so that one the program lacks fails here and not halfway
+  // through a figure. The module stays open for the rest of the process: Qt's globals
+  // live in what it loaded.
+  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!handle) throw failed(dlerror());
+  dlerror();
+  void* entry = dlsym(handle, figures::kFiguresModuleEntry);
+  if (!entry) {
+    const char* why = dlerror();
+    throw failed(why ? why : std::string(figures::kFiguresModuleEntry) + " is null");
+  }
+  const figures::FiguresModuleTable* table = reinterpret_cast<figures::FiguresModuleEntry>(entry)();
+  if (!table || table->Abi != figures::kFiguresModuleAbi ||
+      std::strcmp(table->Version, PELORA_VERSION) != 0)
+    throw failed("it belongs to another build (interface " +
+                 (table ? std::to_string(table->Abi) + " of version " + table->Version
+                        : std::string("unknown")) +
+                 "; pelora-cli " PELORA_VERSION " needs interface " +
+                 std::to_string(figures::kFiguresModuleAbi) + ")");
+  return table;
+}
+
+}  // namespace
+
+const FiguresModule& FiguresModule::Load() {
+  // Opened by the first caller; a failure is thrown to it and the next caller tries again.
+  static const FiguresModule module(Open(ModulePath()));
+  return module;
+}
+
+}  // namespace pelora
