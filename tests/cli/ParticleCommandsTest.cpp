@@ -54,10 +54,10 @@ class ParticleCommands : public ::testing::Test {
     a.SaveProject = [](Workspace& w, Host& h) { CreateProjectBitBtnClick(w, h); };
     ASSERT_TRUE(AnalyzeForProbabilityBitBtnClick(ws, host, a).Completed);
   }
-  CliRun Cli(const std::string& args) {
-    std::string cmd = "cd '" + dir.Path() +
-                      "' && '" PELORA_CLI "' --quiet --settings UserDefault.usd " + args +
-                      " >out.txt 2>err.txt";
+  // program: how the shell starts pelora-cli, with environment entries before it.
+  CliRun Cli(const std::string& args, const std::string& program = "'" PELORA_CLI "'") {
+    std::string cmd = "cd '" + dir.Path() + "' && " + program +
+                      " --quiet --settings UserDefault.usd " + args + " >out.txt 2>err.txt";
     int rc = std::system(cmd.c_str());
     return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, ReadBytes(dir / "out.txt"),
             ReadBytes(dir / "err.txt")};
@@ -174,6 +174,48 @@ TEST_F(ParticleCommands, UsageAndFileErrors) {
   EXPECT_NE(r.err.find("'taken.csv': could not be put in place: it is a folder"), std::string::npos)
       << r.err;
   EXPECT_FALSE(std::filesystem::exists(dir / "ok.pmp"));
+}
+
+// The loader names every library it maps under LD_DEBUG=libs: a command that draws nothing
+// maps no Qt, one that draws maps it with the figures module.
+TEST_F(ParticleCommands, OnlyACommandThatDrawsLoadsQt) {
+  const std::string traced = "LD_DEBUG=libs '" PELORA_CLI "'";
+  for (const char* args : {"--version", "info s1/s_xy_0001_0001.spe s1/s_xy_0002_0001.spe",
+                           "detect --project s1/sample.ini --csv r.csv"}) {
+    const CliRun r = Cli(args, traced);
+    EXPECT_EQ(r.status, 0) << args << "\n" << r.err.substr(0, 2000);
+    EXPECT_EQ(r.err.find("libQt6"), std::string::npos) << args;
+    EXPECT_EQ(r.err.find("pelora-figures"), std::string::npos) << args;
+  }
+  const CliRun r = Cli("detect --project s1/sample.ini --png map.png", traced);
+  ASSERT_EQ(r.status, 0) << r.err.substr(0, 2000);
+  EXPECT_NE(r.err.find("pelora-figures.so"), std::string::npos);
+  EXPECT_NE(r.err.find("libQt6Widgets"), std::string::npos);
+}
+
+// A program whose figures module is not in its place still does everything that draws
+// nothing; a command that draws fails naming the module where it was sought, beside the
+// program, and writes none of its outputs.
+TEST_F(ParticleCommands, WithoutItsFiguresModuleOnlyDrawingFails) {
+  const std::string program = dir / "bin/pelora-cli";
+  std::filesystem::copy_file(PELORA_CLI, program);
+  const std::string moved = "'" + program + "'";
+  CliRun r = Cli("detect --project s1/sample.ini --csv r.csv", moved);
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::filesystem::remove(dir / "r.csv");
+  for (const char* args : {"detect --project s1/sample.ini --csv r.csv --pmp p.pmp --png map.png",
+                           "probmap --project s1/sample.ini --ref 0 --csv m.csv --png m.png",
+                           "report --project s1/sample.ini --out rep"}) {
+    r = Cli(args, moved);
+    EXPECT_EQ(r.status, 1) << args;
+    EXPECT_EQ(r.err.find("pelora-cli: error: '" + dir.Path()), 0u) << r.err;
+    EXPECT_NE(r.err.find("/pelora-figures.so': the figures module could not be loaded: "),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("No such file"), std::string::npos) << r.err;
+    for (const char* f : {"r.csv", "p.pmp", "map.png", "m.csv", "m.png", "rep"})
+      EXPECT_FALSE(std::filesystem::exists(dir.Path() + f)) << args << ": " << f;
+  }
 }
 
 }  // namespace

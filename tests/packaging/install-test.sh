@@ -31,13 +31,17 @@ for size in 48 128 256; do
   file "$icon" | grep -q "PNG image data, $size x $size" || fail "$icon: $(file -b "$icon")"
 done
 
+# The figures module of the command line, in the library folder's own pelora folder.
+module=$(cd "$prefix" && find lib* -path '*/pelora/pelora-figures.so')
+[ -n "$module" ] || fail "the figures module pelora-figures.so is not installed in lib*/pelora"
+
 # The programs find everything from their own place: no search path into the build tree.
-for p in pelora pelora-cli; do
-  if readelf -d "$prefix/bin/$p" | grep -Eq 'R(UN)?PATH'; then
-    fail "$p keeps a library search path: $(readelf -d "$prefix/bin/$p" | grep -E 'R(UN)?PATH')"
+for p in bin/pelora bin/pelora-cli "$module"; do
+  if readelf -d "$prefix/$p" | grep -Eq 'R(UN)?PATH'; then
+    fail "$p keeps a library search path: $(readelf -d "$prefix/$p" | grep -E 'R(UN)?PATH')"
   fi
-  if ldd "$prefix/bin/$p" | grep -q 'not found'; then
-    fail "$p misses libraries: $(ldd "$prefix/bin/$p" | grep 'not found')"
+  if ldd "$prefix/$p" | grep -q 'not found'; then
+    fail "$p misses libraries: $(ldd "$prefix/$p" | grep 'not found')"
   fi
 done
 
@@ -56,6 +60,10 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 pelora-cli -q demo-data "$tmp/demo" --tiles 2x1 --fpa 16 --bands 300 >/dev/null
 pelora-cli -q analyze --library "$tmp/demo/DemoReferenceSpectra.txt" --project "$tmp/demo.ini" \
   "$tmp"/demo/demo_xy_*.spe >/dev/null
+# A figure, drawn by the module the installed program finds from its own place.
+pelora-cli -q overview --out "$tmp/overview.png" "$tmp"/demo/demo_xy_*.spe 2>"$tmp/err.txt" ||
+  fail "pelora-cli overview: $(cat "$tmp/err.txt")"
+file "$tmp/overview.png" | grep -q 'PNG image data' || fail "overview.png: $(file -b "$tmp/overview.png")"
 caption=$(pelora --quit-after-open "$tmp/demo.ini" 2>"$tmp/err.txt") ||
   fail "pelora did not open $tmp/demo.ini: $(cat "$tmp/err.txt")"
 [[ $caption == *"Active project: demo" ]] || fail "pelora's caption after opening the project: $caption"

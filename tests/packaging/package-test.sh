@@ -37,6 +37,8 @@ for f in ./usr/bin/pelora ./usr/bin/pelora-cli ./usr/share/applications/pelora.d
   ./usr/share/icons/hicolor/256x256/apps/pelora.png ./usr/share/doc/pelora/README.md; do
   grep -qxF "$f" "$tmp/files.txt" || fail "$f is not in the package"
 done
+grep -Eq '^\./usr/lib/(.+/)?pelora/pelora-figures\.so$' "$tmp/files.txt" ||
+  fail "the figures module pelora-figures.so is not in the package"
 # Everything lands under /usr, nothing in the build machine's own folders.
 outside=$(grep -v -e '^\./$' -e '^\./usr/' "$tmp/files.txt" || true)
 [ -z "$outside" ] || fail "files outside /usr: $outside"
