@@ -180,11 +180,13 @@ TEST_F(ParticleCommands, UsageAndFileErrors) {
 // maps no Qt, one that draws maps it with the figures module.
 TEST_F(ParticleCommands, OnlyACommandThatDrawsLoadsQt) {
   const std::string traced = "LD_DEBUG=libs '" PELORA_CLI "'";
+  // The sanitizer build links Qt Core into the program (see src/cli/CMakeLists.txt).
+  const std::string qt = PELORA_CLI_LINKS_QT_CORE ? "libQt6Gui" : "libQt6";
   for (const char* args : {"--version", "info s1/s_xy_0001_0001.spe s1/s_xy_0002_0001.spe",
                            "detect --project s1/sample.ini --csv r.csv"}) {
     const CliRun r = Cli(args, traced);
     EXPECT_EQ(r.status, 0) << args << "\n" << r.err.substr(0, 2000);
-    EXPECT_EQ(r.err.find("libQt6"), std::string::npos) << args;
+    EXPECT_EQ(r.err.find(qt), std::string::npos) << args;
     EXPECT_EQ(r.err.find("pelora-figures"), std::string::npos) << args;
   }
   const CliRun r = Cli("detect --project s1/sample.ini --png map.png", traced);
