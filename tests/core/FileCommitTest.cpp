@@ -152,8 +152,15 @@ TEST(FileCommit, ReplacedContentIsHeldOnlyUntilItIsReleased) {
   struct Restore {
     ~Restore() { SetRetiredRemoval(RetiredRemoval::Now); }
   } restore;
-  auto openFiles = [] {
-    return std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator());
+  // This process's handles on files of `folder` that no name leads to any more.
+  auto heldReplaced = [](const std::string& folder) {
+    int n = 0;
+    for (const auto& e : fs::directory_iterator("/proc/self/fd")) {
+      std::error_code ec;
+      const std::string target = fs::read_symlink(e.path(), ec).string();
+      n += !ec && target.rfind(folder, 0) == 0 && target.find(" (deleted)") != std::string::npos;
+    }
+    return n;
   };
   struct Case {
     RetiredRemoval How;
@@ -165,7 +172,6 @@ TEST(FileCommit, ReplacedContentIsHeldOnlyUntilItIsReleased) {
     TempDir dir;
     const std::string a = dir / "pProb0.prp", b = dir / "pProb1.prp", record = dir / "p.ini";
     for (const auto& f : {a, b, record}) WriteBytes(f, "old");
-    const auto before = openFiles();
     SetRetiredRemoval(c.How);
     {
       FileCommit commit(record);
@@ -174,9 +180,11 @@ TEST(FileCommit, ReplacedContentIsHeldOnlyUntilItIsReleased) {
     }
     for (const auto& f : {a, b, record}) EXPECT_EQ(ReadBytes(f), "new") << f;
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 3);
+    if (c.How == RetiredRemoval::Now) {
+      EXPECT_EQ(heldReplaced(dir.Path()), 0);
+    }
     FinishRetiredRemovals(c.Detach);
-    // Detached, the one handle left is the pipe whose end tells the child to go on.
-    EXPECT_EQ(openFiles(), before + (c.Detach ? 1 : 0));
+    EXPECT_EQ(heldReplaced(dir.Path()), 0);
   }
 }
 
