@@ -1,5 +1,7 @@
 #include "particles/MaxFitMap.h"
 
+#include <omp.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <exception>
@@ -55,6 +57,19 @@ std::size_t RoundedChunk(std::size_t cells) {
   return std::max<std::size_t>(1, (cells + kBlock - 1) / kBlock) * kBlock;
 }
 
+// The threads for one reference: one for every two chunks' worth of pixels in runs that
+// reach the threshold. Waking the whole team costs more than a reference that admits
+// a few particles' pixels takes on one thread, and the file readers need the cores.
+int Team(const ProbScores& scores, std::size_t cells, std::size_t chunk) {
+  constexpr std::size_t kBlock = ProbScores::kBlock;
+  const std::size_t blocks = (cells + kBlock - 1) / kBlock;
+  const std::size_t reaching =
+      blocks - static_cast<std::size_t>(std::count(scores.Reaches, scores.Reaches + blocks, 0));
+  const std::size_t wanted = reaching * kBlock / (2 * chunk);
+  return static_cast<int>(
+      std::clamp<std::size_t>(wanted, 1, static_cast<std::size_t>(omp_get_max_threads())));
+}
+
 // Room for the next appended score. A list starts with room for six (what the smallest
 // allocation holds anyway) and doubles, but never beyond what the references still to
 // come can add: a list that every reference reaches ends with no room to spare, and
@@ -106,11 +121,15 @@ struct AdmittedScores {
   }
 };
 
+// Below this many entries a map is gone through on one thread: starting the team
+// would take longer.
+constexpr std::ptrdiff_t kManyEntries = std::ptrdiff_t{1} << 16;
+
 // Frees the lists of a map that has been replaced, on all threads: one thread spends
 // longer freeing millions of them than building them.
 void Release(std::vector<MFshortType>& maxFit) {
   const auto entries = static_cast<std::ptrdiff_t>(maxFit.size());
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) if (entries >= kManyEntries)
   for (std::ptrdiff_t k = 0; k < entries; ++k) {
     MFshortType& e = maxFit[static_cast<std::size_t>(k)];
     std::vector<float>().swap(e.P);
@@ -170,7 +189,7 @@ void SetMaxFitArray(Workspace& ws, std::size_t chunkCells) {
     // is numbered after those of the chunks before its own, which is the order of one
     // thread going through the pixels.
     ProbScoreQueue queue(ws, refs, thresholds, inside);
-    const std::size_t chunk = RoundedChunk(chunkCells);
+    const std::size_t chunk = RoundedChunk(std::min(chunkCells, cells));
     const std::size_t chunks = (cells + chunk - 1) / chunk;
     std::vector<std::size_t> fresh(chunks);
     std::vector<std::exception_ptr> errors(chunks);
@@ -178,7 +197,8 @@ void SetMaxFitArray(Workspace& ws, std::size_t chunkCells) {
     for (std::size_t k = 0; k < refs.size(); ++k) {
       const ProbScores scores = queue.Next();
       const AdmittedScores admitted{scores, thresholds[k]};
-#pragma omp parallel for schedule(static, 1)
+      const int team = Team(scores, cells, chunk);
+#pragma omp parallel for num_threads(team) schedule(dynamic, 1)
       for (std::ptrdiff_t j = 0; j < chunkCount; ++j) {
         const auto u = static_cast<std::size_t>(j);
         fresh[u] = admitted.CountFresh(u * chunk, std::min(cells, (u + 1) * chunk), index);
@@ -189,7 +209,7 @@ void SetMaxFitArray(Workspace& ws, std::size_t chunkCells) {
       // An entry may grow by one a reference still to come, up to the list's length.
       const std::size_t remaining = refs.size() - k;
       const std::uint32_t ref = refs[k];
-#pragma omp parallel for schedule(static, 1)
+#pragma omp parallel for num_threads(team) schedule(dynamic, 1)
       for (std::ptrdiff_t j = 0; j < chunkCount; ++j) {
         const auto u = static_cast<std::size_t>(j);
         try {
@@ -217,7 +237,7 @@ void SetMaxFitArray(Workspace& ws, std::size_t chunkCells) {
   maxFit.resize(static_cast<std::size_t>(count));
   maxFit.shrink_to_fit();
   const auto entries = static_cast<std::ptrdiff_t>(maxFit.size());
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) if (entries >= kManyEntries)
   for (std::ptrdiff_t k = 0; k < entries; ++k) maxFit[static_cast<std::size_t>(k)].Pno = -1;
   std::vector<MFshortType> old = std::exchange(ws.MaxFit, std::move(maxFit));
   ws.MaxFitCount = count;
