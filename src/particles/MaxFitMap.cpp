@@ -206,7 +206,7 @@ void SetMaxFitArray(Workspace& ws, std::size_t chunkCells) {
       std::size_t total = 0;
       for (std::size_t& f : fresh) total += std::exchange(f, total);  // the chunk's first
       maxFit.resize(static_cast<std::size_t>(count) + total);
-      // An entry may grow by one a reference still to come, up to the list's length.
+      // A list grows by one entry at most for each reference still to come, this one too.
       const std::size_t remaining = refs.size() - k;
       const std::uint32_t ref = refs[k];
 #pragma omp parallel for num_threads(team) schedule(dynamic, 1)
