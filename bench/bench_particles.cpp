@@ -13,6 +13,7 @@
 #include "analysis/ProbabilityFile.h"
 #include "core/BinaryIO.h"
 #include "core/TestHost.h"
+#include "core/WaitPolicy.h"
 #include "particles/CalculateParticles.h"
 #include "particles/IdentifyVEX.h"
 #include "particles/MaxFitMap.h"
@@ -215,4 +216,13 @@ BENCHMARK(BM_LongestChordsAllPairs)->Arg(10)->Arg(25)->Unit(benchmark::kMicrosec
 }  // namespace
 }  // namespace pelora
 
-BENCHMARK_MAIN();
+// As in the programs, idle OpenMP workers sleep: spinning ones would take the cores of
+// the probability file readers between the insertion pass's parallel loops.
+int main(int argc, char** argv) {
+  pelora::PreferPassiveWaiting(argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,6 +1,7 @@
 #pragma once
 // The max-fit map: for every pixel, the references whose score reaches their
 // admission threshold t[2], best first, and the particle that owns the pixel.
+#include <cstddef>
 #include <cstdint>
 
 #include "core/Workspace.h"
@@ -16,10 +17,15 @@ constexpr std::size_t kMaxFitListLength = 255;
 // ends, also for scores at or below 0.
 void InsertMaxFitScore(MFshortType& entry, float score, std::uint32_t rsC);
 
+// The pixels a task of the max-fit pass takes at a time (rounded up to whole runs of
+// the score readers' marks).
+constexpr std::size_t kMaxFitChunkCells = 16384;
+
 // Rebuilds MaxFit, MaxFitCount and MaxFitIndex from the probability files of the
 // checked references, seeding an entry for every pixel of the particles in MPlist.
-// ProbMap is left holding the last checked reference.
-void SetMaxFitArray(Workspace& ws);
+// ProbMap is left holding the last checked reference. The result is the same for any
+// number of OpenMP threads and any chunk size.
+void SetMaxFitArray(Workspace& ws, std::size_t chunkCells = kMaxFitChunkCells);
 
 // The pixel's max-fit entry, or nullptr when the map is not built, the pixel lies
 // off the map or it has no entry.

@@ -2,12 +2,12 @@
 // The scores (meanProb) of a list of references, read from their probability files by
 // a few threads ahead of the caller and handed to it one reference at a time, in the
 // list's order. Reading dominates the max-fit pass, and one thread copying out of the
-// page cache is far slower than the disk cache can deliver; the caller's own work
-// stays on its thread and in reference order, so its result is the same for any
-// number of readers. The readers also clear the pixels outside the field and mark the
-// runs of pixels that reach the reference's threshold, so the caller looks only at
-// those. Score maps (a float a pixel) take at most kScoreBytes together, so memory
-// stays bounded whatever the number of references.
+// page cache is far slower than the disk cache can deliver; the caller still takes
+// the references in order, so its result is the same for any number of readers. The
+// readers also clear the pixels outside the field and mark the runs of pixels that
+// reach the reference's threshold, so the caller looks only at those. Score maps (a
+// float a pixel) take at most kScoreBytes together, so memory stays bounded whatever
+// the number of references.
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>

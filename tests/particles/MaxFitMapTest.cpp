@@ -208,7 +208,10 @@ void WithThreads(int threads, Body body) {
   omp_set_num_threads(before);
 }
 
-TEST(SetMaxFitArray, AnyNumberOfReadersGivesTheMapOfOneReferenceAtATime) {
+// The pixels are shared out in chunks among the threads: chunks of one run of marks (64
+// pixels), of three (150 rounds up) and the default (one chunk for this map) must all
+// number the pixels and fill their lists as a single thread does.
+TEST(SetMaxFitArray, AnyNumberOfThreadsAndChunksGivesTheMapOfOneReferenceAtATime) {
   ManyReferences f;
   const std::uint8_t* mask = f.ws.FieldMask.Data();
   const std::size_t cells = static_cast<std::size_t>(f.ws.MosaicMaxM) * f.ws.MosaicMaxN;
@@ -218,25 +221,41 @@ TEST(SetMaxFitArray, AnyNumberOfReadersGivesTheMapOfOneReferenceAtATime) {
   const PlainMaxFit plain(f.ws);
   ASSERT_GT(plain.maxFit.size(), 1000u);
 
-  for (int threads : {1, 2, 3, 8}) {
-    SCOPED_TRACE(threads);
-    f.ws.ProbMap = before;
-    f.ws.ProbTile.clear();
-    WithThreads(threads, [&] { SetMaxFitArray(f.ws); });
-    ASSERT_EQ(f.ws.MaxFitCount, static_cast<std::int32_t>(plain.maxFit.size()));
-    ASSERT_EQ(f.ws.MaxFit.size(), plain.maxFit.size());
-    for (std::size_t k = 0; k < plain.maxFit.size(); ++k) {
-      ASSERT_EQ(f.ws.MaxFit[k].P, plain.maxFit[k].P) << k;
-      ASSERT_EQ(f.ws.MaxFit[k].rsC, plain.maxFit[k].rsC) << k;
-      ASSERT_EQ(f.ws.MaxFit[k].Pno, -1);
-    }
-    EXPECT_TRUE(
-        std::equal(plain.index.Data(), plain.index.Data() + cells, f.ws.MaxFitIndex.Data()));
-    // ProbMap is left holding the last checked reference, cleared outside the field.
-    EXPECT_EQ(
-        std::memcmp(plain.probMap.Data(), f.ws.ProbMap.Data(), cells * sizeof(ProbabilityType)), 0);
-    EXPECT_TRUE(SameBytes(plain.probTile, f.ws.ProbTile.data(), f.ws.ProbTile.size()));
+  // Pixels that later references admit first, numbered after pixels beyond them, and
+  // pixels that several references admit.
+  std::int32_t highest = -1;
+  std::size_t outOfOrder = 0, again = 0;
+  for (std::size_t c = 0; c < cells; ++c) {
+    const std::int32_t k = plain.index.Data()[c];
+    if (k < 0) continue;
+    outOfOrder += k < highest;
+    highest = std::max(highest, k);
   }
+  for (const MFshortType& e : plain.maxFit) again += e.P.size() > 1;
+  ASSERT_GT(outOfOrder, 100u);
+  ASSERT_GT(again, 1000u);
+
+  for (const std::size_t chunk : {std::size_t{64}, std::size_t{150}, kMaxFitChunkCells})
+    for (int threads : {1, 2, 3, 8}) {
+      SCOPED_TRACE(std::to_string(threads) + " threads, chunks of " + std::to_string(chunk));
+      f.ws.ProbMap = before;
+      f.ws.ProbTile.clear();
+      WithThreads(threads, [&] { SetMaxFitArray(f.ws, chunk); });
+      ASSERT_EQ(f.ws.MaxFitCount, static_cast<std::int32_t>(plain.maxFit.size()));
+      ASSERT_EQ(f.ws.MaxFit.size(), plain.maxFit.size());
+      for (std::size_t k = 0; k < plain.maxFit.size(); ++k) {
+        ASSERT_EQ(f.ws.MaxFit[k].P, plain.maxFit[k].P) << k;
+        ASSERT_EQ(f.ws.MaxFit[k].rsC, plain.maxFit[k].rsC) << k;
+        ASSERT_EQ(f.ws.MaxFit[k].Pno, -1);
+      }
+      EXPECT_TRUE(
+          std::equal(plain.index.Data(), plain.index.Data() + cells, f.ws.MaxFitIndex.Data()));
+      // ProbMap is left holding the last checked reference, cleared outside the field.
+      EXPECT_EQ(
+          std::memcmp(plain.probMap.Data(), f.ws.ProbMap.Data(), cells * sizeof(ProbabilityType)),
+          0);
+      EXPECT_TRUE(SameBytes(plain.probTile, f.ws.ProbTile.data(), f.ws.ProbTile.size()));
+    }
   EXPECT_FLOAT_EQ(f.ws.ProbMap(40, 40).rPearson[1][2], 0.f);  // outside the tiles
   EXPECT_GE(f.ws.ProbMap(20, 20).rPearson[1][2], 6.f);        // the last checked reference
 }
