@@ -4,10 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace pelora {
 
@@ -51,16 +54,29 @@ class Closer {
     if (left.empty()) return;
     int ended[2];
     if (detach && ::pipe2(ended, O_CLOEXEC) == 0) {
+      // The handles the child keeps, in order: everything else it closes first.
+      std::vector<int> keep(left.begin(), left.end());
+      keep.push_back(ended[0]);
+      std::sort(keep.begin(), keep.end());
       const pid_t child = ::fork();
       if (child == 0) {
         // Only async-signal-safe calls here. A script that reads the program's output
-        // waits for the end of it, so the output is not kept open. The pipe reads end
-        // of file when every copy of its writing end has closed: when the parent has
-        // ended, and with it the parent's handles, so that these are the last ones.
-        for (int std = 0; std <= 2; ++std) ::close(std);
-        ::close(ended[1]);
+        // (or any pipe the program was given) waits for the end of it, so the child
+        // keeps nothing open but the replaced files and its end of the pipe. The pipe
+        // reads end of file when every copy of its writing end has closed: when the
+        // parent has ended, and with it the parent's handles, so that these are the
+        // last ones.
+        unsigned from = 0;
+        for (int fd : keep) {
+          if (static_cast<unsigned>(fd) > from)
+            ::close_range(from, static_cast<unsigned>(fd) - 1, 0);
+          from = static_cast<unsigned>(fd) + 1;
+        }
+        ::close_range(from, ~0U, 0);
         char c;
-        while (::read(ended[0], &c, 1) != 0) {
+        for (;;) {
+          const ssize_t n = ::read(ended[0], &c, 1);
+          if (n == 0 || (n < 0 && errno != EINTR)) break;
         }
         for (int fd : left) ::close(fd);
         ::_exit(0);
