@@ -45,6 +45,9 @@ SeriesPoints MapSpectrumPoints(const Workspace& ws, bool lower) {
   if (lower) {
     int order = LowerOrder(ws);
     if (order == 0) return s;
+    // Derivatives still to be computed for the spectra in memory (EnsureDerivatives)
+    // are those of another tile, or none: nothing is shown rather than them.
+    if (ws.DerivativesPending) return s;
     cube = order == 1 ? &ws.CubeSP1 : &ws.CubeSP2;
   }
   if (cube->Empty() || ws.TileI < 0 || ws.TileJ < 0 || ws.TileI >= cube->Edge() ||

@@ -69,6 +69,10 @@ TEST(AnalysisRoad, AListClickScoresThePixelTheChartsShow) {
     QTest::mouseClick(w.ShowSpectrumSpeedButton, Qt::LeftButton);
   };
   enter("5", "6");
+  // The analysis leaves the last tile's derivatives to be computed: the lower chart
+  // shows them for the pixel entered.
+  EXPECT_EQ(w.SpecBChart->MapSpec->data()->size(), 120);
+  ShotOf(w, "analysis-road-pixel");
   enter("20", "x");
   ASSERT_EQ(f.host.Messages.size(), 1u);
   ASSERT_EQ(f.ws.MapX, 20);
