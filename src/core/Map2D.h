@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/Errors.h"
-#include "core/HugePages.h"
+#include "core/UnsetAllocator.h"
 
 namespace pelora {
 
@@ -32,9 +32,7 @@ class Map2D {
                        " pixels the program takes");
     nx_ = nx;
     ny_ = ny;
-    const std::size_t cells = static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny);
-    ReserveInHugePages(cells_, cells);
-    cells_.assign(cells, fill);
+    cells_.assign(static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny), fill);
   }
   void Clear() {
     nx_ = ny_ = 0;
@@ -75,7 +73,8 @@ class Map2D {
   }
   int nx_ = 0;
   int ny_ = 0;
-  std::vector<T> cells_;
+  // Large maps (the probability map of a full sample is 85 MB) in huge pages.
+  std::vector<T, UnsetAllocator<T>> cells_;
 };
 
 }  // namespace pelora
