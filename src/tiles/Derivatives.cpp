@@ -204,22 +204,12 @@ void DerivativeOfSeries(const float* x, const float* y, int n, int width, float*
 
 void DerivativeOfCube(const std::vector<float>& waveNo, int width, const SpectralCube& in,
                       SpectralCube& out, DerivativeKernel kernel) {
-  CheckDerivativeWidth(width);
   const int bands = in.Bands();
-  if (waveNo.size() < static_cast<std::size_t>(bands))
-    throw RangeError("the derivatives need " + std::to_string(bands) + " wavenumbers, but only " +
-                     std::to_string(waveNo.size()) + " are loaded");
-  // Every value is written below when the window fits, by the thread whose block holds
-  // it; otherwise the result is zero, never what a previous tile left in these records.
+  const BlockDerivative derivative(waveNo, width, bands, kernel);
+  // Every value is written below, by the thread whose block holds it (zero when the
+  // window does not fit), never what a previous tile left in these records.
   out.Reshape(in.Edge(), bands);
-  if (bands < width) {
-    if (out.Size() > 0) std::memset(out.Data(), 0, out.Size() * sizeof(float));
-    return;
-  }
   const std::size_t p = in.BandSize();
-  std::vector<WindowStats> stats(static_cast<std::size_t>(bands - width + 1));
-  for (std::size_t r = 0; r < stats.size(); ++r) stats[r] = StatsOf(waveNo.data() + r, width);
-  const PixelBlockKernel pixelBlock = KernelFor(kernel);
   const float* src = in.Data();
   float* dst = out.Data();
   // Blocks small enough that every thread has several, for an even share; below 64
@@ -231,8 +221,7 @@ void DerivativeOfCube(const std::vector<float>& waveNo, int width, const Spectra
 #pragma omp parallel for schedule(static)
   for (std::ptrdiff_t i = 0; i < blocks; ++i) {
     const std::size_t k0 = static_cast<std::size_t>(i) * block;
-    pixelBlock({src + k0, dst + k0, p, p, std::min(block, p - k0), waveNo.data(), stats.data(),
-                bands, width});
+    derivative.Run(src + k0, p, dst + k0, p, std::min(block, p - k0));
   }
 }
 
