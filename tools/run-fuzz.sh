@@ -10,12 +10,7 @@ build=$(cd "$1" && pwd)
 seconds=${2:-60}
 here=$(cd "$(dirname "$0")" && pwd)
 real=${3:-}
-if [ -z "$real" ]; then # beside a clone, or beside the folder of worktrees
-  for c in "$here/../../shared/data/real" "$here/../../../shared/data/real"; do
-    [ -d "$c" ] && real=$(cd "$c" && pwd) && break
-  done
-fi
-real=${real:-/nonexistent}
+real=${real:-$here/../tests/data/real}
 jobs=${FUZZ_JOBS:-$(nproc)}
 artifacts=$build/fuzz-artifacts
 corpus=$build/fuzz-corpus
