@@ -61,6 +61,10 @@ std::optional<SaveChoice> Host::ChooseSaveOrSaveAs(const std::string& text) {
   DialogTime t(*this);
   return DoChooseSaveOrSaveAs(text);
 }
+SaveChangesAnswer Host::AskSaveChanges(const std::string& text) {
+  DialogTime t(*this);
+  return DoAskSaveChanges(text);
+}
 std::optional<std::string> Host::ChooseNewDirectory(const std::string& start) {
   DialogTime t(*this);
   return DoChooseNewDirectory(start);
@@ -98,6 +102,9 @@ PathRepairAnswer Host::DoRepairProjectPaths(const PathRepairQuestion& question) 
 
 std::optional<SaveChoice> Host::DoChooseSaveOrSaveAs(const std::string&) {
   Unanswered("update the project or save it as a new one");
+}
+SaveChangesAnswer Host::DoAskSaveChanges(const std::string& text) {
+  Unanswered(text);
 }
 std::optional<std::string> Host::DoChooseNewDirectory(const std::string& start) {
   std::optional<std::string> folder = ChooseFolder("New directory under:", start);

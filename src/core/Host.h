@@ -57,6 +57,9 @@ struct PathRepairAnswer {
 // The save-or-save-as window's answer (nullopt: cancelled).
 enum class SaveChoice { Update, SaveAsNew };
 
+// The answer to "Save changes to '…'?" before unsaved work would be left.
+enum class SaveChangesAnswer { Save, Discard, Cancel };
+
 class Host {
  public:
   virtual ~Host() = default;
@@ -78,6 +81,8 @@ class Host {
   // the library with OpenFiles, each only when it is missing.
   PathRepairAnswer RepairProjectPaths(const PathRepairQuestion& question);
   std::optional<SaveChoice> ChooseSaveOrSaveAs(const std::string& text);
+  // Save, Discard or Cancel for work that is not saved yet.
+  SaveChangesAnswer AskSaveChanges(const std::string& text);
   // The new-directory window: a folder (starting at `start`) and the name of a new
   // directory under it; the answer is the new directory's full path. By default the
   // folder is asked with ChooseFolder and the directory is "Converted" under it.
@@ -117,6 +122,7 @@ class Host {
       const ReferenceModesChoice& initial);
   virtual PathRepairAnswer DoRepairProjectPaths(const PathRepairQuestion& question);
   virtual std::optional<SaveChoice> DoChooseSaveOrSaveAs(const std::string& text);
+  virtual SaveChangesAnswer DoAskSaveChanges(const std::string& text);
   virtual std::optional<std::string> DoChooseNewDirectory(const std::string& start);
   virtual std::optional<int> DoChooseParticleForPixel(const std::vector<std::string>& lines);
 

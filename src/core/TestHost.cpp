@@ -50,6 +50,12 @@ std::optional<SaveChoice> TestHost::DoChooseSaveOrSaveAs(const std::string& text
   if (SaveChoiceAnswers.empty()) return Host::DoChooseSaveOrSaveAs(text);
   return Pop(SaveChoiceAnswers);
 }
+SaveChangesAnswer TestHost::DoAskSaveChanges(const std::string& text) {
+  Answering();
+  Questions.push_back(text);
+  if (SaveChangesAnswers.empty()) return Host::DoAskSaveChanges(text);
+  return Pop(SaveChangesAnswers);
+}
 std::optional<int> TestHost::DoChooseParticleForPixel(const std::vector<std::string>& lines) {
   ParticleChoiceLines.push_back(lines);
   if (ParticleChoiceAnswers.empty()) return Host::DoChooseParticleForPixel(lines);

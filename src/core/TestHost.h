@@ -30,6 +30,7 @@ class TestHost : public Host {
   std::deque<std::optional<int>> ParticleChoiceAnswers;
   std::vector<std::vector<std::string>> ParticleChoiceLines;  // the lines each choice offered
   std::deque<std::optional<SaveChoice>> SaveChoiceAnswers;
+  std::deque<SaveChangesAnswer> SaveChangesAnswers;  // each question is in Questions too
   std::deque<std::optional<std::string>> NewDirectoryAnswers;
   std::vector<std::string> NewDirectoryStarts;  // the folder each showing started at
   // Runs inside ProcessEvents: lets a test press "Abort process" in the middle of a loop.
@@ -62,6 +63,7 @@ class TestHost : public Host {
   std::optional<ReferenceModesChoice> DoChooseReferenceModes(
       const ReferenceModesChoice& initial) override;
   std::optional<SaveChoice> DoChooseSaveOrSaveAs(const std::string& text) override;
+  SaveChangesAnswer DoAskSaveChanges(const std::string& text) override;
   std::optional<int> DoChooseParticleForPixel(const std::vector<std::string>& lines) override;
   std::optional<std::string> DoChooseNewDirectory(const std::string& start) override;
 

@@ -51,6 +51,9 @@ PathRepairAnswer ProgressTapHost::DoRepairProjectPaths(const PathRepairQuestion&
 std::optional<SaveChoice> ProgressTapHost::DoChooseSaveOrSaveAs(const std::string& text) {
   return Ask([&](Host& h) { return h.ChooseSaveOrSaveAs(text); });
 }
+SaveChangesAnswer ProgressTapHost::DoAskSaveChanges(const std::string& text) {
+  return Ask([&](Host& h) { return h.AskSaveChanges(text); });
+}
 std::optional<std::string> ProgressTapHost::DoChooseNewDirectory(const std::string& start) {
   return Ask([&](Host& h) { return h.ChooseNewDirectory(start); });
 }

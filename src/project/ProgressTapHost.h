@@ -39,6 +39,7 @@ class ProgressTapHost : public Host {
       const ReferenceModesChoice& initial) override;
   PathRepairAnswer DoRepairProjectPaths(const PathRepairQuestion& question) override;
   std::optional<SaveChoice> DoChooseSaveOrSaveAs(const std::string& text) override;
+  SaveChangesAnswer DoAskSaveChanges(const std::string& text) override;
   std::optional<std::string> DoChooseNewDirectory(const std::string& start) override;
   std::optional<int> DoChooseParticleForPixel(const std::vector<std::string>& lines) override;
 

@@ -10,9 +10,13 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <memory>
 
 #include "core/NumberFormat.h"
 #include "project/BatchEntries.h"
+#include "project/BatchWorkspace.h"
+#include "project/ProgressTapHost.h"
+#include "ui/UnsavedWork.h"
 #include "ui/Desktop.h"
 #include "ui/MainWindow.h"
 #include "ui/RadioGroup.h"
@@ -135,7 +139,12 @@ void BatchWindow::showEvent(QShowEvent* event) {
 void BatchWindow::AddProject_BitBtnClick() {
   Workspace& ws = desktop_.ws;
   const std::size_t before = ws.BatchProjects.size();
-  if (!AddProjectBitBtnClick(ws, desktop_.host) || ws.BatchProjects.size() == before) return;
+  // The entry names its own project; the open project stays the one a save writes.
+  const std::string project = ws.ProjectFileName, machineData = ws.MachineDataFile;
+  const bool added = AddProjectBitBtnClick(ws, desktop_.host);
+  ws.ProjectFileName = project;
+  ws.MachineDataFile = machineData;
+  if (!added || ws.BatchProjects.size() == before) return;
   const BatchListRow row = BatchRowOf(ws.BatchProjects.back());
   auto* item = new QTreeWidgetItem(
       ListView1, {Q(row.Project), Q(row.Directory), Q(row.NoOfFiles), Q(row.Files), QString()});
@@ -180,8 +189,36 @@ void BatchWindow::SetRunning(bool running) {
   BitBtn1->setEnabled(running);
 }
 
+namespace {
+
+// The batch's own host: the main window's questions and progress display, and on each
+// pass through pending events the main window's "Abort process" and this window's
+// interrupt, which land in the open workspace, handed on to the batch's.
+class BatchHost : public ProgressTapHost {
+ public:
+  BatchHost(Host& inner, Workspace& open, Workspace& batch)
+      : ProgressTapHost(inner, nullptr), open_(open), batch_(batch) {}
+  void ProcessEvents() override {
+    ProgressTapHost::ProcessEvents();
+    // Each press counts once, as it did in one shared workspace: the next entry's
+    // analysis starts unaborted.
+    if (open_.AbortProcess) batch_.AbortProcess = true;
+    if (open_.InterruptBatch) batch_.InterruptBatch = true;
+    open_.AbortProcess = open_.InterruptBatch = false;
+  }
+
+ private:
+  Workspace& open_;
+  Workspace& batch_;
+};
+
+}  // namespace
+
 void BatchWindow::Run(BatchMode mode) {
   MainWindow& main = *desktop_.Main;
+  Workspace& open = desktop_.ws;
+  if (!BatchCanRun(open, desktop_.host)) return;
+  if (!main.Unsaved->MayLeave()) return;
   BatchRunRequest request;
   request.Mode = mode;
   request.Weights = main.WeightGridCells();
@@ -233,11 +270,16 @@ void BatchWindow::Run(BatchMode mode) {
     BatchWindow* w;
     ~Idle() { w->SetRunning(false); }
   } idle{this};
-  lastRun_ = RunBatchBitBtnClick(desktop_.ws, desktop_.host, request);
+  // The entries are loaded, analysed and searched in a workspace of their own: the open
+  // sample, its particles and its unsaved work stay as they are.
+  auto batch = std::make_unique<Workspace>();
+  PrepareBatchWorkspace(open, *batch);
+  open.AbortProcess = open.InterruptBatch = false;
+  BatchHost host(desktop_.host, open, *batch);
+  lastRun_ = RunBatchBitBtnClick(*batch, host, request);
+  open.AbortProcess = open.InterruptBatch = false;
   if (!lastRun_.Started) return;
   LogbookLabel->setText("Logbook " + Q(lastRun_.Logbook));
-  // The workspace holds the last entry's sample: the main window shows it.
-  if (!desktop_.ws.ProjectFileName.empty()) main.SetProjectCaption(desktop_.ws.ProjectFileName);
   int failed = 0;
   for (const BatchEntryResult& r : lastRun_.Entries) failed += r.Failed();
   if (failed > 0)

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "ui/Desktop.h"
+#include "ui/EditHistory.h"
 #include "ui/MainWindow.h"
 #include "ui/RadioGroup.h"
 
@@ -68,7 +69,10 @@ void LimitFieldWindow::MapDoubleClick(int x, int y) {
 }
 
 void LimitFieldWindow::OKBitBtnClick() {
-  ApplyFieldLimit(desktop_.ws, Table(), LimitedFieldRadioGroup->ItemIndex() == 1);
+  const bool limited = LimitedFieldRadioGroup->ItemIndex() == 1;
+  auto step = desktop_.Main->Edits->Begin(EditHistory::FieldLimitName(limited));
+  ApplyFieldLimit(desktop_.ws, Table(), limited);
+  step.Done();
   close();
 }
 

@@ -20,6 +20,8 @@
 #include "analysis/HeatMapCells.h"
 #include "particles/CalculateParticles.h"
 #include "particles/ManualEdit.h"
+#include "ui/EditHistory.h"
+#include "ui/UnsavedWork.h"
 #include "particles/MaxFitMap.h"
 #include "particles/ParticleFile.h"
 #include "particles/ParticleReport.h"
@@ -426,6 +428,7 @@ void MPmapWindow::DrawCrossHair() {
 
 void MPmapWindow::VEXpipelineCalculateBitBtnClick() {
   if (!CalculateParticles(desktop_.ws, desktop_.host, Pipeline::VEX)) return;
+  desktop_.Main->Unsaved->ParticlesReplaced();
   // The analyst wants to see what was found; an empty result has had its message.
   if (desktop_.ws.MPcount > 0) ShowMapBitBtnClick();
   RefillTable();
@@ -433,6 +436,7 @@ void MPmapWindow::VEXpipelineCalculateBitBtnClick() {
 
 void MPmapWindow::KOLpipelineCalculateBitBtnClick() {
   if (!CalculateParticles(desktop_.ws, desktop_.host, Pipeline::KOL)) return;
+  desktop_.Main->Unsaved->ParticlesReplaced();
   if (desktop_.ws.MPcount > 0) ShowMapBitBtnClick();
   RefillTable();
 }
@@ -525,12 +529,14 @@ void MPmapWindow::ExportMapSpeedButtonClick() {
 }
 
 void MPmapWindow::SaveMPSpeedButtonClick() {
-  pelora::SaveMPSpeedButtonClick(desktop_.ws, desktop_.host);
+  if (pelora::SaveMPSpeedButtonClick(desktop_.ws, desktop_.host))
+    desktop_.Main->Unsaved->ParticlesSaved();
 }
 
 void MPmapWindow::LoadMPSpeedButtonClick() {
   Workspace& ws = desktop_.ws;
   if (!pelora::LoadMPSpeedButtonClick(ws, desktop_.host, WhatToShow())) return;
+  desktop_.Main->Unsaved->ParticlesReplaced();
   ClearGrid();
   const MapArea a = ActiveArea(ws);
   ws.CrossHairBox = {a.x0, a.x1 + 1, a.y0, a.y1 + 1};
@@ -562,35 +568,43 @@ void MPmapWindow::JoinParticlesSpeedButtonClick() {
 
 void MPmapWindow::AddThisParticleSpeedButtonClick() {
   Workspace& ws = desktop_.ws;
+  auto step = desktop_.Main->Edits->Begin(EditHistory::JoinName(ws, ws.MapX, ws.MapY));
   auto r = AddThisParticle(ws, desktop_.host, ws.MapX, ws.MapY);
   if (!r) return;
   CoreParticleLabel->setText("Core particle: " + QString::number(ws.CurrentMP));
   DrawCells(r->cells);
   AfterEdit(r->refillTable);
+  step.Done();
 }
 
 void MPmapWindow::RemoveMPSpeedButtonClick() {
   Workspace& ws = desktop_.ws;
+  auto step = desktop_.Main->Edits->Begin(EditHistory::RemoveName(ws, ws.MapX, ws.MapY));
   auto r = RemoveParticle(ws, ws.MapX, ws.MapY);
   if (!r) return;
   DrawCells(r->cells);
   AfterEdit(r->refillTable);
+  step.Done();
 }
 
 void MPmapWindow::IncludePixelSpeedButtonClick() {
   Workspace& ws = desktop_.ws;
+  auto step = desktop_.Main->Edits->Begin(std::string());
   auto r = IncludePixel(ws, desktop_.host, ws.MapX, ws.MapY, WhatToShow(), EditCaller::Button);
   if (!r) return;
   DrawCells(r->cells);
   AfterEdit(r->refillTable);
+  step.Done(EditHistory::IncludeName(ws, ws.MapX, ws.MapY));
 }
 
 void MPmapWindow::ExcludePixelSpeedButtonClick() {
   Workspace& ws = desktop_.ws;
+  auto step = desktop_.Main->Edits->Begin(EditHistory::ExcludeName(ws, ws.MapX, ws.MapY));
   auto r = ExcludePixel(ws, desktop_.host, ws.MapX, ws.MapY, EditCaller::Button);
   if (!r) return;
   DrawCells(r->cells);
   AfterEdit(r->refillTable);
+  step.Done();
 }
 
 // ---- The chart ----
@@ -667,6 +681,7 @@ void MPmapWindow::autoMPChartKeyDown(int key) {
       return;
     }
     if (key == Qt::Key_E || key == Qt::Key_I) {
+      auto step = desktop_.Main->Edits->Begin(EditHistory::ExcludeName(ws, ws.MapX, ws.MapY));
       auto r = key == Qt::Key_E
                    ? ExcludePixel(ws, desktop_.host, ws.MapX, ws.MapY, EditCaller::Shortcut)
                    : IncludePixel(ws, desktop_.host, ws.MapX, ws.MapY, WhatToShow(),
@@ -674,6 +689,10 @@ void MPmapWindow::autoMPChartKeyDown(int key) {
       if (r) {
         DrawCells(r->cells);
         AfterEdit(r->refillTable);
+        if (key == Qt::Key_E)
+          step.Done();
+        else
+          step.Done(EditHistory::IncludeName(ws, ws.MapX, ws.MapY));
       }
       return;
     }
@@ -842,6 +861,29 @@ void MPmapWindow::showEvent(QShowEvent* event) {
 void MPmapWindow::closeEvent(QCloseEvent* event) {
   FormClose();
   QWidget::closeEvent(event);
+}
+
+void MPmapWindow::ShowParticlesAgain() {
+  Workspace& ws = desktop_.ws;
+  if (ws.MPmapShown && !cells_.Empty()) {
+    std::vector<MapCell> cells;
+    if (filtered_) {
+      // The filter's cells come with the map state of a new full map, which an undo
+      // does not start: the selection, core and cross-hair stay.
+      const auto keepCore = ws.CurrentMP;
+      const auto keepBox = ws.CrossHairBox;
+      const bool keepOverview = ws.CrossHairOverview;
+      cells = FilteredMap(ws, desktop_.host, WhatToShow()).value_or(std::vector<MapCell>{});
+      ws.CurrentMP = keepCore;
+      ws.CrossHairBox = keepBox;
+      ws.CrossHairOverview = keepOverview;
+    } else {
+      cells = ParticleMapCells(ws, WhatToShow());
+    }
+    DrawCells(cells);
+  }
+  UpdateTileInfos();
+  RefillTable();
 }
 
 }  // namespace pelora::ui

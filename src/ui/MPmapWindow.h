@@ -78,6 +78,9 @@ class MPmapWindow : public QWidget {
   void PrepareBareExport(bool bare);
   // The heat map's click moved the selected pixel: the cross-hair follows.
   void FollowSelectedPixel();
+  // The particle list was put back by an undo or redo: the drawn map (in its zoom, with
+  // its filter), the pixel information and the table show it.
+  void ShowParticlesAgain();
 
   ParticleChoice WhatToShow() const;
   // The value drawn at a map pixel, -1 where no cell is drawn (tests and benchmarks).

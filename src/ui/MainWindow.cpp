@@ -39,6 +39,7 @@
 #include "tiles/Mosaic.h"
 #include "ui/BRNpipelineResultsWindow.h"
 #include "ui/BatchWindow.h"
+#include "ui/EditHistory.h"
 #include "ui/Desktop.h"
 #include "ui/FilterHeatmapWindow.h"
 #include "ui/HeatMapWindow.h"
@@ -46,6 +47,7 @@
 #include "ui/OptionsWindow.h"
 #include "ui/RadioGroup.h"
 #include "ui/TileChooserWindow.h"
+#include "ui/UnsavedWork.h"
 
 namespace pelora::ui {
 
@@ -113,6 +115,7 @@ MainWindow::MainWindow(Desktop& desktop) : desktop_(desktop), ws_(desktop.ws), h
   scroll->setWidget(content);
   setCentralWidget(scroll);
   BuildMenu();
+  Unsaved = new UnsavedWork(desktop_, this, *Edits);
   InstallShortcuts();
   resize(1734 + 24, 908 + menuBar()->sizeHint().height() + 24);
 }
@@ -375,6 +378,8 @@ void MainWindow::BuildMenu() {
   QMenu* about = bar->addMenu("&About");
   Exit1 = about->addAction("Exit");
   connect(Exit1, &QAction::triggered, this, &QWidget::close);
+  Edits = new EditHistory(desktop_, this);
+  Edits->AddMenu(bar);
 
   QMenu* convert = bar->addMenu("&Convert");
   ConvertDMDtoSPE1 = convert->addAction("Convert .dmd tiles to .spe files");
@@ -506,6 +511,11 @@ void MainWindow::FormClose() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+  bool leave = false;
+  if (!RunCommand([&] { leave = Unsaved->MayLeave(); }) || !leave) {
+    event->ignore();
+    return;
+  }
   FormClose();
   event->accept();
   QApplication::closeAllWindows();
@@ -549,6 +559,7 @@ void MainWindow::ShowHeatmapBitBtnClick() {
 }
 
 void MainWindow::LoadConvertedMosaicBitBtnClick() {
+  if (!Unsaved->MayLeave()) return;
   FileDialog d;
   d.Filter = "Converted FTIR image files (*.spe)|*.spe|Any file (*.*)|*.*";
   d.FilterIndex = 1;
@@ -562,6 +573,7 @@ void MainWindow::LoadConvertedMosaicBitBtnClick() {
 bool MainWindow::LoadMosaicFiles(const std::vector<std::string>& files) {
   SetMosaicCaption(FolderOf(files.front()));
   if (!LoadConvertedMosaic(ws_, host_, files)) return false;
+  Unsaved->Clear();
   ws_.MapX = ws_.MapY = 0;
   MapSpectrumUpdate();
   UpdateTileInfos();
@@ -612,8 +624,13 @@ void MainWindow::AnalyzeForProbabilityBitBtnClick() {
   };
   AnalysisResult result = pelora::AnalyzeForProbabilityBitBtnClick(ws_, host_, request);
   // The caption names a project only once its file is written.
-  if (result.Completed && !ws_.ProjectFileName.empty() && FileExists(ws_.ProjectFileName))
-    SetProjectCaption(ws_.ProjectFileName);
+  const bool saved =
+      result.Completed && !ws_.ProjectFileName.empty() && FileExists(ws_.ProjectFileName);
+  if (saved) SetProjectCaption(ws_.ProjectFileName);
+  if (saved)
+    Unsaved->ProjectSaved();
+  else if (result.Completed || result.TilesDone > 0)
+    Unsaved->ProjectChanged();
   if (result.Aborted) {
     host_.SetState("Analysis aborted after " + std::to_string(result.TilesDone) + " of " +
                    std::to_string(ws_.FPAtiles.size()) + " tiles; the earlier results are kept");
@@ -652,9 +669,11 @@ std::uint32_t MainWindow::SelectedListRow() const {
 void MainWindow::CreateProjectBitBtnClick() {
   pelora::CreateProjectBitBtnClick(ws_, host_);
   if (!ws_.ProjectFileName.empty()) SetProjectCaption(ws_.ProjectFileName);
+  if (!ws_.ProjectFileName.empty() && ws_.SaveProjectMode != SaveCancelled) Unsaved->ProjectSaved();
 }
 
 void MainWindow::LoadProjectBitBtnClick() {
+  if (!Unsaved->MayLeave()) return;
   ShowLoadedProject(pelora::LoadProjectBitBtnClick(ws_, host_));
 }
 
@@ -664,6 +683,7 @@ bool MainWindow::LoadProjectFile(const std::string& file) {
 
 bool MainWindow::ShowLoadedProject(const ProjectLoadResult& result) {
   if (!result.Loaded) return false;
+  Unsaved->Clear();
   SetProjectCaption(ws_.ProjectFileName);
   FillRefSpecList();
   for (int k = 0; k < ChoseRefSpecCheckListBox->count(); ++k) {

@@ -31,6 +31,8 @@ struct ProjectLoadResult;
 namespace pelora::ui {
 
 class Desktop;
+class EditHistory;
+class UnsavedWork;
 
 inline const char* kMainCaption = "Pelora v. " PELORA_VERSION ".\u03b2";
 
@@ -213,6 +215,10 @@ class MainWindow : public QMainWindow {
   QAction* Modifyloadedparametersforreferencespectra1 = nullptr;
   QAction* AddMapSpecToRefSpec1 = nullptr;
   QList<QAction*> LaterCommands;  // visible, disabled until their windows exist
+
+  // The undo stack of the manual particle edits and what is not saved yet.
+  EditHistory* Edits = nullptr;
+  UnsavedWork* Unsaved = nullptr;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

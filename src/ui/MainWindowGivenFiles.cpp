@@ -8,6 +8,7 @@
 #include "core/Host.h"
 #include "project/ProjectLoad.h"
 #include "ui/MainWindow.h"
+#include "ui/UnsavedWork.h"
 
 namespace pelora::ui {
 
@@ -57,6 +58,11 @@ bool MainWindow::OpenGivenFiles(const std::vector<std::string>& paths) {
   refuseExtra(projects, "project");
   refuseExtra(libraries, "reference spectra file");
 
+  // Another project or mosaic leaves the open one: asked once, before either opens.
+  bool leave = true;
+  if ((!projects.empty() || !tiles.empty()) && !RunCommand([&] { leave = Unsaved->MayLeave(); }))
+    return false;
+  if (!leave) return false;
   auto run = [&](const std::function<bool()>& load) {
     bool loaded = false;
     if (!RunCommand([&] { loaded = load(); }) || !loaded) allOpened = false;

@@ -20,6 +20,7 @@
 #include "ui/RadioGroup.h"
 #include "ui/ShowRefSpecWindow.h"
 #include "ui/SingleSpecCorrWindow.h"
+#include "ui/UnsavedWork.h"
 
 namespace pelora::ui {
 
@@ -108,7 +109,7 @@ void MainWindow::Exporttiletocsv1Click() {
 }
 
 void MainWindow::Modifyloadedparametersforreferencespectra1Click() {
-  desktop_.ShowRefSpec->exec();
+  if (desktop_.ShowRefSpec->exec() == QDialog::Accepted) Unsaved->ProjectChanged();
 }
 
 void MainWindow::RefreshRefSpecNames() {
@@ -119,6 +120,7 @@ void MainWindow::RefreshRefSpecNames() {
 
 void MainWindow::AddMapSpecToRefSpecClick() {
   if (!pelora::AddMapSpecToRefSpecClick(ws_, host_)) return;
+  Unsaved->ProjectChanged();
   auto* item = new QListWidgetItem(QString::fromStdString(ws_.RefSpec.back().Heading),
                                    ChoseRefSpecCheckListBox);
   item->setFlags(item->flags() | Qt::ItemIsUserCheckable);

@@ -74,6 +74,30 @@ bool QtHost::DoConfirm(const std::string& text) {
                                QMessageBox::Ok) == QMessageBox::Ok;
 }
 
+std::unique_ptr<QMessageBox> SaveChangesBox(QWidget* parent, const std::string& text) {
+  auto box = std::make_unique<QMessageBox>(QMessageBox::Warning, QApplication::applicationName(),
+                                           QString::fromStdString(text),
+                                           QMessageBox::Save | QMessageBox::Discard |
+                                               QMessageBox::Cancel,
+                                           parent);
+  box->setInformativeText("Your changes will be lost if you don't save them.");
+  box->setDefaultButton(QMessageBox::Save);
+  box->setEscapeButton(QMessageBox::Cancel);
+  return box;
+}
+
+SaveChangesAnswer QtHost::DoAskSaveChanges(const std::string& text) {
+  const auto box = SaveChangesBox(parent_, text);
+  switch (box->exec()) {
+    case QMessageBox::Save:
+      return SaveChangesAnswer::Save;
+    case QMessageBox::Discard:
+      return SaveChangesAnswer::Discard;
+    default:
+      return SaveChangesAnswer::Cancel;
+  }
+}
+
 namespace {
 
 // The folder each kind of file was last taken from or written to, kept between runs:

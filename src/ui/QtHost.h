@@ -4,12 +4,14 @@
 // pending events that lets "Abort process" be pressed during a long operation.
 #include <QPointer>
 #include <functional>
+#include <memory>
 
 #include "core/Host.h"
 
 class QWidget;
 class QLabel;
 class QProgressBar;
+class QMessageBox;
 
 namespace pelora::ui {
 
@@ -19,6 +21,9 @@ namespace pelora::ui {
 QString QtFilter(const std::string& filter);
 // The filter entry with a 1-based index, for preselection.
 QString QtFilterEntry(const std::string& filter, int index);
+
+// "Save changes to '…'?" with Save (the default), Discard and Cancel; Escape cancels.
+std::unique_ptr<QMessageBox> SaveChangesBox(QWidget* parent, const std::string& text);
 
 class QtHost : public Host {
  public:
@@ -73,6 +78,7 @@ class QtHost : public Host {
   std::optional<std::string> DoChooseNewDirectory(const std::string& start) override;
   PathRepairAnswer DoRepairProjectPaths(const PathRepairQuestion& question) override;
   std::optional<SaveChoice> DoChooseSaveOrSaveAs(const std::string& text) override;
+  SaveChangesAnswer DoAskSaveChanges(const std::string& text) override;
   std::optional<int> DoChooseParticleForPixel(const std::vector<std::string>& lines) override;
 
  private:

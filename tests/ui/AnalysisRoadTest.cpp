@@ -50,7 +50,10 @@ TEST(AnalysisRoad, AListClickAfterTheAnalysisShowsThatReferencesMap) {
     }
   EXPECT_EQ(differences, 0);
   const std::string prob = f.ws.ProbFiles.at(1);
+  // The analysis without a project is unsaved work: closing asks, and Discard lets it go.
+  f.host.SaveChangesAnswers.push_back(SaveChangesAnswer::Discard);
   w.close();
+  EXPECT_EQ(f.host.Questions.back(), "Save changes to 'Untitled'?");
   EXPECT_FALSE(std::filesystem::exists(prob));
 }
 

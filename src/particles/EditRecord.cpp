@@ -1,0 +1,149 @@
+#include "particles/EditRecord.h"
+
+#include <algorithm>
+
+#include "core/Errors.h"
+
+namespace pelora {
+
+namespace {
+
+template <class T>
+bool SameMap(const Map2D<T>& a, const Map2D<T>& b) {
+  if (a.SizeX() != b.SizeX() || a.SizeY() != b.SizeY()) return false;
+  const std::size_t n = static_cast<std::size_t>(a.SizeX()) * static_cast<std::size_t>(a.SizeY());
+  return std::equal(a.Data(), a.Data() + n, b.Data());
+}
+
+}  // namespace
+
+ParticleEditBefore BeforeEdit(const Workspace& ws) {
+  ParticleEditBefore b;
+  b.MPlist = ws.MPlist;
+  b.MPcount = ws.MPcount;
+  b.CurrentMP = ws.CurrentMP;
+  b.MaxFitCount = ws.MaxFitCount;
+  b.MaxFitSize = ws.MaxFit.size();
+  b.Marks.reserve(ws.MaxFit.size());
+  for (const MFshortType& e : ws.MaxFit) b.Marks.push_back(e.Pno);
+  b.MaxFitIndex = ws.MaxFitIndex;
+  b.FieldLimited = ws.FieldLimited;
+  b.FieldCornerX = ws.FieldCornerX;
+  b.FieldCornerY = ws.FieldCornerY;
+  b.FieldMask = ws.FieldMask;
+  return b;
+}
+
+ParticleEdit::ParticleEdit(ParticleEditBefore before, const Workspace& after) {
+  if (after.MaxFit.size() < before.MaxFitSize)
+    throw Error("a particle edit removed entries of the max-fit map, which it cannot take back");
+  before_.MPlist = std::move(before.MPlist);
+  before_.MPcount = before.MPcount;
+  before_.CurrentMP = before.CurrentMP;
+  before_.MaxFitCount = before.MaxFitCount;
+  before_.MaxFitSize = before.MaxFitSize;
+  after_.MPlist = after.MPlist;
+  after_.MPcount = after.MPcount;
+  after_.CurrentMP = after.CurrentMP;
+  after_.MaxFitCount = after.MaxFitCount;
+  after_.MaxFitSize = after.MaxFit.size();
+
+  for (std::size_t k = 0; k < before.MaxFitSize; ++k)
+    if (before.Marks[k] != after.MaxFit[k].Pno) marks_.push_back({k, before.Marks[k], after.MaxFit[k].Pno});
+  appended_.assign(after.MaxFit.begin() + static_cast<long>(before.MaxFitSize), after.MaxFit.end());
+
+  const Map2D<std::int32_t>& ib = before.MaxFitIndex;
+  const Map2D<std::int32_t>& ia = after.MaxFitIndex;
+  if (ib.SizeX() != ia.SizeX() || ib.SizeY() != ia.SizeY()) {
+    mapResized_ = true;
+    indexBefore_ = std::move(before.MaxFitIndex);
+    indexAfter_ = ia;
+  } else {
+    indexX_ = ia.SizeX();
+    indexY_ = ia.SizeY();
+    const std::size_t n = static_cast<std::size_t>(ia.SizeX()) * static_cast<std::size_t>(ia.SizeY());
+    for (std::size_t k = 0; k < n; ++k)
+      if (ib.Data()[k] != ia.Data()[k]) indices_.push_back({k, ib.Data()[k], ia.Data()[k]});
+  }
+
+  fieldChanged_ = before.FieldLimited != after.FieldLimited ||
+                  before.FieldCornerX != after.FieldCornerX ||
+                  before.FieldCornerY != after.FieldCornerY ||
+                  !SameMap(before.FieldMask, after.FieldMask);
+  if (fieldChanged_) {
+    before_.FieldLimited = before.FieldLimited;
+    before_.FieldCornerX = before.FieldCornerX;
+    before_.FieldCornerY = before.FieldCornerY;
+    before_.FieldMask = std::move(before.FieldMask);
+    after_.FieldLimited = after.FieldLimited;
+    after_.FieldCornerX = after.FieldCornerX;
+    after_.FieldCornerY = after.FieldCornerY;
+    after_.FieldMask = after.FieldMask;
+  }
+}
+
+namespace {
+
+// The particle lists of both sides hold the same particles in the same order with
+// the same pixels and measures: the comparison the undo stack needs to drop a no-op.
+bool SameParticle(const aMPtype& a, const aMPtype& b) {
+  return a.rsC == b.rsC && a.rsG == b.rsG && a.MP == b.MP && a.maxP == b.maxP &&
+         a.maxrsC == b.maxrsC && a.maxX == b.maxX && a.maxY == b.maxY && a.nPixel == b.nPixel &&
+         a.x == b.x && a.y == b.y && a.done == b.done && a.xMean == b.xMean &&
+         a.yMean == b.yMean && a.MajorDim == b.MajorDim && a.MinorDim == b.MinorDim &&
+         a.FeretMin == b.FeretMin && a.Volume == b.Volume && a.Mass == b.Mass && a.Pno == b.Pno &&
+         a.MPno == b.MPno && a.Comments == b.Comments;
+}
+
+}  // namespace
+
+bool ParticleEdit::Empty() const {
+  if (!marks_.empty() || !indices_.empty() || !appended_.empty() || mapResized_ || fieldChanged_)
+    return false;
+  if (before_.MPcount != after_.MPcount || before_.CurrentMP != after_.CurrentMP ||
+      before_.MPlist.size() != after_.MPlist.size())
+    return false;
+  for (std::size_t j = 0; j < before_.MPlist.size(); ++j)
+    if (!SameParticle(before_.MPlist[j], after_.MPlist[j])) return false;
+  return true;
+}
+
+void ParticleEdit::Apply(Workspace& ws, const Side& side, bool forward) const {
+  const std::size_t from = forward ? before_.MaxFitSize : after_.MaxFitSize;
+  if (ws.MaxFit.size() != from)
+    throw Error("the max-fit map has " + std::to_string(ws.MaxFit.size()) +
+                " entries where the particle edit expects " + std::to_string(from) +
+                ": it was replaced since the edit");
+  if (!mapResized_ && (ws.MaxFitIndex.SizeX() != indexX_ || ws.MaxFitIndex.SizeY() != indexY_))
+    throw Error("the max-fit map was resized since the particle edit");
+  ws.MPlist = side.MPlist;
+  ws.MPcount = side.MPcount;
+  ws.CurrentMP = side.CurrentMP;
+  if (forward)
+    ws.MaxFit.insert(ws.MaxFit.end(), appended_.begin(), appended_.end());
+  else
+    ws.MaxFit.resize(before_.MaxFitSize);
+  ws.MaxFitCount = side.MaxFitCount;
+  for (const Change& c : marks_) ws.MaxFit[c.At].Pno = forward ? c.After : c.Before;
+  if (mapResized_) {
+    ws.MaxFitIndex = forward ? indexAfter_ : indexBefore_;
+  } else {
+    for (const Change& c : indices_) ws.MaxFitIndex.Data()[c.At] = forward ? c.After : c.Before;
+  }
+  if (fieldChanged_) {
+    ws.FieldLimited = side.FieldLimited;
+    ws.FieldCornerX = side.FieldCornerX;
+    ws.FieldCornerY = side.FieldCornerY;
+    ws.FieldMask = side.FieldMask;
+  }
+}
+
+void ParticleEdit::Undo(Workspace& ws) const {
+  Apply(ws, before_, false);
+}
+
+void ParticleEdit::Redo(Workspace& ws) const {
+  Apply(ws, after_, true);
+}
+
+}  // namespace pelora

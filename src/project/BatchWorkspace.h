@@ -1,0 +1,14 @@
+#pragma once
+// The workspace a batch runs in, apart from the one the analyst has open: a batch
+// loads, analyses and replaces mosaics, probability maps and particle lists one entry
+// after another, and none of that is to touch the open sample or its unsaved work.
+#include "core/Workspace.h"
+
+namespace pelora {
+
+// `batch` takes of `open` what the batch runs with (number formats, settings, report
+// settings, the library with its checks and weights, the field limit, the size filter
+// and the batch entries) and nothing of its mosaic, analysis, particles or project.
+void PrepareBatchWorkspace(const Workspace& open, Workspace& batch);
+
+}  // namespace pelora
