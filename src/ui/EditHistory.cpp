@@ -123,7 +123,7 @@ std::string EditHistory::RemoveName(const Workspace& ws, int x, int y) {
 }
 
 std::string EditHistory::FieldLimitName(bool limited) {
-  return limited ? "limit the field" : "unlimit the field";
+  return limited ? "limit the field" : "remove the field limit";
 }
 
 }  // namespace pelora::ui
