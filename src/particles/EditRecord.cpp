@@ -49,7 +49,8 @@ ParticleEdit::ParticleEdit(ParticleEditBefore before, const Workspace& after) {
   after_.MaxFitSize = after.MaxFit.size();
 
   for (std::size_t k = 0; k < before.MaxFitSize; ++k)
-    if (before.Marks[k] != after.MaxFit[k].Pno) marks_.push_back({k, before.Marks[k], after.MaxFit[k].Pno});
+    if (before.Marks[k] != after.MaxFit[k].Pno)
+      marks_.push_back({k, before.Marks[k], after.MaxFit[k].Pno});
   appended_.assign(after.MaxFit.begin() + static_cast<long>(before.MaxFitSize), after.MaxFit.end());
 
   const Map2D<std::int32_t>& ib = before.MaxFitIndex;
@@ -61,15 +62,15 @@ ParticleEdit::ParticleEdit(ParticleEditBefore before, const Workspace& after) {
   } else {
     indexX_ = ia.SizeX();
     indexY_ = ia.SizeY();
-    const std::size_t n = static_cast<std::size_t>(ia.SizeX()) * static_cast<std::size_t>(ia.SizeY());
+    const std::size_t n =
+        static_cast<std::size_t>(ia.SizeX()) * static_cast<std::size_t>(ia.SizeY());
     for (std::size_t k = 0; k < n; ++k)
       if (ib.Data()[k] != ia.Data()[k]) indices_.push_back({k, ib.Data()[k], ia.Data()[k]});
   }
 
-  fieldChanged_ = before.FieldLimited != after.FieldLimited ||
-                  before.FieldCornerX != after.FieldCornerX ||
-                  before.FieldCornerY != after.FieldCornerY ||
-                  !SameMap(before.FieldMask, after.FieldMask);
+  fieldChanged_ =
+      before.FieldLimited != after.FieldLimited || before.FieldCornerX != after.FieldCornerX ||
+      before.FieldCornerY != after.FieldCornerY || !SameMap(before.FieldMask, after.FieldMask);
   if (fieldChanged_) {
     before_.FieldLimited = before.FieldLimited;
     before_.FieldCornerX = before.FieldCornerX;
@@ -89,10 +90,10 @@ namespace {
 bool SameParticle(const aMPtype& a, const aMPtype& b) {
   return a.rsC == b.rsC && a.rsG == b.rsG && a.MP == b.MP && a.maxP == b.maxP &&
          a.maxrsC == b.maxrsC && a.maxX == b.maxX && a.maxY == b.maxY && a.nPixel == b.nPixel &&
-         a.x == b.x && a.y == b.y && a.done == b.done && a.xMean == b.xMean &&
-         a.yMean == b.yMean && a.MajorDim == b.MajorDim && a.MinorDim == b.MinorDim &&
-         a.FeretMin == b.FeretMin && a.Volume == b.Volume && a.Mass == b.Mass && a.Pno == b.Pno &&
-         a.MPno == b.MPno && a.Comments == b.Comments;
+         a.x == b.x && a.y == b.y && a.done == b.done && a.xMean == b.xMean && a.yMean == b.yMean &&
+         a.MajorDim == b.MajorDim && a.MinorDim == b.MinorDim && a.FeretMin == b.FeretMin &&
+         a.Volume == b.Volume && a.Mass == b.Mass && a.Pno == b.Pno && a.MPno == b.MPno &&
+         a.Comments == b.Comments;
 }
 
 }  // namespace

@@ -60,8 +60,8 @@ class ParticleEdit {
   void Apply(Workspace& ws, const Side& side, bool forward) const;
 
   Side before_, after_;
-  std::vector<Change> marks_;    // max-fit entries present on both sides
-  std::vector<Change> indices_;  // cells of MaxFitIndex
+  std::vector<Change> marks_;          // max-fit entries present on both sides
+  std::vector<Change> indices_;        // cells of MaxFitIndex
   std::vector<MFshortType> appended_;  // entries the edit added, as after it
   bool fieldChanged_ = false;
   bool mapResized_ = false;  // MaxFitIndex changed its size: kept whole

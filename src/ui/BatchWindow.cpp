@@ -16,10 +16,10 @@
 #include "project/BatchEntries.h"
 #include "project/BatchWorkspace.h"
 #include "project/ProgressTapHost.h"
-#include "ui/UnsavedWork.h"
 #include "ui/Desktop.h"
 #include "ui/MainWindow.h"
 #include "ui/RadioGroup.h"
+#include "ui/UnsavedWork.h"
 
 namespace pelora::ui {
 

@@ -75,11 +75,9 @@ bool QtHost::DoConfirm(const std::string& text) {
 }
 
 std::unique_ptr<QMessageBox> SaveChangesBox(QWidget* parent, const std::string& text) {
-  auto box = std::make_unique<QMessageBox>(QMessageBox::Warning, QApplication::applicationName(),
-                                           QString::fromStdString(text),
-                                           QMessageBox::Save | QMessageBox::Discard |
-                                               QMessageBox::Cancel,
-                                           parent);
+  auto box = std::make_unique<QMessageBox>(
+      QMessageBox::Warning, QApplication::applicationName(), QString::fromStdString(text),
+      QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
   box->setInformativeText("Your changes will be lost if you don't save them.");
   box->setDefaultButton(QMessageBox::Save);
   box->setEscapeButton(QMessageBox::Cancel);

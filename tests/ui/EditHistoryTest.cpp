@@ -59,9 +59,8 @@ struct EditedMap : ParticleMapFixture {
     std::array<float, 4> cornerX;
     Map2D<int> cells;
     bool operator==(const State& o) const {
-      return pmp == o.pmp && marks == o.marks && index == o.index &&
-             maxFitCount == o.maxFitCount && fieldLimited == o.fieldLimited &&
-             cornerX == o.cornerX && SameCells(o.cells);
+      return pmp == o.pmp && marks == o.marks && index == o.index && maxFitCount == o.maxFitCount &&
+             fieldLimited == o.fieldLimited && cornerX == o.cornerX && SameCells(o.cells);
     }
     bool SameCells(const Map2D<int>& o) const {
       if (o.SizeX() != cells.SizeX() || o.SizeY() != cells.SizeY()) return false;

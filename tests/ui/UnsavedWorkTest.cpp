@@ -160,8 +160,8 @@ TEST_P(UnsavedWorkPrompt, AsksAndDoesWhatTheAnswerSays) {
     ASSERT_EQ(f.host.Questions.size(), questions + 1);
     EXPECT_EQ(f.host.Questions.back(), "Save changes to 'project'?");
   }
-  const bool goesOn = answer == Answer::Save || answer == Answer::Discard ||
-                      answer == Answer::NothingUnsaved;
+  const bool goesOn =
+      answer == Answer::Save || answer == Answer::Discard || answer == Answer::NothingUnsaved;
   EXPECT_EQ(action.wentOn(f), goesOn);
   EXPECT_EQ(std::filesystem::exists(pmp), answer == Answer::Save);
   if (answer == Answer::Save) {
@@ -278,8 +278,7 @@ TEST(UnsavedWork, ABatchLeavesTheOpenProjectAsItWas) {
 TEST(UnsavedWork, TheQuestionOffersSaveDiscardAndCancel) {
   Application();
   const auto box = ui::SaveChangesBox(nullptr, "Save changes to 'project'?");
-  EXPECT_EQ(box->standardButtons(),
-            QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+  EXPECT_EQ(box->standardButtons(), QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
   EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::Save));
   EXPECT_EQ(box->escapeButton(), box->button(QMessageBox::Cancel));
   box->show();

@@ -1,0 +1,131 @@
+#include "particles/EditRecord.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "core/BinaryIO.h"
+#include "core/Errors.h"
+#include "core/TestHost.h"
+#include "particles/FieldLimit.h"
+#include "particles/ManualEdit.h"
+#include "particles/MaxFitMap.h"
+#include "particles/ParticleFile.h"
+#include "support/TempDir.h"
+
+namespace pelora {
+namespace {
+
+// Two PE particles on a 16 x 16 map, every pixel with a scored entry.
+struct RecordFixture {
+  Workspace ws;
+  TestHost host;
+  RecordFixture() {
+    SetFPAsize(ws, 16);
+    ws.FPAresolution = 5.5f;
+    ws.MosaicMaxM = ws.MosaicMaxN = 16;
+    ws.MaxFitIndex.Resize(16, 16, -1);
+    RefSpecType pe;
+    pe.Heading = "PE ref";
+    pe.Group = "PE";
+    pe.MP = true;
+    ws.RefSpec = {pe};
+    ws.RefSpecGroup.resize(1);
+    Add({{3, 3}, {3, 4}, {4, 3}});
+    Add({{9, 9}, {9, 10}});
+  }
+  void Add(const std::vector<std::pair<int, int>>& pixels) {
+    aMPtype mp;
+    mp.MP = true;
+    mp.Pno = static_cast<std::uint32_t>(ws.MPlist.size());
+    for (auto [x, y] : pixels) {
+      mp.x.push_back(x);
+      mp.y.push_back(y);
+      MFshortType& e = AddMaxFitEntry(ws, x, y);
+      e.P = {0.8f};
+      e.rsC = {0};
+    }
+    mp.nPixel = static_cast<std::int32_t>(pixels.size()) - 1;
+    ws.MPlist.push_back(mp);
+    ws.MPcount = static_cast<std::uint32_t>(ws.MPlist.size());
+    RenumberAfterEdit(ws);
+  }
+  // The particle file and the max-fit marks and indices: what an undo must give back.
+  std::string State() {
+    SaveParticleFile(ws, dir / "p.pmp");
+    const auto bytes = ReadWholeFile(dir / "p.pmp");
+    std::string s(bytes.begin(), bytes.end());
+    for (const MFshortType& e : ws.MaxFit) s += "|" + std::to_string(e.Pno);
+    for (int x = 0; x < 16; ++x)
+      for (int y = 0; y < 16; ++y) s += "," + std::to_string(ws.MaxFitIndex(x, y));
+    s += "|" + std::to_string(ws.MaxFitCount) + "|" + std::to_string(ws.CurrentMP) + "|" +
+         std::to_string(ws.FieldLimited) + "|" + std::to_string(ws.FieldMask.SizeX());
+    return s;
+  }
+  test::TempDir dir;
+};
+
+// Each core edit, recorded: undo gives back the state before it, redo the one after,
+// as often as asked; a refused edit records nothing.
+TEST(ParticleEdit, UndoAndRedoGiveBackEachSideExactly) {
+  struct Case {
+    const char* name;
+    std::function<bool(RecordFixture&)> edit;
+  };
+  const std::vector<Case> cases = {
+      {"include a pixel without an entry",
+       [](RecordFixture& f) {
+         return IncludePixel(f.ws, f.host, 4, 4, ParticleChoice::OnlyMP, EditCaller::Button)
+             .has_value();
+       }},
+      {"exclude the last pixels of a particle",
+       [](RecordFixture& f) {
+         return ExcludePixel(f.ws, f.host, 9, 9, EditCaller::Shortcut).has_value() &&
+                ExcludePixel(f.ws, f.host, 9, 10, EditCaller::Shortcut).has_value();
+       }},
+      {"join",
+       [](RecordFixture& f) {
+         f.ws.CurrentMP = 1;
+         return AddThisParticle(f.ws, f.host, 3, 3).has_value();
+       }},
+      {"remove", [](RecordFixture& f) { return RemoveParticle(f.ws, 3, 4).has_value(); }},
+      {"field limit",
+       [](RecordFixture& f) {
+         ApplyFieldLimit(f.ws, {{{"0", "0"}, {"44", "0"}, {"0", "44"}, {"44", "44"}}}, true);
+         return true;
+       }},
+      {"refused", [](RecordFixture& f) { return !RemoveParticle(f.ws, 15, 15).has_value(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordFixture f;
+    const std::string before = f.State();
+    ParticleEditBefore snapshot = BeforeEdit(f.ws);
+    ASSERT_TRUE(c.edit(f));
+    const std::string after = f.State();
+    const ParticleEdit edit(std::move(snapshot), f.ws);
+    EXPECT_EQ(edit.Empty(), before == after);
+    if (edit.Empty()) continue;
+    for (int round = 0; round < 2; ++round) {
+      edit.Undo(f.ws);
+      EXPECT_EQ(f.State(), before);
+      edit.Redo(f.ws);
+      EXPECT_EQ(f.State(), after);
+    }
+  }
+}
+
+// A step kept over a max-fit map that was replaced since (a new identification that
+// did not empty the stack) refuses to act instead of writing over the new one.
+TEST(ParticleEdit, RefusesAMaxFitMapItDoesNotKnow) {
+  RecordFixture f;
+  ParticleEditBefore snapshot = BeforeEdit(f.ws);
+  ASSERT_TRUE(IncludePixel(f.ws, f.host, 4, 4, ParticleChoice::OnlyMP, EditCaller::Button));
+  const ParticleEdit edit(std::move(snapshot), f.ws);
+  f.ws.MaxFit.resize(2);
+  EXPECT_THROW(edit.Undo(f.ws), Error);
+  EXPECT_THROW(edit.Redo(f.ws), Error);
+}
+
+}  // namespace
+}  // namespace pelora
