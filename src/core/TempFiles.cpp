@@ -146,6 +146,14 @@ std::string TemporaryNameFor(const std::string& target) {
   return target + "." + std::to_string(getpid()) + "." + NextToken() + "." + ThisHost() + kSuffix;
 }
 
+bool IsTemporaryNameOf(const std::string& name, const std::string& target) {
+  const auto owner = ParseTemporary(name, target);
+  if (!owner || owner->Host.empty()) return false;
+  for (char c : owner->Host)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-') return false;
+  return true;
+}
+
 void RemoveStaleTemporaries(const std::string& target) {
   // Per folder: the temporaries of dead runs seen at the first look.
   static std::mutex mutex;

@@ -14,6 +14,10 @@ namespace pelora {
 // token + "." + host + ".part".
 std::string TemporaryNameFor(const std::string& target);
 
+// Whether the file name `name` has the form TemporaryNameFor gives the file name
+// `target` (any run, any machine).
+bool IsTemporaryNameOf(const std::string& name, const std::string& target);
+
 // Removes the temporaries of target left by runs of this machine that no longer
 // live. A live run's temporaries, and another machine's, stay. Each folder is looked
 // through once per process: a run that died stays dead.
