@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +10,7 @@
 #include <filesystem>
 
 #include "core/BinaryIO.h"
+#include "core/CommitJournal.h"
 #include "core/Errors.h"
 #include "core/FolderBounds.h"
 #include "core/Paths.h"
@@ -23,8 +23,8 @@ namespace pelora {
 
 namespace {
 
-constexpr const char* kJournalHead = "pelora commit";
-constexpr const char* kMoveMark = "move ";
+constexpr const char* kJournalHead = kCommitJournalHead;
+constexpr const char* kMoveMark = kCommitMoveMark;
 
 // Commits and recoveries of one folder take turns. Where the file system has no
 // locks the commit goes on without: the journal alone still covers a kill.
@@ -59,70 +59,10 @@ std::string Absolute(const std::string& path) {
   return ec ? path : p.lexically_normal().string();
 }
 
-std::vector<std::string> Lines(const std::vector<std::uint8_t>& bytes) {
-  std::vector<std::string> lines;
-  std::string line;
-  for (std::uint8_t b : bytes) {
-    if (b == '\n') {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      lines.push_back(line);
-      line.clear();
-    } else {
-      line += static_cast<char>(b);
-    }
-  }
-  if (!line.empty()) lines.push_back(line);
-  return lines;
-}
-
-// The journal's bytes, read only when it is a plain file itself (no symlink, no folder).
-std::vector<std::uint8_t> ReadJournal(const std::string& journal, const std::string& record) {
-  const int fd = ::open(journal.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-  struct stat st {};
-  if (fd < 0 && (errno == ELOOP || errno == EISDIR))
-    throw IoError(FileMessage(journal, "is not a plain file, so the interrupted save of '" +
-                                           record + "' is not finished from it; nothing was renamed"));
-  if (fd < 0)
-    throw IoError(FileMessage(journal, std::string("cannot be read: ") + std::strerror(errno)));
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    throw IoError(FileMessage(journal, "is not a plain file, so the interrupted save of '" +
-                                           record + "' is not finished from it; nothing was renamed"));
-  }
-  std::vector<std::uint8_t> bytes;
-  std::uint8_t buf[4096];
-  for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int err = errno;
-      ::close(fd);
-      throw IoError(FileMessage(journal, std::string("cannot be read: ") + std::strerror(err)));
-    }
-    if (n == 0) break;
-    bytes.insert(bytes.end(), buf, buf + n);
-  }
-  ::close(fd);
-  return bytes;
-}
-
 struct JournalStep {
   std::string From, To;
   bool Move = false;
 };
-
-// A whole path as Commit writes it: absolute, with no "." or ".." and no empty part.
-bool PlainAbsolute(const std::string& path) {
-  const fs::path p(path);
-  if (!p.is_absolute() || p.lexically_normal().string() != path) return false;
-  for (const fs::path& part : p)
-    if (part == ".." || part == ".") return false;
-  return !p.filename().empty();
-}
-
-bool SameEntry(const std::string& a, const std::string& b) {
-  return FileNameOf(a) == FileNameOf(b) && ResolvedFolderOf(a) == ResolvedFolderOf(b);
-}
 
 // The steps of the journal when a commit of record could have written every one of
 // them; otherwise an IoError naming the journal and the first line that could not.
@@ -130,8 +70,7 @@ std::vector<JournalStep> CheckedSteps(const std::vector<std::string>& lines,
                                       const std::string& journal, const std::string& record,
                                       const std::vector<std::string>& folders) {
   auto refuse = [&](const std::string& line, const std::string& why) {
-    return IoError(FileMessage(journal, "names '" + line + "', " + why +
-                                            ", so it is not finished; nothing was renamed"));
+    return JournalRefusal(journal, line, why);
   };
   std::vector<JournalStep> steps;
   for (std::size_t k = 1; k + 1 < lines.size(); k += 2) {
@@ -143,7 +82,7 @@ std::vector<JournalStep> CheckedSteps(const std::vector<std::string>& lines,
       s.From.erase(0, std::strlen(kMoveMark));
     }
     for (const std::string* p : {&s.From, &s.To}) {
-      if (!PlainAbsolute(*p)) throw refuse(*p, "which is not a whole plain path");
+      if (!IsPlainWholePath(*p)) throw refuse(*p, "which is not a whole plain path");
       if (!LiesInOneOf(*p, folders))
         throw refuse(*p, "which lies outside the folder of '" + record + "'");
       if (SameEntry(*p, journal)) throw refuse(*p, "the journal itself");
@@ -252,7 +191,8 @@ void FinishInterruptedCommit(const std::string& record, const std::vector<std::s
   if (!Exists(journal)) return;
   FolderLock lock(record);
   if (!Exists(journal)) return;  // the run that held the lock has finished it
-  const std::vector<std::string> lines = Lines(ReadJournal(journal, record));
+  const std::vector<std::string> lines =
+      ReadJournalLines(journal, "the interrupted save of '" + record + "'");
   if (lines.empty() || lines[0] != kJournalHead || lines.size() % 2 != 1)
     throw IoError(FileMessage(journal, "is not the journal of an interrupted save"));
   std::vector<std::string> folders = alsoIn;

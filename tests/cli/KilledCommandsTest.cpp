@@ -37,6 +37,7 @@ class KilledCommands : public ::testing::Test {
   std::string work;
 
   void SetUp() override {
+    if (!PELORA_TEST_HOOKS_BUILT) GTEST_SKIP() << "built without PELORA_TEST_HOOKS";
     work = dir / "w";
     fs::create_directories(work);
     ASSERT_EQ(Run({"demo-data", "--tiles", "2x1", "--fpa", "16", "--bands", "120", "s"}), 0);
