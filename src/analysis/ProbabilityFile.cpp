@@ -36,7 +36,8 @@ void CheckProbFileFolder(const Workspace& ws, const std::string& probFile) {
     folders.push_back(FolderOf(ws.ProjectFileName));
     namedBy = ws.ProjectFileName;
   }
-  CheckWrittenWithin(probFile, namedBy, folders);
+  CheckWrittenWithin(probFile, namedBy, folders,
+                     "the project's own, its tiles' and the tile folder given");
 }
 
 std::size_t ProbRecordBytes(int fpaSize) {

@@ -34,11 +34,10 @@ bool LiesInOneOf(const std::string& path, const std::vector<std::string>& folder
 }
 
 void CheckWrittenWithin(const std::string& file, const std::string& namedBy,
-                        const std::vector<std::string>& folders) {
+                        const std::vector<std::string>& folders, const std::string& which) {
   if (LiesInOneOf(file, folders)) return;
-  throw IoError(FileMessage(file, "lies outside the folders that '" + namedBy +
-                                      "' may write to (its own and those the user gave): "
-                                      "nothing was written there"));
+  throw IoError(FileMessage(file, "lies outside the folders that '" + namedBy + "' may write to (" +
+                                      which + "), so nothing is written there"));
 }
 
 }  // namespace pelora

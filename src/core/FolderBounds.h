@@ -16,8 +16,10 @@ std::string ResolvedFolderOf(const std::string& path);
 // current folder). A file name of "." or ".." lies nowhere.
 bool LiesInOneOf(const std::string& path, const std::vector<std::string>& folders);
 
-// IoError naming file and namedBy when file does not lie in one of `folders`.
+// IoError naming file and namedBy when file does not lie in one of `folders`;
+// `which` says what those folders are, for the message.
 void CheckWrittenWithin(const std::string& file, const std::string& namedBy,
-                        const std::vector<std::string>& folders);
+                        const std::vector<std::string>& folders,
+                        const std::string& which = "its own and those given to the command");
 
 }  // namespace pelora

@@ -90,18 +90,23 @@ void FinishInterruptedFolderSwap(const std::string& targetIn) {
   if (!Exists(journal)) return;
   const std::vector<std::string> lines =
       ReadJournalLines(journal, "the interrupted replacement of '" + target + "'");
-  if (lines.size() != 5 || lines[0] != kCommitJournalHead ||
-      lines[1].rfind(kCommitMoveMark, 0) != 0)
+  if (lines.empty() || lines[0] != kCommitJournalHead)
     throw IoError(FileMessage(journal, "is not the journal of an interrupted replacement of '" +
                                            target + "'"));
-  const std::string old = lines[1].substr(std::strlen(kCommitMoveMark));
-  const std::string retired = lines[2], fresh = lines[3], placed = lines[4];
   const std::vector<std::string> own = {FolderOf(target)};
-  for (const std::string& p : {old, retired, fresh, placed}) {
+  std::vector<std::string> paths;
+  for (std::size_t k = 1; k < lines.size(); ++k) {
+    std::string p = lines[k];
+    if (k == 1 && p.rfind(kCommitMoveMark, 0) == 0) p.erase(0, std::strlen(kCommitMoveMark));
     if (!IsPlainWholePath(p)) throw JournalRefusal(journal, p, "which is not a whole plain path");
     if (!LiesInOneOf(p, own))
       throw JournalRefusal(journal, p, "which lies outside the folder of '" + target + "'");
+    paths.push_back(p);
   }
+  if (paths.size() != 4 || lines[1].rfind(kCommitMoveMark, 0) != 0)
+    throw IoError(FileMessage(journal, "is not the journal of an interrupted replacement of '" +
+                                           target + "'"));
+  const std::string old = paths[0], retired = paths[1], fresh = paths[2], placed = paths[3];
   if (!SameEntry(old, target) || !SameEntry(placed, target))
     throw JournalRefusal(journal, SameEntry(old, target) ? placed : old,
                          "which is not '" + target + "'");
