@@ -90,6 +90,8 @@ std::vector<JournalStep> CheckedSteps(const std::vector<std::string>& lines,
     if (FolderOf(s.From) != FolderOf(s.To))
       throw refuse(s.From, "which is not in the folder of its target '" + s.To + "'");
     if (s.Move) {
+      if (!LiesInOneOf(s.From, {FolderOf(journal)}))
+        throw refuse(s.From, "a move outside the folder of '" + record + "'");
       if (ExtensionOf(s.From) != ExtensionOf(s.To) || SameEntry(s.To, record) ||
           SameEntry(s.From, record))
         throw refuse(s.From, "a move no commit makes");
@@ -160,13 +162,32 @@ void FileCommit::Commit() {
   }
 
   FolderLock lock(record_);
+  // A journal moves files only in its own folder. A file of another folder that takes
+  // a new name gets it through a second link, a temporary like any other; its old name
+  // goes once the new result is in place. Without hard links there, the journal moves it.
+  std::vector<std::string> linked, oldNames;
+  const std::string own = ResolvedFolderOf(record_);
+  for (Step& s : order) {
+    if (s.Temporary || !Exists(s.From) || ResolvedFolderOf(s.From) == own) continue;
+    const std::string tmp = TemporaryNameFor(s.To);
+    if (::link(s.From.c_str(), tmp.c_str()) != 0) continue;
+    linked.push_back(tmp);
+    oldNames.push_back(s.From);
+    s.From = tmp;
+    s.Temporary = true;
+  }
   const std::string journal = CommitJournalName(record_);
   if (order.size() > 1) {
     std::string text = std::string(kJournalHead) + "\n";
     // Whole paths: the run that finishes the commit may work from another folder.
     for (const Step& s : order)
       text += (s.Temporary ? "" : kMoveMark) + Absolute(s.From) + "\n" + Absolute(s.To) + "\n";
-    WriteFileAtomic(journal, text);
+    try {
+      WriteFileAtomic(journal, text);
+    } catch (...) {
+      for (const std::string& t : linked) std::remove(t.c_str());
+      throw;
+    }
   }
   // From here on the new result is decided: should a rename fail or the run be
   // killed, the journal finishes it, so the temporaries are no longer ours to remove.
@@ -184,6 +205,7 @@ void FileCommit::Commit() {
     RenameFile(s.From, s.To, s.To);
   }
   if (order.size() > 1) std::remove(journal.c_str());
+  for (const std::string& f : oldNames) std::remove(f.c_str());
 }
 
 void FinishInterruptedCommit(const std::string& record, const std::vector<std::string>& alsoIn) {

@@ -56,6 +56,8 @@ class FileCommit {
   // A temporary the caller wrote itself (named by TemporaryNameFor) that becomes target.
   void Adopt(const std::string& temporary, const std::string& target);
   // An existing file that takes a new name with the others; skipped when it is gone by then.
+  // Outside the record's folder it takes the new name through a second link, so that the
+  // journal holds a temporary there, never a move.
   void Move(const std::string& from, const std::string& to);
 
   // The renames, the record last. IoError naming the file and the reason; a target

@@ -140,9 +140,20 @@ TEST(FileCommit, AnotherFolderOnlyWhereTheCallerNamesIt) {
     FileCommit commit(record, {dir.Path() + "b/"});
     commit.Write(prob, std::string("newer"));
     commit.Write(record, std::string("newer"));
+    commit.Move(prob, dir / "b/qProb0.prp");  // given its new name through a second link
     commit.Commit();
   }
-  for (const auto& f : {record, prob}) EXPECT_EQ(ReadBytes(f), "newer") << f;
+  EXPECT_EQ(ReadBytes(record), "newer");
+  EXPECT_EQ(ReadBytes(dir / "b/qProb0.prp"), "new");
+  EXPECT_FALSE(fs::exists(prob));
+  EXPECT_EQ(CountTemporaries(dir.Path() + "a") + CountTemporaries(dir.Path() + "b"), 0);
+
+  // A journal's moves stay in its own folder, whatever other folder the caller allows.
+  WriteBytes(CommitJournalName(record),
+             "pelora commit\nmove " + dir / "b/qProb0.prp" + "\n" + dir / "b/q.prp" + "\n");
+  EXPECT_NE(ErrorOf([&] { FinishInterruptedCommit(record, {dir.Path() + "b"}); }).find("p.ini.commit"),
+            std::string::npos);
+  EXPECT_TRUE(fs::exists(dir / "b/qProb0.prp"));
 }
 
 TEST(FileCommit, AllInPlaceOrNoneAndNoTemporaryLeft) {
