@@ -84,8 +84,8 @@ bool SameEntry(const std::string& a, const std::string& b) {
 
 IoError JournalRefusal(const std::string& journal, const std::string& line,
                        const std::string& why) {
-  return IoError(FileMessage(journal, "names '" + line + "', " + why +
-                                          ", so it is not finished; nothing was renamed"));
+  return IoError(FileMessage(
+      journal, "names '" + line + "', " + why + ", so it is not finished; nothing was renamed"));
 }
 
 }  // namespace pelora

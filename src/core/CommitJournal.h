@@ -23,7 +23,6 @@ bool IsPlainWholePath(const std::string& path);
 bool SameEntry(const std::string& a, const std::string& b);
 
 // The IoError of a journal that is not obeyed: it names the journal and the line.
-IoError JournalRefusal(const std::string& journal, const std::string& line,
-                           const std::string& why);
+IoError JournalRefusal(const std::string& journal, const std::string& line, const std::string& why);
 
 }  // namespace pelora

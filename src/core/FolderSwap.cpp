@@ -52,7 +52,8 @@ bool Exchange(const std::string& a, const std::string& b, const std::string& sho
   if (ExchangeRefusedForTest()) return false;
   if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0) return true;
   if (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP) return false;
-  throw IoError(FileMessage(shown, std::string("could not be put in place: ") + std::strerror(errno)));
+  throw IoError(
+      FileMessage(shown, std::string("could not be put in place: ") + std::strerror(errno)));
 }
 
 }  // namespace
@@ -69,9 +70,9 @@ void PutFolderInPlace(const std::string& freshIn, const std::string& targetIn) {
     return;
   }
   const std::string retired = TemporaryNameFor(target), journal = CommitJournalName(target);
-  WriteFileAtomic(journal, std::string(kCommitJournalHead) + "\n" + kCommitMoveMark + Whole(target) +
-                               "\n" + Whole(retired) + "\n" + Whole(fresh) + "\n" + Whole(target) +
-                               "\n");
+  WriteFileAtomic(journal, std::string(kCommitJournalHead) + "\n" + kCommitMoveMark +
+                               Whole(target) + "\n" + Whole(retired) + "\n" + Whole(fresh) + "\n" +
+                               Whole(target) + "\n");
   RenameFile(target, retired, target);
   try {
     RenameFile(fresh, target, target);
@@ -91,8 +92,8 @@ void FinishInterruptedFolderSwap(const std::string& targetIn) {
   const std::vector<std::string> lines =
       ReadJournalLines(journal, "the interrupted replacement of '" + target + "'");
   if (lines.empty() || lines[0] != kCommitJournalHead)
-    throw IoError(FileMessage(journal, "is not the journal of an interrupted replacement of '" +
-                                           target + "'"));
+    throw IoError(FileMessage(
+        journal, "is not the journal of an interrupted replacement of '" + target + "'"));
   const std::vector<std::string> own = {FolderOf(target)};
   std::vector<std::string> paths;
   for (std::size_t k = 1; k < lines.size(); ++k) {
@@ -104,8 +105,8 @@ void FinishInterruptedFolderSwap(const std::string& targetIn) {
     paths.push_back(p);
   }
   if (paths.size() != 4 || lines[1].rfind(kCommitMoveMark, 0) != 0)
-    throw IoError(FileMessage(journal, "is not the journal of an interrupted replacement of '" +
-                                           target + "'"));
+    throw IoError(FileMessage(
+        journal, "is not the journal of an interrupted replacement of '" + target + "'"));
   const std::string old = paths[0], retired = paths[1], fresh = paths[2], placed = paths[3];
   if (!SameEntry(old, target) || !SameEntry(placed, target))
     throw JournalRefusal(journal, SameEntry(old, target) ? placed : old,
@@ -123,7 +124,8 @@ void FinishInterruptedFolderSwap(const std::string& targetIn) {
         target, std::string("an interrupted replacement cannot be finished: ") + e.what()));
   }
   if (std::remove(journal.c_str()) != 0 && Exists(journal))
-    throw IoError(FileMessage(journal, "cannot be removed after finishing the interrupted replacement"));
+    throw IoError(
+        FileMessage(journal, "cannot be removed after finishing the interrupted replacement"));
   RemoveRetired(retired);
 }
 

@@ -28,7 +28,8 @@ std::vector<std::string> CommitFoldersOf(const std::string& projectFile, const W
   std::vector<std::string> folders;
   if (!ws.NewTileDirectory.empty()) folders.push_back(ws.NewTileDirectory);
   try {
-    const auto tiles = ReadProjectFile(projectFile, ws.Settings, ws.Format.DecimalSeparator).FPAtiles;
+    const auto tiles =
+        ReadProjectFile(projectFile, ws.Settings, ws.Format.DecimalSeparator).FPAtiles;
     if (!tiles.empty()) folders.push_back(FolderOf(tiles.front().FPAfileName));
   } catch (const Error&) {
     // An unreadable project (or none yet): the journal may name only its own folder.

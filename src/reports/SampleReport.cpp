@@ -10,8 +10,8 @@
 #include "core/FolderSwap.h"
 #include "core/NumberFormat.h"
 #include "core/Paths.h"
-#include "core/TempFiles.h"
 #include "core/ReportSettings.h"
+#include "core/TempFiles.h"
 #include "reports/EnviProbabilityMaps.h"
 #include "reports/ParticleOutlines.h"
 #include "reports/SizeClasses.h"
@@ -118,8 +118,7 @@ bool ReplacedAsAUnit(const std::string& target, const std::set<std::string>& nam
   if (!fs::exists(st)) return true;
   if (!fs::is_directory(st)) return false;
   for (fs::directory_iterator d(target, ec), end; !ec && d != end; d.increment(ec))
-    if (!names.count(d->path().filename().string()) || !d->is_regular_file(ec) ||
-        d->is_symlink(ec))
+    if (!names.count(d->path().filename().string()) || !d->is_regular_file(ec) || d->is_symlink(ec))
       return false;
   return !ec;
 }
@@ -161,8 +160,8 @@ class BuildFolder {
   ~BuildFolder() {
     std::error_code ec;
     // Once a journal names it, the folder is the journal's to put in place.
-    if (!placed_ && !std::filesystem::exists(
-                        std::filesystem::symlink_status(CommitJournalName(target_), ec)))
+    if (!placed_ &&
+        !std::filesystem::exists(std::filesystem::symlink_status(CommitJournalName(target_), ec)))
       std::filesystem::remove_all(path_, ec);
   }
   BuildFolder(const BuildFolder&) = delete;

@@ -213,8 +213,8 @@ TEST_F(KilledCommands, ReportFolderIsTheOldOrTheNewWhole) {
   ASSERT_EQ(Run({"report", "--project", "s/p.ini", "--out", "rep"}), 0) << Err();
   const auto oldReport = FolderFiles(work + "/rep");
   Keep("old");
-  const std::vector<std::string> fresh = {"report", "--project", "s/p.ini", "--out", "rep",
-                                          "--size-edges", "10,50"};
+  const std::vector<std::string> fresh = {"report", "--project",    "s/p.ini", "--out",
+                                          "rep",    "--size-edges", "10,50"};
   ASSERT_EQ(Run(fresh), 0) << Err();
   const auto newReport = FolderFiles(work + "/rep");
   ASSERT_NE(oldReport, newReport);
@@ -225,32 +225,31 @@ TEST_F(KilledCommands, ReportFolderIsTheOldOrTheNewWhole) {
     std::vector<std::string> env;
     if (!exchange) env.push_back("PELORA_TEST_NO_EXCHANGE=1");
     int olds = 0, between = 0;
-    KillEverywhere(
-        fresh,
-        [&] {
-          const auto now = FolderFiles(work + "/rep");
-          olds += now == oldReport;
-          if (now == oldReport || now == newReport) return;
-          // Only between the two renames of the fallback: no folder, the journal, and
-          // both folders whole under their temporary names.
-          EXPECT_FALSE(exchange);
-          EXPECT_TRUE(now.empty());
-          EXPECT_TRUE(fs::exists(work + "/rep.commit"));
-          bool oldKept = false, newKept = false;
-          for (const auto& e : fs::directory_iterator(work)) {
-            if (e.path().extension() != ".part" || !e.is_directory()) continue;
-            const auto kept = FolderFiles(e.path().string());
-            oldKept = oldKept || kept == oldReport;
-            newKept = newKept || kept == newReport;
-          }
-          EXPECT_TRUE(oldKept && newKept);
-          ++between;
-          // The next report finishes the replacement, then puts its own in place.
-          ASSERT_EQ(Run({"report", "--project", "s/p.ini", "--out", "rep"}), 0) << Err();
-          EXPECT_EQ(FolderFiles(work + "/rep"), oldReport);
-          EXPECT_EQ(Temporaries(), 0);
-        },
-        env, {"rename"});  // every write goes into the folder not yet in place
+    KillEverywhere(fresh,
+                   [&] {
+                     const auto now = FolderFiles(work + "/rep");
+                     olds += now == oldReport;
+                     if (now == oldReport || now == newReport) return;
+                     // Only between the two renames of the fallback: no folder, the journal, and
+                     // both folders whole under their temporary names.
+                     EXPECT_FALSE(exchange);
+                     EXPECT_TRUE(now.empty());
+                     EXPECT_TRUE(fs::exists(work + "/rep.commit"));
+                     bool oldKept = false, newKept = false;
+                     for (const auto& e : fs::directory_iterator(work)) {
+                       if (e.path().extension() != ".part" || !e.is_directory()) continue;
+                       const auto kept = FolderFiles(e.path().string());
+                       oldKept = oldKept || kept == oldReport;
+                       newKept = newKept || kept == newReport;
+                     }
+                     EXPECT_TRUE(oldKept && newKept);
+                     ++between;
+                     // The next report finishes the replacement, then puts its own in place.
+                     ASSERT_EQ(Run({"report", "--project", "s/p.ini", "--out", "rep"}), 0) << Err();
+                     EXPECT_EQ(FolderFiles(work + "/rep"), oldReport);
+                     EXPECT_EQ(Temporaries(), 0);
+                   },
+                   env, {"rename"});  // every write goes into the folder not yet in place
     EXPECT_GT(olds, 0);
     EXPECT_EQ(between > 0, !exchange);
   }

@@ -64,8 +64,7 @@ class OutsideFiles : public ::testing::Test {
 // A journal placed beside the record a command commits: folder j, record r (whole paths).
 struct HostileJournal {
   const char* Name;
-  std::function<void(const std::string& j, const std::string& r, const std::string& outside)>
-      Place;
+  std::function<void(const std::string& j, const std::string& r, const std::string& outside)> Place;
 };
 
 void Journal(const std::string& r, const std::string& text) {
@@ -79,7 +78,9 @@ const std::vector<HostileJournal> kJournals = {
        Journal(r, j + "/evil.txt\n" + o + "/victim.txt\n");
      }},
     {"an outside file moved in",
-     [](auto j, auto r, auto o) { Journal(r, "move " + o + "/victim.txt\n" + j + "/stolen.txt\n"); }},
+     [](auto j, auto r, auto o) {
+       Journal(r, "move " + o + "/victim.txt\n" + j + "/stolen.txt\n");
+     }},
     {"a path through ..",
      [](auto j, auto r, auto o) {
        const std::string up = j + "/" + fs::relative(o, j).string();
@@ -105,8 +106,7 @@ const std::vector<HostileJournal> kJournals = {
     {"a symlinked journal",
      [](auto j, auto r, auto o) {
        WriteBytes(j + "/" + fs::path(r).filename().string() + ".1.0-0.h.part", "evil");
-       WriteBytes(o + "/journal.txt",
-                  "pelora commit\n" + r + ".1.0-0.h.part\n" + r + "\n");
+       WriteBytes(o + "/journal.txt", "pelora commit\n" + r + ".1.0-0.h.part\n" + r + "\n");
        fs::create_symlink(o + "/journal.txt", r + ".commit");
      }},
     {"a journal that is a folder",

@@ -151,8 +151,9 @@ TEST(FileCommit, AnotherFolderOnlyWhereTheCallerNamesIt) {
   // A journal's moves stay in its own folder, whatever other folder the caller allows.
   WriteBytes(CommitJournalName(record),
              "pelora commit\nmove " + dir / "b/qProb0.prp" + "\n" + dir / "b/q.prp" + "\n");
-  EXPECT_NE(ErrorOf([&] { FinishInterruptedCommit(record, {dir.Path() + "b"}); }).find("p.ini.commit"),
-            std::string::npos);
+  EXPECT_NE(
+      ErrorOf([&] { FinishInterruptedCommit(record, {dir.Path() + "b"}); }).find("p.ini.commit"),
+      std::string::npos);
   EXPECT_TRUE(fs::exists(dir / "b/qProb0.prp"));
 }
 

@@ -11,7 +11,6 @@
 // definitions take the place of the core library's empty ones.
 namespace pelora {
 
-
 namespace {
 
 struct KillAt {
