@@ -111,8 +111,6 @@ std::set<std::string> ReportFileNames(const std::vector<HtmlFigure>& figures) {
 // other files: there the report's files are committed among them.
 bool ReplacedAsAUnit(const std::string& target, const std::set<std::string>& names) {
   namespace fs = std::filesystem;
-  const fs::path name = fs::path(target).filename();
-  if (name.empty() || name == "." || name == "..") return false;
   std::error_code ec;
   const fs::file_status st = fs::symlink_status(target, ec);
   if (!fs::exists(st)) return true;
@@ -184,8 +182,11 @@ std::vector<std::string> WriteSampleReport(Workspace& ws, const SampleReport& re
   while (target.size() > 1 && target.back() == '/') target.pop_back();
   const std::string dir = folder.empty() || folder.back() == '/' ? folder : folder + "/";
   std::vector<std::string> names;
-  FinishInterruptedFolderSwap(target);
-  if (!target.empty() && ReplacedAsAUnit(target, ReportFileNames(figures))) {
+  // Only a folder of its own name can take another's place: never "." or "..".
+  const std::filesystem::path name = std::filesystem::path(target).filename();
+  const bool named = !name.empty() && name != "." && name != "..";
+  if (named) FinishInterruptedFolderSwap(target);
+  if (named && ReplacedAsAUnit(target, ReportFileNames(figures))) {
     // Built whole beside the target, then put in its place in one step.
     RemoveStaleTemporaries(target);
     const std::string build = TemporaryNameFor(target);
