@@ -49,7 +49,7 @@ void CommitUnderAnalysisNames(Workspace& ws) {
   bool any = false;
   for (const std::string& t : ws.StagedProbFiles) any = any || !t.empty();
   if (!any) return;
-  FileCommit commit(AnalysisNamesRecord(ws));
+  FileCommit commit(AnalysisNamesRecord(ws), ProbFileFolders(ws));
   for (std::size_t b = 0; b < ws.StagedProbFiles.size(); ++b)
     if (!ws.StagedProbFiles[b].empty()) commit.Adopt(ws.StagedProbFiles[b], ws.ProbFiles[b]);
   ws.StagedProbFiles.clear();  // the commit owns them now
@@ -141,7 +141,8 @@ AnalysisResult AnalyzeForProbabilityBitBtnClick(Workspace& ws, Host& host,
   // temporaries could be taken for stale ones; then the stale ones of every
   // reference's file go.
   const bool saving = !ws.ProjectFileName.empty() && request.SaveProject;
-  FinishInterruptedCommit(saving ? ws.ProjectFileName : AnalysisNamesRecord(ws));
+  FinishInterruptedCommit(saving ? ws.ProjectFileName : AnalysisNamesRecord(ws),
+                          ProbFileFolders(ws));
   auto targetOf = [&](std::uint32_t b) {
     return saving ? ProjectProbFileName(ws.ProbFiles[b], ws.ProjectFileName, b) : ws.ProbFiles[b];
   };

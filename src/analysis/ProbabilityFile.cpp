@@ -7,6 +7,7 @@
 
 #include "core/BinaryIO.h"
 #include "core/Checks.h"
+#include "core/FolderBounds.h"
 #include "core/Paths.h"
 
 namespace pelora {
@@ -19,6 +20,24 @@ std::string ProbFileName(const Workspace& ws, std::uint32_t refIndex) {
 std::string ProjectProbFileName(const std::string& currentPath, const std::string& projectFile,
                                 std::uint32_t refIndex) {
   return FolderOf(currentPath) + StemOf(projectFile) + "Prob" + std::to_string(refIndex) + ".prp";
+}
+
+std::vector<std::string> ProbFileFolders(const Workspace& ws) {
+  std::vector<std::string> folders;
+  if (!ws.FPAtiles.empty()) folders.push_back(FolderOf(ws.FPAtiles.front().FPAfileName));
+  if (!ws.NewTileDirectory.empty()) folders.push_back(ws.NewTileDirectory);
+  return folders;
+}
+
+void CheckProbFileFolder(const Workspace& ws, const std::string& probFile) {
+  std::vector<std::string> folders = ProbFileFolders(ws);
+  std::string namedBy = ws.FPAtiles.empty() ? std::string() : ws.FPAtiles.front().FPAfileName;
+  if (!ws.ProjectFileName.empty()) {
+    folders.push_back(FolderOf(ws.ProjectFileName));
+    namedBy = ws.ProjectFileName;
+  }
+  CheckWrittenWithin(probFile, namedBy, folders,
+                     "the project's own, its tiles' and the tile folder given");
 }
 
 std::size_t ProbRecordBytes(int fpaSize) {

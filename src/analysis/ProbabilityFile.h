@@ -19,6 +19,14 @@ std::string ProjectProbFileName(const std::string& currentPath, const std::strin
                                 std::uint32_t refIndex);
 std::size_t ProbRecordBytes(int fpaSize);
 
+// The folders beside the project's own where its probability files may be written:
+// the first tile's, where the analysis puts them, and the one the user pointed the
+// tiles to when they had moved. Any other folder a project names is not written to.
+std::vector<std::string> ProbFileFolders(const Workspace& ws);
+// IoError naming the file and the project (or the first tile, without a project)
+// when a probability file lies in none of the project's folders.
+void CheckProbFileFolder(const Workspace& ws, const std::string& probFile);
+
 // Byte image of one entry and its reverse (52 bytes, little-endian).
 void EncodeProbability(const ProbabilityType& p, std::uint8_t* out);
 ProbabilityType DecodeProbability(const std::uint8_t* in);

@@ -9,6 +9,7 @@
 #include "core/BinaryIO.h"
 #include "core/DefaultsFile.h"
 #include "core/FileCommit.h"
+#include "core/Paths.h"
 #include "core/TempFiles.h"
 
 namespace pelora {
@@ -39,7 +40,9 @@ void CommitStagedAlone(Workspace& ws) {
   for (std::size_t p = 0; p < ws.StagedProbFiles.size(); ++p)
     if (!ws.StagedProbFiles[p].empty()) record = ws.ProbFiles[p];
   if (record.empty()) return;
-  FileCommit commit(record);
+  std::vector<std::string> folders = ProbFileFolders(ws);
+  if (!ws.ProjectFileName.empty()) folders.push_back(FolderOf(ws.ProjectFileName));
+  FileCommit commit(record, folders);
   for (std::size_t p = 0; p < ws.StagedProbFiles.size(); ++p)
     if (!ws.StagedProbFiles[p].empty()) commit.Adopt(ws.StagedProbFiles[p], ws.ProbFiles[p]);
   ws.StagedProbFiles.clear();  // the commit owns them now
@@ -59,6 +62,7 @@ void RewriteMeanProb(Workspace& ws, Host& host) {
       throw RangeError("reference " + std::to_string(p) + " has no probability file (" +
                        std::to_string(ws.ProbFiles.size()) + " files known)");
     const std::string& name = ws.ProbFiles[p];
+    CheckProbFileFolder(ws, name);
     if (!FileExists(name)) throw IoError(FileMessage(name, "probability file does not exist"));
     std::vector<std::uint8_t> bytes = ReadWholeFile(name);
     if (bytes.size() < tiles * record)
@@ -94,7 +98,7 @@ bool PearsonCorrBitBtnClick(Workspace& ws, Host& host, const WeightsGrid& grid,
   // project with the old scores or the new one with the new scores.
   const auto oldWeights = ws.ProbWeights;
   DiscardStaged staged(ws);
-  if (!ws.ProjectFileName.empty()) FinishInterruptedCommit(ws.ProjectFileName);
+  if (!ws.ProjectFileName.empty()) FinishInterruptedCommit(ws.ProjectFileName, ProbFileFolders(ws));
   host.SetBusy(true);
   CheckwRangeActive(ws, grid);
   RewriteMeanProb(ws, host);

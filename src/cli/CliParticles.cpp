@@ -7,6 +7,7 @@
 #include "cli/CliGroundTruth.h"
 #include "cli/FiguresModule.h"
 #include "core/FileCommit.h"
+#include "core/Paths.h"
 #include "core/TextFile.h"
 #include "particles/MapCells.h"
 #include "particles/ParticleFile.h"
@@ -75,7 +76,10 @@ void WriteParticleOutputs(const Workspace& ws, const ParticleOutputs& out) {
   for (const std::string* f : {&out.Csv, &out.Pixels, &out.Pmp, &out.Png})
     if (!f->empty()) written.push_back(*f);
   if (!written.empty()) {
-    FileCommit commit(written.back());
+    // Each output lies where the command line put it.
+    std::vector<std::string> folders;
+    for (const std::string& f : written) folders.push_back(FolderOf(f));
+    FileCommit commit(written.back(), folders);
     if (!out.Csv.empty())
       commit.Write(out.Csv, Utf8ToCp1252(ParticleReportText(ws, out.AllParticles)));
     if (!out.Pixels.empty()) commit.Write(out.Pixels, Utf8ToCp1252(ParticlePixelsText(ws)));

@@ -12,9 +12,19 @@
 // on the folder), so a reader never finishes a commit that is still running. The
 // files replaced are freed as RetiredFiles.h says, off the caller's path where it can.
 //
+// A journal lies beside its record, and a journal may lie in a shared folder that
+// someone else wrote: it is obeyed only as it could have come from a commit, so
+// every file it names lies in the journal's own folder (or one the caller names),
+// every temporary is this program's temporary of its target, every move keeps its
+// file's folder and kind, and the journal is a plain file. Anything else stops the
+// recovery before its first rename, with an error naming the journal. A commit
+// writes nothing outside those folders either.
+//
 //   <record>.commit:
 //     pelora commit
 //     <temporary>      (then the target it becomes; one pair of lines per file)
+//     <target>
+//     move <from>      (an existing file that takes a new name)
 //     <target>
 #include <cstdint>
 #include <string>
@@ -26,12 +36,16 @@ class FileCommit {
  public:
   // Finishes an interrupted commit of the same record first.
   explicit FileCommit(std::string record);
+  // A commit that may also put files into `alsoIn` (folders the user gave, or those
+  // of the files that named the record); the record's own folder always counts.
+  FileCommit(std::string record, std::vector<std::string> alsoIn);
   // A commit that was not made removes its temporaries.
   ~FileCommit();
   FileCommit(const FileCommit&) = delete;
   FileCommit& operator=(const FileCommit&) = delete;
 
-  // The new content of target, written now under a temporary name.
+  // The new content of target, written now under a temporary name. Each of these
+  // throws IoError naming the file and the record for a file outside the folders.
   void Write(const std::string& target, const void* data, std::size_t size);
   void Write(const std::string& target, const std::vector<std::uint8_t>& bytes) {
     Write(target, bytes.data(), bytes.size());
@@ -42,6 +56,8 @@ class FileCommit {
   // A temporary the caller wrote itself (named by TemporaryNameFor) that becomes target.
   void Adopt(const std::string& temporary, const std::string& target);
   // An existing file that takes a new name with the others; skipped when it is gone by then.
+  // Outside the record's folder it takes the new name through a second link, so that the
+  // journal holds a temporary there, never a move.
   void Move(const std::string& from, const std::string& to);
 
   // The renames, the record last. IoError naming the file and the reason; a target
@@ -53,7 +69,10 @@ class FileCommit {
     std::string From, To;
     bool Temporary;
   };
+  void CheckWithin(const std::string& path) const;
+
   std::string record_;
+  std::vector<std::string> folders_;
   std::vector<Step> steps_;
   bool handedOver_ = false;  // committed, or left to the journal
 };
@@ -63,7 +82,9 @@ std::string CommitJournalName(const std::string& record);
 
 // Makes the renames that the journal of record still lists, after a run was killed
 // in the middle of its commit; nothing when there is no journal. IoError naming the
-// record when that cannot be done.
-void FinishInterruptedCommit(const std::string& record);
+// record when that cannot be done, naming the journal when it is not one a commit
+// of record (with `alsoIn`) could have written; then nothing is renamed.
+void FinishInterruptedCommit(const std::string& record,
+                             const std::vector<std::string>& alsoIn = {});
 
 }  // namespace pelora

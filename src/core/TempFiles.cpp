@@ -18,6 +18,7 @@
 #include <set>
 
 #include "core/Errors.h"
+#include "core/TestHooks.h"
 
 namespace fs = std::filesystem;
 
@@ -82,44 +83,9 @@ bool Alive(long pid) {
   return pid == getpid() || kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
-// ---- the test hook ----
-
-struct KillAt {
-  std::string Kind;
-  long N = 0;
-};
-
-const KillAt& KillSetting() {
-  static const KillAt setting = [] {
-    KillAt k;
-    const char* v = std::getenv("PELORA_TEST_KILL_AT");
-    if (!v) return k;
-    const std::string s = v;
-    const std::size_t colon = s.find(':');
-    if (colon == std::string::npos) return k;
-    k.Kind = s.substr(0, colon);
-    k.N = std::atol(s.c_str() + colon + 1);
-    return k;
-  }();
-  return setting;
-}
-
-bool KillHere(const char* kind) {
-  const KillAt& k = KillSetting();
-  if (k.N <= 0 || k.Kind != kind) return false;
-  static std::atomic<long> writes{0}, renames{0};
-  std::atomic<long>& count = k.Kind == "write" ? writes : renames;
-  return ++count == k.N;
-}
-
-[[noreturn]] void Die() {
-  ::kill(getpid(), SIGKILL);
-  std::abort();
-}
-
 void WriteAll(int fd, const void* data, std::size_t size, const std::string& shown) {
   const auto* p = static_cast<const char*>(data);
-  const bool die = KillHere("write");
+  const bool die = WantsKillMidWriteForTest();
   std::size_t left = die ? size / 2 : size;
   while (left > 0) {
     const ssize_t n = ::write(fd, p, left);
@@ -132,7 +98,7 @@ void WriteAll(int fd, const void* data, std::size_t size, const std::string& sho
     p += n;
     left -= static_cast<std::size_t>(n);
   }
-  if (die) Die();
+  if (die) KillForTest();
   // Putting a file in place over an older one makes the file system write it out
   // first (so that a crash cannot leave it empty), and the commit would wait for that
   // at each rename. Started now, the writing runs while the rest of the result is made.
@@ -144,6 +110,14 @@ void WriteAll(int fd, const void* data, std::size_t size, const std::string& sho
 
 std::string TemporaryNameFor(const std::string& target) {
   return target + "." + std::to_string(getpid()) + "." + NextToken() + "." + ThisHost() + kSuffix;
+}
+
+bool IsTemporaryNameOf(const std::string& name, const std::string& target) {
+  const auto owner = ParseTemporary(name, target);
+  if (!owner || owner->Host.empty()) return false;
+  for (char c : owner->Host)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-') return false;
+  return true;
 }
 
 void RemoveStaleTemporaries(const std::string& target) {
@@ -168,7 +142,12 @@ void RemoveStaleTemporaries(const std::string& target) {
   for (auto n = it->second.begin(); n != it->second.end();) {
     const auto owner = ParseTemporary(*n, stem);
     if (owner && owner->Host == ThisHost() && !Alive(owner->Pid)) {
-      fs::remove(folder / *n, ec);
+      // A folder too: a report is built whole under a temporary name before it is put
+      // in place (a symlink goes as a link, whatever it leads to).
+      if (fs::is_directory(fs::symlink_status(folder / *n, ec)))
+        fs::remove_all(folder / *n, ec);
+      else
+        fs::remove(folder / *n, ec);
       n = it->second.erase(n);
     } else {
       ++n;
@@ -200,7 +179,7 @@ void AppendToFile(const std::string& path, const void* data, std::size_t size, b
 }
 
 void RenameFile(const std::string& from, const std::string& to, const std::string& shown) {
-  if (KillHere("rename")) Die();
+  KillBeforeRenameForTest();
   if (std::rename(from.c_str(), to.c_str()) != 0)
     throw IoError(FileMessage(shown, "could not be put in place: " + Reason(errno)));
 }

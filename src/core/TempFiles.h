@@ -14,8 +14,13 @@ namespace pelora {
 // token + "." + host + ".part".
 std::string TemporaryNameFor(const std::string& target);
 
+// Whether the file name `name` has the form TemporaryNameFor gives the file name
+// `target` (any run, any machine).
+bool IsTemporaryNameOf(const std::string& name, const std::string& target);
+
 // Removes the temporaries of target left by runs of this machine that no longer
-// live. A live run's temporaries, and another machine's, stay. Each folder is looked
+// live (a temporary folder with all it holds). A live run's temporaries, and another
+// machine's, stay. Each folder is looked
 // through once per process: a run that died stays dead.
 void RemoveStaleTemporaries(const std::string& target);
 
@@ -29,9 +34,8 @@ void AppendToFile(const std::string& path, const void* data, std::size_t size, b
 // One rename(2): to is replaced in one step. IoError naming `shown` and the reason.
 void RenameFile(const std::string& from, const std::string& to, const std::string& shown);
 
-// Test hook, nothing else: with PELORA_TEST_KILL_AT=rename:N (or write:N) in the
-// environment, the three functions above kill the process with SIGKILL just before
-// its Nth rename (or half way through its Nth write), so that tests can stop a
-// command at every step of its work.
+// In a build with the test hooks (TestHooks.h), PELORA_TEST_KILL_AT stops the
+// three functions above just before their Nth rename or half way through their Nth
+// write, so that tests can stop a command at every step of its work.
 
 }  // namespace pelora

@@ -168,7 +168,7 @@ void WriteProjectToIniFile(Workspace& ws, Host& host, SaveOrigin, const std::str
   // its files. New contents that wait under temporary names (an analysis, new
   // scores) take their project names in every mode.
   const std::uint8_t mode = ws.SaveProjectMode;
-  FileCommit commit(projectFile);
+  FileCommit commit(projectFile, ProbFileFolders(ws));
   std::vector<std::string> unchecked;  // SaveAsNew: stale files of the new names
   for (std::uint32_t i = 0; i < ws.RefSpectraCount; ++i) {
     const std::string staged = Staged(ws, i);

@@ -1,5 +1,7 @@
 #include "project/ProjectLoad.h"
 
+#include <filesystem>
+
 #include "core/BinaryIO.h"
 #include "core/FileCommit.h"
 #include "core/LongOperation.h"
@@ -14,6 +16,29 @@
 
 namespace pelora {
 
+namespace {
+
+// The folders a commit of this project writes to beside the project's own, as the
+// project on disk (old or new: both name the same tiles) and the user's tile folder
+// say. Looked up only when a journal waits, since reading the project costs a pass.
+std::vector<std::string> CommitFoldersOf(const std::string& projectFile, const Workspace& ws) {
+  std::error_code ec;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(CommitJournalName(projectFile), ec)))
+    return {};
+  std::vector<std::string> folders;
+  if (!ws.NewTileDirectory.empty()) folders.push_back(ws.NewTileDirectory);
+  try {
+    const auto tiles =
+        ReadProjectFile(projectFile, ws.Settings, ws.Format.DecimalSeparator).FPAtiles;
+    if (!tiles.empty()) folders.push_back(FolderOf(tiles.front().FPAfileName));
+  } catch (const Error&) {
+    // An unreadable project (or none yet): the journal may name only its own folder.
+  }
+  return folders;
+}
+
+}  // namespace
+
 ProjectLoadResult LoadProject(Workspace& ws, Host& host, const std::string& projectFile,
                               MosaicLoadNeeds needs) {
   ProjectLoadResult result;
@@ -21,7 +46,7 @@ ProjectLoadResult LoadProject(Workspace& ws, Host& host, const std::string& proj
   host.ProcessEvents();
   // A save of this project that a killed run left half done is finished first, so the
   // load sees the new project with its files, never the old project with some new files.
-  FinishInterruptedCommit(projectFile);
+  FinishInterruptedCommit(projectFile, CommitFoldersOf(projectFile, ws));
   const ProjectData data = ReadProjectFile(projectFile, ws.Settings, ws.Format.DecimalSeparator);
   // From here on the workspace holds part of this project. A load that stops half
   // way leaves no project active and no probability files listed, so that no later

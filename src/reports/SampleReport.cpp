@@ -2,13 +2,16 @@
 
 #include <cmath>
 #include <filesystem>
+#include <set>
 
 #include "core/BinaryIO.h"
 #include "core/Errors.h"
 #include "core/FileCommit.h"
+#include "core/FolderSwap.h"
 #include "core/NumberFormat.h"
 #include "core/Paths.h"
 #include "core/ReportSettings.h"
+#include "core/TempFiles.h"
 #include "reports/EnviProbabilityMaps.h"
 #include "reports/ParticleOutlines.h"
 #include "reports/SizeClasses.h"
@@ -87,21 +90,48 @@ HtmlReportInput HtmlInputOf(const SampleReport& report, const std::string& versi
   return in;
 }
 
-std::vector<std::string> WriteSampleReport(Workspace& ws, const SampleReport& report,
-                                           const std::string& folder, const std::string& version,
-                                           const std::vector<HtmlFigure>& figures) {
+namespace {
+
+// The names a report of these figures holds.
+std::set<std::string> ReportFileNames(const std::vector<HtmlFigure>& figures) {
+  std::set<std::string> names = {report_file::SummaryCsv,
+                                 report_file::SummaryJson,
+                                 report_file::ParticlesCsv,
+                                 report_file::Outlines,
+                                 std::string(report_file::ProbabilityMaps) + ".dat",
+                                 std::string(report_file::ProbabilityMaps) + ".hdr",
+                                 report_file::Page};
+  for (const HtmlFigure& f : figures)
+    if (!f.Bytes.empty()) names.insert(FileNameOf(f.File));
+  return names;
+}
+
+// A folder that is missing, or holds nothing but the plain files of a report, is
+// replaced as a whole. Any other folder (the sample's own, the current one) keeps its
+// other files: there the report's files are committed among them.
+bool ReplacedAsAUnit(const std::string& target, const std::set<std::string>& names) {
+  namespace fs = std::filesystem;
   std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  if (ec) throw IoError(FileMessage(folder, "the report folder cannot be made: " + ec.message()));
-  const std::string dir = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+  const fs::file_status st = fs::symlink_status(target, ec);
+  if (!fs::exists(st)) return true;
+  if (!fs::is_directory(st)) return false;
+  for (fs::directory_iterator d(target, ec), end; !ec && d != end; d.increment(ec))
+    if (!names.count(d->path().filename().string()) || !d->is_regular_file(ec) || d->is_symlink(ec))
+      return false;
+  return !ec;
+}
+
+// The report's files in dir (which ends with '/') as one commit; their names.
+std::vector<std::string> CommitReportFiles(Workspace& ws, const SampleReport& report,
+                                           const std::string& dir, const std::string& html,
+                                           const std::string& version,
+                                           const std::vector<HtmlFigure>& figures) {
   const std::string page = dir + report_file::Page;
-  // The page is made first: a figure that cannot be read stops the report before any file.
-  const std::string html = HtmlReportPage(HtmlInputOf(report, version, figures));
   FileCommit commit(page);
   std::vector<std::string> written;
   auto write = [&](const std::string& name, const std::string& text) {
     commit.Write(dir + name, text);
-    written.push_back(dir + name);
+    written.push_back(name);
   };
   write(report_file::SummaryCsv, TidyCsv(report.Rows));
   write(report_file::SummaryJson,
@@ -112,11 +142,72 @@ std::vector<std::string> WriteSampleReport(Workspace& ws, const SampleReport& re
   write(report_file::Outlines, ParticlesGeoJson(ws, report.Particles));
   for (const std::string& f :
        WriteProbabilityMapsEnvi(ws, commit, dir + report_file::ProbabilityMaps))
-    written.push_back(f);
+    written.push_back(FileNameOf(f));
   for (const HtmlFigure& f : figures)
     if (!f.Bytes.empty()) write(FileNameOf(f.File), f.Bytes);
   write(report_file::Page, html);
   commit.Commit();
+  return written;
+}
+
+// Removes the folder a report was being built in unless it was put in place.
+class BuildFolder {
+ public:
+  BuildFolder(std::string path, std::string target)
+      : path_(std::move(path)), target_(std::move(target)) {}
+  ~BuildFolder() {
+    std::error_code ec;
+    // Once a journal names it, the folder is the journal's to put in place.
+    if (!placed_ &&
+        !std::filesystem::exists(std::filesystem::symlink_status(CommitJournalName(target_), ec)))
+      std::filesystem::remove_all(path_, ec);
+  }
+  BuildFolder(const BuildFolder&) = delete;
+  BuildFolder& operator=(const BuildFolder&) = delete;
+  void Placed() { placed_ = true; }
+
+ private:
+  std::string path_, target_;
+  bool placed_ = false;
+};
+
+}  // namespace
+
+std::vector<std::string> WriteSampleReport(Workspace& ws, const SampleReport& report,
+                                           const std::string& folder, const std::string& version,
+                                           const std::vector<HtmlFigure>& figures) {
+  // The page is made first: a figure that cannot be read stops the report before any file.
+  const std::string html = HtmlReportPage(HtmlInputOf(report, version, figures));
+  std::string target = folder;
+  while (target.size() > 1 && target.back() == '/') target.pop_back();
+  const std::string dir = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+  std::vector<std::string> names;
+  // Only a folder of its own name can take another's place: never "." or "..".
+  const std::filesystem::path name = std::filesystem::path(target).filename();
+  const bool named = !name.empty() && name != "." && name != "..";
+  if (named) FinishInterruptedFolderSwap(target);
+  if (named && ReplacedAsAUnit(target, ReportFileNames(figures))) {
+    // Built whole beside the target, then put in its place in one step.
+    RemoveStaleTemporaries(target);
+    const std::string build = TemporaryNameFor(target);
+    std::error_code ec;
+    const std::string parent = std::filesystem::path(target).parent_path().string();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    if (!std::filesystem::create_directory(build, ec) || ec)
+      throw IoError(FileMessage(folder, "the report folder cannot be made: " +
+                                            (ec ? ec.message() : std::string("it exists"))));
+    BuildFolder building(build, target);
+    names = CommitReportFiles(ws, report, build + "/", html, version, figures);
+    PutFolderInPlace(build, target);
+    building.Placed();
+  } else {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) throw IoError(FileMessage(folder, "the report folder cannot be made: " + ec.message()));
+    names = CommitReportFiles(ws, report, dir, html, version, figures);
+  }
+  std::vector<std::string> written;
+  for (const std::string& n : names) written.push_back(dir + n);
   return written;
 }
 

@@ -65,7 +65,9 @@ HtmlReportInput HtmlInputOf(const SampleReport& report, const std::string& versi
 
 // Writes every file of report_file into folder (created when missing) as one commit: all are
 // complete under temporary names before the first takes its place, so a failure or a kill
-// leaves the earlier report or this one, never a mix. ws is the sample's workspace (its
+// leaves the earlier report or this one, never a mix. A folder that is missing or holds only
+// a report's files is built whole beside itself and put in place in one step (FolderSwap.h),
+// so that a reader of the folder never meets a mix either. ws is the sample's workspace (its
 // probability files are read for the ENVI image). A figure given with its Bytes is written
 // into the folder under its file name, in the same commit, before the page. Returns the files
 // written, in order.

@@ -1,6 +1,6 @@
 #pragma once
 // pelora-cli started as a child process: several side by side, or with the test hook
-// in its environment.
+// in its environment (pelora-cli-test, the same program with the hooks, where built).
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,7 +17,7 @@ namespace pelora::test {
 inline pid_t StartCli(const std::string& folder, const std::vector<std::string>& args,
                       const std::string& out, const std::string& err,
                       const std::vector<std::string>& env = {}) {
-  std::vector<std::string> argStore = {PELORA_CLI};
+  std::vector<std::string> argStore = {PELORA_TEST_CLI};
   argStore.insert(argStore.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (auto& a : argStore) argv.push_back(a.data());

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,7 @@ class KilledCommands : public ::testing::Test {
   std::string work;
 
   void SetUp() override {
+    if (!PELORA_TEST_HOOKS_BUILT) GTEST_SKIP() << "built without PELORA_TEST_HOOKS";
     work = dir / "w";
     fs::create_directories(work);
     ASSERT_EQ(Run({"demo-data", "--tiles", "2x1", "--fpa", "16", "--bands", "120", "s"}), 0);
@@ -71,13 +73,17 @@ class KilledCommands : public ::testing::Test {
   // its Nth write, for every N until a run ends by itself; each time `check` judges
   // what the kill left. Returns how many runs were killed.
   template <typename Check>
-  int KillEverywhere(const std::vector<std::string>& command, Check check) {
+  int KillEverywhere(const std::vector<std::string>& command, Check check,
+                     const std::vector<std::string>& env = {},
+                     const std::vector<std::string>& kinds = {"rename", "write"}) {
     int killed = 0;
-    for (const std::string kind : {"rename", "write"}) {
+    for (const std::string& kind : kinds) {
       for (int n = 1;; ++n) {
         SCOPED_TRACE(kind + ":" + std::to_string(n));
         BringBack("old");
-        const int rc = Run(command, {"PELORA_TEST_KILL_AT=" + kind + ":" + std::to_string(n)});
+        std::vector<std::string> all = env;
+        all.push_back("PELORA_TEST_KILL_AT=" + kind + ":" + std::to_string(n));
+        const int rc = Run(command, all);
         if (rc == 0) break;
         EXPECT_EQ(rc, kKilled) << Err();
         if (rc != kKilled || n > 400) return killed;  // a failure, or no end in sight
@@ -188,6 +194,65 @@ TEST_F(KilledCommands, DetectOutputsAreTheOldSetOrTheNewSet) {
     news += now == newSet;
   });
   EXPECT_GT(olds, 0);
+}
+
+// Every file of a folder by name; empty when there is no such folder.
+std::map<std::string, std::string> FolderFiles(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(folder, ec))
+    files[e.path().filename().string()] = ReadBytes(e.path().string());
+  return files;
+}
+
+// A reader of the report folder finds the old report or the new one, whole, at every
+// kill; where the file system cannot exchange the two folders, a kill between its two
+// renames leaves both whole beside the journal, and the next report puts the new one in.
+TEST_F(KilledCommands, ReportFolderIsTheOldOrTheNewWhole) {
+  ASSERT_EQ(Run(Analyze({"--weights", "0,1,1,0,1,1"})), 0) << Err();
+  ASSERT_EQ(Run({"report", "--project", "s/p.ini", "--out", "rep"}), 0) << Err();
+  const auto oldReport = FolderFiles(work + "/rep");
+  Keep("old");
+  const std::vector<std::string> fresh = {"report", "--project",    "s/p.ini", "--out",
+                                          "rep",    "--size-edges", "10,50"};
+  ASSERT_EQ(Run(fresh), 0) << Err();
+  const auto newReport = FolderFiles(work + "/rep");
+  ASSERT_NE(oldReport, newReport);
+  ASSERT_GT(newReport.size(), 6u);
+
+  for (const bool exchange : {true, false}) {
+    SCOPED_TRACE(exchange ? "exchanged" : "renamed away and in");
+    std::vector<std::string> env;
+    if (!exchange) env.push_back("PELORA_TEST_NO_EXCHANGE=1");
+    int olds = 0, between = 0;
+    KillEverywhere(fresh,
+                   [&] {
+                     const auto now = FolderFiles(work + "/rep");
+                     olds += now == oldReport;
+                     if (now == oldReport || now == newReport) return;
+                     // Only between the two renames of the fallback: no folder, the journal, and
+                     // both folders whole under their temporary names.
+                     EXPECT_FALSE(exchange);
+                     EXPECT_TRUE(now.empty());
+                     EXPECT_TRUE(fs::exists(work + "/rep.commit"));
+                     bool oldKept = false, newKept = false;
+                     for (const auto& e : fs::directory_iterator(work)) {
+                       if (e.path().extension() != ".part" || !e.is_directory()) continue;
+                       const auto kept = FolderFiles(e.path().string());
+                       oldKept = oldKept || kept == oldReport;
+                       newKept = newKept || kept == newReport;
+                     }
+                     EXPECT_TRUE(oldKept && newKept);
+                     ++between;
+                     // The next report finishes the replacement, then puts its own in place.
+                     ASSERT_EQ(Run({"report", "--project", "s/p.ini", "--out", "rep"}), 0) << Err();
+                     EXPECT_EQ(FolderFiles(work + "/rep"), oldReport);
+                     EXPECT_EQ(Temporaries(), 0);
+                   },
+                   env, {"rename"});  // every write goes into the folder not yet in place
+    EXPECT_GT(olds, 0);
+    EXPECT_EQ(between > 0, !exchange);
+  }
 }
 
 }  // namespace

@@ -110,6 +110,53 @@ TEST(FileCommit, InterruptedCommitIsFinishedByTheNextReader) {
             std::string::npos);
 }
 
+// A project kept apart from its tiles commits into both folders: its journal is
+// obeyed, and its commit made, only where the caller names the second folder.
+TEST(FileCommit, AnotherFolderOnlyWhereTheCallerNamesIt) {
+  TempDir dir;
+  const std::string record = dir / "a/p.ini", prob = dir / "b/pProb0.prp";
+  for (const auto& f : {record, prob}) WriteBytes(f, "old");
+  const std::string tp = TemporaryNameFor(prob), tr = TemporaryNameFor(record);
+  WriteBytes(tp, "new");
+  WriteBytes(tr, "new");
+  WriteBytes(CommitJournalName(record),
+             "pelora commit\n" + tp + "\n" + prob + "\n" + tr + "\n" + record + "\n");
+  const std::string what = ErrorOf([&] { FinishInterruptedCommit(record); });
+  EXPECT_NE(what.find("p.ini.commit"), std::string::npos) << what;
+  EXPECT_NE(what.find(prob), std::string::npos) << what;
+  for (const auto& f : {record, prob}) EXPECT_EQ(ReadBytes(f), "old") << f;
+  FinishInterruptedCommit(record, {dir.Path() + "b"});
+  for (const auto& f : {record, prob}) EXPECT_EQ(ReadBytes(f), "new") << f;
+  EXPECT_EQ(CountTemporaries(dir.Path() + "a") + CountTemporaries(dir.Path() + "b"), 0);
+
+  {
+    FileCommit commit(record);
+    const std::string refused = ErrorOf([&] { commit.Write(prob, std::string("newer")); });
+    EXPECT_NE(refused.find("'" + prob + "'"), std::string::npos) << refused;
+    EXPECT_NE(refused.find("'" + record + "'"), std::string::npos) << refused;
+  }
+  EXPECT_EQ(CountTemporaries(dir.Path() + "b"), 0);
+  {
+    FileCommit commit(record, {dir.Path() + "b/"});
+    commit.Write(prob, std::string("newer"));
+    commit.Write(record, std::string("newer"));
+    commit.Move(prob, dir / "b/qProb0.prp");  // given its new name through a second link
+    commit.Commit();
+  }
+  EXPECT_EQ(ReadBytes(record), "newer");
+  EXPECT_EQ(ReadBytes(dir / "b/qProb0.prp"), "new");
+  EXPECT_FALSE(fs::exists(prob));
+  EXPECT_EQ(CountTemporaries(dir.Path() + "a") + CountTemporaries(dir.Path() + "b"), 0);
+
+  // A journal's moves stay in its own folder, whatever other folder the caller allows.
+  WriteBytes(CommitJournalName(record),
+             "pelora commit\nmove " + dir / "b/qProb0.prp" + "\n" + dir / "b/q.prp" + "\n");
+  EXPECT_NE(
+      ErrorOf([&] { FinishInterruptedCommit(record, {dir.Path() + "b"}); }).find("p.ini.commit"),
+      std::string::npos);
+  EXPECT_TRUE(fs::exists(dir / "b/qProb0.prp"));
+}
+
 TEST(FileCommit, AllInPlaceOrNoneAndNoTemporaryLeft) {
   TempDir dir;
   const std::string a = dir / "a.csv", record = dir / "m.png";

@@ -42,4 +42,11 @@ grep -Eq '^\./usr/lib/(.+/)?pelora/pelora-figures\.so$' "$tmp/files.txt" ||
 # Everything lands under /usr, nothing in the build machine's own folders.
 outside=$(grep -v -e '^\./$' -e '^\./usr/' "$tmp/files.txt" || true)
 [ -z "$outside" ] || fail "files outside /usr: $outside"
+# The packaged command line holds no test hook: the environment that stops the tests'
+# program at its first rename leaves it running to the end.
+dpkg-deb -x "$deb" "$tmp/root"
+PELORA_TEST_KILL_AT=rename:1 "$tmp/root/usr/bin/pelora-cli" -q --settings "$tmp/u.usd" demo-data \
+  "$tmp/demo" --tiles 1x1 --fpa 16 --bands 50 >/dev/null 2>"$tmp/err.txt" ||
+  fail "the packaged pelora-cli obeyed PELORA_TEST_KILL_AT (exit $?): $(cat "$tmp/err.txt")"
+[ -f "$tmp/demo/demo_xy_0000_0000.spe" ] || fail "the packaged pelora-cli wrote no tile"
 echo "package-test: $(basename "$deb") depends on: $depends"
