@@ -120,8 +120,8 @@ FeretDiameters HullFeret(const std::vector<GridPoint>& hull) {
 double FeretAspect(const FeretDiameters& f) {
   if (f.WidthCross <= 0 || f.WidthEdgeSq <= 0) return 0;
   // One rounding of the exact product's root: a whole ratio stays whole.
-  const long double product = static_cast<long double>(static_cast<U128>(f.MaxSq) *
-                                                       static_cast<U128>(f.WidthEdgeSq));
+  const long double product =
+      static_cast<long double>(static_cast<U128>(f.MaxSq) * static_cast<U128>(f.WidthEdgeSq));
   return static_cast<double>(std::sqrt(product) / static_cast<long double>(f.WidthCross));
 }
 
