@@ -1,5 +1,6 @@
 #include "cli/CliReports.h"
 
+#include <cstdio>
 #include <functional>
 
 #include "core/BinaryIO.h"
@@ -65,12 +66,20 @@ SampleReport ReportOfProject(const Workspace& ws, CliContext& ctx, const std::st
                              const std::string& blankProject, const std::string& blankPmp,
                              const ReportCliOptions& o, const ReportOptions& options,
                              Workspace& blankWs) {
-  return ReportOfLoadedProject(
+  SampleReport report = ReportOfLoadedProject(
       ws, sampleFile, blankProject,
       [&](Workspace& blank, const std::string& file) {
         LoadProjectWithParticles(blank, ctx, file, blankPmp, o);
       },
       options, blankWs);
+  // The counts per filter and per litre rest on the area: one that may count padding is said.
+  if (!report.Sample.AreaNote.empty())
+    std::fprintf(stderr, "pelora-cli: warning: %s: %s\n", report.ProjectFile.c_str(),
+                 report.Sample.AreaNote.c_str());
+  if (report.Blank && !report.Blank->AreaNote.empty())
+    std::fprintf(stderr, "pelora-cli: warning: %s: %s\n", report.BlankProjectFile.c_str(),
+                 report.Blank->AreaNote.c_str());
+  return report;
 }
 
 }  // namespace pelora

@@ -35,6 +35,9 @@ struct MachineDataSources {
 struct MeasuredPixels {
   int TileI = 0, TileJ = 0;    // of every tile, from its corner (Agilent tiles of 4 x 4 pixels)
   int ImageI = 0, ImageJ = 0;  // of one image cut into tiles, from the corner of tile 0, 0
+  // The machine data file says nothing of what was measured (tiles converted before it was
+  // recorded): the whole tiles count, though they may hold padding.
+  bool Unknown = false;
 };
 
 struct Workspace {

@@ -1,6 +1,7 @@
 #include "library/RefSpecLoader.h"
 
 #include <filesystem>
+#include <optional>
 
 #include "core/Checks.h"
 #include "core/Errors.h"
@@ -62,10 +63,15 @@ bool LoadRefSpecFile(Workspace& ws, Host& host, RefSpecLoadOrigin origin) {
     convMode = choice->ConvMode;
     CheckLibraryMode(rawMode, "mode of the file");
     CheckLibraryMode(convMode, "converted mode");
-  } else if (origin == RefSpecLoadOrigin::ProjectLoad) {
-    // A project reloads its library with the modes its analysis used, which the
-    // analyst may have chosen differently from the file's own line.
-    if (!ws.SpecRefRawMode.empty()) rawMode = ws.SpecRefRawMode;
+  }
+  // The file describes its own values, so its mode line wins over the mode a project recorded
+  // for them; a project's record stands only for a file that names no mode at all.
+  std::optional<std::string> overruled;
+  if (origin == RefSpecLoadOrigin::ProjectLoad) {
+    if (fileMode.empty())
+      rawMode = ws.SpecRefRawMode;
+    else if (!ws.SpecRefRawMode.empty() && ws.SpecRefRawMode != fileMode)
+      overruled = ws.SpecRefRawMode;
   }
 
   RefSpecReadOptions options;
@@ -78,6 +84,10 @@ bool LoadRefSpecFile(Workspace& ws, Host& host, RefSpecLoadOrigin origin) {
     throw RangeError(FileMessage(path, "more than 65535 material groups"));
 
   // The file is good: only now does the workspace change.
+  if (overruled)
+    host.Message(FileMessage(path, "the reference spectra are read as \"" + rawMode +
+                                       "\", the mode the file states; the project recorded \"" +
+                                       *overruled + "\" for them"));
   ws.SpecRefRawMode = rawMode;
   ws.SpecRefConvMode = convMode;
   ws.RefSpec = std::move(lib.RefSpec);

@@ -20,7 +20,7 @@ enum class RefSpecLoadOrigin {
   SingleSpectrumDx,   // "Match a single spectrum to database, .dx files"
   SingleSpectrumJcm,  // the .jcm entry keeps the modes it has
   Batch,              // the batch window's "Chose reference library"
-  ProjectLoad,        // a project brings its own modes
+  ProjectLoad,        // the file's mode over the project's record, which stands without one
 };
 
 // True for the callers that ask the analyst for the modes of the file.

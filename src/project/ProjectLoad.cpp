@@ -59,6 +59,7 @@ ProjectLoadResult LoadProject(Workspace& ws, Host& host, const std::string& proj
     // The project holds the machine data but not what was measured of each tile: that lies
     // beside the tiles, where the converter wrote it.
     ws.Measured = {};
+    ws.Measured.Unknown = true;
     if (!ws.FPAtiles.empty()) {
       const std::string machine = FolderOf(ws.FPAtiles.front().FPAfileName) + kMachineDataFileName;
       if (FileExists(machine)) LoadMeasuredPixels(ws, machine);

@@ -1,11 +1,15 @@
 #include "reports/EnviProbabilityMaps.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "analysis/ProbabilityFile.h"
 #include "core/Errors.h"
+#include "core/NumberFormat.h"
 #include "core/Paths.h"
 #include "core/TempFiles.h"
+#include "reports/SampleMetadata.h"
+#include "tiles/MachineData.h"
 
 namespace pelora {
 
@@ -14,8 +18,15 @@ EnviMapBox ActiveMapBox(const Workspace& ws) {
   return {ws.ActiveMmin * f, (ws.ActiveMmax + 1) * f, ws.ActiveNmin * f, (ws.ActiveNmax + 1) * f};
 }
 
+EnviMapPlace MapPlaceOf(const Workspace& ws, const EnviMapBox& box) {
+  // Pixel centres lie on whole multiples of the pixel size, so the image's upper-left corner
+  // is half a pixel left of its first column and above its top row (the largest y).
+  const double res = ws.FPAresolution;
+  return {(box.X0 - 0.5) * res, (box.Y1 - 0.5) * res, res};
+}
+
 std::string EnviHeaderText(int samples, int lines, const std::vector<std::string>& bandNames,
-                           const std::string& description) {
+                           const std::string& description, const EnviMapPlace& place) {
   std::string names;
   for (const std::string& n : bandNames) {
     std::string clean = n;
@@ -26,6 +37,7 @@ std::string EnviHeaderText(int samples, int lines, const std::vector<std::string
   std::string d = description;
   for (char& c : d)
     if (c == '{' || c == '}' || c == '\r' || c == '\n') c = '_';
+  const auto number = [](double v) { return FormatGeneralDigits(v, 15, '.'); };
   return "ENVI\n"
          "description = {" +
          d +
@@ -45,7 +57,29 @@ std::string EnviHeaderText(int samples, int lines, const std::vector<std::string
          "interleave = bsq\n"
          "byte order = 0\n"
          "band names = {" +
-         names + "}\n";
+         names +
+         "}\n"
+         "map info = {Arbitrary, 1, 1, " +
+         number(place.Left) + ", " + number(place.Top) + ", " + number(place.PixelSize) + ", " +
+         number(place.PixelSize) +
+         ", units=Micrometers}\n"
+         "data ignore value = " +
+         number(kEnviIgnoreValue) + "\n";
+}
+
+Map2D<std::uint8_t> MeasuredCells(const Workspace& ws) {
+  Map2D<std::uint8_t> cells(std::max(0, ws.MosaicMaxM), std::max(0, ws.MosaicMaxN), 0);
+  for (const TileType& t : ws.FPAtiles) {
+    if (!IsActiveTile(ws, t)) continue;
+    const TileExtent e = MeasuredExtentOf(ws, t);
+    for (int i = 0; i < e.I; ++i)
+      for (int j = 0; j < e.J; ++j) {
+        const long x = t.iZero + i, y = t.jZero + j;
+        if (cells.Contains(x, y) && ws.OverviewMap.Contains(x, y) && ws.OverviewMap(x, y) > 0)
+          cells(x, y) = 1;
+      }
+  }
+  return cells;
 }
 
 std::vector<std::string> WriteProbabilityMapsEnvi(Workspace& ws, FileCommit& commit,
@@ -62,13 +96,15 @@ std::vector<std::string> WriteProbabilityMapsEnvi(Workspace& ws, FileCommit& com
   const int w = box.X1 - box.X0, h = box.Y1 - box.Y0;
   std::vector<std::uint8_t> band(static_cast<std::size_t>(w) * h * 4);
   std::vector<std::string> names;
+  const Map2D<std::uint8_t> measured = MeasuredCells(ws);
   for (std::uint32_t r = 0; r < ws.RefSpec.size(); ++r) {
     if (r >= ws.RefSpecChecked.size() || !ws.RefSpecChecked[r]) continue;
     LoadProbFile(ws, r);
     std::size_t at = 0;
     for (int y = box.Y1 - 1; y >= box.Y0; --y)
       for (int x = box.X0; x < box.X1; ++x, at += 4) {
-        const float v = ws.ProbMap(x, y).meanProb;
+        // A 0 would read as "measured, and not this polymer".
+        const float v = measured(x, y) ? ws.ProbMap(x, y).meanProb : kEnviIgnoreValue;
         std::uint32_t bits;
         std::memcpy(&bits, &v, 4);
         for (int b = 0; b < 4; ++b) band[at + b] = static_cast<std::uint8_t>(bits >> (8 * b));
@@ -79,9 +115,16 @@ std::vector<std::string> WriteProbabilityMapsEnvi(Workspace& ws, FileCommit& com
   if (names.empty())
     throw Error(
         FileMessage(ws.ProjectFileName, "no reference was analysed: no probability map to write"));
-  commit.Write(header, EnviHeaderText(w, h, names,
-                                      "Pelora probability maps (meanProb) of " +
-                                          FileNameOf(ws.ProjectFileName)));
+  commit.Write(
+      header,
+      EnviHeaderText(w, h, names,
+                     "Pelora probability maps (meanProb) of " + FileNameOf(ws.ProjectFileName) +
+                         "; map x grows to the right and map y upward, in micrometres, "
+                         "map pixel (x, y) centred on (x, y) x pixel size, line 0 the "
+                         "largest y; map info's reference pixel (1, 1) is the "
+                         "upper-left corner of the first pixel; cells without a "
+                         "measurement hold the data ignore value",
+                     MapPlaceOf(ws, box)));
   return {data, header};
 }
 

@@ -3,7 +3,11 @@
 // hyperspectral tools read: a header (.hdr) and band-sequential 32-bit little-endian floats
 // (.dat), one band per analysed reference named after it, over the box of the active tiles.
 // Line 0 is the top of the map (its largest y), sample 0 its left edge (its smallest x), as
-// the maps are drawn.
+// the maps are drawn and as the particle outlines' GeoJSON lies in a GIS (y up). The header's
+// map info places the image in those µm: map pixel (x, y) is the square of side FPAresolution
+// centred on (x, y) × FPAresolution, and ENVI's reference pixel (1, 1) is the upper-left
+// corner of the first pixel. A cell that holds no measurement (no tile, a tile's padding, or
+// left out by the overview mask) holds the data ignore value.
 //
 //   ENVI
 //   samples = 128
@@ -13,6 +17,8 @@
 //   interleave = bsq
 //   byte order = 0
 //   band names = {LDPE, PP, PS}
+//   map info = {Arbitrary, 1, 1, -2.75, 701.25, 5.5, 5.5, units=Micrometers}
+//   data ignore value = -1
 #include <string>
 #include <vector>
 
@@ -26,9 +32,22 @@ struct EnviMapBox {
 };
 EnviMapBox ActiveMapBox(const Workspace& ws);
 
+// The value of the cells without a measurement: no probability is below 0.
+constexpr float kEnviIgnoreValue = -1.0f;
+
+// Where the image lies: the map coordinates in µm of the upper-left corner of its first pixel.
+struct EnviMapPlace {
+  double Left = 0, Top = 0, PixelSize = 0;
+};
+EnviMapPlace MapPlaceOf(const Workspace& ws, const EnviMapBox& box);
+
 // The header text for these band names; ',', '{' and '}' in a name become '_'.
 std::string EnviHeaderText(int samples, int lines, const std::vector<std::string>& bandNames,
-                           const std::string& description);
+                           const std::string& description, const EnviMapPlace& place);
+
+// Map pixels of the active tiles that hold a measurement the analysis took: inside the part of
+// its tile that was measured, and above 0 in the overview (the analysis's own mask).
+Map2D<std::uint8_t> MeasuredCells(const Workspace& ws);
 
 // Writes `base`.dat and `base`.hdr into the commit: every reference checked in the analysis
 // is read back from its probability file (ws.ProbMap is left holding the last one) and

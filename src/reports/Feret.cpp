@@ -12,8 +12,46 @@ std::int64_t Cross(const GridPoint& o, const GridPoint& a, const GridPoint& b) {
   return (a.X - o.X) * (b.Y - o.Y) - (a.Y - o.Y) * (b.X - o.X);
 }
 
-double Distance(const GridPoint& a, const GridPoint& b) {
-  return std::hypot(static_cast<double>(a.X - b.X), static_cast<double>(a.Y - b.Y));
+std::int64_t DistanceSq(const GridPoint& a, const GridPoint& b) {
+  return (a.X - b.X) * (a.X - b.X) + (a.Y - b.Y) * (a.Y - b.Y);
+}
+
+// Products of two squared lengths need 128 bits, products of those 256: the ties of the
+// shape rule are decided in whole numbers this wide rather than in rounded doubles.
+__extension__ using U128 = unsigned __int128;
+
+struct U256 {
+  U128 Hi = 0, Lo = 0;
+};
+
+U256 Mul(U128 a, U128 b) {
+  const U128 mask = ~std::uint64_t{0};
+  const U128 a0 = a & mask, a1 = a >> 64, b0 = b & mask, b1 = b >> 64;
+  const U128 p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
+  const U128 middle = (p00 >> 64) + (p01 & mask) + (p10 & mask);
+  U256 r;
+  r.Lo = (middle << 64) | (p00 & mask);
+  r.Hi = p11 + (p01 >> 64) + (p10 >> 64) + (middle >> 64);
+  return r;
+}
+
+bool Less(const U256& a, const U256& b) {
+  return a.Hi != b.Hi ? a.Hi < b.Hi : a.Lo < b.Lo;
+}
+
+// a := a × 2^bits; false when that does not fit in 256 bits.
+bool ShiftLeft(U256& a, int bits) {
+  for (; bits > 0; --bits) {
+    if (a.Hi >> 127) return false;
+    a.Hi = (a.Hi << 1) | (a.Lo >> 127);
+    a.Lo <<= 1;
+  }
+  return true;
+}
+
+U128 Square(std::int64_t v) {
+  const U128 m = static_cast<U128>(v < 0 ? -static_cast<U128>(v) : static_cast<U128>(v));
+  return m * m;
 }
 
 }  // namespace
@@ -52,23 +90,55 @@ FeretDiameters HullFeret(const std::vector<GridPoint>& hull) {
   const std::size_t n = hull.size();
   if (n < 2) return f;
   if (n == 2) {
-    f.Max = Distance(hull[0], hull[1]);
+    f.MaxSq = DistanceSq(hull[0], hull[1]);
+    f.Max = std::sqrt(static_cast<double>(f.MaxSq));
     return f;
   }
   // For each edge the calipers' other jaw rests on the corner farthest from it; that corner
   // only moves forward as the edges turn, so one turn visits every antipodal pair. The
   // widest pair is the diameter; the narrowest edge-to-corner height is the smallest width.
-  f.Min = -1;
+  // Heights are compared as cross² / edge², in whole numbers, so that the narrowest edge is
+  // the one that truly is.
   std::size_t j = 1;
   for (std::size_t i = 0; i < n; ++i) {
     const GridPoint& a = hull[i];
     const GridPoint& b = hull[(i + 1) % n];
     while (Cross(a, b, hull[(j + 1) % n]) > Cross(a, b, hull[j])) j = (j + 1) % n;
-    const double height = static_cast<double>(Cross(a, b, hull[j])) / Distance(a, b);
-    if (f.Min < 0 || height < f.Min) f.Min = height;
-    f.Max = std::max({f.Max, Distance(a, hull[j]), Distance(b, hull[j])});
+    const std::int64_t cross = Cross(a, b, hull[j]), edgeSq = DistanceSq(a, b);
+    if (f.WidthEdgeSq == 0 || Less(Mul(Square(cross), static_cast<U128>(f.WidthEdgeSq)),
+                                   Mul(Square(f.WidthCross), static_cast<U128>(edgeSq)))) {
+      f.WidthCross = cross;
+      f.WidthEdgeSq = edgeSq;
+    }
+    f.MaxSq = std::max({f.MaxSq, DistanceSq(a, hull[j]), DistanceSq(b, hull[j])});
   }
+  f.Max = std::sqrt(static_cast<double>(f.MaxSq));
+  f.Min = static_cast<double>(f.WidthCross) / std::sqrt(static_cast<double>(f.WidthEdgeSq));
   return f;
+}
+
+double FeretAspect(const FeretDiameters& f) {
+  if (f.WidthCross <= 0 || f.WidthEdgeSq <= 0) return 0;
+  // One rounding of the exact product's root: a whole ratio stays whole.
+  const long double product =
+      static_cast<long double>(static_cast<U128>(f.MaxSq) * static_cast<U128>(f.WidthEdgeSq));
+  return static_cast<double>(std::sqrt(product) / static_cast<long double>(f.WidthCross));
+}
+
+bool FeretAtLeast(const FeretDiameters& f, double ratio) {
+  if (f.WidthCross <= 0 || f.WidthEdgeSq <= 0 || !std::isfinite(ratio)) return false;
+  if (ratio <= 0) return true;
+  // ratio = mantissa × 2^exponent exactly, the mantissa a whole number of 53 bits at most;
+  // Max ≥ ratio × Min  ⇔  MaxSq × WidthEdgeSq ≥ mantissa² × WidthCross² × 4^exponent.
+  int exponent = 0;
+  const double fraction = std::frexp(ratio, &exponent);
+  const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+  exponent -= 53;
+  U256 left = Mul(static_cast<U128>(f.MaxSq), static_cast<U128>(f.WidthEdgeSq));
+  U256 right = Mul(static_cast<U128>(mantissa) * mantissa, Square(f.WidthCross));
+  if (exponent < 0 && !ShiftLeft(left, -2 * exponent)) return true;
+  if (exponent > 0 && !ShiftLeft(right, 2 * exponent)) return false;
+  return !Less(left, right);
 }
 
 FeretDiameters PixelFeret(const std::vector<std::int32_t>& x, const std::vector<std::int32_t>& y,

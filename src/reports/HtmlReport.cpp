@@ -46,7 +46,8 @@ std::string MetadataRows(const SampleQuantities& q) {
   row("Sample", q.SampleName);
   row("Volume", Optional(q.VolumeL, " L"));
   row("Filter area", Optional(q.FilterAreaMm2, " mm\u00B2"));
-  row("Analysed area", Number(q.AnalysedAreaMm2) + " mm\u00B2");
+  row("Analysed area", Number(q.AnalysedAreaMm2) + " mm\u00B2" +
+                           (q.AreaNote.empty() ? " (measured pixels)" : ": " + q.AreaNote));
   row("Fraction analysed",
       Optional(q.Fraction) +
           (q.FractionComputed && q.Fraction ? " (analysed area over filter area)" : ""));

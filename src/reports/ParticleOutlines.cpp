@@ -196,7 +196,16 @@ std::string ParticlesGeoJson(const Workspace& ws, const std::vector<ReportPartic
                           {"feret_max_um", p.FeretMaxUm}}},
                         {"geometry", geometry}});
   }
-  ojson fc = {{"type", "FeatureCollection"}, {"features", features}};
+  // A foreign member (GeoJSON keeps it): the coordinates are no geographic ones, so a reader
+  // is told what they are, as the ENVI maps' map info tells it for the same plane.
+  const ojson system = {
+      {"unit", "micrometre"},
+      {"x_axis", "to the right; map pixel x spans (x - 0.5) to (x + 0.5) times pixel_size_um"},
+      {"y_axis",
+       "upward, as the maps are drawn (north in a GIS); map pixel y spans (y - 0.5) to "
+       "(y + 0.5) times pixel_size_um, and line 0 of the ENVI probability maps is the largest y"},
+      {"pixel_size_um", res}};
+  ojson fc = {{"type", "FeatureCollection"}, {"coordinate_system", system}, {"features", features}};
   return fc.dump() + "\n";
 }
 

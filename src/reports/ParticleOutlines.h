@@ -31,7 +31,9 @@ std::int64_t RingArea2(const Ring& ring);
 // A FeatureCollection with one Feature per particle: a Polygon (a MultiPolygon when its
 // pixels fall into several parts) with corners in µm, pixel (x, y) the square of side
 // FPAresolution centred on (x, y) × FPAresolution, as the particle centres are given; the
-// properties id, polymer, plastic, size_class, shape, score, feret_min_um, feret_max_um.
+// properties id, polymer, plastic, size_class, shape, score, feret_min_um, feret_max_um. x grows
+// to the right and y upward (the maps' and a GIS's orientation, the ENVI maps' map info); the
+// collection's "coordinate_system" member says so for the reader.
 std::string ParticlesGeoJson(const Workspace& ws, const std::vector<ReportParticle>& particles);
 
 }  // namespace pelora

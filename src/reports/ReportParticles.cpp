@@ -35,8 +35,8 @@ std::vector<ReportParticle> ReportParticlesOf(const Workspace& ws, const ReportO
       const FeretDiameters f = PixelFeret(mp.x, mp.y, res);
       p.FeretMinUm = f.Min;
       p.FeretMaxUm = f.Max;
-      p.Aspect = f.Min > 0 ? f.Max / f.Min : 0;
-      p.Fibre = f.Min > 0 && IsFibre(f.Min, f.Max, options.FibreRatio);
+      p.Aspect = FeretAspect(f);
+      p.Fibre = IsFibre(f, options.FibreRatio);
       p.SizeClass = SizeClassOf(edges, f.Max);
       const std::size_t n = std::min(mp.x.size(), mp.y.size());
       double sx = 0, sy = 0;

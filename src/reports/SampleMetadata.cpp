@@ -8,6 +8,7 @@
 #include "core/NumberFormat.h"
 #include "core/Paths.h"
 #include "core/TextFile.h"
+#include "tiles/MachineData.h"
 
 namespace pelora {
 
@@ -122,16 +123,32 @@ std::optional<std::string> BlankProjectPath(const SampleMetadata& m) {
   return FolderOf(m.File) + p;
 }
 
+bool IsActiveTile(const Workspace& ws, const TileType& t) {
+  const long m = static_cast<long>(t.mTile) - ws.mTileMin,
+             n = static_cast<long>(t.nTile) - ws.nTileMin;
+  return ws.ActiveTiles.Empty() || (ws.ActiveTiles.Contains(m, n) && ws.ActiveTiles.At(m, n) == 1);
+}
+
 double ActiveTilesAreaMm2(const Workspace& ws) {
-  long tiles = 0;
-  for (const TileType& t : ws.FPAtiles) {
-    const long m = static_cast<long>(t.mTile) - ws.mTileMin,
-               n = static_cast<long>(t.nTile) - ws.nTileMin;
-    if (ws.ActiveTiles.Empty() || (ws.ActiveTiles.Contains(m, n) && ws.ActiveTiles.At(m, n) == 1))
-      ++tiles;
-  }
-  const double edgeMm = static_cast<double>(ws.FPAsize) * ws.FPAresolution * 1e-3;
-  return static_cast<double>(tiles) * edgeMm * edgeMm;
+  std::int64_t pixels = 0;
+  for (const TileType& t : ws.FPAtiles)
+    if (IsActiveTile(ws, t)) {
+      const TileExtent e = MeasuredExtentOf(ws, t);
+      pixels += std::int64_t{e.I} * e.J;
+    }
+  const double sideMm = static_cast<double>(ws.FPAresolution) * 1e-3;
+  return static_cast<double>(pixels) * sideMm * sideMm;
+}
+
+std::string AnalysedAreaNote(const Workspace& ws) {
+  if (!ws.Measured.Unknown) return {};
+  const std::string file = ws.FPAtiles.empty()
+                               ? std::string(kMachineDataFileName)
+                               : FolderOf(ws.FPAtiles.front().FPAfileName) + kMachineDataFileName;
+  return "the analysed area counts the active tiles whole (" + std::to_string(ws.FPAsize) + " x " +
+         std::to_string(ws.FPAsize) + " pixels each), since '" + file +
+         "' does not record which of their pixels were measured; tiles converted before that "
+         "record was kept may hold padding, which is counted as analysed";
 }
 
 SampleQuantities QuantitiesOf(const SampleMetadata& m, const Workspace& ws,
@@ -144,6 +161,7 @@ SampleQuantities QuantitiesOf(const SampleMetadata& m, const Workspace& ws,
   else if (m.FilterDiameterMm)
     q.FilterAreaMm2 = std::acos(-1.0) / 4 * *m.FilterDiameterMm * *m.FilterDiameterMm;
   q.AnalysedAreaMm2 = ActiveTilesAreaMm2(ws);
+  q.AreaNote = AnalysedAreaNote(ws);
   if (m.FractionAnalysed) {
     q.Fraction = m.FractionAnalysed;
   } else if (q.FilterAreaMm2 && q.AnalysedAreaMm2 > 0) {

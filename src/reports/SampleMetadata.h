@@ -47,13 +47,23 @@ struct SampleQuantities {
   std::string SampleName;
   std::optional<double> VolumeL;        // sample volume in litres
   std::optional<double> FilterAreaMm2;  // from the area, else from the diameter
-  double AnalysedAreaMm2 = 0;           // the active tiles of the mosaic
+  double AnalysedAreaMm2 = 0;           // the measured pixels of the active tiles
   std::optional<double> Fraction;       // of the filter analysed
   bool FractionComputed = false;        // from the analysed area, not from the file
+  // Why the area counts whole tiles (their machine data records no measured size); empty
+  // when it is the measured pixels'.
+  std::string AreaNote;
 };
 
-// The active tiles' area on the filter in mm²: tiles × (FPAsize × FPAresolution)².
+// A tile of the mosaic that the analysis took (every tile when ActiveTiles is not set).
+bool IsActiveTile(const Workspace& ws, const TileType& tile);
+
+// The area on the filter in mm² of the measured pixels of the active tiles (as the converter
+// recorded them in the machine data, padding left out), each FPAresolution² µm².
 double ActiveTilesAreaMm2(const Workspace& ws);
+// The note of SampleQuantities::AreaNote: empty unless the tiles' machine data does not say
+// what was measured, when the area counts FPAsize² pixels for each active tile.
+std::string AnalysedAreaNote(const Workspace& ws);
 
 // fallbackName names a sample without "sample_name" (the project's base name). RangeError
 // naming the sidecar when the analysed area is larger than the filter.

@@ -25,8 +25,8 @@ std::vector<std::string> SizeClassLabels(const std::vector<double>& edges) {
   return labels;
 }
 
-bool IsFibre(double minFeret, double maxFeret, double ratio) {
-  return maxFeret >= ratio * minFeret;
+bool IsFibre(const FeretDiameters& feret, double ratio) {
+  return FeretAtLeast(feret, ratio);
 }
 
 }  // namespace pelora

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "reports/Feret.h"
+
 namespace pelora {
 
 // Class edges in µm, ascending: the settings' defaults. The edges and the fibre ratio are
@@ -16,8 +18,9 @@ std::string SizeClassOf(const std::vector<double>& edges, double maxFeretUm);
 // Every label in ascending order: "below", the classes, "above".
 std::vector<std::string> SizeClassLabels(const std::vector<double>& edges);
 
-// A fibre when the maximum Feret is at least `ratio` times the minimum; else a fragment.
-bool IsFibre(double minFeret, double maxFeret, double ratio);
+// A fibre when the maximum Feret is at least `ratio` times the minimum; else a fragment. The
+// tie is decided exactly (FeretAtLeast), so a particle whose aspect equals the ratio is a fibre.
+bool IsFibre(const FeretDiameters& feret, double ratio);
 inline const char* ShapeName(bool fibre) {
   return fibre ? "fibre" : "fragment";
 }

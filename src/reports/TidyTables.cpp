@@ -54,7 +54,9 @@ ojson QuantitiesJson(const SampleQuantities& q) {
           {"filter_area_mm2", OptionalJson(q.FilterAreaMm2)},
           {"analysed_area_mm2", q.AnalysedAreaMm2},
           {"fraction_analysed", OptionalJson(q.Fraction)},
-          {"fraction_computed", q.FractionComputed}};
+          {"fraction_computed", q.FractionComputed},
+          {"analysed_area_of", q.AreaNote.empty() ? "measured pixels" : "whole tiles"},
+          {"analysed_area_note", q.AreaNote.empty() ? ojson(nullptr) : ojson(q.AreaNote)}};
 }
 
 }  // namespace

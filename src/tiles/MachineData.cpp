@@ -50,10 +50,15 @@ void ReadMeasuredPixels(Workspace& ws, const std::vector<std::string>& lines,
                         const std::string& path) {
   std::string v, where;
   ws.Measured = {};
-  if (FindValue(lines, "measuredtilepixels", true, v, &where))
+  ws.Measured.Unknown = true;
+  if (FindValue(lines, "measuredtilepixels", true, v, &where)) {
     std::tie(ws.Measured.TileI, ws.Measured.TileJ) = ParseExtent(v, path, where);
-  if (FindValue(lines, "measuredimagepixels", true, v, &where))
+    ws.Measured.Unknown = false;
+  }
+  if (FindValue(lines, "measuredimagepixels", true, v, &where)) {
     std::tie(ws.Measured.ImageI, ws.Measured.ImageJ) = ParseExtent(v, path, where);
+    ws.Measured.Unknown = false;
+  }
 }
 
 }  // namespace
@@ -89,8 +94,13 @@ void WriteMachineData(const Workspace& ws, const std::string& path, MachineDataL
     w.Line("SpectroscopyConvDataMode=" + ws.SpecFPAConvMode);
   if (lines == MachineDataLines::All) w.Line("MaxNtiles=" + std::to_string(ws.MaxNtiles));
   const MeasuredPixels& m = ws.Measured;
-  if (m.TileI > 0 && m.TileJ > 0) w.Line("MeasuredTilePixels=" + ExtentText(m.TileI, m.TileJ));
-  if (m.ImageI > 0 && m.ImageJ > 0) w.Line("MeasuredImagePixels=" + ExtentText(m.ImageI, m.ImageJ));
+  const bool tile = m.TileI > 0 && m.TileJ > 0, image = m.ImageI > 0 && m.ImageJ > 0;
+  if (tile) w.Line("MeasuredTilePixels=" + ExtentText(m.TileI, m.TileJ));
+  if (image) w.Line("MeasuredImagePixels=" + ExtentText(m.ImageI, m.ImageJ));
+  // Whole tiles are recorded too, so that a file without the lines is known to come from a
+  // conversion that did not record them; such a file's tiles are passed on unrecorded.
+  if (!tile && !image && !m.Unknown && ws.FPAsize > 0)
+    w.Line("MeasuredTilePixels=" + ExtentText(ws.FPAsize, ws.FPAsize));
   w.Save(path);
 }
 

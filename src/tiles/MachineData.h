@@ -11,7 +11,8 @@ constexpr const char* kMachineDataFileName = "MachineTypeData.ini";
 // Sets MachineType, FPAsize (with its flags), FPAresolution, both FPA modes and
 // MaxNtiles; a key that is not found leaves its member unchanged. The measured pixels
 // ("MeasuredTilePixels=4 x 4", "MeasuredImagePixels=16 x 13", i by j) describe this mosaic
-// only: without them the whole of every tile counts as measured.
+// only: without them the whole of every tile counts as measured, and ws.Measured.Unknown says
+// that the file did not record it.
 void LoadMachineData(Workspace& ws, const std::string& path);
 
 enum class MachineDataLines {
@@ -22,7 +23,8 @@ enum class MachineDataLines {
 // Only the measured-pixel lines (a project keeps the rest of the machine data itself).
 void LoadMeasuredPixels(Workspace& ws, const std::string& path);
 
-// The measured-pixel lines follow the chosen lines whenever the tiles are not measured whole.
+// The measured-pixel lines follow the chosen lines: the measured part of the tiles, or
+// "MeasuredTilePixels=F x F" for whole tiles; none when ws.Measured.Unknown.
 void WriteMachineData(const Workspace& ws, const std::string& path,
                       MachineDataLines lines = MachineDataLines::All);
 

@@ -152,14 +152,24 @@ TEST(RefSpecLoader, ModesWindowByCaller) {
     EXPECT_NEAR(ws.RefSpec[0].wR[0][0], 2 - std::log10(50.0), 1e-6);
   }
   {
-    // A project load asks nothing and keeps the modes its analysis used.
+    // A project load asks nothing; the file's mode line says what its values are, whatever
+    // the project recorded, and the load says that it differed.
     Workspace ws;
     ws.SpecRefRawMode = "%T";
     ws.SpecRefConvMode = "A";
     TestHost host;  // no scripted answer: a question would throw
     ASSERT_TRUE(LoadRefSpectra(ws, host, kRealLibrary, RefSpecLoadOrigin::ProjectLoad));
+    EXPECT_EQ(ws.SpecRefRawMode, "A");
+    EXPECT_NEAR(ws.RefSpec[0].wR[0][0], 0.000266, 1e-6);
+    ASSERT_EQ(host.Messages.size(), 1u);
+    EXPECT_NE(host.Messages[0].find("\"%T\""), std::string::npos) << host.Messages[0];
+    // A file without a mode line is read with the modes the project's analysis used.
+    TestHost quiet;
+    ws.SpecRefRawMode = "%T";
+    ASSERT_TRUE(LoadRefSpectra(ws, quiet, noMode, RefSpecLoadOrigin::ProjectLoad));
     EXPECT_EQ(ws.SpecRefRawMode, "%T");
-    EXPECT_NEAR(ws.RefSpec[0].wR[0][0], 2 - std::log10(0.000266), 1e-4);
+    EXPECT_NEAR(ws.RefSpec[0].wR[0][0], 2 - std::log10(50.0), 1e-6);
+    EXPECT_TRUE(quiet.Messages.empty());
   }
   {
     // The .jcm entry takes the file's mode and keeps its converted mode.

@@ -104,6 +104,44 @@ TEST(ProjectLoad, AnalysedSampleComesBackWithoutANewAnalysis) {
   EXPECT_NEAR(ws.ProbMap(3, 3).Slope[0][0], 2.f, 1e-3);
 }
 
+// The library file says what its values are on every load; the project's record of the
+// reference mode gives way to it, with a word, and stands only where the file says nothing.
+TEST(ProjectLoad, TheLibraryFileSaysWhatItsValuesAre) {
+  Sample s;
+  const std::string project = test::ReadBytes(s.project), library = test::ReadBytes(s.library);
+  const std::string marker = std::string(marker::SpecRefRawMode) + "\r\n";
+  const std::size_t at = project.find(marker + "A\r\n");
+  ASSERT_NE(at, std::string::npos);
+  const std::string modeLine = "SpectroscopyMode=A\t\t\r\n";
+  ASSERT_EQ(library.rfind(modeLine, 0), 0u);
+  struct Case {
+    std::string recorded, fileLine, expect;
+    bool told;
+  } cases[] = {
+      {"%T", modeLine, "A", true},
+      {"T", modeLine, "A", true},
+      {"A", modeLine, "A", false},
+      {"%T", "", "%T", false},  // no mode line: the project's record is all there is
+  };
+  for (const Case& c : cases) {
+    std::string p = project;
+    p.replace(at + marker.size(), 1, c.recorded);
+    test::WriteBytes(s.project, p);
+    test::WriteBytes(s.library, c.fileLine + library.substr(modeLine.size()));
+    Workspace ws = s.Fresh();
+    TestHost host;
+    ASSERT_TRUE(LoadProject(ws, host, s.project).Loaded) << c.recorded;
+    EXPECT_EQ(ws.SpecRefRawMode, c.expect) << c.recorded << " " << c.fileLine;
+    EXPECT_EQ(ws.SpecRefConvMode, "A");
+    ASSERT_EQ(host.Messages.size(), c.told ? 1u : 0u) << c.recorded << " " << c.fileLine;
+    if (c.told) {
+      EXPECT_THAT(host.Messages[0], HasSubstr(s.library));
+      EXPECT_THAT(host.Messages[0], HasSubstr("\"" + c.recorded + "\""));
+      EXPECT_THAT(host.Messages[0], HasSubstr("\"A\""));
+    }
+  }
+}
+
 TEST(ProjectLoad, MovedSampleIsRepairedAndSavedBack) {
   Sample s;
   fs::rename(s.dir / "s1", s.dir.Path() + "moved");

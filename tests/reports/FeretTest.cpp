@@ -8,6 +8,7 @@
 #include "core/Errors.h"
 #include "core/ReportSettings.h"
 #include "reports/Feret.h"
+#include "reports/ReportParticles.h"
 #include "reports/SizeClasses.h"
 
 namespace pelora {
@@ -139,18 +140,62 @@ TEST(Feret, SizeClassesHoldTheirLowerEdge) {
   EXPECT_NO_THROW(CheckSizeClassEdges(edges, "--size-edges"));
 }
 
-TEST(Feret, AFibreReachesTheRatio) {
-  const std::vector<std::tuple<double, double, double, bool>> cases = {
-      {2, 6, 3, true},     {2, 5.999, 3, false}, {2, 6.001, 3, true},
-      {2, 6, 3.01, false}, {1, 1, 1, true},      {1, 1.9, 2, false},
+Pixels Bar(int w, int h) {
+  Pixels p;
+  for (int x = 0; x < w; ++x)
+    for (int y = 0; y < h; ++y) p.Add(x, y);
+  return p;
+}
+
+// The shape written beside the aspect agrees with it, most of all where the aspect is the
+// ratio itself: a diagonal of n pixels is n times as long as it is wide (√(2n²) over √2),
+// and the bars of 15 x 8 and 63 x 16 pixels have diagonals of 17 and 65 pixels.
+TEST(Feret, AFibreReachesTheRatioExactly) {
+  struct Case {
+    const char* name;
+    Pixels pixels;
+    double ratio;
+    double aspect;  // exact; 0 when it is not a number a double holds
+    bool fibre;
   };
-  for (const auto& [min, max, ratio, fibre] : cases)
-    EXPECT_EQ(IsFibre(min, max, ratio), fibre) << min << " " << max << " " << ratio;
-  // A row of 1 x 3 pixels is a fibre at ratio 3 (sqrt(10) / 1), a row of 1 x 2 is not.
-  EXPECT_TRUE(
-      IsFibre(PixelFeret(Row(3).x, Row(3).y, 1).Min, PixelFeret(Row(3).x, Row(3).y, 1).Max, 3));
-  EXPECT_FALSE(
-      IsFibre(PixelFeret(Row(2).x, Row(2).y, 1).Min, PixelFeret(Row(2).x, Row(2).y, 1).Max, 3));
+  const double above12 = std::nextafter(12.0, 13.0);
+  const std::vector<Case> cases = {
+      {"diagonal 12", Diagonal(12), 12, 12, true},
+      {"diagonal 13", Diagonal(13), 13, 13, true},
+      {"diagonal 14", Diagonal(14), 14, 14, true},
+      {"diagonal 12 just below", Diagonal(12), above12, 12, false},
+      {"diagonal 3", Diagonal(3), 3, 3, true},
+      {"diagonal 3 at 3.5", Diagonal(3), 3.5, 3, false},
+      {"bar 15 x 8", Bar(15, 8), 2.125, 2.125, true},
+      {"bar 8 x 15", Bar(8, 15), 2.125, 2.125, true},
+      {"bar 15 x 8 just below", Bar(15, 8), std::nextafter(2.125, 3.0), 2.125, false},
+      {"bar 63 x 16", Bar(63, 16), 4.0625, 4.0625, true},
+      {"bar 16 x 63 just below", Rotated90(Bar(63, 16)), std::nextafter(4.0625, 5.0), 4.0625,
+       false},
+      // A row of 1 x 3 pixels is √10 long: a fibre at ratio 3; a row of 1 x 2 (√5) is not.
+      {"row 3", Row(3), 3, 0, true},
+      {"row 2", Row(2), 3, 0, false},
+  };
+  for (const Case& c : cases)
+    for (const double side : {1.0, 25.0, 5.5}) {
+      Workspace ws;
+      ws.FPAresolution = static_cast<float>(side);
+      aMPtype mp;
+      mp.MP = true;
+      mp.x = c.pixels.x;
+      mp.y = c.pixels.y;
+      ws.MPlist = {mp};
+      ws.MPcount = 1;
+      ReportOptions options;
+      options.FibreRatio = c.ratio;
+      const std::vector<ReportParticle> p = ReportParticlesOf(ws, options);
+      ASSERT_EQ(p.size(), 1u);
+      if (c.aspect > 0) {
+        EXPECT_EQ(p[0].Aspect, c.aspect) << c.name << " side " << side;
+      }
+      EXPECT_EQ(p[0].Fibre, c.fibre) << c.name << " side " << side << " aspect " << p[0].Aspect;
+      EXPECT_EQ(ShapeName(p[0].Fibre), std::string(c.fibre ? "fibre" : "fragment")) << c.name;
+    }
 }
 
 }  // namespace

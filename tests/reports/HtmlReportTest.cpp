@@ -60,10 +60,12 @@ TEST(HtmlReport, Base64OfEveryTailLength) {
 }
 
 TEST(HtmlReport, EnviHeaderNamesItsBands) {
-  EXPECT_EQ(EnviHeaderText(3, 2, {"PE", "PP, blue", "{x}"}, "maps of p.ini"),
+  EXPECT_EQ(EnviHeaderText(3, 2, {"PE", "PP, blue", "{x}"}, "maps of p.ini", {-2.75, 700.25, 5.5}),
             "ENVI\ndescription = {maps of p.ini}\nsamples = 3\nlines = 2\nbands = 3\n"
             "header offset = 0\nfile type = ENVI Standard\ndata type = 4\ninterleave = bsq\n"
-            "byte order = 0\nband names = {PE, PP_ blue, _x_}\n");
+            "byte order = 0\nband names = {PE, PP_ blue, _x_}\n"
+            "map info = {Arbitrary, 1, 1, -2.75, 700.25, 5.5, 5.5, units=Micrometers}\n"
+            "data ignore value = -1\n");
 }
 
 }  // namespace

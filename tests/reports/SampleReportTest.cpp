@@ -24,6 +24,7 @@ class SampleReportFiles : public ::testing::Test {
     ws.mTileMin = ws.nTileMin = 0;
     ws.ActiveTiles.Resize(1, 1, 1);
     ws.MosaicMaxM = ws.MosaicMaxN = 2;
+    ws.OverviewMap.Resize(2, 2, 1.0f);  // every pixel measured and analysed
     ws.ProjectFileName = dir / "p.ini";
     ws.RefSpec.resize(3);
     ws.RefSpec[0].Heading = "PE";
@@ -77,6 +78,36 @@ TEST_F(SampleReportFiles, EnviBandsFigureBytesAndThePageLast) {
   const std::vector<float> want = {0.01f, 0.11f, 0.0f, 0.1f, 2.01f, 2.11f, 2.0f, 2.1f};
   for (std::size_t k = 0; k < v.size(); ++k) EXPECT_FLOAT_EQ(v[k], want[k]) << k;
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(rep), {}), 8);
+}
+
+// Only what was measured and analysed carries a probability; the rest is the ignore value, so
+// that no tool reads padding as "measured, and not this polymer". The area is the measured
+// pixels', unless the machine data does not say what they are.
+TEST_F(SampleReportFiles, CellsWithoutAMeasurementAndTheAreaOfTheMeasuredOnes) {
+  ws.Measured = {2, 1, 0, 0};   // row y = 1 of the tile is padding
+  ws.OverviewMap(1, 0) = 0.0f;  // and the overview mask leaves pixel (1, 0) out
+  const SampleReport report = MakeSampleReport(ws, {}, std::nullopt, {});
+  EXPECT_NEAR(report.Sample.AnalysedAreaMm2, 2 * 10e-3 * 10e-3, 1e-18);
+  EXPECT_TRUE(report.Sample.AreaNote.empty());
+  WriteSampleReport(ws, report, dir / "rep", "1.0");
+  const std::string hdr = test::ReadBytes(dir / "rep/probability_maps.hdr");
+  // The upper-left corner of the first pixel: half a pixel left of x = 0, above y = 1.
+  EXPECT_NE(hdr.find("\nmap info = {Arbitrary, 1, 1, -5, 15, 10, 10, units=Micrometers}\n"),
+            std::string::npos)
+      << hdr;
+  EXPECT_NE(hdr.find("\ndata ignore value = -1\n"), std::string::npos) << hdr;
+  const std::string dat = test::ReadBytes(dir / "rep/probability_maps.dat");
+  ASSERT_EQ(dat.size(), 2u * 2 * 2 * 4);
+  std::vector<float> v(8);
+  std::memcpy(v.data(), dat.data(), dat.size());
+  const std::vector<float> want = {-1, -1, 0.0f, -1, -1, -1, 2.0f, -1};
+  for (std::size_t k = 0; k < v.size(); ++k) EXPECT_FLOAT_EQ(v[k], want[k]) << k;
+
+  ws.Measured = {};
+  ws.Measured.Unknown = true;  // tiles converted before the measured size was recorded
+  const SampleReport whole = MakeSampleReport(ws, {}, std::nullopt, {});
+  EXPECT_NEAR(whole.Sample.AnalysedAreaMm2, 4 * 10e-3 * 10e-3, 1e-18);
+  EXPECT_NE(whole.Sample.AreaNote.find("counts the active tiles whole"), std::string::npos);
 }
 
 TEST_F(SampleReportFiles, AFailureLeavesTheEarlierReport) {

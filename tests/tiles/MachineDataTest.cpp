@@ -114,7 +114,8 @@ TEST(MachineData, WritesTheLinesInOrderAndReadsThemBack) {
     WriteMachineData(ws, dir / "m.ini");
     std::string expected =
         std::string("Machine=Agilent\r\nFPAsize=128\r\nFPAresolution=5") + sep +
-        "500\r\nSpectroscopyRawDataMode=T\r\nSpectroscopyConvDataMode=A\r\nMaxNtiles=9\r\n";
+        "500\r\nSpectroscopyRawDataMode=T\r\nSpectroscopyConvDataMode=A\r\nMaxNtiles=9\r\n"
+        "MeasuredTilePixels=128 x 128\r\n";
     EXPECT_EQ(test::ReadBytes(dir / "m.ini"), expected);
     Workspace back;
     back.Format.DecimalSeparator = sep == '.' ? ',' : '.';
@@ -169,6 +170,22 @@ TEST(MachineData, MeasuredPixelsOfTilesAndOfAnImage) {
   LoadMachineData(back, dir / "plain.ini");
   EXPECT_EQ(MeasuredExtentOf(back, TileType{}).I, 16);
   EXPECT_EQ(MeasuredExtentOf(back, TileType{}).J, 16);
+  // A file without the lines says nothing of what was measured, and a rewrite of it (the mode
+  // conversion's) does not claim whole tiles for it; a converter's whole tiles are recorded.
+  EXPECT_TRUE(back.Measured.Unknown);
+  WriteMachineData(back, dir / "again.ini", MachineDataLines::FirstFour);
+  EXPECT_EQ(test::ReadBytes(dir / "again.ini").find("Measured"), std::string::npos);
+  LoadMachineData(back, dir / "again.ini");
+  EXPECT_TRUE(back.Measured.Unknown);
+  LoadMachineData(back, dir / "tile.ini");
+  EXPECT_FALSE(back.Measured.Unknown);
+  ws.Measured = {};
+  WriteMachineData(ws, dir / "whole.ini");
+  EXPECT_NE(test::ReadBytes(dir / "whole.ini").find("\r\nMeasuredTilePixels=16 x 16\r\n"),
+            std::string::npos);
+  LoadMachineData(back, dir / "whole.ini");
+  EXPECT_FALSE(back.Measured.Unknown);
+  EXPECT_EQ(MeasuredExtentOf(back, TileType{}).I, 16);
 
   WriteBytes(dir / "bad.ini", "FPAsize=16\r\nMeasuredTilePixels=4 by 4\r\n");
   try {

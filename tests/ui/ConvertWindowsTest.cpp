@@ -395,9 +395,9 @@ TEST(ConvertWindows, FpaDataConversionWritesTheNewModeIntoTheNewDirectory) {
     EXPECT_EQ(ReadBytes(ChangeExtension(out + "/" + FileNameOf(tile), "wno")),
               ReadBytes(ChangeExtension(tile, "wno")));
   }
-  EXPECT_EQ(
-      ReadBytes(out + "/MachineTypeData.ini"),
-      "Machine=Agilent\r\nFPAsize=16\r\nFPAresolution=5.500\r\nSpectroscopyRawDataMode=T\r\n");
+  EXPECT_EQ(ReadBytes(out + "/MachineTypeData.ini"),
+            "Machine=Agilent\r\nFPAsize=16\r\nFPAresolution=5.500\r\nSpectroscopyRawDataMode=T\r\n"
+            "MeasuredTilePixels=16 x 16\r\n");
   EXPECT_EQ(f.host.States.back(), "Finished");
   EXPECT_FALSE(f.host.TimesUsed.empty());
   EXPECT_FALSE(f.host.Busy);
