@@ -12,6 +12,7 @@
 #include "core/SpectroscopyMode.h"
 #include "core/TextFile.h"
 #include "import/BlockFile.h"
+#include "import/ConversionFiles.h"
 #include "import/MachineDataWindow.h"
 #include "tiles/MachineData.h"
 #include "tiles/Mosaic.h"
@@ -509,7 +510,10 @@ void LoadTileFromENVIfile(Workspace& ws, Host& host, const std::vector<std::stri
   if (static_cast<long long>(cols) * edge > 65535 || static_cast<long long>(rows) * edge > 65535)
     throw RangeError("a mosaic of " + std::to_string(width) + " x " + std::to_string(height) +
                      " pixels is wider than 65535 pixels");
-  const std::string prefix = FolderOf(pairs.front().Shdr) + StemOf(pairs.front().Shdr);
+  const std::string folder =
+      ws.ConvertOutputFolder.empty() ? FolderOf(pairs.front().Shdr) : ws.ConvertOutputFolder;
+  const std::string prefix = folder + StemOf(pairs.front().Shdr);
+  ConversionFiles out(folder);
   host.SetProgressMax(cols * rows);
   std::vector<TileType> written;
   std::vector<RegionRows> buffers(pairs.size());
@@ -566,8 +570,7 @@ void LoadTileFromENVIfile(Workspace& ws, Host& host, const std::vector<std::stri
       // Tiles that no region reaches get no files and stay out of the tile list.
       if (touched) {
         InterpolateGaps(ws.CubeSPE, *grid);
-        WriteBandRecords(tile.FPAfileName, ws.CubeSPE, points);
-        WriteWaveNumbers(ChangeExtension(tile.FPAfileName, "wno"), ws.WaveNo, points);
+        out.Tile(tile.FPAfileName, ws.CubeSPE, points, ws.WaveNo);
         written.push_back(tile);
       }
       host.SetProgress(row * cols + col + 1);
@@ -581,7 +584,9 @@ void LoadTileFromENVIfile(Workspace& ws, Host& host, const std::vector<std::stri
   ws.Measured = {};
   if (width % edge != 0 || height % edge != 0) ws.Measured = {0, 0, width, height};
   ws.MachineType = "Unknown ENVI";
-  WriteMachineData(ws, FolderOf(pairs.front().Shdr) + kMachineDataFileName, MachineDataLines::All);
+  ws.MosaicName = StemOf(pairs.front().Shdr);
+  ws.MosaicBands = points;
+  out.Commit(ws, MachineDataLines::All);
 }
 
 void ConvertENVImosaic(Workspace& ws, Host& host, const std::vector<std::string>& files) {

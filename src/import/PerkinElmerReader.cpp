@@ -10,6 +10,7 @@
 #include "core/Paths.h"
 #include "core/SpectroscopyMode.h"
 #include "import/BlockFile.h"
+#include "import/ConversionFiles.h"
 #include "import/MachineDataWindow.h"
 #include "tiles/MachineData.h"
 #include "tiles/Mosaic.h"
@@ -122,7 +123,9 @@ void LoadTileFromFSMfile(Workspace& ws, Host& host, std::string& perkinElmerFile
                                            std::to_string(h.ny) +
                                            " pixels is wider than 65535 pixels"));
   ws.FPAtiles.clear();
-  const std::string prefix = FolderOf(path) + StemOf(path);
+  const std::string folder = ws.ConvertOutputFolder.empty() ? FolderOf(path) : ws.ConvertOutputFolder;
+  const std::string prefix = folder + StemOf(path);
+  ConversionFiles out(folder);
   for (int row = 0; row < rows; ++row)
     for (int col = 0; col < cols; ++col) {
       TileType t;
@@ -168,8 +171,7 @@ void LoadTileFromFSMfile(Workspace& ws, Host& host, std::string& perkinElmerFile
             cube[(spectrum.size() - 1 - s) * plane + cell] = spectrum[s];
         }
       const std::size_t t = static_cast<std::size_t>(row * cols + col);
-      WriteBandRecords(ws.FPAtiles[t].FPAfileName, ws.CubeSPE, nz);
-      WriteWaveNumbers(ChangeExtension(ws.FPAtiles[t].FPAfileName, "wno"), ws.WaveNo, nz);
+      out.Tile(ws.FPAtiles[t].FPAfileName, ws.CubeSPE, nz, ws.WaveNo);
       host.SetProgress(static_cast<int>(t + 1));
       host.ProcessEvents();
     }
@@ -179,7 +181,9 @@ void LoadTileFromFSMfile(Workspace& ws, Host& host, std::string& perkinElmerFile
   ws.Measured = {};
   if (h.nx % edge != 0 || h.ny % edge != 0) ws.Measured = {0, 0, h.nx, h.ny};
   ws.MachineType = "PerkinElmer";
-  WriteMachineData(ws, FolderOf(path) + kMachineDataFileName, MachineDataLines::All);
+  ws.MosaicName = StemOf(path);
+  ws.MosaicBands = nz;
+  out.Commit(ws, MachineDataLines::All);
 }
 
 void ConvertFSMmosaic(Workspace& ws, Host& host, const std::vector<std::string>& files) {

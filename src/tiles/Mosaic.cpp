@@ -103,6 +103,9 @@ void LoadCM(Workspace& ws, Host& host, const std::vector<std::string>& files,
   host.ProcessEvents();
 
   LoadMachineData(ws, ws.MachineDataFile);
+  // Before any tile is read: machine data of other tiles, or an FPA size that cuts the
+  // records wrongly, would describe every pixel wrongly without a word.
+  for (const auto& f : files) CheckTileFitsMachineData(ws, f);
 
   for (std::size_t p = 0; p < files.size(); ++p) {
     const auto t = ParseTileNumbers(files[p], ws.MaxNtiles);
