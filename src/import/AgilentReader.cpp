@@ -338,6 +338,40 @@ void ConvertDMDMosaic(Workspace& ws, Host& host, const std::vector<std::string>&
     host.Message("The wavenumbers are taken from " + header +
                  ", the only header (.hdr) beside the tiles");
 
+  const DmdHeader tileHeader = ReadDmdHeader(files.front());
+  const long long imageI = static_cast<long long>(ws.mTileMax - ws.mTileMin + 1) * tileHeader.CountI;
+  const long long imageJ = static_cast<long long>(ws.nTileMax - ws.nTileMin + 1) * tileHeader.CountJ;
+  if (imageI > 65535 || imageJ > 65535)
+    throw RangeError(FileMessage(files.front(), "the tiles form an image of " +
+                                                    std::to_string(imageI) + " x " +
+                                                    std::to_string(imageJ) +
+                                                    " pixels, wider than 65535 pixels"));
+
+  // Tiles that fill an FPA size keep it; smaller ones are proposed the smallest size that holds
+  // the image they form.
+  const int holding = FPAsizeHolding(tileHeader);
+  const bool filling = holding == tileHeader.CountI && holding == tileHeader.CountJ;
+  int proposed = filling ? holding
+                         : SmallestFPAsizeHolding(static_cast<int>(imageI), static_cast<int>(imageJ));
+  if (!filling && proposed == 0) proposed = 128;  // a larger image is cut into the largest tiles
+  if (proposed > 0) {
+    SetFPAsize(ws, proposed);
+    ws.MachineSources.FPAsize = MachineValueSource::Header;
+  } else if (!ws.FPAis16 && !ws.FPAis32 && !ws.FPAis64 && !ws.FPAis128) {
+    SetFPAsize(ws, 128);
+  }
+  if (ws.SpecFPArawMode.empty()) ws.SpecFPArawMode = "A";
+  if (ws.SpecFPAConvMode.empty()) ws.SpecFPAConvMode = "A";
+  if (ws.FPAresolution == 0) {
+    ws.FPAresolution = 5.5f;
+    ws.MachineSources.FPAresolution = MachineValueSource::Default;
+  }
+  if (!ShowMachineDataWindow(ws, host, true)) {
+    ws.ConversionAborted = true;
+    return;
+  }
+  SetBoundaries(ws);
+
   // Every tile is checked before anything is written, so a bad file leaves no half-converted
   // mosaic; the tiles of one mosaic have one size and one band count.
   std::vector<DmdPiece> pieces;
@@ -356,44 +390,6 @@ void ConvertDMDMosaic(Workspace& ws, Host& host, const std::vector<std::string>&
     p.J0 = (ws.FPAtiles[t].nTile - ws.nTileMin) * p.Header.CountJ;
     pieces.push_back(p);
   }
-  const DmdHeader& tileHeader = pieces.front().Header;
-  const long long imageI = static_cast<long long>(ws.mTileMax - ws.mTileMin + 1) * tileHeader.CountI;
-  const long long imageJ = static_cast<long long>(ws.nTileMax - ws.nTileMin + 1) * tileHeader.CountJ;
-  if (imageI > 65535 || imageJ > 65535)
-    throw RangeError(FileMessage(files.front(), "the tiles form an image of " +
-                                                    std::to_string(imageI) + " x " +
-                                                    std::to_string(imageJ) +
-                                                    " pixels, wider than 65535 pixels"));
-
-  // Tiles that fill an FPA size keep it; smaller ones are proposed the smallest size that holds
-  // the image they form.
-  const int holding = FPAsizeHolding(tileHeader);
-  const bool filling = holding == tileHeader.CountI && holding == tileHeader.CountJ;
-  const int proposed = filling ? holding
-                               : std::max(SmallestFPAsizeHolding(static_cast<int>(imageI),
-                                                                 static_cast<int>(imageJ)),
-                                          0);
-  if (proposed > 0) {
-    SetFPAsize(ws, proposed);
-    ws.MachineSources.FPAsize = MachineValueSource::Header;
-  } else if (!filling) {
-    SetFPAsize(ws, 128);
-    ws.MachineSources.FPAsize = MachineValueSource::Header;
-  } else if (!ws.FPAis16 && !ws.FPAis32 && !ws.FPAis64 && !ws.FPAis128) {
-    SetFPAsize(ws, 128);
-  }
-  if (ws.SpecFPArawMode.empty()) ws.SpecFPArawMode = "A";
-  if (ws.SpecFPAConvMode.empty()) ws.SpecFPAConvMode = "A";
-  if (ws.FPAresolution == 0) {
-    ws.FPAresolution = 5.5f;
-    ws.MachineSources.FPAresolution = MachineValueSource::Default;
-  }
-  if (!ShowMachineDataWindow(ws, host, true)) {
-    ws.ConversionAborted = true;
-    return;
-  }
-  SetBoundaries(ws);
-
   AgilentWaveNumbers wn = ParseAgilentHeaderWaveNumbers(ReadTextLines(header), header);
   ws.WaveNoFirst = wn.First;
   ws.WaveNoStep = wn.Step;

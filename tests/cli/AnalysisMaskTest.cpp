@@ -55,7 +55,7 @@ TEST(AnalysisMask, CountedWarnedAndChosen) {
   }
 }
 
-// The real Agilent tiles hold 4 x 4 pixels each in tiles of 16 x 16: only the 32 measured
+// The real Agilent pieces of 4 x 4 pixels lie in one tile of 16 x 16: only the 32 measured
 // pixels are covered, and none of them is masked, so there is no warning.
 TEST(AnalysisMask, EmptyCellsOfSmallTilesAreNotCovered) {
   test::TempDir dir;
@@ -71,8 +71,8 @@ TEST(AnalysisMask, EmptyCellsOfSmallTilesAreNotCovered) {
       << test::ReadBytes(dir / "err.txt");
   const int rc = std::system(
       (cd + "analyze --library '" + library +
-       "' --whole-range --weights 1,0,0,1,0,0 --json 5_Mosaic_agg1024_0000_0000_xy_0000_0001.spe "
-       "5_Mosaic_agg1024_0000_0001_xy_0000_0000.spe >out.txt 2>err.txt")
+       "' --whole-range --weights 1,0,0,1,0,0 --json 5_Mosaic_agg1024_xy_0000_0000.spe "
+       ">out.txt 2>err.txt")
           .c_str());
   const std::string err = test::ReadBytes(dir / "err.txt"), out = test::ReadBytes(dir / "out.txt");
   ASSERT_EQ(rc, 0) << err;
