@@ -82,7 +82,8 @@ TEST(AnalysisMask, EmptyCellsOfSmallTilesAreNotCovered) {
 }
 
 // A project made with names relative to its own folder is found from anywhere; tiles
-// that moved elsewhere are named when missing and found again with --tile-dir.
+// that moved elsewhere are named when missing and found again with --tile-dir, once their
+// .wno files are there too.
 TEST(ProjectPaths, RelativeNamesAndMovedTiles) {
   test::TempDir dir;
   auto sh = [&](const std::string& cd, const std::string& args) {
@@ -102,8 +103,15 @@ TEST(ProjectPaths, RelativeNamesAndMovedTiles) {
   EXPECT_TRUE(std::filesystem::exists(dir / "r.csv"));
 
   std::filesystem::create_directories(dir / "elsewhere");
-  for (const char* f : {"demo_xy_0000_0000.spe", "demo_xy_0000_0000.wno", "demo_xy_0001_0000.spe",
-                        "demo_xy_0001_0000.wno", "MachineTypeData.ini"})
+  for (const char* f : {"demo_xy_0000_0000.spe", "demo_xy_0001_0000.spe", "MachineTypeData.ini"})
+    std::filesystem::rename(dir / (std::string("an/") + f), dir / (std::string("elsewhere/") + f));
+  // The .wno files left behind: the first missing one is named.
+  r = sh("", "detect --project an/rel.ini --tile-dir elsewhere --csv r2.csv");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("elsewhere/demo_xy_0000_0000.wno': is missing"), std::string::npos)
+      << r.err;
+  EXPECT_FALSE(std::filesystem::exists(dir / "r2.csv"));
+  for (const char* f : {"demo_xy_0000_0000.wno", "demo_xy_0001_0000.wno"})
     std::filesystem::rename(dir / (std::string("an/") + f), dir / (std::string("elsewhere/") + f));
   r = sh("", "detect --project an/rel.ini --csv r2.csv");
   EXPECT_EQ(r.status, 1);
