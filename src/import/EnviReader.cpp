@@ -463,6 +463,25 @@ void LoadTileFromENVIfile(Workspace& ws, Host& host, const std::vector<std::stri
     ws.MachineSources.FPAresolution = MachineValueSource::Default;
   }
 
+  // The regions of one mosaic are read with the first header's layout: another header that
+  // differs would be read wrongly.
+  for (std::size_t k = 1; k < pairs.size(); ++k) {
+    const EnviHeader other = ParseEnviHeader(headerLines[k], pairs[k].Shdr);
+    if (other.Problem != EnviProblem::None)
+      throw ConvertError(EnviHeaderMessage(other, pairs[k].Shdr));
+    auto layout = [](const EnviHeader& e) {
+      return std::to_string(e.Samples) + " x " + std::to_string(e.Lines) + " pixels of " +
+             std::to_string(e.Bands) + " bands, " + e.Interleave + ", offset " +
+             std::to_string(e.HeaderOffset) + ", byte order " + std::to_string(e.ByteOrder);
+    };
+    if (layout(other) != layout(h) || other.WaveLengths != h.WaveLengths)
+      throw ConvertError(FileMessage(
+          pairs[k].Shdr, "describes " + layout(other) +
+                             (other.WaveLengths != h.WaveLengths ? " and other wavelengths" : "") +
+                             " where " + pairs.front().Shdr + " describes " + layout(h) +
+                             ": the regions of one mosaic must be alike"));
+  }
+
   int width = 0, height = 0;
   PlaceEnviRegions(pairs, h.Samples, h.Lines, width, height);
   ws.ENVImosaic = pairs;

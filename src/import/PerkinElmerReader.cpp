@@ -25,6 +25,10 @@ constexpr std::size_t kHeaderPrefix = 1u << 20;  // the header's texts fit well 
 
 FsmHeader ParseFsmHeader(const std::uint8_t* data, std::size_t size, std::uintmax_t fileSize,
                          const std::string& fileName) {
+  // Another format's bytes would be read as sizes and wavenumbers.
+  if (size < 4 || std::memcmp(data, "PEPE", 4) != 0)
+    throw IoError(FileMessage(fileName, "does not begin with \"PEPE\", the signature of a "
+                                        "PerkinElmer .fsm image"));
   ByteReader r(data, size, fileName);
   FsmHeader h;
   auto text = [&]() {
@@ -188,6 +192,10 @@ void LoadTileFromFSMfile(Workspace& ws, Host& host, std::string& perkinElmerFile
 
 void ConvertFSMmosaic(Workspace& ws, Host& host, const std::vector<std::string>& files) {
   if (files.empty()) return;
+  // One .fsm is one image; others given with it would be left out without a word.
+  if (files.size() > 1)
+    throw ConvertError(FileMessage(files[1], "is a second .fsm file: a PerkinElmer image is "
+                                             "converted on its own, one .fsm at a time"));
   // A small image is proposed the smallest FPA size that holds it, so that it is one tile
   // with few empty cells; a larger image is cut into tiles of the size in use (64 at first).
   const FsmHeader h = ReadFsmHeader(files.front());
