@@ -281,6 +281,9 @@ ConvertOutcome ConvertMosaicFiles(Workspace& ws, Host& host, ConvertFormat forma
       ws.nFPAtile =
           ws.FPAtiles.empty() ? 0 : static_cast<decltype(ws.nFPAtile)>(ws.FPAtiles.size() - 1);
   }
+  // The mosaic loaded is where its tiles were written.
+  if (!ws.ConvertOutputFolder.empty())
+    outcome.Caption = MosaicLoadedCaption(ws.ConvertOutputFolder + kMachineDataFileName);
   if (!ws.CubeSPE.Empty()) ComputeDerivatives(ws);
   outcome.Overview = OverviewPoints(ws);
   op.Finish();
