@@ -25,7 +25,9 @@ struct Field {
 std::string MeasuredText(const Workspace& ws) {
   const MeasuredPixels& m = ws.Measured;
   const char sep = ws.Format.DecimalSeparator;
-  auto um = [&](int pixels) { return FormatGeneral(ShortestDouble(pixels * ws.FPAresolution), sep); };
+  auto um = [&](int pixels) {
+    return FormatGeneral(ShortestDouble(pixels * ws.FPAresolution), sep);
+  };
   if (m.ImageI > 0 && m.ImageJ > 0)
     return std::to_string(m.ImageI) + " x " + std::to_string(m.ImageJ) + " (" + um(m.ImageI) +
            " x " + um(m.ImageJ) + " um)";

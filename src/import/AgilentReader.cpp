@@ -199,8 +199,8 @@ bool LoadTileFromDMDfile(Workspace& ws, Host& host, std::string& fileName, int h
     ws.WaveNo[static_cast<std::size_t>(k)] = static_cast<float>(ws.WaveNoFirst + k * ws.WaveNoStep);
 
   const TileType& tile = ws.FPAtiles.at(static_cast<std::size_t>(h));
-  const std::string folder = ws.ConvertOutputFolder.empty() ? FolderOf(fileName)
-                                                            : ws.ConvertOutputFolder;
+  const std::string folder =
+      ws.ConvertOutputFolder.empty() ? FolderOf(fileName) : ws.ConvertOutputFolder;
   std::string spe = TileFileName(folder + StemOf(fileName), tile.mTile, tile.nTile, "spe");
   if (out) {
     out->Tile(spe, ws.CubeSPE, hd.Bands, ws.WaveNo);
@@ -224,8 +224,8 @@ struct DmdPiece {
 // Tiles smaller than the FPA size: the pieces laid edge to edge form one image, which is cut
 // into FPA tiles numbered from 0 (as a small ENVI cube or PerkinElmer image is), so that the
 // map holds the measured pixels with no gap and a particle on a piece's border stays whole.
-void ConvertAssembledDmd(Workspace& ws, Host& host, const std::vector<DmdPiece>& pieces,
-                         int imageI, int imageJ, const std::string& prefix, ConversionFiles& out) {
+void ConvertAssembledDmd(Workspace& ws, Host& host, const std::vector<DmdPiece>& pieces, int imageI,
+                         int imageJ, const std::string& prefix, ConversionFiles& out) {
   const int edge = ws.FPAsize;
   const int bands = pieces.front().Header.Bands;
   const int cols = (imageI + edge - 1) / edge, rows = (imageJ + edge - 1) / edge;
@@ -339,20 +339,22 @@ void ConvertDMDMosaic(Workspace& ws, Host& host, const std::vector<std::string>&
                  ", the only header (.hdr) beside the tiles");
 
   const DmdHeader tileHeader = ReadDmdHeader(files.front());
-  const long long imageI = static_cast<long long>(ws.mTileMax - ws.mTileMin + 1) * tileHeader.CountI;
-  const long long imageJ = static_cast<long long>(ws.nTileMax - ws.nTileMin + 1) * tileHeader.CountJ;
+  const long long imageI =
+      static_cast<long long>(ws.mTileMax - ws.mTileMin + 1) * tileHeader.CountI;
+  const long long imageJ =
+      static_cast<long long>(ws.nTileMax - ws.nTileMin + 1) * tileHeader.CountJ;
   if (imageI > 65535 || imageJ > 65535)
-    throw RangeError(FileMessage(files.front(), "the tiles form an image of " +
-                                                    std::to_string(imageI) + " x " +
-                                                    std::to_string(imageJ) +
-                                                    " pixels, wider than 65535 pixels"));
+    throw RangeError(FileMessage(files.front(),
+                                 "the tiles form an image of " + std::to_string(imageI) + " x " +
+                                     std::to_string(imageJ) + " pixels, wider than 65535 pixels"));
 
   // Tiles that fill an FPA size keep it; smaller ones are proposed the smallest size that holds
   // the image they form.
   const int holding = FPAsizeHolding(tileHeader);
   const bool filling = holding == tileHeader.CountI && holding == tileHeader.CountJ;
-  int proposed = filling ? holding
-                         : SmallestFPAsizeHolding(static_cast<int>(imageI), static_cast<int>(imageJ));
+  int proposed = filling
+                     ? holding
+                     : SmallestFPAsizeHolding(static_cast<int>(imageI), static_cast<int>(imageJ));
   if (!filling && proposed == 0) proposed = 128;  // a larger image is cut into the largest tiles
   if (proposed > 0) {
     SetFPAsize(ws, proposed);
@@ -382,10 +384,10 @@ void ConvertDMDMosaic(Workspace& ws, Host& host, const std::vector<std::string>&
         p.Header.Bands != first.Bands)
       throw ConvertError(FileMessage(
           files[t], "holds " + std::to_string(p.Header.Bands) + " bands of " +
-                        std::to_string(p.Header.CountI) + " x " +
-                        std::to_string(p.Header.CountJ) + " pixels where " + files.front() +
-                        " holds " + std::to_string(first.Bands) + " bands of " +
-                        std::to_string(first.CountI) + " x " + std::to_string(first.CountJ)));
+                        std::to_string(p.Header.CountI) + " x " + std::to_string(p.Header.CountJ) +
+                        " pixels where " + files.front() + " holds " + std::to_string(first.Bands) +
+                        " bands of " + std::to_string(first.CountI) + " x " +
+                        std::to_string(first.CountJ)));
     p.I0 = (ws.FPAtiles[t].mTile - ws.mTileMin) * p.Header.CountI;
     p.J0 = (ws.FPAtiles[t].nTile - ws.nTileMin) * p.Header.CountJ;
     pieces.push_back(p);

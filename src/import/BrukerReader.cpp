@@ -207,8 +207,8 @@ std::string DxMosaicName(const std::string& path) {
   const std::string name = FileNameOf(path);
   const std::string stem = name.substr(0, name.size() - std::min<std::size_t>(3, name.size()));
   const auto last = stem.rfind('_');
-  const auto before = last == std::string::npos || last == 0 ? std::string::npos
-                                                             : stem.rfind('_', last - 1);
+  const auto before =
+      last == std::string::npos || last == 0 ? std::string::npos : stem.rfind('_', last - 1);
   return before == std::string::npos ? stem : stem.substr(0, before);
 }
 

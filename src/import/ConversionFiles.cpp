@@ -15,7 +15,8 @@ void ConversionFiles::Tile(const std::string& spe, const SpectralCube& cube, int
                                           " bands from a cube of " + std::to_string(cube.Bands()) +
                                           " and " + std::to_string(waveNo.size()) +
                                           " wavenumbers"));
-  commit_.Write(spe, cube.Data(), cube.BandSize() * static_cast<std::size_t>(bands) * sizeof(float));
+  commit_.Write(spe, cube.Data(),
+                cube.BandSize() * static_cast<std::size_t>(bands) * sizeof(float));
   commit_.Write(ChangeExtension(spe, "wno"), waveNo.data(),
                 static_cast<std::size_t>(bands) * sizeof(float));
 }

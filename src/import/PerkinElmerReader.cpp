@@ -27,8 +27,9 @@ FsmHeader ParseFsmHeader(const std::uint8_t* data, std::size_t size, std::uintma
                          const std::string& fileName) {
   // Another format's bytes would be read as sizes and wavenumbers.
   if (size < 4 || std::memcmp(data, "PEPE", 4) != 0)
-    throw IoError(FileMessage(fileName, "does not begin with \"PEPE\", the signature of a "
-                                        "PerkinElmer .fsm image"));
+    throw IoError(FileMessage(fileName,
+                              "does not begin with \"PEPE\", the signature of a "
+                              "PerkinElmer .fsm image"));
   ByteReader r(data, size, fileName);
   FsmHeader h;
   auto text = [&]() {
@@ -127,7 +128,8 @@ void LoadTileFromFSMfile(Workspace& ws, Host& host, std::string& perkinElmerFile
                                            std::to_string(h.ny) +
                                            " pixels is wider than 65535 pixels"));
   ws.FPAtiles.clear();
-  const std::string folder = ws.ConvertOutputFolder.empty() ? FolderOf(path) : ws.ConvertOutputFolder;
+  const std::string folder =
+      ws.ConvertOutputFolder.empty() ? FolderOf(path) : ws.ConvertOutputFolder;
   const std::string prefix = folder + StemOf(path);
   ConversionFiles out(folder);
   for (int row = 0; row < rows; ++row)
@@ -194,8 +196,9 @@ void ConvertFSMmosaic(Workspace& ws, Host& host, const std::vector<std::string>&
   if (files.empty()) return;
   // One .fsm is one image; others given with it would be left out without a word.
   if (files.size() > 1)
-    throw ConvertError(FileMessage(files[1], "is a second .fsm file: a PerkinElmer image is "
-                                             "converted on its own, one .fsm at a time"));
+    throw ConvertError(FileMessage(files[1],
+                                   "is a second .fsm file: a PerkinElmer image is "
+                                   "converted on its own, one .fsm at a time"));
   // A small image is proposed the smallest FPA size that holds it, so that it is one tile
   // with few empty cells; a larger image is cut into tiles of the size in use (64 at first).
   const FsmHeader h = ReadFsmHeader(files.front());

@@ -71,8 +71,8 @@ void ReadOwner(Workspace& ws, const std::vector<std::string>& lines, const std::
   ws.MosaicName = WholeValue(lines, "MosaicName");
   ws.MosaicBands = 0;
   if (std::string b = WholeValue(lines, "Bands"); !b.empty())
-    ws.MosaicBands = static_cast<int>(
-        ParseInt(Trim(b), 1, 65535, FileMessage(path, "the band count (Bands=)")));
+    ws.MosaicBands =
+        static_cast<int>(ParseInt(Trim(b), 1, 65535, FileMessage(path, "the band count (Bands=)")));
 }
 
 }  // namespace
@@ -168,12 +168,12 @@ void CheckTileFitsMachineData(const Workspace& ws, const std::string& speFile) {
     refuse(std::to_string(speBytes) + " bytes are " + std::to_string(speBytes / record) +
            " band records of FPA size " + std::to_string(ws.FPAsize) + " (" +
            std::to_string(record) + " bytes each), but " + wno + " holds " +
-           std::to_string(wavenumbers) + " wavenumbers: the FPAsize=" +
-           std::to_string(ws.FPAsize) + " of the machine data does not fit the tile" + fits);
+           std::to_string(wavenumbers) + " wavenumbers: the FPAsize=" + std::to_string(ws.FPAsize) +
+           " of the machine data does not fit the tile" + fits);
   }
   if (ws.MosaicBands > 0 && static_cast<std::uintmax_t>(ws.MosaicBands) != speBytes / record)
-    refuse("holds " + std::to_string(speBytes / record) +
-           " bands where the machine data records " + std::to_string(ws.MosaicBands));
+    refuse("holds " + std::to_string(speBytes / record) + " bands where the machine data records " +
+           std::to_string(ws.MosaicBands));
 }
 
 TileExtent MeasuredExtentOf(const Workspace& ws, const TileType& tile) {

@@ -69,11 +69,11 @@ TEST(AnalysisMask, EmptyCellsOfSmallTilesAreNotCovered) {
                             .c_str()),
             0)
       << test::ReadBytes(dir / "err.txt");
-  const int rc = std::system(
-      (cd + "analyze --library '" + library +
-       "' --whole-range --weights 1,0,0,1,0,0 --json 5_Mosaic_agg1024_xy_0000_0000.spe "
-       ">out.txt 2>err.txt")
-          .c_str());
+  const int rc =
+      std::system((cd + "analyze --library '" + library +
+                   "' --whole-range --weights 1,0,0,1,0,0 --json 5_Mosaic_agg1024_xy_0000_0000.spe "
+                   ">out.txt 2>err.txt")
+                      .c_str());
   const std::string err = test::ReadBytes(dir / "err.txt"), out = test::ReadBytes(dir / "out.txt");
   ASSERT_EQ(rc, 0) << err;
   EXPECT_NE(err.find("analysed 32 of 32 covered pixels"), std::string::npos) << err;
@@ -108,8 +108,7 @@ TEST(ProjectPaths, RelativeNamesAndMovedTiles) {
   // The .wno files left behind: the first missing one is named.
   r = sh("", "detect --project an/rel.ini --tile-dir elsewhere --csv r2.csv");
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("elsewhere/demo_xy_0000_0000.wno': is missing"), std::string::npos)
-      << r.err;
+  EXPECT_NE(r.err.find("elsewhere/demo_xy_0000_0000.wno': is missing"), std::string::npos) << r.err;
   EXPECT_FALSE(std::filesystem::exists(dir / "r2.csv"));
   for (const char* f : {"demo_xy_0000_0000.wno", "demo_xy_0001_0000.wno"})
     std::filesystem::rename(dir / (std::string("an/") + f), dir / (std::string("elsewhere/") + f));

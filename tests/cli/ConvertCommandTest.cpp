@@ -4,13 +4,13 @@
 #include <sys/wait.h>
 #include <nlohmann/json.hpp>
 
-#include <cstdlib>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "support/TempDir.h"
 
@@ -70,8 +70,10 @@ TEST_F(ConvertCommand, AgilentPiecesFormOneBlockWithNoGap) {
   EXPECT_NE(r.out.find("MosaicMaxM: 16\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("MeasuredPixels: 4 x 8 (22 x 44 um)\n"), std::string::npos) << r.out;
   Copy("library/mpx_atr_polymers.txt");
-  r = Cli("analyze --library mpx_atr_polymers.txt --whole-range --weights 1,0,0,1,0,0 "
-          "--project a.ini " + tile);
+  r =
+      Cli("analyze --library mpx_atr_polymers.txt --whole-range --weights 1,0,0,1,0,0 "
+          "--project a.ini " +
+          tile);
   ASSERT_EQ(r.status, 0) << r.err;
   r = Cli("probmap --project a.ini --ref 0 --csv p.csv");
   ASSERT_EQ(r.status, 0) << r.err;

@@ -21,10 +21,10 @@ const std::string kReal = PELORA_REAL_DATA;
 struct Walkthrough {
   TempDir dir;
   Walkthrough() {
-    for (const char* f : {"envi/CA small UF.hdr", "envi/CA small UF.dat",
-                          "agilent/5_Mosaic_agg1024_0000_0000.dmd",
-                          "agilent/5_Mosaic_agg1024_0000_0001.dmd", "agilent/5_mosaic_agg1024.hdr",
-                          "perkinelmer/4x4_pixel_PE_image.fsm", "library/mpx_atr_polymers.txt"}) {
+    for (const char* f :
+         {"envi/CA small UF.hdr", "envi/CA small UF.dat", "agilent/5_Mosaic_agg1024_0000_0000.dmd",
+          "agilent/5_Mosaic_agg1024_0000_0001.dmd", "agilent/5_mosaic_agg1024.hdr",
+          "perkinelmer/4x4_pixel_PE_image.fsm", "library/mpx_atr_polymers.txt"}) {
       const std::string to = dir / std::filesystem::path(f).filename().string();
       std::filesystem::copy_file(kReal + "/" + f, to);
       std::filesystem::permissions(to, std::filesystem::perms::owner_write,
@@ -80,10 +80,9 @@ TEST(RealWalkthrough, ASecondInstrumentInTheSameFolderIsRefused) {
       "'CA small UF_xy_0000_0000.spe'\n";
   ASSERT_EQ(w.Sh(envi).status, 0);
   const std::string machineData = ReadBytes(w.dir / "MachineTypeData.ini");
-  for (const char* second :
-       {"pelora-cli convert perkinelmer 4x4_pixel_PE_image.fsm\n",
-        "pelora-cli convert agilent 5_Mosaic_agg1024_0000_0000.dmd "
-        "5_Mosaic_agg1024_0000_0001.dmd\n"}) {
+  for (const char* second : {"pelora-cli convert perkinelmer 4x4_pixel_PE_image.fsm\n",
+                             "pelora-cli convert agilent 5_Mosaic_agg1024_0000_0000.dmd "
+                             "5_Mosaic_agg1024_0000_0001.dmd\n"}) {
     const Walkthrough::Run r = w.Sh(second);
     EXPECT_EQ(r.status, 1) << second;
     EXPECT_NE(r.err.find("MachineTypeData.ini': describes the tiles 'CA small UF_xy_0000_0000.spe' "

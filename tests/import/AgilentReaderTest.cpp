@@ -159,9 +159,8 @@ TEST(AgilentConversion, RealMosaicEndToEnd) {
   auto spe = ReadFloatFile(a.ws.FPAtiles[0].FPAfileName);
   ASSERT_EQ(spe.size(), 9u * 256);
   for (int piece = 0; piece < 2; ++piece) {
-    std::string raw = ReadBytes(RealData("agilent/5_Mosaic_agg1024_000" +
-                                         std::to_string(0) + "_000" + std::to_string(piece) +
-                                         ".dmd"));
+    std::string raw = ReadBytes(RealData("agilent/5_Mosaic_agg1024_000" + std::to_string(0) +
+                                         "_000" + std::to_string(piece) + ".dmd"));
     const int j0 = piece == 0 ? 4 : 0;
     for (int k : {0, 4, 8})
       for (int i = 0; i < 4; ++i)

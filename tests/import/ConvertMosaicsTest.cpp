@@ -162,8 +162,7 @@ TEST(ConvertMosaics, AFolderOfOtherTilesOffersANewDirectory) {
     EXPECT_EQ(FileExists(dir / "Converted/s_0000_0000_xy_0000_0000.spe"), chosen);
     EXPECT_EQ(FileExists(dir / "Converted/MachineTypeData.ini"), chosen);
     if (chosen) {
-      EXPECT_EQ(outcome.Caption,
-                "Pelora v. 1.1.\xCE\xB2 - Mosaic loaded: " + dir / "Converted");
+      EXPECT_EQ(outcome.Caption, "Pelora v. 1.1.\xCE\xB2 - Mosaic loaded: " + dir / "Converted");
     }
     EXPECT_TRUE(ws.ConvertOutputFolder.empty());
   }

@@ -293,7 +293,8 @@ TEST(EnviConversion, TwoRegionsSideBySideAndModes) {
   EXPECT_EQ(
       ReadBytes(f.dir / "MachineTypeData.ini"),
       "Machine=Unknown ENVI\r\nFPAsize=32\r\nFPAresolution=5.500\r\nSpectroscopyRawDataMode=T\r\n"
-      "SpectroscopyConvDataMode=A\r\nMaxNtiles=0\r\nMeasuredImagePixels=21 x 5\r\nMosaicName=a\r\nBands=2\r\n");
+      "SpectroscopyConvDataMode=A\r\nMaxNtiles=0\r\nMeasuredImagePixels=21 x "
+      "5\r\nMosaicName=a\r\nBands=2\r\n");
 }
 
 // Every region is read with the first header's layout: one that differs is refused, naming it,

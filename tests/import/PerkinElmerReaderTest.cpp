@@ -121,7 +121,8 @@ TEST(FsmConversion, TilesRowByRowWithReversedBands) {
   EXPECT_EQ(
       ReadBytes(f.dir / "MachineTypeData.ini"),
       "Machine=PerkinElmer\r\nFPAsize=16\r\nFPAresolution=0.000\r\nSpectroscopyRawDataMode=A\r\n"
-      "SpectroscopyConvDataMode=A\r\nMaxNtiles=0\r\nMeasuredImagePixels=20 x 3\r\nMosaicName=img\r\nBands=3\r\n");
+      "SpectroscopyConvDataMode=A\r\nMaxNtiles=0\r\nMeasuredImagePixels=20 x "
+      "3\r\nMosaicName=img\r\nBands=3\r\n");
 }
 
 TEST(FsmConversion, ModesOfTheFile) {
