@@ -120,6 +120,22 @@ std::string MachineDataText(const Workspace& ws, MachineDataLines lines) {
   return w.Encoded();
 }
 
+void CheckTileInMeasuredPixels(const Workspace& ws, const TileType& tile) {
+  const MeasuredPixels& m = ws.Measured;
+  const int f = ws.FPAsize;
+  auto refuse = [&](const std::string& why) {
+    throw IoError(FileMessage(tile.FPAfileName, why + " (machine data " + ws.MachineDataFile + ")"));
+  };
+  if (m.TileI > f || m.TileJ > f)
+    refuse("the machine data records " + ExtentText(m.TileI, m.TileJ) +
+           " measured pixels of every tile, more than its FPA size " + std::to_string(f));
+  const TileExtent e = MeasuredExtentOf(ws, tile);
+  if (m.ImageI > 0 && m.ImageJ > 0 && (e.I == 0 || e.J == 0))
+    refuse("tile " + std::to_string(tile.mTile) + ", " + std::to_string(tile.nTile) +
+           " lies outside the " + ExtentText(m.ImageI, m.ImageJ) +
+           " measured pixels that the machine data records: it is no tile of that image");
+}
+
 bool IsTileOfMosaic(const std::string& tileName, const std::string& mosaicName) {
   return tileName.rfind(mosaicName + "_", 0) == 0 && tileName.find("_xy_") != std::string::npos;
 }

@@ -30,6 +30,9 @@ void WriteMachineData(const Workspace& ws, const std::string& path,
 // The file's text as WriteMachineData writes it (code page and line ends included).
 std::string MachineDataText(const Workspace& ws, MachineDataLines lines = MachineDataLines::All);
 
+// IoError naming the tile and the machine data file when the measured pixels it records leave
+// the tile (numbered already) nothing, or are larger than the FPA size.
+void CheckTileInMeasuredPixels(const Workspace& ws, const TileType& tile);
 // A converted tile's file name (no folder) of the mosaic: it begins with the name and "_".
 bool IsTileOfMosaic(const std::string& tileName, const std::string& mosaicName);
 // The tile files in the machine data file's folder that it describes: those whose name begins

@@ -113,6 +113,7 @@ void LoadCM(Workspace& ws, Host& host, const std::vector<std::string>& files,
     tile.FPAfileName = files[p];
     tile.mTile = ToU16(t.m, files[p], "the first tile number");
     tile.nTile = ToU16(t.n, files[p], "the second tile number");
+    if (FPAsizeValid(ws)) CheckTileInMeasuredPixels(ws, tile);
     ws.FPAtiles.push_back(tile);
     ws.mTileMin = std::min(ws.mTileMin, t.m);
     ws.mTileMax = std::max(ws.mTileMax, t.m);

@@ -63,6 +63,9 @@ TEST(Mosaic, MachineDataThatDoesNotFitTheTilesIsAnError) {
        {"is not a tile of the mosaic 'other'"}},
       {"Machine=Demo sample\r\nFPAsize=16\r\nMosaicName=s\r\nBands=9\r\n",
        {"holds 40 bands where the machine data records 9"}},
+      // An image of 16 x 13 pixels is one tile: the second is no tile of it.
+      {"Machine=Demo sample\r\nFPAsize=16\r\nMeasuredImagePixels=16 x 13\r\n",
+       {"tile 1, 0 lies outside the 16 x 13 measured pixels"}},
   };
   for (const Case& c : cases) {
     Mosaic mo("", {{0, 0}, {1, 0}}, 40);
@@ -73,7 +76,7 @@ TEST(Mosaic, MachineDataThatDoesNotFitTheTilesIsAnError) {
     } catch (const IoError& e) {
       const std::string what = e.what();
       for (const std::string& part : c.says) EXPECT_NE(what.find(part), std::string::npos) << what;
-      EXPECT_NE(what.find(mo.files[0]), std::string::npos) << what;
+      EXPECT_EQ(what.rfind("'" + (mo.dir / "s_xy_000"), 0), 0u) << what;  // the tile first
       EXPECT_NE(what.find(mo.ws.MachineDataFile), std::string::npos) << what;
     }
   }
