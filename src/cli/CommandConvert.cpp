@@ -28,6 +28,7 @@ struct ConvertOptions {
   std::optional<float> PixelSize;
   std::optional<std::string> RawMode, ConvMode;
   bool ForceMode = false;
+  std::string OutDir;
 };
 
 // The JSON value and the words of where a machine data value came from.
@@ -137,7 +138,15 @@ void RunConvert(CliContext& ctx, const ConvertOptions& o) {
   answer.Source = files.front();
   ctx.Host.MachineDataFromOptions = answer;
 
-  ConvertOutcome outcome = ConvertMosaicFiles(ws, ctx.Host, format, files);
+  ws.ConvertOutputFolder = o.OutDir.empty() ? "" : ExpandFileName(o.OutDir);
+  ConvertOutcome outcome;
+  try {
+    outcome = ConvertMosaicFiles(ws, ctx.Host, format, files);
+  } catch (const MachineDataTakenError& e) {
+    throw MachineDataTakenError(std::string(e.what()) +
+                                " (copy the instrument files into a folder of their own, or give "
+                                "--out-dir DIR to write the tiles and their machine data there)");
+  }
   if (!outcome.Ran) {
     // The converter stopped with a message on stderr; nothing was converted.
     ctx.ExitCode = 1;
@@ -176,6 +185,9 @@ void AddConvertCommand(CLI::App& app, CliContext& ctx) {
       ->check(CLI::IsMember({"A", "T", "%T", "log(1/R)", "R", "%R"}));
   cmd->add_flag("--force-mode", opts->ForceMode,
                 "take --raw-mode even where the file states another mode");
+  cmd->add_option("--out-dir", opts->OutDir,
+                  "folder for the tiles and MachineTypeData.ini (created when missing); "
+                  "default: the folder of the instrument files");
   AddJsonFlag(*cmd, ctx);
   cmd->callback([&ctx, opts] { RunConvert(ctx, *opts); });
 }

@@ -20,6 +20,22 @@ struct Field {
   Json json;
 };
 
+// What the converter recorded as measured: a small image in its tiles, or a part of every tile;
+// the distances in micrometres, so that a map's true size can be read.
+std::string MeasuredText(const Workspace& ws) {
+  const MeasuredPixels& m = ws.Measured;
+  const char sep = ws.Format.DecimalSeparator;
+  auto um = [&](int pixels) {
+    return FormatGeneral(ShortestDouble(pixels * ws.FPAresolution), sep);
+  };
+  if (m.ImageI > 0 && m.ImageJ > 0)
+    return std::to_string(m.ImageI) + " x " + std::to_string(m.ImageJ) + " (" + um(m.ImageI) +
+           " x " + um(m.ImageJ) + " um)";
+  if (m.TileI > 0 && m.TileJ > 0)
+    return std::to_string(m.TileI) + " x " + std::to_string(m.TileJ) + " of every tile";
+  return "whole tiles";
+}
+
 std::vector<Field> MosaicFields(const Workspace& ws) {
   const char sep = ws.Format.DecimalSeparator;
   auto str = [](const char* n, const std::string& v) { return Field{n, v, Json(v)}; };
@@ -45,6 +61,7 @@ std::vector<Field> MosaicFields(const Workspace& ws) {
           count("TileSpan", ws.TileSpan),
           count("MosaicMaxM", ws.MosaicMaxM),
           count("MosaicMaxN", ws.MosaicMaxN),
+          str("MeasuredPixels", MeasuredText(ws)),
           count("nWaveNo", ws.nWaveNo),
           num("WaveNoFirst", first),
           num("WaveNoLast", last)};

@@ -56,6 +56,13 @@ struct Workspace {
   std::string SpecFPArawMode, SpecFPAConvMode;
   MachineDataSources MachineSources;  // of the last conversion
   MeasuredPixels Measured;
+  // Whose machine data it is: the name every tile file of the mosaic begins with and the
+  // tiles' band count, as the converter recorded them (empty and 0 in files written before).
+  std::string MosaicName;
+  int MosaicBands = 0;
+  // The folder a conversion writes its tiles and machine data into; empty: the folder of the
+  // instrument files.
+  std::string ConvertOutputFolder;
   std::vector<TileType> FPAtiles;
   std::uint32_t nFPAtile = 0;
   std::int32_t mTileMin = 9999, mTileMax = 0, nTileMin = 9999, nTileMax = 0;

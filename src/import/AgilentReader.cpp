@@ -12,6 +12,7 @@
 #include "core/SpectroscopyMode.h"
 #include "core/TextFile.h"
 #include "import/BlockFile.h"
+#include "import/ConversionFiles.h"
 #include "import/MachineDataWindow.h"
 #include "tiles/MachineData.h"
 #include "tiles/Mosaic.h"
@@ -111,7 +112,7 @@ AgilentWaveNumbers ParseAgilentHeaderWaveNumbers(const std::vector<std::string>&
   return {*first, step};
 }
 
-std::string FindAgilentHeader(const std::string& firstTile) {
+std::vector<std::string> AgilentHeadersBeside(const std::string& firstTile) {
   namespace fs = std::filesystem;
   std::string folder = FolderOf(firstTile);
   fs::path dir = folder.empty() ? fs::path(".") : fs::path(folder);
@@ -122,19 +123,29 @@ std::string FindAgilentHeader(const std::string& firstTile) {
     std::string name = it->path().filename().string();
     if (ToLower(ExtensionOf(name)) == ".hdr") headers.push_back(name);
   }
-  if (headers.empty()) return "";
   std::sort(headers.begin(), headers.end());
+  return headers;
+}
+
+std::string FindAgilentHeader(const std::string& firstTile) {
+  const std::vector<std::string> headers = AgilentHeadersBeside(firstTile);
+  const std::string folder = FolderOf(firstTile);
   std::string tile = ToLower(FileNameOf(firstTile));
   for (const auto& h : headers)
     if (tile.rfind(ToLower(StemOf(h)), 0) == 0) return folder + h;
+  // The folder's only header is the mosaic's, whatever its name.
+  if (headers.size() == 1) return folder + headers.front();
   return "";
 }
 
-std::string ExpectedAgilentHeader(const std::string& firstTile) {
+std::string AgilentMosaicName(const std::string& firstTile) {
   const std::string name = FileNameOf(firstTile);
   const std::size_t numbers = name.find("_00");
-  return FolderOf(firstTile) +
-         (numbers == std::string::npos ? StemOf(name) : name.substr(0, numbers)) + ".hdr";
+  return numbers == std::string::npos ? StemOf(name) : name.substr(0, numbers);
+}
+
+std::string ExpectedAgilentHeader(const std::string& firstTile) {
+  return FolderOf(firstTile) + AgilentMosaicName(firstTile) + ".hdr";
 }
 
 int FPAsizeHolding(const DmdHeader& header) {
@@ -154,7 +165,8 @@ void DmdBandToCube(const float* record, const DmdHeader& h, int edge, const std:
                          rawMode, convMode);
 }
 
-bool LoadTileFromDMDfile(Workspace& ws, Host& host, std::string& fileName, int h) {
+bool LoadTileFromDMDfile(Workspace& ws, Host& host, std::string& fileName, int h,
+                         ConversionFiles* out) {
   BlockFile file(fileName);
   std::uint8_t head[kDmdFieldBytes] = {};
   std::size_t n = static_cast<std::size_t>(std::min<std::uintmax_t>(file.Size(), kDmdFieldBytes));
@@ -187,13 +199,100 @@ bool LoadTileFromDMDfile(Workspace& ws, Host& host, std::string& fileName, int h
     ws.WaveNo[static_cast<std::size_t>(k)] = static_cast<float>(ws.WaveNoFirst + k * ws.WaveNoStep);
 
   const TileType& tile = ws.FPAtiles.at(static_cast<std::size_t>(h));
-  std::string prefix = FolderOf(fileName) + StemOf(fileName);
-  std::string spe = TileFileName(prefix, tile.mTile, tile.nTile, "spe");
-  WriteBandRecords(spe, ws.CubeSPE, hd.Bands);
-  WriteWaveNumbers(ChangeExtension(spe, "wno"), ws.WaveNo, hd.Bands);
+  const std::string folder =
+      ws.ConvertOutputFolder.empty() ? FolderOf(fileName) : ws.ConvertOutputFolder;
+  std::string spe = TileFileName(folder + StemOf(fileName), tile.mTile, tile.nTile, "spe");
+  if (out) {
+    out->Tile(spe, ws.CubeSPE, hd.Bands, ws.WaveNo);
+  } else {
+    WriteBandRecords(spe, ws.CubeSPE, hd.Bands);
+    WriteWaveNumbers(ChangeExtension(spe, "wno"), ws.WaveNo, hd.Bands);
+  }
   fileName = spe;
   return true;
 }
+
+namespace {
+
+// The instrument tiles of one mosaic, each with its place in the assembled image.
+struct DmdPiece {
+  std::string File;
+  DmdHeader Header;
+  int I0 = 0, J0 = 0;  // the image pixel of its corner
+};
+
+// Tiles smaller than the FPA size: the pieces laid edge to edge form one image, which is cut
+// into FPA tiles numbered from 0 (as a small ENVI cube or PerkinElmer image is), so that the
+// map holds the measured pixels with no gap and a particle on a piece's border stays whole.
+void ConvertAssembledDmd(Workspace& ws, Host& host, const std::vector<DmdPiece>& pieces, int imageI,
+                         int imageJ, const std::string& prefix, ConversionFiles& out) {
+  const int edge = ws.FPAsize;
+  const int bands = pieces.front().Header.Bands;
+  const int cols = (imageI + edge - 1) / edge, rows = (imageJ + edge - 1) / edge;
+  ws.nWaveNo = static_cast<std::uint16_t>(bands);
+  ws.WaveNo.resize(static_cast<std::size_t>(bands));
+  for (int k = 0; k < bands; ++k)
+    ws.WaveNo[static_cast<std::size_t>(k)] = static_cast<float>(ws.WaveNoFirst + k * ws.WaveNoStep);
+
+  std::vector<TileType> tiles;
+  for (int row = 0; row < rows; ++row)
+    for (int col = 0; col < cols; ++col) {
+      TileType t;
+      t.mTile = static_cast<std::uint16_t>(col);
+      t.nTile = static_cast<std::uint16_t>(row);
+      t.FPAfileName = TileFileName(prefix, col, row, "spe");
+      tiles.push_back(t);
+    }
+  ws.FPAtiles = tiles;
+  ws.nFPAtile = static_cast<std::uint32_t>(tiles.size() - 1);
+  RecomputeExtents(ws);
+  PlaceTiles(ws);
+  ws.OverviewMap.Resize(ws.MosaicMaxM, ws.MosaicMaxN, 0.f);
+  host.SetProgressMax(static_cast<int>(tiles.size()));
+
+  std::vector<float> record;
+  for (std::size_t t = 0; t < ws.FPAtiles.size(); ++t) {
+    const TileType& tile = ws.FPAtiles[t];
+    const int ti = tile.mTile * edge, tj = tile.nTile * edge;
+    ws.CubeSPE.Clear();
+    ws.CubeSPE.Resize(edge, bands);
+    for (const DmdPiece& p : pieces) {
+      const DmdHeader& h = p.Header;
+      const int i0 = std::max(ti, p.I0), i1 = std::min(ti + edge, p.I0 + h.CountI);
+      const int j0 = std::max(tj, p.J0), j1 = std::min(tj + edge, p.J0 + h.CountJ);
+      if (i0 >= i1 || j0 >= j1) continue;
+      BlockFile file(p.File);
+      const std::size_t values = static_cast<std::size_t>(h.CountI) * h.CountJ;
+      record.resize(values);
+      for (int k = 0; k < bands; ++k) {
+        file.ReadAt(kDmdHeaderBytes + static_cast<std::uintmax_t>(k) * values * 4u, record.data(),
+                    values * 4);
+        ConvertValuesGuarded(record.data(), values, ws.SpecFPArawMode, ws.SpecFPAConvMode);
+        float* band = ws.CubeSPE.Band(k);
+        // Within a record j outer, i inner; a cell [i][j] of the tile at i * F + j.
+        for (int i = i0; i < i1; ++i)
+          for (int j = j0; j < j1; ++j)
+            band[static_cast<std::size_t>(i - ti) * edge + static_cast<std::size_t>(j - tj)] =
+                record[static_cast<std::size_t>(j - p.J0) * h.CountI +
+                       static_cast<std::size_t>(i - p.I0)];
+      }
+      host.ProcessEvents();
+      if (ws.AbortProcess) return;
+    }
+    out.Tile(tile.FPAfileName, ws.CubeSPE, bands, ws.WaveNo);
+    const float* values = ws.CubeSPE.Band(std::min(kOverviewBand, bands - 1));
+    for (int i = 0; i < edge; ++i)
+      for (int j = 0; j < edge; ++j)
+        ws.OverviewMap.At(tile.iZero + i, tile.jZero + j) =
+            ClipToHeatMapBounds(ws, values[static_cast<std::size_t>(i) * edge + j]);
+    host.SetProgress(static_cast<int>(t + 1));
+    host.ProcessEvents();
+  }
+  ws.Measured = {};
+  if (imageI % edge != 0 || imageJ % edge != 0) ws.Measured = {0, 0, imageI, imageJ};
+}
+
+}  // namespace
 
 void ConvertDMDMosaic(Workspace& ws, Host& host, const std::vector<std::string>& files) {
   if (files.empty()) return;
@@ -221,19 +320,44 @@ void ConvertDMDMosaic(Workspace& ws, Host& host, const std::vector<std::string>&
   }
   ws.nFPAtile = static_cast<std::uint32_t>(files.size() - 1);
 
-  // Before the machine data is asked: without the mosaic's own header nothing can be converted.
+  // Before the machine data is asked: without the mosaic's header nothing can be converted.
   const std::string header = FindAgilentHeader(files.front());
-  if (header.empty())
-    throw ConvertError(
-        FileMessage(ExpectedAgilentHeader(files.front()),
-                    "no header (.hdr) beside the tiles matches them, and this is the one expected "
-                    "(another data set's header would give the wrong wavenumbers)"));
+  if (header.empty()) {
+    const std::vector<std::string> headers = AgilentHeadersBeside(files.front());
+    std::string listed;
+    for (const auto& h : headers) listed += (listed.empty() ? "'" : ", '") + h + "'";
+    throw ConvertError(FileMessage(
+        ExpectedAgilentHeader(files.front()),
+        headers.empty()
+            ? "no header (.hdr) lies beside the tiles, and this is the one expected"
+            : "is not beside the tiles, and of the headers there (" + listed +
+                  ") none is named like them; keep only the mosaic's own header beside the "
+                  "tiles (another data set's header would give the wrong wavenumbers)"));
+  }
+  if (ToLower(FileNameOf(files.front())).rfind(ToLower(StemOf(header)), 0) != 0)
+    host.Message("The wavenumbers are taken from " + header +
+                 ", the only header (.hdr) beside the tiles");
 
-  // The tiles' own size is the proposed FPA size: a larger one would leave gaps between them.
-  const DmdHeader firstHeader = ReadDmdHeader(files.front());
-  const int holding = FPAsizeHolding(firstHeader);
-  if (holding > 0) {
-    SetFPAsize(ws, holding);
+  const DmdHeader tileHeader = ReadDmdHeader(files.front());
+  const long long imageI =
+      static_cast<long long>(ws.mTileMax - ws.mTileMin + 1) * tileHeader.CountI;
+  const long long imageJ =
+      static_cast<long long>(ws.nTileMax - ws.nTileMin + 1) * tileHeader.CountJ;
+  if (imageI > 65535 || imageJ > 65535)
+    throw RangeError(FileMessage(files.front(),
+                                 "the tiles form an image of " + std::to_string(imageI) + " x " +
+                                     std::to_string(imageJ) + " pixels, wider than 65535 pixels"));
+
+  // Tiles that fill an FPA size keep it; smaller ones are proposed the smallest size that holds
+  // the image they form.
+  const int holding = FPAsizeHolding(tileHeader);
+  const bool filling = holding == tileHeader.CountI && holding == tileHeader.CountJ;
+  int proposed = filling
+                     ? holding
+                     : SmallestFPAsizeHolding(static_cast<int>(imageI), static_cast<int>(imageJ));
+  if (!filling && proposed == 0) proposed = 128;  // a larger image is cut into the largest tiles
+  if (proposed > 0) {
+    SetFPAsize(ws, proposed);
     ws.MachineSources.FPAsize = MachineValueSource::Header;
   } else if (!ws.FPAis16 && !ws.FPAis32 && !ws.FPAis64 && !ws.FPAis128) {
     SetFPAsize(ws, 128);
@@ -250,66 +374,75 @@ void ConvertDMDMosaic(Workspace& ws, Host& host, const std::vector<std::string>&
   }
   SetBoundaries(ws);
 
-  const int edge = ws.FPAsize;
-  for (auto& tile : ws.FPAtiles) {
-    tile.iZero = static_cast<std::uint16_t>((tile.mTile - ws.mTileMin) * edge);
-    tile.jZero = static_cast<std::uint16_t>((tile.nTile - ws.nTileMin) * edge);
+  // Every tile is checked before anything is written, so a bad file leaves no half-converted
+  // mosaic; the tiles of one mosaic have one size and one band count.
+  std::vector<DmdPiece> pieces;
+  for (std::size_t t = 0; t < files.size(); ++t) {
+    DmdPiece p{files[t], ReadDmdHeader(files[t])};
+    const DmdHeader& first = pieces.empty() ? p.Header : pieces.front().Header;
+    if (p.Header.CountI != first.CountI || p.Header.CountJ != first.CountJ ||
+        p.Header.Bands != first.Bands)
+      throw ConvertError(FileMessage(
+          files[t], "holds " + std::to_string(p.Header.Bands) + " bands of " +
+                        std::to_string(p.Header.CountI) + " x " + std::to_string(p.Header.CountJ) +
+                        " pixels where " + files.front() + " holds " + std::to_string(first.Bands) +
+                        " bands of " + std::to_string(first.CountI) + " x " +
+                        std::to_string(first.CountJ)));
+    p.I0 = (ws.FPAtiles[t].mTile - ws.mTileMin) * p.Header.CountI;
+    p.J0 = (ws.FPAtiles[t].nTile - ws.nTileMin) * p.Header.CountJ;
+    pieces.push_back(p);
   }
-  ws.TileSpan = std::max(ws.mTileMax - ws.mTileMin, ws.nTileMax - ws.nTileMin) + 1;
-  if (static_cast<long long>(ws.TileSpan) * edge > 65535)
-    throw RangeError("a mosaic of " + std::to_string(ws.TileSpan) + " tiles a side at FPA size " +
-                     std::to_string(edge) + " is wider than 65535 pixels");
-  ws.MosaicMaxM = ws.MosaicMaxN = ws.TileSpan * edge;
-  ws.OverviewMap.Resize(ws.MosaicMaxM, ws.MosaicMaxN);
-
   AgilentWaveNumbers wn = ParseAgilentHeaderWaveNumbers(ReadTextLines(header), header);
   ws.WaveNoFirst = wn.First;
   ws.WaveNoStep = wn.Step;
 
-  // Every tile is checked before the first is written, so a bad file leaves no half-converted
-  // mosaic.
-  ws.Measured = {};
-  for (const auto& f : files) {
-    DmdHeader hd = ReadDmdHeader(f);
-    ws.Measured.TileI = std::max(ws.Measured.TileI, hd.CountI);
-    ws.Measured.TileJ = std::max(ws.Measured.TileJ, hd.CountJ);
-    const std::string pixels = std::to_string(hd.CountI) + " x " + std::to_string(hd.CountJ);
-    if (hd.CountI > edge || hd.CountJ > edge)
-      throw ConvertError(FileMessage(
-          f, "its " + pixels + " pixels do not fit the chosen FPA size " + std::to_string(edge)));
-    if (FPAsizeHolding(hd) != edge)
-      throw ConvertError(FileMessage(
-          f, "its header gives " + pixels + " pixels, but the chosen FPA size is " +
-                 std::to_string(edge) + ": the tiles would lie " +
-                 std::to_string(edge - std::max(hd.CountI, hd.CountJ)) +
-                 " pixels apart; choose FPA size " + std::to_string(FPAsizeHolding(hd))));
-  }
-
-  for (std::size_t t = 0; t < ws.FPAtiles.size(); ++t) {
-    host.SetProgress(static_cast<int>(t));
-    host.ProcessEvents();
-    std::string name = ws.FPAtiles[t].FPAfileName;
-    bool done = LoadTileFromDMDfile(ws, host, name, static_cast<int>(t));
-    if (done) ws.FPAtiles[t].FPAfileName = name;
-    host.ProcessEvents();
-    if (!done || ws.AbortProcess) {
-      host.SetBusy(false);
-      return;
+  const int edge = ws.FPAsize;
+  const std::string folder =
+      ws.ConvertOutputFolder.empty() ? FolderOf(files.front()) : ws.ConvertOutputFolder;
+  ConversionFiles out(folder);
+  ws.MosaicName = AgilentMosaicName(files.front());
+  ws.MosaicBands = tileHeader.Bands;
+  if (tileHeader.CountI != edge || tileHeader.CountJ != edge) {
+    ConvertAssembledDmd(ws, host, pieces, static_cast<int>(imageI), static_cast<int>(imageJ),
+                        folder + ws.MosaicName, out);
+  } else {
+    // Tiles of the FPA size are the FPA tiles themselves, each named after its own file.
+    for (auto& tile : ws.FPAtiles) {
+      tile.iZero = static_cast<std::uint16_t>((tile.mTile - ws.mTileMin) * edge);
+      tile.jZero = static_cast<std::uint16_t>((tile.nTile - ws.nTileMin) * edge);
     }
-    // Tiles with few bands (binned exports) show their last band instead.
-    const int band = std::min(kOverviewBand, ws.CubeSPE.Bands() - 1);
-    const TileType& tile = ws.FPAtiles[t];
-    const float* values = ws.CubeSPE.Band(band);
-    for (int i = 0; i < edge; ++i)
-      for (int j = 0; j < edge; ++j)
-        ws.OverviewMap.At(tile.iZero + i, tile.jZero + j) =
-            ClipToHeatMapBounds(ws, values[static_cast<std::size_t>(i) * edge + j]);
+    ws.TileSpan = std::max(ws.mTileMax - ws.mTileMin, ws.nTileMax - ws.nTileMin) + 1;
+    if (static_cast<long long>(ws.TileSpan) * edge > 65535)
+      throw RangeError("a mosaic of " + std::to_string(ws.TileSpan) + " tiles a side at FPA size " +
+                       std::to_string(edge) + " is wider than 65535 pixels");
+    ws.MosaicMaxM = ws.MosaicMaxN = ws.TileSpan * edge;
+    ws.OverviewMap.Resize(ws.MosaicMaxM, ws.MosaicMaxN);
+    ws.Measured = {};
+    for (std::size_t t = 0; t < ws.FPAtiles.size() && !ws.AbortProcess; ++t) {
+      host.SetProgress(static_cast<int>(t));
+      host.ProcessEvents();
+      std::string name = ws.FPAtiles[t].FPAfileName;
+      if (!LoadTileFromDMDfile(ws, host, name, static_cast<int>(t), &out)) break;
+      ws.FPAtiles[t].FPAfileName = name;
+      host.ProcessEvents();
+      // Tiles with few bands (binned exports) show their last band instead.
+      const int band = std::min(kOverviewBand, ws.CubeSPE.Bands() - 1);
+      const TileType& tile = ws.FPAtiles[t];
+      const float* values = ws.CubeSPE.Band(band);
+      for (int i = 0; i < edge; ++i)
+        for (int j = 0; j < edge; ++j)
+          ws.OverviewMap.At(tile.iZero + i, tile.jZero + j) =
+              ClipToHeatMapBounds(ws, values[static_cast<std::size_t>(i) * edge + j]);
+    }
   }
-
-  // Tiles that fill their FPA size need no note of what they measured.
-  if (ws.Measured.TileI == edge && ws.Measured.TileJ == edge) ws.Measured = {};
+  // "Abort process" leaves the folder as it was: no tile is kept without its machine data.
+  if (ws.AbortProcess) {
+    host.SetBusy(false);
+    ws.ConversionAborted = true;
+    return;
+  }
   ws.MachineType = "Agilent";
-  WriteMachineData(ws, FolderOf(files.front()) + kMachineDataFileName, MachineDataLines::All);
+  out.Commit(ws, MachineDataLines::All);
 }
 
 }  // namespace pelora

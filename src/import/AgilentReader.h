@@ -45,8 +45,13 @@ struct AgilentWaveNumbers {
 AgilentWaveNumbers ParseAgilentHeaderWaveNumbers(const std::vector<std::string>& lines,
                                                  const std::string& fileName);
 // The .hdr of the tiles' folder whose name starts the tile's name (the mosaic's own
-// header); "" when none does: another data set's header would give the wrong wavenumbers.
+// header), else the folder's only .hdr; "" when there are several and none is named like the
+// tiles: another data set's header would give the wrong wavenumbers.
 std::string FindAgilentHeader(const std::string& firstTile);
+// The names of the .hdr files in the tiles' folder, sorted.
+std::vector<std::string> AgilentHeadersBeside(const std::string& firstTile);
+// The tiles' name up to their tile numbers: the mosaic's name.
+std::string AgilentMosaicName(const std::string& firstTile);
 // The header the tile's name asks for: its name up to the tile numbers, with ".hdr".
 std::string ExpectedAgilentHeader(const std::string& firstTile);
 // The smallest FPA size (16, 32, 64, 128) that holds a tile of the header's pixels; 0 when
@@ -58,10 +63,15 @@ int FPAsizeHolding(const DmdHeader& header);
 void DmdBandToCube(const float* record, const DmdHeader& h, int edge, const std::string& rawMode,
                    const std::string& convMode, float* band);
 
-// Converts tile h of FPAtiles: reads fileName, writes its .spe and .wno and replaces fileName
-// by the .spe path. Returns false when "Abort process" came between two bands (nothing written).
-bool LoadTileFromDMDfile(Workspace& ws, Host& host, std::string& fileName, int h);
-// The whole mosaic: tile list, geometry, wavenumbers, tiles, overview and machine data file.
+class ConversionFiles;
+// Converts tile h of FPAtiles: reads fileName, writes its .spe and .wno (into `out` when given,
+// to be committed with the others) and replaces fileName by the .spe path. Returns false when
+// "Abort process" came between two bands (nothing written).
+bool LoadTileFromDMDfile(Workspace& ws, Host& host, std::string& fileName, int h,
+                         ConversionFiles* out = nullptr);
+// The whole mosaic: tile list, geometry, wavenumbers, tiles, overview and machine data file,
+// committed together. Tiles smaller than the FPA size are laid edge to edge into one image
+// that is cut into FPA tiles "<mosaic name>_xy_<m>_<n>.spe" numbered from 0.
 void ConvertDMDMosaic(Workspace& ws, Host& host, const std::vector<std::string>& files);
 
 }  // namespace pelora

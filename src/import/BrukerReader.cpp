@@ -11,6 +11,7 @@
 #include "core/NumberFormat.h"
 #include "core/Paths.h"
 #include "core/TextFile.h"
+#include "import/ConversionFiles.h"
 #include "tiles/MachineData.h"
 #include "tiles/Mosaic.h"
 #include "tiles/TileFiles.h"
@@ -198,8 +199,18 @@ std::string ReadDxText(const std::string& path) {
 }
 
 namespace {
-void ConvertDxTile(Workspace& ws, std::string& fileName, int h, const DxTileHeader& header);
+void ConvertDxTile(Workspace& ws, std::string& fileName, int h, const DxTileHeader& header,
+                   ConversionFiles* out);
 }  // namespace
+
+std::string DxMosaicName(const std::string& path) {
+  const std::string name = FileNameOf(path);
+  const std::string stem = name.substr(0, name.size() - std::min<std::size_t>(3, name.size()));
+  const auto last = stem.rfind('_');
+  const auto before =
+      last == std::string::npos || last == 0 ? std::string::npos : stem.rfind('_', last - 1);
+  return before == std::string::npos ? stem : stem.substr(0, before);
+}
 
 std::string DxTileOutputName(const std::string& path, int m, int n) {
   const std::string prefix = path.substr(0, path.size() - ExtensionOf(path).size());
@@ -255,10 +266,10 @@ void ConvertDXMosaic(Workspace& ws, Host& host, const std::vector<std::string>& 
   ws.MachineSources.FPAsize = ws.MachineSources.FPAresolution = ws.MachineSources.RawMode =
       ws.MachineSources.ConvMode = MachineValueSource::Header;
 
-  // Written before the tiles, so it exists even when the conversion stops on a bad tile.
-  ws.MachineType = "Bruker";
-  WriteMachineData(ws, FolderOf(files.front()) + kMachineDataFileName,
-                   MachineDataLines::WithoutMaxNtiles);
+  // The tiles and the machine data are put in place together once every tile is converted:
+  // a bad later tile leaves the folder as it was.
+  ConversionFiles out(ws.ConvertOutputFolder.empty() ? FolderOf(files.front())
+                                                     : ws.ConvertOutputFolder);
 
   ws.CubeSPE.Resize(edge, header.nPoints);
   for (TileType& tile : ws.FPAtiles) {
@@ -272,10 +283,12 @@ void ConvertDXMosaic(Workspace& ws, Host& host, const std::vector<std::string>& 
   for (std::size_t i = 0; i < ws.FPAtiles.size(); ++i) {
     host.SetProgress(static_cast<int>(i));
     host.ProcessEvents();
-    ConvertDxTile(ws, ws.FPAtiles[i].FPAfileName, static_cast<int>(i), header);
+    ConvertDxTile(ws, ws.FPAtiles[i].FPAfileName, static_cast<int>(i), header, &out);
     host.ProcessEvents();
     if (ws.AbortProcess) {
+      // "Abort process" keeps nothing either: no tile stays without its machine data.
       host.SetBusy(false);
+      ws.ConversionAborted = true;
       return;
     }
     // Tiles of 200 bands or fewer show their last band.
@@ -285,11 +298,16 @@ void ConvertDXMosaic(Workspace& ws, Host& host, const std::vector<std::string>& 
       for (int k = 0; k < edge; ++k)
         ws.OverviewMap.At(tile.iZero + j, tile.jZero + k) = ws.CubeSPE.At(band, j, k);
   }
+  ws.MachineType = "Bruker";
+  ws.MosaicName = DxMosaicName(files.front());
+  ws.MosaicBands = header.nPoints;
+  out.Commit(ws, MachineDataLines::WithoutMaxNtiles);
 }
 
 namespace {
 
-void ConvertDxTile(Workspace& ws, std::string& fileName, int h, const DxTileHeader& header) {
+void ConvertDxTile(Workspace& ws, std::string& fileName, int h, const DxTileHeader& header,
+                   ConversionFiles* out) {
   if (h < 0 || static_cast<std::size_t>(h) >= ws.FPAtiles.size())
     throw RangeError("tile " + std::to_string(h) + " is not in the list of " +
                      std::to_string(ws.FPAtiles.size()) + " tiles");
@@ -297,9 +315,14 @@ void ConvertDxTile(Workspace& ws, std::string& fileName, int h, const DxTileHead
   const std::string text = ReadDxText(source);
   ParseDxTileSpectra(SplitLineViews(text), source, header, ws.CubeSPE);
   const TileType& tile = ws.FPAtiles[static_cast<std::size_t>(h)];
-  const std::string spe = DxTileOutputName(source, tile.mTile, tile.nTile);
-  WriteBandRecords(spe, ws.CubeSPE, ws.nWaveNo);
-  WriteWaveNumbers(ChangeExtension(spe, "wno"), ws.WaveNo, ws.nWaveNo);
+  std::string spe = DxTileOutputName(source, tile.mTile, tile.nTile);
+  if (!ws.ConvertOutputFolder.empty()) spe = ws.ConvertOutputFolder + FileNameOf(spe);
+  if (out) {
+    out->Tile(spe, ws.CubeSPE, ws.nWaveNo, ws.WaveNo);
+  } else {
+    WriteBandRecords(spe, ws.CubeSPE, ws.nWaveNo);
+    WriteWaveNumbers(ChangeExtension(spe, "wno"), ws.WaveNo, ws.nWaveNo);
+  }
   fileName = spe;
 }
 
@@ -319,7 +342,7 @@ void LoadTileFromDXfile(Workspace& ws, Host& host, std::string& fileName, int h)
     const double toBack = std::fabs(ws.WaveNo.back() - ws.WaveNoFirst);
     header.LastX = toBack < toFront ? ws.WaveNo.front() : ws.WaveNo.back();
   }
-  ConvertDxTile(ws, fileName, h, header);
+  ConvertDxTile(ws, fileName, h, header, nullptr);
 }
 
 }  // namespace pelora

@@ -56,6 +56,8 @@ void ParseDxTileSpectra(const std::vector<std::string_view>& lines, const std::s
 std::string ReadDxText(const std::string& path);
 
 // "dir/sample_3_12.dx" -> "dir/sample_3_12_xy_0003_0012.spe".
+// The tiles' name up to their two tile numbers: "s" of s_0_1.dx.
+std::string DxMosaicName(const std::string& path);
 std::string DxTileOutputName(const std::string& path, int m, int n);
 
 // The converter behind "Convert Bruker .dx files to .spe files", run by the driver

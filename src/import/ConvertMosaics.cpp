@@ -1,10 +1,14 @@
 #include "import/ConvertMosaics.h"
 
+#include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <optional>
 
 #include "core/BinaryIO.h"
 #include "core/Errors.h"
 #include "core/LongOperation.h"
+#include "core/NumberFormat.h"
 #include "core/Paths.h"
 #include "import/AgilentReader.h"
 #include "import/EnviReader.h"
@@ -100,7 +104,61 @@ void RunConverter(Workspace& ws, Host& host, ConvertFormat format,
   }
 }
 
+std::string ConvertedMosaicName(ConvertFormat format, const std::vector<std::string>& files) {
+  if (files.empty()) return "";
+  switch (format) {
+    case ConvertFormat::Agilent:
+      return AgilentMosaicName(files.front());
+    case ConvertFormat::Envi:
+      for (const auto& f : files)
+        if (ToLower(ExtensionOf(f)) == ".hdr") return StemOf(f);
+      return StemOf(files.front());
+    case ConvertFormat::PerkinElmer:
+      return StemOf(files.front());
+    case ConvertFormat::Bruker:
+#ifdef PELORA_HAS_BRUKER_READER
+      return DxMosaicName(files.front());
+#else
+      return StemOf(files.front());
+#endif
+  }
+  return StemOf(files.front());
+}
+
+std::vector<std::string> TilesOfOtherConversion(const std::string& folder,
+                                                const std::string& mosaicName) {
+  const std::string machineFile = folder + kMachineDataFileName;
+  if (!FileExists(machineFile)) return {};
+  Workspace owner;
+  LoadMachineData(owner, machineFile);
+  if (owner.MosaicName == mosaicName) return {};
+  std::vector<std::string> others;
+  // A file written before the mosaic's name was recorded belongs to the tiles beside it;
+  // this mosaic's own earlier tiles are no others.
+  for (const auto& t : TilesOfMachineData(machineFile))
+    if (!owner.MosaicName.empty() || !IsTileOfMosaic(t, mosaicName)) others.push_back(t);
+  return others;
+}
+
 namespace {
+
+std::string TakenMessage(const std::string& folder, const std::vector<std::string>& tiles,
+                         const std::string& mosaicName) {
+  std::string listed;
+  const std::size_t shown = std::min<std::size_t>(tiles.size(), 3);
+  for (std::size_t k = 0; k < shown; ++k) listed += (k ? ", '" : "'") + tiles[k] + "'";
+  if (tiles.size() > shown) listed += " and " + std::to_string(tiles.size() - shown) + " more";
+  return FileMessage(folder + kMachineDataFileName,
+                     "describes the tiles " + listed + " of another conversion; converting '" +
+                         mosaicName +
+                         "' here would replace it and leave them wrongly described, so nothing "
+                         "was converted: convert into a new folder");
+}
+
+std::string WithSeparator(std::string folder) {
+  if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder += '/';
+  return folder;
+}
 
 bool IsConvertedTileName(const std::string& path) {
   std::string ext = ExtensionOf(path);
@@ -117,7 +175,23 @@ ConvertOutcome ConvertMosaics(Workspace& ws, Host& host, ConvertFormat format) {
   dialog.MultiSelect = true;
   std::vector<std::string> files = host.OpenFiles(dialog);
   if (files.empty()) return {};
-  ConvertOutcome outcome = ConvertMosaicFiles(ws, host, format, files);
+  ws.ConvertOutputFolder.clear();
+  const std::string name = ConvertedMosaicName(format, files);
+  const auto others = TilesOfOtherConversion(FolderOf(files.front()), name);
+  if (!others.empty()) {
+    host.Message(TakenMessage(FolderOf(files.front()), others, name));
+    std::optional<std::string> dir = host.ChooseNewDirectory(FolderOf(files.front()));
+    if (!dir) return {};
+    ws.ConvertOutputFolder = WithSeparator(*dir);
+  }
+  ConvertOutcome outcome;
+  try {
+    outcome = ConvertMosaicFiles(ws, host, format, files);
+  } catch (...) {
+    ws.ConvertOutputFolder.clear();
+    throw;
+  }
+  ws.ConvertOutputFolder.clear();
   ws.SingleSpecShown = false;
   return outcome;
 }
@@ -135,8 +209,22 @@ ConvertOutcome ConvertMosaicFiles(Workspace& ws, Host& host, ConvertFormat forma
   // A converter that refuses the files (or whose machine data window is closed) writes
   // nothing, and the mosaic loaded before stays as it was.
   const Workspace before = ws;
+  ws.ConvertOutputFolder = WithSeparator(ws.ConvertOutputFolder);
+  const std::string outFolder =
+      ws.ConvertOutputFolder.empty() ? FolderOf(files.front()) : ws.ConvertOutputFolder;
+  {
+    const std::string name = ConvertedMosaicName(format, files);
+    const auto others = TilesOfOtherConversion(outFolder, name);
+    if (!others.empty()) throw MachineDataTakenError(TakenMessage(outFolder, others, name));
+  }
+  if (!ws.ConvertOutputFolder.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(ws.ConvertOutputFolder, ec);
+    if (ec)
+      throw IoError(FileMessage(ws.ConvertOutputFolder, "cannot be created: " + ec.message()));
+  }
   ResetMosaic(ws);
-  const std::string machineFile = FolderOf(files.front()) + kMachineDataFileName;
+  const std::string machineFile = outFolder + kMachineDataFileName;
   // An earlier conversion's choices in this folder are the defaults of this one when it was
   // of the same instrument; another instrument's pixel size or modes say nothing about these
   // files. What the instrument files state overrides either (each converter sets it).
@@ -193,6 +281,9 @@ ConvertOutcome ConvertMosaicFiles(Workspace& ws, Host& host, ConvertFormat forma
       ws.nFPAtile =
           ws.FPAtiles.empty() ? 0 : static_cast<decltype(ws.nFPAtile)>(ws.FPAtiles.size() - 1);
   }
+  // The mosaic loaded is where its tiles were written.
+  if (!ws.ConvertOutputFolder.empty())
+    outcome.Caption = MosaicLoadedCaption(ws.ConvertOutputFolder + kMachineDataFileName);
   if (!ws.CubeSPE.Empty()) ComputeDerivatives(ws);
   outcome.Overview = OverviewPoints(ws);
   op.Finish();

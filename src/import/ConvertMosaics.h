@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Errors.h"
 #include "core/Host.h"
 #include "core/Workspace.h"
 
@@ -39,9 +40,28 @@ void ResetMosaic(Workspace& ws);
 // One point per overview pixel, i outer, j inner.
 std::vector<OverviewPoint> OverviewPoints(const Workspace& ws);
 
-// The menu command: the open dialog through the host, then ConvertMosaicFiles.
+// A conversion into a folder whose machine data describes other tiles: it would describe
+// them wrongly from then on, so nothing is converted.
+class MachineDataTakenError : public ConvertError {
+ public:
+  using ConvertError::ConvertError;
+};
+// The name every tile file of the conversion of `files` begins with.
+std::string ConvertedMosaicName(ConvertFormat format, const std::vector<std::string>& files);
+// The tiles in `folder` that its machine data describes and that a conversion of the mosaic
+// `mosaicName` would leave wrongly described; empty when there are none (no machine data,
+// or the same mosaic's).
+std::vector<std::string> TilesOfOtherConversion(const std::string& folder,
+                                                const std::string& mosaicName);
+
+// The menu command: the open dialog through the host, then ConvertMosaicFiles. When the
+// folder's machine data belongs to other tiles, it says so and offers a new directory
+// ("Create new directory") for the converted files.
 ConvertOutcome ConvertMosaics(Workspace& ws, Host& host, ConvertFormat format);
 // The driver after the dialog; missing files are reported one by one and the conversion still runs.
+// It writes into ws.ConvertOutputFolder when that is set (created when missing), else beside the
+// files; MachineDataTakenError, before anything is written, when that folder's machine data
+// belongs to other tiles.
 ConvertOutcome ConvertMosaicFiles(Workspace& ws, Host& host, ConvertFormat format,
                                   const std::vector<std::string>& files);
 // The converter of a format, called by the driver after its resets.

@@ -12,6 +12,7 @@
 #include "core/SpectroscopyMode.h"
 #include "core/TextFile.h"
 #include "import/BlockFile.h"
+#include "import/ConversionFiles.h"
 #include "import/MachineDataWindow.h"
 #include "tiles/MachineData.h"
 #include "tiles/Mosaic.h"
@@ -462,6 +463,25 @@ void LoadTileFromENVIfile(Workspace& ws, Host& host, const std::vector<std::stri
     ws.MachineSources.FPAresolution = MachineValueSource::Default;
   }
 
+  // The regions of one mosaic are read with the first header's layout: another header that
+  // differs would be read wrongly.
+  for (std::size_t k = 1; k < pairs.size(); ++k) {
+    const EnviHeader other = ParseEnviHeader(headerLines[k], pairs[k].Shdr);
+    if (other.Problem != EnviProblem::None)
+      throw ConvertError(EnviHeaderMessage(other, pairs[k].Shdr));
+    auto layout = [](const EnviHeader& e) {
+      return std::to_string(e.Samples) + " x " + std::to_string(e.Lines) + " pixels of " +
+             std::to_string(e.Bands) + " bands, " + e.Interleave + ", offset " +
+             std::to_string(e.HeaderOffset) + ", byte order " + std::to_string(e.ByteOrder);
+    };
+    if (layout(other) != layout(h) || other.WaveLengths != h.WaveLengths)
+      throw ConvertError(FileMessage(
+          pairs[k].Shdr, "describes " + layout(other) +
+                             (other.WaveLengths != h.WaveLengths ? " and other wavelengths" : "") +
+                             " where " + pairs.front().Shdr + " describes " + layout(h) +
+                             ": the regions of one mosaic must be alike"));
+  }
+
   int width = 0, height = 0;
   PlaceEnviRegions(pairs, h.Samples, h.Lines, width, height);
   ws.ENVImosaic = pairs;
@@ -509,7 +529,10 @@ void LoadTileFromENVIfile(Workspace& ws, Host& host, const std::vector<std::stri
   if (static_cast<long long>(cols) * edge > 65535 || static_cast<long long>(rows) * edge > 65535)
     throw RangeError("a mosaic of " + std::to_string(width) + " x " + std::to_string(height) +
                      " pixels is wider than 65535 pixels");
-  const std::string prefix = FolderOf(pairs.front().Shdr) + StemOf(pairs.front().Shdr);
+  const std::string folder =
+      ws.ConvertOutputFolder.empty() ? FolderOf(pairs.front().Shdr) : ws.ConvertOutputFolder;
+  const std::string prefix = folder + StemOf(pairs.front().Shdr);
+  ConversionFiles out(folder);
   host.SetProgressMax(cols * rows);
   std::vector<TileType> written;
   std::vector<RegionRows> buffers(pairs.size());
@@ -566,8 +589,7 @@ void LoadTileFromENVIfile(Workspace& ws, Host& host, const std::vector<std::stri
       // Tiles that no region reaches get no files and stay out of the tile list.
       if (touched) {
         InterpolateGaps(ws.CubeSPE, *grid);
-        WriteBandRecords(tile.FPAfileName, ws.CubeSPE, points);
-        WriteWaveNumbers(ChangeExtension(tile.FPAfileName, "wno"), ws.WaveNo, points);
+        out.Tile(tile.FPAfileName, ws.CubeSPE, points, ws.WaveNo);
         written.push_back(tile);
       }
       host.SetProgress(row * cols + col + 1);
@@ -581,7 +603,9 @@ void LoadTileFromENVIfile(Workspace& ws, Host& host, const std::vector<std::stri
   ws.Measured = {};
   if (width % edge != 0 || height % edge != 0) ws.Measured = {0, 0, width, height};
   ws.MachineType = "Unknown ENVI";
-  WriteMachineData(ws, FolderOf(pairs.front().Shdr) + kMachineDataFileName, MachineDataLines::All);
+  ws.MosaicName = StemOf(pairs.front().Shdr);
+  ws.MosaicBands = points;
+  out.Commit(ws, MachineDataLines::All);
 }
 
 void ConvertENVImosaic(Workspace& ws, Host& host, const std::vector<std::string>& files) {

@@ -10,6 +10,7 @@
 #include "core/Paths.h"
 #include "core/SpectroscopyMode.h"
 #include "import/BlockFile.h"
+#include "import/ConversionFiles.h"
 #include "import/MachineDataWindow.h"
 #include "tiles/MachineData.h"
 #include "tiles/Mosaic.h"
@@ -24,6 +25,11 @@ constexpr std::size_t kHeaderPrefix = 1u << 20;  // the header's texts fit well 
 
 FsmHeader ParseFsmHeader(const std::uint8_t* data, std::size_t size, std::uintmax_t fileSize,
                          const std::string& fileName) {
+  // Another format's bytes would be read as sizes and wavenumbers.
+  if (size < 4 || std::memcmp(data, "PEPE", 4) != 0)
+    throw IoError(FileMessage(fileName,
+                              "does not begin with \"PEPE\", the signature of a "
+                              "PerkinElmer .fsm image"));
   ByteReader r(data, size, fileName);
   FsmHeader h;
   auto text = [&]() {
@@ -122,7 +128,10 @@ void LoadTileFromFSMfile(Workspace& ws, Host& host, std::string& perkinElmerFile
                                            std::to_string(h.ny) +
                                            " pixels is wider than 65535 pixels"));
   ws.FPAtiles.clear();
-  const std::string prefix = FolderOf(path) + StemOf(path);
+  const std::string folder =
+      ws.ConvertOutputFolder.empty() ? FolderOf(path) : ws.ConvertOutputFolder;
+  const std::string prefix = folder + StemOf(path);
+  ConversionFiles out(folder);
   for (int row = 0; row < rows; ++row)
     for (int col = 0; col < cols; ++col) {
       TileType t;
@@ -168,8 +177,7 @@ void LoadTileFromFSMfile(Workspace& ws, Host& host, std::string& perkinElmerFile
             cube[(spectrum.size() - 1 - s) * plane + cell] = spectrum[s];
         }
       const std::size_t t = static_cast<std::size_t>(row * cols + col);
-      WriteBandRecords(ws.FPAtiles[t].FPAfileName, ws.CubeSPE, nz);
-      WriteWaveNumbers(ChangeExtension(ws.FPAtiles[t].FPAfileName, "wno"), ws.WaveNo, nz);
+      out.Tile(ws.FPAtiles[t].FPAfileName, ws.CubeSPE, nz, ws.WaveNo);
       host.SetProgress(static_cast<int>(t + 1));
       host.ProcessEvents();
     }
@@ -179,11 +187,18 @@ void LoadTileFromFSMfile(Workspace& ws, Host& host, std::string& perkinElmerFile
   ws.Measured = {};
   if (h.nx % edge != 0 || h.ny % edge != 0) ws.Measured = {0, 0, h.nx, h.ny};
   ws.MachineType = "PerkinElmer";
-  WriteMachineData(ws, FolderOf(path) + kMachineDataFileName, MachineDataLines::All);
+  ws.MosaicName = StemOf(path);
+  ws.MosaicBands = nz;
+  out.Commit(ws, MachineDataLines::All);
 }
 
 void ConvertFSMmosaic(Workspace& ws, Host& host, const std::vector<std::string>& files) {
   if (files.empty()) return;
+  // One .fsm is one image; others given with it would be left out without a word.
+  if (files.size() > 1)
+    throw ConvertError(FileMessage(files[1],
+                                   "is a second .fsm file: a PerkinElmer image is "
+                                   "converted on its own, one .fsm at a time"));
   // A small image is proposed the smallest FPA size that holds it, so that it is one tile
   // with few empty cells; a larger image is cut into tiles of the size in use (64 at first).
   const FsmHeader h = ReadFsmHeader(files.front());

@@ -64,6 +64,15 @@ ProjectLoadResult LoadProject(Workspace& ws, Host& host, const std::string& proj
       const std::string machine = FolderOf(ws.FPAtiles.front().FPAfileName) + kMachineDataFileName;
       if (FileExists(machine)) LoadMeasuredPixels(ws, machine);
     }
+    // Tiles moved without their wavenumbers: said here, naming the file, rather than by one
+    // message per tile and an analysis without wavenumbers.
+    for (const TileType& t : ws.FPAtiles) {
+      const std::string wno = ChangeExtension(t.FPAfileName, "wno");
+      if (FileExists(t.FPAfileName) && !FileExists(wno))
+        throw IoError(FileMessage(wno, "is missing beside the tile " + t.FPAfileName +
+                                           ": the .spe and .wno files do not match (move the "
+                                           ".wno files with the tiles)"));
+    }
     LoadRefSpecFile(ws, host, RefSpecLoadOrigin::ProjectLoad);
     ApplyProjectReferences(ws, data, projectFile);
 

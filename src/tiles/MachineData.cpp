@@ -1,11 +1,14 @@
 #include "tiles/MachineData.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <tuple>
 
+#include "core/BinaryIO.h"
 #include "core/Checks.h"
 #include "core/Errors.h"
 #include "core/NumberFormat.h"
+#include "core/Paths.h"
 #include "core/TextFile.h"
 
 namespace pelora {
@@ -61,6 +64,22 @@ void ReadMeasuredPixels(Workspace& ws, const std::vector<std::string>& lines,
   }
 }
 
+// The whole value of a line "Key=..." (a name may be longer than 20 characters), "" without one.
+std::string WholeValue(const std::vector<std::string>& lines, const std::string& key) {
+  const std::string prefix = ToLower(key) + "=";
+  for (const auto& line : lines)
+    if (ToLower(line).rfind(prefix, 0) == 0) return line.substr(prefix.size());
+  return "";
+}
+
+void ReadOwner(Workspace& ws, const std::vector<std::string>& lines, const std::string& path) {
+  ws.MosaicName = WholeValue(lines, "MosaicName");
+  ws.MosaicBands = 0;
+  if (std::string b = WholeValue(lines, "Bands"); !b.empty())
+    ws.MosaicBands =
+        static_cast<int>(ParseInt(Trim(b), 1, 65535, FileMessage(path, "the band count (Bands=)")));
+}
+
 }  // namespace
 
 void LoadMachineData(Workspace& ws, const std::string& path) {
@@ -78,6 +97,7 @@ void LoadMachineData(Workspace& ws, const std::string& path) {
     ws.MaxNtiles = static_cast<std::uint16_t>(ParseInt(v, 0, 65535, FileMessage(path, where)));
   SetFPAsize(ws, ws.FPAsize);
   ReadMeasuredPixels(ws, lines, path);
+  ReadOwner(ws, lines, path);
 }
 
 void LoadMeasuredPixels(Workspace& ws, const std::string& path) {
@@ -85,6 +105,10 @@ void LoadMeasuredPixels(Workspace& ws, const std::string& path) {
 }
 
 void WriteMachineData(const Workspace& ws, const std::string& path, MachineDataLines lines) {
+  WriteFileAtomic(path, MachineDataText(ws, lines));
+}
+
+std::string MachineDataText(const Workspace& ws, MachineDataLines lines) {
   TextWriter w;
   w.Line("Machine=" + ws.MachineType);
   w.Line("FPAsize=" + std::to_string(ws.FPAsize));
@@ -101,7 +125,81 @@ void WriteMachineData(const Workspace& ws, const std::string& path, MachineDataL
   // conversion that did not record them; such a file's tiles are passed on unrecorded.
   if (!tile && !image && !m.Unknown && ws.FPAsize > 0)
     w.Line("MeasuredTilePixels=" + ExtentText(ws.FPAsize, ws.FPAsize));
-  w.Save(path);
+  if (!ws.MosaicName.empty()) w.Line("MosaicName=" + ws.MosaicName);
+  if (ws.MosaicBands > 0) w.Line("Bands=" + std::to_string(ws.MosaicBands));
+  return w.Encoded();
+}
+
+void CheckTileInMeasuredPixels(const Workspace& ws, const TileType& tile) {
+  const MeasuredPixels& m = ws.Measured;
+  const int f = ws.FPAsize;
+  auto refuse = [&](const std::string& why) {
+    throw IoError(FileMessage(tile.FPAfileName, why + " (machine data " + ws.MachineDataFile + ")"));
+  };
+  if (m.TileI > f || m.TileJ > f)
+    refuse("the machine data records " + ExtentText(m.TileI, m.TileJ) +
+           " measured pixels of every tile, more than its FPA size " + std::to_string(f));
+  const TileExtent e = MeasuredExtentOf(ws, tile);
+  if (m.ImageI > 0 && m.ImageJ > 0 && (e.I == 0 || e.J == 0))
+    refuse("tile " + std::to_string(tile.mTile) + ", " + std::to_string(tile.nTile) +
+           " lies outside the " + ExtentText(m.ImageI, m.ImageJ) +
+           " measured pixels that the machine data records: it is no tile of that image");
+}
+
+bool IsTileOfMosaic(const std::string& tileName, const std::string& mosaicName) {
+  return tileName.rfind(mosaicName + "_", 0) == 0 && tileName.find("_xy_") != std::string::npos;
+}
+
+std::vector<std::string> TilesOfMachineData(const std::string& machineDataFile) {
+  namespace fs = std::filesystem;
+  Workspace owner;
+  ReadOwner(owner, ReadTextLines(machineDataFile), machineDataFile);
+  const std::string folder = FolderOf(machineDataFile);
+  std::vector<std::string> tiles;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder.empty() ? fs::path(".") : fs::path(folder), ec), end;
+       !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (ToLower(ExtensionOf(name)) != ".spe" || !it->is_regular_file(ec)) continue;
+    if (owner.MosaicName.empty() || IsTileOfMosaic(name, owner.MosaicName)) tiles.push_back(name);
+  }
+  std::sort(tiles.begin(), tiles.end());
+  return tiles;
+}
+
+void CheckTileFitsMachineData(const Workspace& ws, const std::string& speFile) {
+  const std::string& md = ws.MachineDataFile;
+  const std::string name = FileNameOf(speFile);
+  auto refuse = [&](const std::string& why) {
+    throw IoError(FileMessage(speFile, why + " (machine data " + md + ")"));
+  };
+  if (!ws.MosaicName.empty() && !IsTileOfMosaic(name, ws.MosaicName))
+    refuse("is not a tile of the mosaic '" + ws.MosaicName +
+           "' that the machine data beside it describes: it belongs to another conversion");
+  if (!FPAsizeValid(ws)) return;  // the tile load names the FPA size itself
+  std::error_code ec;
+  const std::uintmax_t speBytes = std::filesystem::file_size(speFile, ec);
+  if (ec) return;  // the tile load names the missing file
+  const std::string wno = ChangeExtension(speFile, "wno");
+  const std::uintmax_t wnoBytes = std::filesystem::file_size(wno, ec);
+  if (ec) return;  // the tile load says that the .spe and .wno files do not match
+  const std::uintmax_t record = static_cast<std::uintmax_t>(ws.FPAsize) * ws.FPAsize * 4u;
+  const std::uintmax_t wavenumbers = wnoBytes / 4;
+  // A file shorter than one record is the tile load's to name.
+  if (speBytes >= record && speBytes / record != wavenumbers) {
+    std::string fits;
+    for (int f : {16, 32, 64, 128})
+      if (wavenumbers > 0 && speBytes / (static_cast<std::uintmax_t>(f) * f * 4u) == wavenumbers)
+        fits = "; FPA size " + std::to_string(f) + " would fit them";
+    refuse(std::to_string(speBytes) + " bytes are " + std::to_string(speBytes / record) +
+           " band records of FPA size " + std::to_string(ws.FPAsize) + " (" +
+           std::to_string(record) + " bytes each), but " + wno + " holds " +
+           std::to_string(wavenumbers) + " wavenumbers: the FPAsize=" + std::to_string(ws.FPAsize) +
+           " of the machine data does not fit the tile" + fits);
+  }
+  if (ws.MosaicBands > 0 && static_cast<std::uintmax_t>(ws.MosaicBands) != speBytes / record)
+    refuse("holds " + std::to_string(speBytes / record) + " bands where the machine data records " +
+           std::to_string(ws.MosaicBands));
 }
 
 TileExtent MeasuredExtentOf(const Workspace& ws, const TileType& tile) {

@@ -1,6 +1,7 @@
 #pragma once
 // The machine data file "MachineTypeData.ini" beside the tiles of a mosaic.
 #include <string>
+#include <vector>
 
 #include "core/Workspace.h"
 
@@ -24,9 +25,26 @@ enum class MachineDataLines {
 void LoadMeasuredPixels(Workspace& ws, const std::string& path);
 
 // The measured-pixel lines follow the chosen lines: the measured part of the tiles, or
-// "MeasuredTilePixels=F x F" for whole tiles; none when ws.Measured.Unknown.
+// "MeasuredTilePixels=F x F" for whole tiles; none when ws.Measured.Unknown. "MosaicName=" and
+// "Bands=" (whose tiles the file describes) close it when they are known.
 void WriteMachineData(const Workspace& ws, const std::string& path,
                       MachineDataLines lines = MachineDataLines::All);
+// The file's text as WriteMachineData writes it (code page and line ends included).
+std::string MachineDataText(const Workspace& ws, MachineDataLines lines = MachineDataLines::All);
+
+// IoError naming the tile and the machine data file when the measured pixels it records leave
+// the tile (numbered already) nothing, or are larger than the FPA size.
+void CheckTileInMeasuredPixels(const Workspace& ws, const TileType& tile);
+// A converted tile's file name (no folder) of the mosaic: it begins with the name and "_".
+bool IsTileOfMosaic(const std::string& tileName, const std::string& mosaicName);
+// The tile files in the machine data file's folder that it describes: those whose name begins
+// with its MosaicName, or, in a file written before that line, every tile (.spe) there.
+std::vector<std::string> TilesOfMachineData(const std::string& machineDataFile);
+
+// IoError naming the tile and the machine data file when the tile is not one the
+// machine data describes: another mosaic's name, more band records than Bands=, a tile
+// beyond the measured image. Its FPA size against the tile's .spe and .wno sizes too.
+void CheckTileFitsMachineData(const Workspace& ws, const std::string& speFile);
 
 // How many pixels of a tile, from its corner, hold measured data (at most FPAsize each way).
 struct TileExtent {

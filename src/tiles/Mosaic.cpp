@@ -103,6 +103,9 @@ void LoadCM(Workspace& ws, Host& host, const std::vector<std::string>& files,
   host.ProcessEvents();
 
   LoadMachineData(ws, ws.MachineDataFile);
+  // Before any tile is read: machine data of other tiles, or an FPA size that cuts the
+  // records wrongly, would describe every pixel wrongly without a word.
+  for (const auto& f : files) CheckTileFitsMachineData(ws, f);
 
   for (std::size_t p = 0; p < files.size(); ++p) {
     const auto t = ParseTileNumbers(files[p], ws.MaxNtiles);
@@ -110,6 +113,7 @@ void LoadCM(Workspace& ws, Host& host, const std::vector<std::string>& files,
     tile.FPAfileName = files[p];
     tile.mTile = ToU16(t.m, files[p], "the first tile number");
     tile.nTile = ToU16(t.n, files[p], "the second tile number");
+    if (FPAsizeValid(ws)) CheckTileInMeasuredPixels(ws, tile);
     ws.FPAtiles.push_back(tile);
     ws.mTileMin = std::min(ws.mTileMin, t.m);
     ws.mTileMax = std::max(ws.mTileMax, t.m);

@@ -55,7 +55,7 @@ TEST(AnalysisMask, CountedWarnedAndChosen) {
   }
 }
 
-// The real Agilent tiles hold 4 x 4 pixels each in tiles of 16 x 16: only the 32 measured
+// The real Agilent pieces of 4 x 4 pixels lie in one tile of 16 x 16: only the 32 measured
 // pixels are covered, and none of them is masked, so there is no warning.
 TEST(AnalysisMask, EmptyCellsOfSmallTilesAreNotCovered) {
   test::TempDir dir;
@@ -69,11 +69,11 @@ TEST(AnalysisMask, EmptyCellsOfSmallTilesAreNotCovered) {
                             .c_str()),
             0)
       << test::ReadBytes(dir / "err.txt");
-  const int rc = std::system(
-      (cd + "analyze --library '" + library +
-       "' --whole-range --weights 1,0,0,1,0,0 --json 5_Mosaic_agg1024_0000_0000_xy_0000_0001.spe "
-       "5_Mosaic_agg1024_0000_0001_xy_0000_0000.spe >out.txt 2>err.txt")
-          .c_str());
+  const int rc =
+      std::system((cd + "analyze --library '" + library +
+                   "' --whole-range --weights 1,0,0,1,0,0 --json 5_Mosaic_agg1024_xy_0000_0000.spe "
+                   ">out.txt 2>err.txt")
+                      .c_str());
   const std::string err = test::ReadBytes(dir / "err.txt"), out = test::ReadBytes(dir / "out.txt");
   ASSERT_EQ(rc, 0) << err;
   EXPECT_NE(err.find("analysed 32 of 32 covered pixels"), std::string::npos) << err;
@@ -82,7 +82,8 @@ TEST(AnalysisMask, EmptyCellsOfSmallTilesAreNotCovered) {
 }
 
 // A project made with names relative to its own folder is found from anywhere; tiles
-// that moved elsewhere are named when missing and found again with --tile-dir.
+// that moved elsewhere are named when missing and found again with --tile-dir, once their
+// .wno files are there too.
 TEST(ProjectPaths, RelativeNamesAndMovedTiles) {
   test::TempDir dir;
   auto sh = [&](const std::string& cd, const std::string& args) {
@@ -102,8 +103,14 @@ TEST(ProjectPaths, RelativeNamesAndMovedTiles) {
   EXPECT_TRUE(std::filesystem::exists(dir / "r.csv"));
 
   std::filesystem::create_directories(dir / "elsewhere");
-  for (const char* f : {"demo_xy_0000_0000.spe", "demo_xy_0000_0000.wno", "demo_xy_0001_0000.spe",
-                        "demo_xy_0001_0000.wno", "MachineTypeData.ini"})
+  for (const char* f : {"demo_xy_0000_0000.spe", "demo_xy_0001_0000.spe", "MachineTypeData.ini"})
+    std::filesystem::rename(dir / (std::string("an/") + f), dir / (std::string("elsewhere/") + f));
+  // The .wno files left behind: the first missing one is named.
+  r = sh("", "detect --project an/rel.ini --tile-dir elsewhere --csv r2.csv");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("elsewhere/demo_xy_0000_0000.wno': is missing"), std::string::npos) << r.err;
+  EXPECT_FALSE(std::filesystem::exists(dir / "r2.csv"));
+  for (const char* f : {"demo_xy_0000_0000.wno", "demo_xy_0001_0000.wno"})
     std::filesystem::rename(dir / (std::string("an/") + f), dir / (std::string("elsewhere/") + f));
   r = sh("", "detect --project an/rel.ini --csv r2.csv");
   EXPECT_EQ(r.status, 1);

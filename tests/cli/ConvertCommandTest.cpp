@@ -4,9 +4,13 @@
 #include <sys/wait.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/TempDir.h"
 
@@ -48,24 +52,45 @@ class ConvertCommand : public ::testing::Test {
   }
 };
 
-TEST_F(ConvertCommand, AgilentThenInfo) {
+// The two 4 x 4 pieces of the real mosaic lie edge to edge: one map of 4 x 8 measured pixels
+// (22 x 44 um), and the analysed pixels of a probability map are that one block, with no gap.
+TEST_F(ConvertCommand, AgilentPiecesFormOneBlockWithNoGap) {
   Copy("agilent/5_Mosaic_agg1024_0000_0000.dmd");
   Copy("agilent/5_Mosaic_agg1024_0000_0001.dmd");
   Copy("agilent/5_mosaic_agg1024.hdr");
   Run r =
       Cli("convert agilent 5_Mosaic_agg1024_0000_0000.dmd 5_Mosaic_agg1024_0000_0001.dmd --fpa 16");
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.out.find("5_Mosaic_agg1024_0000_0000_xy_0000_0001.spe\n"), std::string::npos)
-      << r.out;
+  const std::string tile = "5_Mosaic_agg1024_xy_0000_0000.spe";
+  EXPECT_NE(r.out.find(tile + "\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("Machine=Agilent\nFPAsize=16\nFPAresolution=5.500\n"), std::string::npos)
       << r.out;
-  r =
-      Cli("info 5_Mosaic_agg1024_0000_0000_xy_0000_0001.spe "
-          "5_Mosaic_agg1024_0000_0001_xy_0000_0000.spe");
+  r = Cli("info " + tile);
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.out.find("MosaicMaxM: 32\n"), std::string::npos) << r.out;
-  Analyze(
-      "5_Mosaic_agg1024_0000_0000_xy_0000_0001.spe 5_Mosaic_agg1024_0000_0001_xy_0000_0000.spe");
+  EXPECT_NE(r.out.find("MosaicMaxM: 16\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("MeasuredPixels: 4 x 8 (22 x 44 um)\n"), std::string::npos) << r.out;
+  Copy("library/mpx_atr_polymers.txt");
+  r =
+      Cli("analyze --library mpx_atr_polymers.txt --whole-range --weights 1,0,0,1,0,0 "
+          "--project a.ini " +
+          tile);
+  ASSERT_EQ(r.status, 0) << r.err;
+  r = Cli("probmap --project a.ini --ref 0 --csv p.csv");
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::istringstream csv(ReadBytes(dir / "p.csv"));
+  std::string line;
+  std::getline(csv, line);
+  int analysed = 0, x0 = 99, x1 = -1, y0 = 99, y1 = -1;
+  while (std::getline(csv, line)) {
+    int x = 0, y = 0;
+    double p = 0;
+    ASSERT_EQ(std::sscanf(line.c_str(), "%d,%d,%lf", &x, &y, &p), 3) << line;
+    if (p <= 0) continue;
+    ++analysed;
+    x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+  }
+  EXPECT_EQ(analysed, 32);
+  EXPECT_EQ(std::vector<int>({x0, x1, y0, y1}), std::vector<int>({0, 3, 0, 7}));
 }
 
 TEST_F(ConvertCommand, EnviWithBlanksInTheNameAsJson) {

@@ -82,16 +82,17 @@ TEST_F(RealDataOptions, MismatchesAreRefusedOrForced) {
        "--from A, or add --force-mode to read them as T"},
       {"library --library " + kLibrary + " --copy-to t --from T --to A --force-mode", 0,
        "t/mpx_atr_polymers.txt"},
-      // The .dmd headers give 4 x 4 pixels: FPA size 16 holds them, 128 would leave gaps.
-      {"convert agilent " + kAgilentTiles + " --fpa 128", 1,
-       "5_Mosaic_agg1024_0000_0000.dmd': its header gives 4 x 4 pixels, but the chosen FPA size "
-       "is 128: the tiles would lie 124 pixels apart; choose FPA size 16"},
-      {"convert agilent " + kAgilentTiles, 0, "FPAsize=16\n"},
-      // Only another data set's header beside the tiles.
+      // The folder's machine data is the PerkinElmer image's: the Agilent tiles go elsewhere.
+      {"convert agilent " + kAgilentTiles, 1,
+       "MachineTypeData.ini': describes the tiles '4x4_pixel_PE_image_xy_0000_0000.spe' of "
+       "another conversion"},
+      // The .dmd headers give 4 x 4 pixels: FPA size 16 holds the 4 x 8 image they form; at 128
+      // they lie in one tile all the same, edge to edge.
+      {"convert agilent " + kAgilentTiles + " --fpa 128 --out-dir ag", 0, "FPAsize=128\n"},
+      {"convert agilent " + kAgilentTiles + " --out-dir ag", 0, "FPAsize=16\n"},
+      // The folder's only header is taken, and it is an ENVI header: its list is named.
       {"convert agilent nohdr/5_Mosaic_agg1024_0000_0000.dmd nohdr/5_Mosaic_agg1024_0000_0001.dmd",
-       1,
-       "nohdr/5_Mosaic_agg1024.hdr': no header (.hdr) beside the tiles matches them, and this is "
-       "the one expected"},
+       1, "nohdr/CA small UF.hdr': the wavelength list holds fewer than two wavenumbers"},
       // The .jdx names its values transmittance.
       {"match '" + kReal + "/jcamp/SBO.jdx' --library " + kLibrary + " --mode A", 1,
        "SBO.jdx': the file states its values are T, but --mode gives A; give --mode T, or add "
@@ -164,7 +165,7 @@ TEST_F(RealDataOptions, MachineDataSaysWhereEachValueCameFrom) {
 
   // Tiles without their machine data file: said once.
   std::filesystem::remove(dir / "MachineTypeData.ini");
-  r = Cli("info 5_Mosaic_agg1024_0000_0000_xy_0000_0001.spe");
+  r = Cli("info 5_Mosaic_agg1024_xy_0000_0000.spe");
   EXPECT_EQ(r.status, 1);
   std::size_t count = 0;
   for (auto at = r.err.find("MachineTypeData.ini"); at != std::string::npos;
@@ -179,8 +180,7 @@ TEST_F(RealDataOptions, ShortSpectraWarnAndTheOverviewNamesItsBand) {
   CopyAgilent();
   Copy("agilent/5_mosaic_agg1024.hdr");
   ASSERT_EQ(Cli("--quiet convert agilent " + kAgilentTiles).status, 0);
-  const std::string tiles =
-      "5_Mosaic_agg1024_0000_0000_xy_0000_0001.spe 5_Mosaic_agg1024_0000_0001_xy_0000_0000.spe";
+  const std::string tiles = "5_Mosaic_agg1024_xy_0000_0000.spe";
   Run r = Cli("analyze --library " + kLibrary + " " + tiles + " --json");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.err.find("warning: the tiles hold 9 bands, no more than the derivative window of 9"),

@@ -141,7 +141,7 @@ TEST_F(SingleSpectrumCommands, BrukerTilesConvertAndLoad) {
   EXPECT_EQ(ReadBytes(dir / "Prob5.prp").size(), 2u * 256 * 52);
 
   WriteBytes(dir / "c_0_0.dx", tile.substr(0, tile.size() - 8));
-  r = Cli("convert bruker c_0_0.dx");
+  r = Cli("convert bruker c_0_0.dx --out-dir c");
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("c_0_0.dx': pixel spectrum 256 of 256 ends without"), std::string::npos)
       << r.err;

@@ -143,14 +143,10 @@ TEST(AgilentConversion, RealMosaicEndToEnd) {
   CopyReal(a.dir, "agilent/5_mosaic_agg1024.hdr");
   auto outcome = a.Run(Choice(16, 5.5f, "A", "A"));
   ASSERT_TRUE(outcome.Ran);
-  ASSERT_EQ(a.ws.FPAtiles.size(), 2u);
-  // n runs the other way: the name's n = 0 tile is the upper one.
-  EXPECT_EQ(FileNameOf(a.ws.FPAtiles[0].FPAfileName),
-            "5_Mosaic_agg1024_0000_0000_xy_0000_0001.spe");
-  EXPECT_EQ(FileNameOf(a.ws.FPAtiles[1].FPAfileName),
-            "5_Mosaic_agg1024_0000_0001_xy_0000_0000.spe");
-  EXPECT_EQ(a.ws.FPAtiles[0].jZero, 16);
-  EXPECT_EQ(a.ws.MosaicMaxM, 32);
+  // The two 4 x 4 pieces lie edge to edge in one 16 x 16 tile: 4 x 8 measured pixels, no gap.
+  ASSERT_EQ(a.ws.FPAtiles.size(), 1u);
+  EXPECT_EQ(FileNameOf(a.ws.FPAtiles[0].FPAfileName), "5_Mosaic_agg1024_xy_0000_0000.spe");
+  EXPECT_EQ(a.ws.MosaicMaxM, 16);
 
   // Band 0 at the header's first wavenumber, as the .dmt axis PtSep * (StartPt + i) says.
   auto wno = ReadFloatFile(ChangeExtension(a.ws.FPAtiles[0].FPAfileName, "wno"));
@@ -158,37 +154,39 @@ TEST(AgilentConversion, RealMosaicEndToEnd) {
   EXPECT_NEAR(wno[0], 15.42774 * 129, 2e-3);
   EXPECT_NEAR(wno[8], 2113.60013, 2e-3);
 
-  // The values are the file's, [i, j] from the record's j-outer order.
-  std::string raw = ReadBytes(RealData("agilent/5_Mosaic_agg1024_0000_0000.dmd"));
+  // The values are the files', [i, j] from the record's j-outer order; n runs the other way,
+  // so the name's n = 0 piece is the upper one (j from 4), n = 1 the lower (j from 0).
   auto spe = ReadFloatFile(a.ws.FPAtiles[0].FPAfileName);
   ASSERT_EQ(spe.size(), 9u * 256);
-  for (int k : {0, 4, 8})
-    for (int i = 0; i < 4; ++i)
-      for (int j = 0; j < 4; ++j) {
-        float v;
-        std::memcpy(&v, raw.data() + 1020 + ((k * 4 + j) * 4 + i) * 4, 4);
-        EXPECT_EQ(spe[static_cast<std::size_t>(k) * 256 + i * 16 + j], v);
-      }
+  for (int piece = 0; piece < 2; ++piece) {
+    std::string raw = ReadBytes(RealData("agilent/5_Mosaic_agg1024_000" + std::to_string(0) +
+                                         "_000" + std::to_string(piece) + ".dmd"));
+    const int j0 = piece == 0 ? 4 : 0;
+    for (int k : {0, 4, 8})
+      for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) {
+          float v;
+          std::memcpy(&v, raw.data() + 1020 + ((k * 4 + j) * 4 + i) * 4, 4);
+          EXPECT_EQ(spe[static_cast<std::size_t>(k) * 256 + i * 16 + j0 + j], v);
+        }
+  }
   EXPECT_EQ(ReadBytes(a.dir / "MachineTypeData.ini"),
             "Machine=Agilent\r\nFPAsize=16\r\nFPAresolution=5.500\r\nSpectroscopyRawDataMode=A\r\n"
-            "SpectroscopyConvDataMode=A\r\nMaxNtiles=1\r\nMeasuredTilePixels=4 x 4\r\n");
+            "SpectroscopyConvDataMode=A\r\nMaxNtiles=0\r\nMeasuredImagePixels=4 x 8\r\n"
+            "MosaicName=5_Mosaic_agg1024\r\nBands=9\r\n");
   // Nine bands: the overview shows the last one instead of failing.
-  float expected = ClipToHeatMapBounds(a.ws, spe[8 * 256 + 0]);
-  EXPECT_EQ(a.ws.OverviewMap.At(0, 16), expected);
-  EXPECT_EQ(outcome.Overview.size(), 32u * 32u);
+  EXPECT_EQ(a.ws.OverviewMap.At(0, 4), ClipToHeatMapBounds(a.ws, spe[8 * 256 + 4]));
+  EXPECT_EQ(outcome.Overview.size(), 16u * 16u);
 
   Workspace loaded;
   TestHost host;
   PrepareWorkspace(loaded, a.dir);
-  std::vector<std::string> tiles{a.ws.FPAtiles[0].FPAfileName, a.ws.FPAtiles[1].FPAfileName};
-  ASSERT_TRUE(LoadConvertedMosaic(loaded, host, tiles));
+  ASSERT_TRUE(LoadConvertedMosaic(loaded, host, {a.ws.FPAtiles[0].FPAfileName}));
   EXPECT_EQ(loaded.FPAsize, 16);
   EXPECT_EQ(loaded.nWaveNo, 9);
-  EXPECT_EQ(loaded.FPAtiles.size(), 2u);
-  // Each tile measured 4 x 4 of its 16 x 16 cells.
-  const TileExtent measured = MeasuredExtentOf(loaded, loaded.FPAtiles[1]);
+  const TileExtent measured = MeasuredExtentOf(loaded, loaded.FPAtiles[0]);
   EXPECT_EQ(measured.I, 4);
-  EXPECT_EQ(measured.J, 4);
+  EXPECT_EQ(measured.J, 8);
 }
 
 TEST(AgilentConversion, GeometryWithReversedN) {
@@ -257,41 +255,33 @@ TEST(AgilentConversion, RefusesBeforeWritingAnything) {
     EXPECT_FALSE(AnyFileWithExtension(a.dir, ".spe"));
     EXPECT_FALSE(FileExists(a.dir / "MachineTypeData.ini"));
   }
-  {  // no header of these tiles, only another data set's: the one expected is named
+  {  // no header named like the tiles: the folder's only one is taken and named
     AgilentMosaic a;
     a.Tile(0, 0, 1, 16, [](int, int, int) { return 1.0f; });
     WriteBytes(a.dir / "other.hdr", AgilentHdr(1000, 1002));
+    ASSERT_TRUE(a.Run(Choice(16, 5.5f, "A", "A")).Ran);
+    ASSERT_EQ(a.host.Messages.size(), 1u);
+    EXPECT_NE(a.host.Messages[0].find(a.dir / "other.hdr"), std::string::npos);
+  }
+  {  // several, none named like the tiles: the message lists them, nothing is asked or written
+    AgilentMosaic a;
+    a.Tile(0, 0, 1, 16, [](int, int, int) { return 1.0f; });
+    WriteBytes(a.dir / "other.hdr", AgilentHdr(1000, 1002));
+    WriteBytes(a.dir / "third.hdr", AgilentHdr(1000, 1002));
     try {
       a.Run(Choice(16, 5.5f, "A", "A"));
       FAIL();
     } catch (const ConvertError& e) {
-      EXPECT_EQ(
-          std::string(e.what()).rfind(
-              "'" + (a.dir / "s.hdr") + "': no header (.hdr) beside the tiles matches them", 0),
-          0u)
-          << e.what();
+      const std::string what = e.what();
+      EXPECT_EQ(what.rfind("'" + (a.dir / "s.hdr") + "': is not beside the tiles", 0), 0u) << what;
+      EXPECT_NE(what.find("'other.hdr', 'third.hdr'"), std::string::npos) << what;
     }
     EXPECT_EQ(a.host.MachineDataAnswers.size(), 1u);  // refused before the window asked
     EXPECT_FALSE(AnyFileWithExtension(a.dir, ".spe"));
   }
-  {  // tiles of 4 x 4 pixels at FPA size 128 would lie 124 pixels apart
-    AgilentMosaic a;
-    a.Tile(0, 0, 1, 4, [](int, int, int) { return 1.0f; });
-    WriteBytes(a.dir / "s.hdr", AgilentHdr(1000, 1002));
-    try {
-      a.Run(Choice(128, 5.5f, "A", "A"));
-      FAIL();
-    } catch (const ConvertError& e) {
-      EXPECT_NE(std::string(e.what()).find("its header gives 4 x 4 pixels, but the chosen FPA "
-                                           "size is 128"),
-                std::string::npos)
-          << e.what();
-    }
-    EXPECT_FALSE(AnyFileWithExtension(a.dir, ".spe"));
-  }
 }
 
-TEST(AgilentConversion, AbortBetweenTilesKeepsWrittenTilesButNoMachineData) {
+TEST(AgilentConversion, AbortBetweenTilesLeavesTheFolderAsItWas) {
   AgilentMosaic a;
   for (int m = 0; m < 3; ++m) a.Tile(m, 0, 2, 16, [](int, int, int) { return 1.0f; });
   WriteBytes(a.dir / "s.hdr", AgilentHdr(1000, 1002));
@@ -299,13 +289,10 @@ TEST(AgilentConversion, AbortBetweenTilesKeepsWrittenTilesButNoMachineData) {
   a.host.OnProcessEvents = [&](int call) {
     if (call == 5) a.ws.AbortProcess = true;
   };
-  a.Run(Choice(16, 5.5f, "A", "A"));
-  EXPECT_TRUE(FileExists(a.dir / "s_0000_0000_xy_0000_0000.spe"));
-  EXPECT_FALSE(FileExists(a.dir / "s_0001_0000_xy_0001_0000.spe"));
+  EXPECT_FALSE(a.Run(Choice(16, 5.5f, "A", "A")).Ran);
+  EXPECT_FALSE(AnyFileWithExtension(a.dir, ".spe"));
+  EXPECT_FALSE(AnyFileWithExtension(a.dir, ".wno"));
   EXPECT_FALSE(FileExists(a.dir / "MachineTypeData.ini"));
-  // The mosaic is the tile converted before the abort.
-  ASSERT_EQ(a.ws.FPAtiles.size(), 1u);
-  EXPECT_EQ(FileNameOf(a.ws.FPAtiles[0].FPAfileName), "s_0000_0000_xy_0000_0000.spe");
 }
 
 }  // namespace

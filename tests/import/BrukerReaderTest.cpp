@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <map>
 
 #include "analysis/SingleSpectrumReaders.h"
 #include "core/BinaryIO.h"
@@ -133,7 +135,7 @@ TEST(BrukerReader, TwoTilesSideBySideOnTheFirstAxis) {
 
   EXPECT_EQ(ReadBytes(c.dir / "MachineTypeData.ini"),
             "Machine=Bruker\r\nFPAsize=16\r\nFPAresolution=6.000\r\nSpectroscopyRawDataMode=A\r\n"
-            "SpectroscopyConvDataMode=A\r\nMeasuredTilePixels=16 x 16\r\n");
+            "SpectroscopyConvDataMode=A\r\nMeasuredTilePixels=16 x 16\r\nMosaicName=sample\r\nBands=4\r\n");
   // Four bands: the overview shows the last one, unclamped.
   EXPECT_FLOAT_EQ(c.ws.OverviewMap.At(16 + j, k), 7.f * p + 3);
   EXPECT_FLOAT_EQ(c.ws.OverviewMap.At(j, k), Ordinate(p, 3) * 0.5f);
@@ -231,6 +233,34 @@ TEST(BrukerReader, BadTilesStopWithTheFileNamed) {
   }
 }
 
+// Every file of a folder, name to bytes.
+std::map<std::string, std::string> FolderBytes(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : std::filesystem::directory_iterator(folder))
+    files[e.path().filename().string()] = ReadBytes(e.path().string());
+  return files;
+}
+
+// A later tile that fails leaves nothing of the conversion: the earlier conversion's tiles and
+// machine data stay byte for byte, and no temporary is left.
+TEST(BrukerReader, AFailingSecondTileLeavesTheFolderAsItWas) {
+  Converted c;
+  auto a = c.dir / "s_0_0.dx";
+  auto b = c.dir / "s_0_1.dx";
+  WriteBytes(a, DxTile(16, DxAxis{}, Ordinate));
+  WriteBytes(b, DxTile(16, DxAxis{}, Ordinate));
+  ConvertDXMosaic(c.ws, c.host, {a, b});
+  ASSERT_TRUE(FileExists(c.dir / "MachineTypeData.ini"));
+  const std::string tile = DxTile(16, DxAxis{}, [](int p, int q) { return Ordinate(p, q) + 1; });
+  WriteBytes(a, tile);
+  WriteBytes(b, tile.substr(0, tile.size() - 8));  // its last block has no "##END="
+  const auto before = FolderBytes(c.dir.Path());
+  Workspace again;
+  again.DefaultsFileName = c.dir / "UserDefault.usd";
+  EXPECT_THROW(ConvertDXMosaic(again, c.host, {a, b}), Error);
+  EXPECT_EQ(FolderBytes(c.dir.Path()), before);
+}
+
 TEST(BrukerReader, AnFpaSizeOutsideTheFourStopsBeforeWriting) {
   Converted c;
   auto a = c.dir / "t_0_0.dx";
@@ -240,7 +270,7 @@ TEST(BrukerReader, AnFpaSizeOutsideTheFourStopsBeforeWriting) {
   EXPECT_FALSE(FileExists(c.dir / "MachineTypeData.ini"));
 }
 
-TEST(BrukerReader, AbortTakesEffectBetweenTiles) {
+TEST(BrukerReader, AbortBetweenTilesKeepsNothing) {
   Converted c;
   auto a = c.dir / "s_0_0.dx";
   auto b = c.dir / "s_0_1.dx";
@@ -250,9 +280,9 @@ TEST(BrukerReader, AbortTakesEffectBetweenTiles) {
     if (call == 2) c.ws.AbortProcess = true;
   };
   ConvertDXMosaic(c.ws, c.host, {a, b});
-  EXPECT_TRUE(FileExists(c.dir / "s_0_0_xy_0000_0000.spe"));
-  EXPECT_FALSE(FileExists(c.dir / "s_0_1_xy_0000_0001.spe"));
-  EXPECT_TRUE(FileExists(c.dir / "MachineTypeData.ini"));
+  EXPECT_TRUE(c.ws.ConversionAborted);
+  EXPECT_FALSE(FileExists(c.dir / "s_0_0_xy_0000_0000.spe"));
+  EXPECT_FALSE(FileExists(c.dir / "MachineTypeData.ini"));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "core/BinaryIO.h"
 #include "core/Errors.h"
 #include "import/ImportFixture.h"
@@ -123,6 +125,47 @@ TEST(ConvertMosaics, AnotherInstrumentsMachineDataFileIsNotUsed) {
   EXPECT_EQ(ws.MachineSources.IgnoredFileMachine, "Unknown ENVI");
   EXPECT_EQ(ws.MachineSources.FPAresolution, MachineValueSource::Default);
   EXPECT_EQ(ws.MachineSources.FPAsize, MachineValueSource::Header);
+}
+
+// The menu command over a folder whose machine data is another mosaic's: it says so, naming
+// the tiles, and offers a new directory, into which the tiles and their machine data go; the
+// folder's own machine data stays. Cancelled, nothing is converted.
+TEST(ConvertMosaics, AFolderOfOtherTilesOffersANewDirectory) {
+  for (const bool chosen : {true, false}) {
+    SCOPED_TRACE(chosen);
+    TempDir dir;
+    Workspace ws;
+    TestHost host;
+    PrepareWorkspace(ws, dir);
+    WriteBytes(dir / "s_0000_0000.dmd", DmdBytes(1, 16, 16, [](int, int, int) { return 0.5f; }));
+    WriteBytes(dir / "s.hdr", AgilentHdr(1000, 1002));
+    const std::string earlier =
+        "Machine=Unknown ENVI\r\nFPAsize=16\r\nFPAresolution=25.000\r\n"
+        "SpectroscopyRawDataMode=A\r\nSpectroscopyConvDataMode=A\r\nMaxNtiles=0\r\n"
+        "MosaicName=cube\r\nBands=1\r\n";
+    WriteBytes(dir / "MachineTypeData.ini", earlier);
+    WriteBytes(dir / "cube_xy_0000_0000.spe", std::string(1024, '\0'));
+    host.OpenAnswers.push_back({dir / "s_0000_0000.dmd"});
+    host.NewDirectoryAnswers.push_back(chosen ? std::optional<std::string>(dir / "Converted")
+                                              : std::nullopt);
+    host.MachineDataAnswers.push_back(Choice(16, 5.5f, "A", "A"));
+    const ConvertOutcome outcome = ConvertMosaics(ws, host, ConvertFormat::Agilent);
+    ASSERT_EQ(host.Messages.size(), 1u);
+    EXPECT_NE(host.Messages[0].find("describes the tiles 'cube_xy_0000_0000.spe' of another "
+                                    "conversion"),
+              std::string::npos)
+        << host.Messages[0];
+    EXPECT_EQ(host.NewDirectoryStarts, std::vector<std::string>{dir.Path()});
+    EXPECT_EQ(outcome.Ran, chosen);
+    EXPECT_EQ(ReadBytes(dir / "MachineTypeData.ini"), earlier);
+    EXPECT_FALSE(FileExists(dir / "s_0000_0000_xy_0000_0000.spe"));
+    EXPECT_EQ(FileExists(dir / "Converted/s_0000_0000_xy_0000_0000.spe"), chosen);
+    EXPECT_EQ(FileExists(dir / "Converted/MachineTypeData.ini"), chosen);
+    if (chosen) {
+      EXPECT_EQ(outcome.Caption, "Pelora v. 1.1.\xCE\xB2 - Mosaic loaded: " + dir / "Converted");
+    }
+    EXPECT_TRUE(ws.ConvertOutputFolder.empty());
+  }
 }
 
 TEST(ConvertMosaics, OverviewPointsOfAnEmptyMosaic) {

@@ -293,7 +293,26 @@ TEST(EnviConversion, TwoRegionsSideBySideAndModes) {
   EXPECT_EQ(
       ReadBytes(f.dir / "MachineTypeData.ini"),
       "Machine=Unknown ENVI\r\nFPAsize=32\r\nFPAresolution=5.500\r\nSpectroscopyRawDataMode=T\r\n"
-      "SpectroscopyConvDataMode=A\r\nMaxNtiles=0\r\nMeasuredImagePixels=21 x 5\r\n");
+      "SpectroscopyConvDataMode=A\r\nMaxNtiles=0\r\nMeasuredImagePixels=21 x "
+      "5\r\nMosaicName=a\r\nBands=2\r\n");
+}
+
+// Every region is read with the first header's layout: one that differs is refused, naming it,
+// before anything is written.
+TEST(EnviConversion, RegionsOfAnotherLayoutAreRefused) {
+  EnviFixture f;
+  std::string a = f.Pair(
+      "a", 10, 5, Ramp(2), "bip", [](int, int, int) { return 0.0f; }, "regiong[100_0][0]\r\n");
+  std::string b = f.Pair(
+      "b", 11, 5, Ramp(2), "bip", [](int, int, int) { return 0.1f; }, "regiong[900_0][0]\r\n");
+  try {
+    f.Run({a + ".hdr", a + ".dat", b + ".hdr", b + ".dat"}, Choice(32, 5.5f, "A", "A"));
+    FAIL();
+  } catch (const ConvertError& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("'" + b + ".hdr': describes 11 x 5 pixels", 0), 0u)
+        << e.what();
+  }
+  EXPECT_FALSE(FileExists(f.dir / "MachineTypeData.ini"));
 }
 
 TEST(EnviConversion, HeaderOffsetAndByteOrderOfTheHeader) {

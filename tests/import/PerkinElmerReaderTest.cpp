@@ -46,6 +46,15 @@ TEST(FsmHeader, ShorterThanAnnounced) {
   }
   // Cut inside the header's texts.
   EXPECT_THROW(ParseFsmHeader(data, 120, 120, "a.fsm"), IoError);
+  // Another format's bytes: no signature.
+  bytes[1] = 'X';
+  try {
+    ParseFsmHeader(data, bytes.size(), bytes.size(), "/x/a.fsm");
+    FAIL();
+  } catch (const IoError& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("'/x/a.fsm': does not begin with \"PEPE\"", 0), 0u)
+        << e.what();
+  }
 }
 
 TEST(FsmHeader, AnAxisOrPixelStepThatIsNoSizeNamesTheFile) {
@@ -112,7 +121,8 @@ TEST(FsmConversion, TilesRowByRowWithReversedBands) {
   EXPECT_EQ(
       ReadBytes(f.dir / "MachineTypeData.ini"),
       "Machine=PerkinElmer\r\nFPAsize=16\r\nFPAresolution=0.000\r\nSpectroscopyRawDataMode=A\r\n"
-      "SpectroscopyConvDataMode=A\r\nMaxNtiles=0\r\nMeasuredImagePixels=20 x 3\r\n");
+      "SpectroscopyConvDataMode=A\r\nMaxNtiles=0\r\nMeasuredImagePixels=20 x "
+      "3\r\nMosaicName=img\r\nBands=3\r\n");
 }
 
 TEST(FsmConversion, ModesOfTheFile) {
@@ -147,6 +157,16 @@ TEST(FsmConversion, TruncatedFileWritesNothing) {
     FAIL();
   } catch (const IoError& e) {
     EXPECT_NE(std::string(e.what()).find("t.fsm"), std::string::npos);
+  }
+  EXPECT_FALSE(AnyFileWithExtension(f.dir, ".spe"));
+  // A second image given with it would be left out: refused, naming it.
+  WriteBytes(file, bytes);
+  try {
+    ConvertMosaicFiles(f.ws, f.host, ConvertFormat::PerkinElmer, {file, f.dir / "u.fsm"});
+    FAIL();
+  } catch (const ConvertError& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("'" + (f.dir / "u.fsm") + "': is a second .fsm", 0), 0u)
+        << e.what();
   }
   EXPECT_FALSE(AnyFileWithExtension(f.dir, ".spe"));
 }

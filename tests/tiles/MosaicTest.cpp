@@ -47,6 +47,41 @@ struct Mosaic {
   }
 };
 
+// Machine data that does not fit the tiles is an error naming both files and the numbers,
+// before any tile is read: a wrong FPA size would cut every record wrongly.
+TEST(Mosaic, MachineDataThatDoesNotFitTheTilesIsAnError) {
+  struct Case {
+    std::string machineData;
+    std::vector<std::string> says;
+  } cases[] = {
+      // 40 bands of FPA size 16 read at FPA size 32: 10 records, where the .wno holds 40.
+      {"Machine=Demo sample\r\nFPAsize=32\r\n",
+       {"40960 bytes are 10 band records of FPA size 32 (4096 bytes each), but ",
+        "holds 40 wavenumbers: the FPAsize=32 of the machine data does not fit the tile; FPA "
+        "size 16 would fit them"}},
+      {"Machine=Demo sample\r\nFPAsize=16\r\nMosaicName=other\r\n",
+       {"is not a tile of the mosaic 'other'"}},
+      {"Machine=Demo sample\r\nFPAsize=16\r\nMosaicName=s\r\nBands=9\r\n",
+       {"holds 40 bands where the machine data records 9"}},
+      // An image of 16 x 13 pixels is one tile: the second is no tile of it.
+      {"Machine=Demo sample\r\nFPAsize=16\r\nMeasuredImagePixels=16 x 13\r\n",
+       {"tile 1, 0 lies outside the 16 x 13 measured pixels"}},
+  };
+  for (const Case& c : cases) {
+    Mosaic mo("", {{0, 0}, {1, 0}}, 40);
+    test::WriteBytes(mo.ws.MachineDataFile, c.machineData);
+    try {
+      LoadCM(mo.ws, mo.host, mo.files);
+      ADD_FAILURE() << c.machineData;
+    } catch (const IoError& e) {
+      const std::string what = e.what();
+      for (const std::string& part : c.says) EXPECT_NE(what.find(part), std::string::npos) << what;
+      EXPECT_EQ(what.rfind("'" + (mo.dir / "s_xy_000"), 0), 0u) << what;  // the tile first
+      EXPECT_NE(what.find(mo.ws.MachineDataFile), std::string::npos) << what;
+    }
+  }
+}
+
 TEST(Mosaic, PlacesTilesOnASquareMap) {
   Mosaic mo("run_001/", {{2, 7}, {3, 7}}, 210);
   LoadCM(mo.ws, mo.host, mo.files);

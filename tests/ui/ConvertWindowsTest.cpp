@@ -93,7 +93,7 @@ TEST(ConvertWindows, EachInstrumentFormatFromTheMenuToALoadedMosaic) {
          return std::vector<std::string>{CopyReal(d, "agilent/5_Mosaic_agg1024_0000_0000.dmd"),
                                          CopyReal(d, "agilent/5_Mosaic_agg1024_0000_0001.dmd")};
        },
-       Choice(16, 5.5f, "A", "A"), "Machine=Agilent", 2, 9, 1990.17823f, 16},
+       Choice(16, 5.5f, "A", "A"), "Machine=Agilent", 1, 9, 1990.17823f, 16},
       {"ENVI", &ui::MainWindow::ConvertENVItoSPE1,
        [](const TempDir& d) {
          return std::vector<std::string>{CopyReal(d, "envi/CA small UF.hdr"),
@@ -182,9 +182,9 @@ TEST(ConvertWindows, NicoletSpectraBecomeATileTheBrukerCommandConverts) {
   EXPECT_EQ(f.desktop->HeatMap->Grid().nx, 64);
 }
 
-// "Abort process" between two tiles: the mosaic is the tiles converted so far, and the
-// conversion ends as any other (time shown, heat map).
-TEST(ConvertWindows, AbortBetweenTilesKeepsTheTilesConvertedSoFar) {
+// "Abort process" between two tiles: nothing of the conversion stays, neither tiles nor
+// machine data, and the mosaic loaded before is kept.
+TEST(ConvertWindows, AbortBetweenTilesLeavesTheFolderAsItWas) {
   DesktopFixture f;
   ui::MainWindow& w = *f.desktop->Main;
   TempDir data;
@@ -201,16 +201,10 @@ TEST(ConvertWindows, AbortBetweenTilesKeepsTheTilesConvertedSoFar) {
   w.ConvertBrukerDXtoSPE1->trigger();
   f.host.OnProcessEvents = nullptr;
   ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
-  ASSERT_EQ(f.ws.FPAtiles.size(), 1u);
-  EXPECT_EQ(f.ws.FPAtiles[0].FPAfileName, data / "sample_0_0_xy_0000_0000.spe");
-  EXPECT_EQ(FilesWithExtension(data, ".spe").size(), 1u);
-  EXPECT_EQ(f.host.States.back(), "Finished");
-  EXPECT_FALSE(f.host.TimesUsed.empty());
-  EXPECT_EQ(f.host.ProgressMax, 2);
-  EXPECT_EQ(f.host.Progress, 0);
+  EXPECT_TRUE(f.ws.FPAtiles.empty());
+  EXPECT_TRUE(FilesWithExtension(data, ".spe").empty());
+  EXPECT_FALSE(std::filesystem::exists(data / "MachineTypeData.ini"));
   EXPECT_FALSE(f.host.Busy);
-  EXPECT_TRUE(f.desktop->HeatMap->isVisible());
-  EXPECT_EQ(w.SpecAChart->MapSpec->dataCount(), 4);
 }
 
 // Cancelling any of the dialogs of a conversion writes nothing and leaves the mosaic
