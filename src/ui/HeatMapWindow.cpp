@@ -312,6 +312,8 @@ void HeatMapWindow::AfterPixelMove() {
   Workspace& ws = desktop_.ws;
   ws.MapOffset = ws.FPAresolution * 0.5f;
   DrawCrossHair(HeatMapCrossHair(ws));
+  // Both maps mark the same pixel, whatever moved it.
+  if (desktop_.MPmap) desktop_.MPmap->FollowSelectedPixel();
   desktop_.Main->MapSpectrumUpdate();
   if (ws.ProbMapLoaded) SetScore(ProbScoreText(ws));
   desktop_.Main->UpdateTileInfos();
@@ -362,6 +364,7 @@ void HeatMapWindow::HeatMapChartZoom() {
   ws.MapY = ws.PrevMapY;
   ws.MapOffset = ws.FPAresolution * -0.5f;
   DrawCrossHair(HeatMapCrossHair(ws));
+  if (desktop_.MPmap) desktop_.MPmap->FollowSelectedPixel();
   KeepAspect();
   desktop_.Main->MapSpectrumUpdate();
   desktop_.Main->UpdateTileInfos();

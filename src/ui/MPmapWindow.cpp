@@ -12,12 +12,14 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStringList>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
 #include <limits>
 
 #include "analysis/HeatMapCells.h"
+#include "core/NumberFormat.h"
 #include "particles/CalculateParticles.h"
 #include "particles/ManualEdit.h"
 #include "particles/MaxFitMap.h"
@@ -457,7 +459,7 @@ void MPmapWindow::ShowMapBitBtnClick() {
   ClearGrid();
   ws.CurrentMP = -1;
   filtered_ = false;
-  Title->setText(Q(MPmapTitle(ws, WhatToShow(), filtered_)));
+  Title->setText(ShownTitle());
   DrawFullMap(*cells);
   CrossHairAlongEdges();
   UpdateTileInfos();
@@ -492,7 +494,7 @@ void MPmapWindow::LimitMapSpeedButtonClick() {
   desktop_.host.SetBusy(true);
   ClearGrid();
   filtered_ = true;
-  Title->setText(Q(MPmapTitle(ws, WhatToShow(), filtered_)));
+  Title->setText(ShownTitle());
   DrawFullMap(*cells);
   CrossHairAlongEdges();
   UpdateTileInfos();
@@ -505,16 +507,66 @@ void MPmapWindow::LimitFieldSpeedButtonClick() {
 }
 
 void MPmapWindow::WhatToFindRadioGroupClick() {
-  Title->setText(Q(MPmapTitle(desktop_.ws, WhatToShow(), filtered_)));
+  Title->setText(ShownTitle());
   DrawCells(WhatToShowChanged(desktop_.ws, WhatToShow()));
 }
 
+QString MPmapWindow::ShownTitle() const {
+  const Workspace& ws = desktop_.ws;
+  QString t = Q(MPmapTitle(ws, WhatToShow(), filtered_));
+  if (!filtered_) return t;
+  QStringList groups;
+  for (const RefSpecGroupType& g : ws.RefSpecGroup)
+    if (g.ShowIt) groups << Q(g.Group);
+  QStringList sizes;
+  for (std::size_t k = 1; k < ws.ShowSizeClass.size(); ++k)
+    if (ws.ShowSizeClass[k])
+      sizes << QString::fromUtf8(SizeBoxCaptions()[k]).mid(QString("Show ").size());
+  const bool allGroups = static_cast<qsizetype>(ws.RefSpecGroup.size()) == groups.size();
+  t += ": " + (allGroups ? QString("all groups") : groups.isEmpty() ? "no group" : groups.join(", "));
+  t += "; " + (ws.ShowSizeClass[0] || sizes.isEmpty() ? QString("all sizes") : sizes.join(", "));
+  return t;
+}
+
+MapArea MPmapWindow::ShownBox() const {
+  const double r = desktop_.ws.FPAresolution > 0 ? desktop_.ws.FPAresolution : 1;
+  if (area_.Width() <= 0 || area_.Height() <= 0) return area_;
+  const QCPRange xr = autoMPChart->xAxis->range(), yr = autoMPChart->yAxis->range();
+  // A pixel is shown when any part of it is inside the axes; the margin keeps a pixel
+  // whose edge only touches an axis end out.
+  constexpr double kEdge = 1e-6;
+  MapArea box;
+  box.x0 = std::max(area_.x0, static_cast<int>(std::floor(xr.lower / r + kEdge)));
+  box.x1 = std::min(area_.x1, static_cast<int>(std::ceil(xr.upper / r - kEdge)) - 1);
+  box.y0 = std::max(area_.y0, static_cast<int>(std::floor(yr.lower / r + kEdge)));
+  box.y1 = std::min(area_.y1, static_cast<int>(std::ceil(yr.upper / r - kEdge)) - 1);
+  return box.Width() > 0 && box.Height() > 0 ? box : area_;
+}
+
 figures::MPmapFigure MPmapWindow::Figure() const {
+  const Workspace& ws = desktop_.ws;
   figures::MPmapFigure f;
-  f.Area = area_;
-  f.Cells = cells_;
   f.Palette = palette_;
-  f.PixelSize = desktop_.ws.FPAresolution > 0 ? desktop_.ws.FPAresolution : 1;
+  f.PixelSize = ws.FPAresolution > 0 ? ws.FPAresolution : 1;
+  // The chart as the analyst sees it: the zoom box, the cells drawn, a legend of what
+  // they hold, a title that says what that is.
+  f.Area = ShownBox();
+  f.Cells = Map2D<int>(std::max(f.Area.Width(), 0), std::max(f.Area.Height(), 0), -1);
+  for (int x = f.Area.x0; x <= f.Area.x1; ++x)
+    for (int y = f.Area.y0; y <= f.Area.y1; ++y) f.Cells(x - f.Area.x0, y - f.Area.y0) = CellAt(x, y);
+  f.LegendOfShownOnly = true;
+  f.Title = Title->text().toStdString();
+  const bool zoomed = f.Area.x0 != area_.x0 || f.Area.x1 != area_.x1 || f.Area.y0 != area_.y0 ||
+                      f.Area.y1 != area_.y1;
+  if (zoomed) {
+    const char sep = ws.Format.DecimalSeparator;
+    const double r = f.PixelSize;
+    auto um = [&](int a, int b) {
+      return FormatGeneral(a * r, sep) + "\u2013" + FormatGeneral((b + 1) * r, sep);
+    };
+    f.Title += ", x " + um(f.Area.x0, f.Area.x1) + " \u00b5m, y " + um(f.Area.y0, f.Area.y1) +
+               " \u00b5m";
+  }
   return f;
 }
 
@@ -800,6 +852,16 @@ void MPmapWindow::ZoomToParticle(const TableRowZoom& z) {
   // the box is drawn and the axes show just the box.
   CoverActiveArea();
   for (const auto& c : z.Cells) SetCell(c[0], c[1], c[2]);
+  // Only this particle is drawn, and the title says so.
+  filtered_ = false;
+  if (auto info = PixelInfo(ws, z.MapX, z.MapY)) {
+    const std::string prefix = "Particle: ";
+    std::string name = info->ParticleLabel;
+    if (name.rfind(prefix, 0) == 0) name = name.substr(prefix.size());
+    const aMPtype& mp = ws.MPlist[static_cast<std::size_t>(z.Particle)];
+    const std::string group = mp.rsC < ws.RefSpec.size() ? ws.RefSpec[mp.rsC].Group : "";
+    Title->setText(Q("MP map: " + name + (group.empty() ? "" : " (" + group + ")")));
+  }
   ws.CrossHairBox = {z.X0, z.X1 + 1, z.Y0, z.Y1 + 1};
   ws.MapOffset = ws.FPAresolution * 0.5f;
   DrawCrossHair();

@@ -150,6 +150,10 @@ class MPmapWindow : public QWidget {
   void AfterEdit(bool refillTable);
   void RefillTable();
   void DrawPath();
+  // The title of the full or filtered map: what it shows, the filter spelled out.
+  QString ShownTitle() const;
+  // The pixels of area_ inside the chart's axes (area_ itself when none are).
+  MapArea ShownBox() const;
 
   Desktop& desktop_;
   std::vector<PaletteEntry> palette_;

@@ -1102,13 +1102,6 @@ void MainWindow::RestoreChecksSpeedButtonClick() {
   }
 }
 
-void MainWindow::DrawSpectra() {
-  SpectrumChart::SetPoints(SpecAChart->MapSpec, SingleSpecPoints(ws_, false));
-  SpectrumChart::SetPoints(SpecBChart->MapSpec, SingleSpecPoints(ws_, true));
-  shownPixel_.reset();
-  SpecChartsClick();
-}
-
 void MainWindow::SetDefaultsInStrGrid() {
   WeightCells cells = pelora::SetDefaultsInStrGrid(ws_);
   for (int p = 0; p < 2; ++p)
