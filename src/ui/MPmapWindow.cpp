@@ -459,7 +459,7 @@ void MPmapWindow::ShowMapBitBtnClick() {
   ClearGrid();
   ws.CurrentMP = -1;
   filtered_ = false;
-  Title->setText(ShownTitle());
+  SetTitleLines(ShownTitle());
   DrawFullMap(*cells);
   CrossHairAlongEdges();
   UpdateTileInfos();
@@ -494,7 +494,7 @@ void MPmapWindow::LimitMapSpeedButtonClick() {
   desktop_.host.SetBusy(true);
   ClearGrid();
   filtered_ = true;
-  Title->setText(ShownTitle());
+  SetTitleLines(ShownTitle());
   DrawFullMap(*cells);
   CrossHairAlongEdges();
   UpdateTileInfos();
@@ -507,14 +507,14 @@ void MPmapWindow::LimitFieldSpeedButtonClick() {
 }
 
 void MPmapWindow::WhatToFindRadioGroupClick() {
-  Title->setText(ShownTitle());
+  SetTitleLines(ShownTitle());
   DrawCells(WhatToShowChanged(desktop_.ws, WhatToShow()));
 }
 
-QString MPmapWindow::ShownTitle() const {
+QStringList MPmapWindow::ShownTitle() const {
   const Workspace& ws = desktop_.ws;
-  QString t = Q(MPmapTitle(ws, WhatToShow(), filtered_));
-  if (!filtered_) return t;
+  QStringList lines{Q(MPmapTitle(ws, WhatToShow(), false))};
+  if (!filtered_) return lines;
   QStringList groups;
   for (const RefSpecGroupType& g : ws.RefSpecGroup)
     if (g.ShowIt) groups << Q(g.Group);
@@ -523,9 +523,16 @@ QString MPmapWindow::ShownTitle() const {
     if (ws.ShowSizeClass[k])
       sizes << QString::fromUtf8(SizeBoxCaptions()[k]).mid(QString("Show ").size());
   const bool allGroups = static_cast<qsizetype>(ws.RefSpecGroup.size()) == groups.size();
-  t += ": " + (allGroups ? QString("all groups") : groups.isEmpty() ? "no group" : groups.join(", "));
-  t += "; " + (ws.ShowSizeClass[0] || sizes.isEmpty() ? QString("all sizes") : sizes.join(", "));
-  return t;
+  lines << "filtered: " +
+               (allGroups ? QString("all groups")
+                          : groups.isEmpty() ? QString("no group") : groups.join(", ")) +
+               "; " + (ws.ShowSizeClass[0] || sizes.isEmpty() ? QString("all sizes") : sizes.join(", "));
+  return lines;
+}
+
+void MPmapWindow::SetTitleLines(const QStringList& lines) {
+  titleLines_ = lines;
+  Title->setText(lines.join(", "));
 }
 
 MapArea MPmapWindow::ShownBox() const {
@@ -555,7 +562,7 @@ figures::MPmapFigure MPmapWindow::Figure() const {
   for (int x = f.Area.x0; x <= f.Area.x1; ++x)
     for (int y = f.Area.y0; y <= f.Area.y1; ++y) f.Cells(x - f.Area.x0, y - f.Area.y0) = CellAt(x, y);
   f.LegendOfShownOnly = true;
-  f.Title = Title->text().toStdString();
+  QStringList lines = titleLines_;
   const bool zoomed = f.Area.x0 != area_.x0 || f.Area.x1 != area_.x1 || f.Area.y0 != area_.y0 ||
                       f.Area.y1 != area_.y1;
   if (zoomed) {
@@ -564,9 +571,11 @@ figures::MPmapFigure MPmapWindow::Figure() const {
     auto um = [&](int a, int b) {
       return FormatGeneral(a * r, sep) + "\u2013" + FormatGeneral((b + 1) * r, sep);
     };
-    f.Title += ", x " + um(f.Area.x0, f.Area.x1) + " \u00b5m, y " + um(f.Area.y0, f.Area.y1) +
-               " \u00b5m";
+    lines << Q("x " + um(f.Area.x0, f.Area.x1) + " \u00b5m, y " + um(f.Area.y0, f.Area.y1) +
+               " \u00b5m");
   }
+  // A line each, so that a long title is not cut at the figure's edges.
+  f.Title = lines.join("\n").toStdString();
   return f;
 }
 
@@ -860,7 +869,7 @@ void MPmapWindow::ZoomToParticle(const TableRowZoom& z) {
     if (name.rfind(prefix, 0) == 0) name = name.substr(prefix.size());
     const aMPtype& mp = ws.MPlist[static_cast<std::size_t>(z.Particle)];
     const std::string group = mp.rsC < ws.RefSpec.size() ? ws.RefSpec[mp.rsC].Group : "";
-    Title->setText(Q("MP map: " + name + (group.empty() ? "" : " (" + group + ")")));
+    SetTitleLines({Q("MP map: " + name + (group.empty() ? "" : " (" + group + ")"))});
   }
   ws.CrossHairBox = {z.X0, z.X1 + 1, z.Y0, z.Y1 + 1};
   ws.MapOffset = ws.FPAresolution * 0.5f;

@@ -3,6 +3,7 @@
 // buttons, the pixel information and ranking, the measuring path and the manual
 // edits of the particle list. Its handlers call the particle core and draw the
 // cells it returns; a one-pixel edit redraws one cell.
+#include <QStringList>
 #include <QWidget>
 #include <vector>
 
@@ -151,7 +152,9 @@ class MPmapWindow : public QWidget {
   void RefillTable();
   void DrawPath();
   // The title of the full or filtered map: what it shows, the filter spelled out.
-  QString ShownTitle() const;
+  QStringList ShownTitle() const;
+  // The chart's title, its lines joined; the exported figure puts each on its own line.
+  void SetTitleLines(const QStringList& lines);
   // The pixels of area_ inside the chart's axes (area_ itself when none are).
   MapArea ShownBox() const;
 
@@ -159,6 +162,7 @@ class MPmapWindow : public QWidget {
   std::vector<PaletteEntry> palette_;
   std::vector<QCPGraph*> legendEntries_;
   bool filtered_ = false;  // the map shows the "Filter map" choice
+  QStringList titleLines_{"MP map"};
   MapArea area_;           // the area the grid covers
   Map2D<int> cells_;       // the value drawn per pixel of area_, -1 for none
   MeasuringPath path_;

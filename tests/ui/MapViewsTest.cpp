@@ -1,0 +1,164 @@
+// The heat map and the MP map of an analysed demo sample: both mark the same pixel,
+// clicks show what they mean at once, and the exported MP map says what it shows.
+#include <gtest/gtest.h>
+
+#include <qcustomplot.h>
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <set>
+
+#include "DemoDesktop.h"
+#include "QtTestEnvironment.h"
+#include "core/BinaryIO.h"
+#include "core/NumberFormat.h"
+#include "ui/ExportMPmapWindow.h"
+#include "ui/HeatMapWindow.h"
+#include "ui/MPmapWindow.h"
+#include "ui/MainWindow.h"
+#include "ui/ParticleTableWindow.h"
+#include "ui/RadioGroup.h"
+#include "ui/WhichPolymerTypesToShowWindow.h"
+
+namespace pelora::test {
+namespace {
+
+// A demo sample analysed, its particles found, both maps shown.
+struct MapsDesktop : DesktopFixture {
+  MapsDesktop() {
+    LoadDemo(*this, "s", 2, 1, 16, 120, 3);
+    ui::MainWindow& w = *desktop->Main;
+    host.SaveAnswers.push_back(dir / "s/p.ini");
+    QTest::mouseClick(w.AnalyzeForProbabilityBitBtn, Qt::LeftButton);
+    QTest::mouseClick(w.AutoDetectBitBtn, Qt::LeftButton);
+    QTest::mouseClick(desktop->MPmap->VEXpipelineCalculateBitBtn, Qt::LeftButton);
+    QTest::mouseClick(w.ShowHeatmapBitBtn, Qt::LeftButton);
+  }
+  ui::MPmapWindow& Map() { return *desktop->MPmap; }
+  ui::HeatMapWindow& Heat() { return *desktop->HeatMap; }
+  // The vertical and horizontal line of each map's cross-hair.
+  static std::pair<double, double> Cross(QCPGraph* vertical, QCPGraph* horizontal) {
+    return {vertical->data()->at(0)->key, horizontal->data()->at(0)->value};
+  }
+};
+
+TEST(MapViews, HeatMapKeysAndZoomMoveTheMPmapCrossHairToo) {
+  MapsDesktop f;
+  ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
+  ASSERT_TRUE(f.Map().isVisible());
+  ui::HeatMapWindow& h = f.Heat();
+  ui::MPmapWindow& m = f.Map();
+  const double r = f.ws.FPAresolution;
+  auto same = [&](const char* step) {
+    EXPECT_EQ(MapsDesktop::Cross(m.xProbSeries, m.yProbSeries),
+              MapsDesktop::Cross(h.xProbSeries, h.yProbSeries))
+        << step;
+  };
+  h.HeatMapChartClick(10.2 * r, 5.2 * r);
+  same("click");
+  struct Key {
+    Qt::Key key;
+    int x, y;
+  };
+  for (const Key& k : {Key{Qt::Key_Right, 11, 5}, Key{Qt::Key_Up, 11, 6}, Key{Qt::Key_Left, 10, 6},
+                       Key{Qt::Key_Down, 10, 5}}) {
+    QTest::keyClick(h.HeatMapChart, k.key);
+    ASSERT_EQ(f.ws.MapX, k.x);
+    ASSERT_EQ(f.ws.MapY, k.y);
+    EXPECT_DOUBLE_EQ(m.xProbSeries->data()->at(0)->key, (k.x + 0.5) * r);
+    same("key");
+  }
+  // A zoom drag starts with a click elsewhere; the zoom takes the pixel back in both maps.
+  h.HeatMapChartClick(20.2 * r, 3.2 * r);
+  h.HeatMapChartZoom();
+  EXPECT_EQ(f.ws.MapX, 10);
+  EXPECT_DOUBLE_EQ(m.xProbSeries->data()->at(0)->key, (10 - 0.5) * r);
+  same("zoom");
+}
+
+// The polymer filter of the map: only `group` checked, all sizes.
+void FilterTo(ui::MPmapWindow& m, ui::WhichPolymerTypesToShowWindow& dialog, int group) {
+  QTimer::singleShot(0, &dialog, [&dialog, group] {
+    for (int k = 0; k < dialog.MaterialTypesCheckListBox->count(); ++k)
+      dialog.MaterialTypesCheckListBox->item(k)->setCheckState(k == group ? Qt::Checked
+                                                                          : Qt::Unchecked);
+    QTest::mouseClick(dialog.OKBitBtn, Qt::LeftButton);
+  });
+  m.LimitMapSpeedButtonClick();
+}
+
+TEST(MapViews, TheExportedMapIsTheFilteredZoomedChart) {
+  MapsDesktop f;
+  ASSERT_GT(f.ws.MPcount, 0u);
+  ui::MPmapWindow& m = f.Map();
+  const aMPtype mp = f.ws.MPlist[0];
+  const std::string group = f.ws.RefSpecGroup[mp.rsG].Group;
+  FilterTo(m, *f.desktop->PolymerFilter, static_cast<int>(mp.rsG));
+  ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
+  // Zoomed onto a box of 8 x 6 pixels around the particle's best pixel.
+  const double r = f.ws.FPAresolution;
+  const int x0 = std::max(static_cast<int>(mp.maxX) - 4, 0),
+            y0 = std::max(static_cast<int>(mp.maxY) - 3, 0);
+  m.autoMPChart->xAxis->setRange(x0 * r, (x0 + 8) * r);
+  m.autoMPChart->yAxis->setRange(y0 * r, (y0 + 6) * r);
+
+  const figures::MPmapFigure fig = m.Figure();
+  EXPECT_EQ(fig.Area.Width(), 8);
+  EXPECT_EQ(fig.Area.Height(), 6);
+  EXPECT_EQ(fig.Area.x0, x0);
+  EXPECT_TRUE(fig.LegendOfShownOnly);
+  auto um = [&](int pixels) { return FormatGeneral(pixels * r, '.'); };
+  const std::string firstLine = fig.Title.substr(0, fig.Title.find('\n'));
+  EXPECT_EQ(firstLine.rfind("MP map: microplastic particles (", 0), 0u) << fig.Title;
+  EXPECT_EQ(fig.Title, firstLine + "\nfiltered: " + group + "; all sizes\nx " + um(x0) +
+                           "\u2013" + um(x0 + 8) + " \u00b5m, y " + um(y0) + "\u2013" +
+                           um(y0 + 6) + " \u00b5m");
+  EXPECT_EQ(m.Title->text().toStdString(), firstLine + ", filtered: " + group + "; all sizes");
+  std::set<int> values;
+  for (int x = 0; x < fig.Area.Width(); ++x)
+    for (int y = 0; y < fig.Area.Height(); ++y) values.insert(fig.Cells(x, y));
+  values.erase(-1);
+  values.erase(0);
+  ASSERT_EQ(values.size(), 1u);  // the filtered group only
+  EXPECT_EQ(fig.Palette[static_cast<std::size_t>(*values.begin())].text, group.substr(0, 25));
+
+  // The file written: the title and a legend of the one group drawn.
+  ui::ExportMPmapWindow& e = *f.desktop->ExportMPmap;
+  e.RadioGroup1->Item(1)->click();  // svg
+  const std::string svg = f.dir / "filtered.svg";
+  f.host.SaveAnswers.push_back(svg);
+  QTest::mouseClick(e.BitBtn1, Qt::LeftButton);
+  ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
+  const std::vector<std::uint8_t> bytes = ReadWholeFile(svg);
+  const std::string text(bytes.begin(), bytes.end());
+  EXPECT_NE(text.find(">" + group + "<"), std::string::npos);
+  for (const RefSpecGroupType& g : f.ws.RefSpecGroup)
+    if (g.Group != group) {
+      EXPECT_EQ(text.find(">" + g.Group + "<"), std::string::npos) << g.Group;
+    }
+
+  // A table row shows its particle alone: the figure is its box, named after it.
+  m.ShowMapBitBtnClick();
+  QTest::mouseClick(m.ShowMPtableBitBtn, Qt::LeftButton);
+  f.desktop->ParticleTable->MPfoundStringGridSelectCell(1);
+  const figures::MPmapFigure one = m.Figure();
+  EXPECT_EQ(one.Title.rfind("MP map: MP_1 (", 0), 0u) << one.Title;
+  EXPECT_LT(one.Area.Width() * one.Area.Height(), ActiveArea(f.ws).Width() * ActiveArea(f.ws).Height());
+  std::set<int> drawn;
+  for (int x = 0; x < one.Area.Width(); ++x)
+    for (int y = 0; y < one.Area.Height(); ++y) drawn.insert(one.Cells(x, y));
+  drawn.erase(-1);
+  drawn.erase(0);
+  EXPECT_EQ(drawn.size(), 1u);
+
+  if (const char* dir = std::getenv("PELORA_SHOT_DIR")) {
+    e.RadioGroup1->Item(4)->click();  // png, for a look by eye
+    f.host.SaveAnswers.push_back(std::string(dir) + "/export_filtered_zoomed_map.png");
+    QTest::mouseClick(e.BitBtn1, Qt::LeftButton);
+  }
+}
+
+}  // namespace
+}  // namespace pelora::test
