@@ -34,6 +34,13 @@ double ParseField(const QLineEdit* e, const char* what) {
 
 }  // namespace
 
+double ScreenPixel(const QCustomPlot& chart) {
+  const QRect rect = chart.axisRect()->rect();
+  const double x = chart.xAxis->range().size() / std::max(rect.width(), 1),
+               y = chart.yAxis->range().size() / std::max(rect.height(), 1);
+  return std::max(x, y);
+}
+
 HeatMapWindow::HeatMapWindow(Desktop& desktop, QWidget* parent)
     : QWidget(parent, Qt::Window), desktop_(desktop) {
   setWindowTitle("Heat map");
@@ -290,9 +297,15 @@ void HeatMapWindow::SetScore(const std::string& text) {
 
 void HeatMapWindow::HeatMapChartClick(double h, double v) {
   Workspace& ws = desktop_.ws;
+  MapPixel p = PixelAtPosition(ws, h, v);
+  if (grid_.nx > 0 && grid_.ny > 0) {
+    const auto onMap = PixelOnMap(ws, h, v, grid_.x0, grid_.x0 + grid_.nx - 1, grid_.y0,
+                                  grid_.y0 + grid_.ny - 1, ScreenPixel(*HeatMapChart));
+    if (!onMap) return;  // beside the map: no pixel, nothing to show
+    p = *onMap;
+  }
   ws.PrevMapX = ws.MapX;
   ws.PrevMapY = ws.MapY;
-  MapPixel p = PixelAtPosition(ws, h, v);
   ws.MapX = p.x;
   ws.MapY = p.y;
   ws.MapOffset = ws.FPAresolution * 0.5f;

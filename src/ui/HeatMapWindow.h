@@ -22,6 +22,10 @@ namespace pelora::ui {
 
 class Desktop;
 
+// The µm one screen pixel spans on a map chart (the larger of its two axes): how far
+// beyond a map's edge a click on that edge may land.
+double ScreenPixel(const QCustomPlot& chart);
+
 class HeatMapWindow : public QWidget {
   Q_OBJECT
  public:

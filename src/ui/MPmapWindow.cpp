@@ -608,6 +608,8 @@ void MPmapWindow::LoadMPSpeedButtonClick() {
 void MPmapWindow::AfterEdit(bool refillTable) {
   (void)refillTable;  // every edit changes a row's figures, so the table follows each one
   UpdateTileInfos();
+  // The status line names the particle under the pointer as it is now.
+  if (lastHover_) autoMPChartMouseMove(lastHover_->first, lastHover_->second);
   RefillTable();
 }
 
@@ -659,9 +661,15 @@ void MPmapWindow::ExcludePixelSpeedButtonClick() {
 void MPmapWindow::autoMPChartClick(double h, double v) {
   Workspace& ws = desktop_.ws;
   if (ws.MaxFitIndex.Empty()) return;
+  MapPixel p = PixelAtPosition(ws, h, v);
+  if (area_.Width() > 0 && area_.Height() > 0) {
+    const auto onMap =
+        PixelOnMap(ws, h, v, area_.x0, area_.x1, area_.y0, area_.y1, ScreenPixel(*autoMPChart));
+    if (!onMap) return;  // beside the map: no pixel, nothing to show
+    p = *onMap;
+  }
   ws.PrevMapX = ws.MapX;
   ws.PrevMapY = ws.MapY;
-  const MapPixel p = PixelAtPosition(ws, h, v);
   ws.MapX = p.x;
   ws.MapY = p.y;
   AfterPixelMove(true);
@@ -685,6 +693,7 @@ void MPmapWindow::ShowWholeMap() {
 
 void MPmapWindow::autoMPChartMouseMove(double h, double v) {
   const Workspace& ws = desktop_.ws;
+  lastHover_ = {h, v};
   const MapPixel p = PixelAtPosition(ws, h, v);
   if (h < 0 || v < 0 || CellAt(p.x, p.y) < 0) {
     HoverLabel->clear();

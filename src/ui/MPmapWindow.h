@@ -4,6 +4,8 @@
 // edits of the particle list. Its handlers call the particle core and draw the
 // cells it returns; a one-pixel edit redraws one cell.
 #include <QStringList>
+#include <optional>
+#include <utility>
 #include <QWidget>
 #include <vector>
 
@@ -163,6 +165,7 @@ class MPmapWindow : public QWidget {
   std::vector<QCPGraph*> legendEntries_;
   bool filtered_ = false;  // the map shows the "Filter map" choice
   QStringList titleLines_{"MP map"};
+  std::optional<std::pair<double, double>> lastHover_;  // the pointer's last chart position
   MapArea area_;           // the area the grid covers
   Map2D<int> cells_;       // the value drawn per pixel of area_, -1 for none
   MeasuringPath path_;

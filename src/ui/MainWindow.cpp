@@ -50,6 +50,22 @@
 namespace pelora::ui {
 
 namespace {
+// The row of a list that was current when a mouse press began, before the press moves it.
+class RowAtPress : public QObject {
+ public:
+  explicit RowAtPress(QListWidget* list) : QObject(list), list_(list) {
+    list->viewport()->installEventFilter(this);
+  }
+  int Row() const { return row_; }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonPress) row_ = list_->currentRow();
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QListWidget* list_;
+  int row_ = -1;
+};
 
 // (MapX, MapY) set to a pixel for as long as it lives, then put back.
 class PixelShown {
@@ -348,6 +364,14 @@ QWidget* MainWindow::BuildGridPanel() {
   connect(ChoseRefSpecCheckListBox, &QListWidget::currentRowChanged, this, [this] {
     if (!loadingList_) RunCommand([&] { ChoseRefSpecCheckListBoxClick(); });
   });
+  // A click on the reference already highlighted moves no row, yet shows it as any
+  // click does; a click that moved the row was shown by the change.
+  auto* rowAtPress = new RowAtPress(ChoseRefSpecCheckListBox);
+  connect(ChoseRefSpecCheckListBox, &QListWidget::itemClicked, this,
+          [this, rowAtPress](QListWidgetItem* item) {
+            if (loadingList_ || ChoseRefSpecCheckListBox->row(item) != rowAtPress->Row()) return;
+            RunCommand([&] { ChoseRefSpecCheckListBoxClick(); });
+          });
 
   auto* progress = new QHBoxLayout();
   progress->addWidget(new QLabel("Progress", panel));
@@ -750,7 +774,7 @@ void MainWindow::ShowPixelLabels(bool tileInfo) {
 }
 
 void MainWindow::UpdateTileInfos() {
-  if (ws_.MapX < 0 || ws_.MapX > ws_.MosaicMaxM) return;
+  if (ws_.MapX < 0 || ws_.MapX >= ws_.MosaicMaxM) return;
   if (ws_.ProbMapLoaded) desktop_.HeatMap->SetScore(ProbScoreText(ws_));
   ShowPixelLabels(true);
   if (ws_.nFPAtile < ws_.FPAtiles.size())

@@ -7,13 +7,16 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QApplication>
 #include <QTimer>
 #include <set>
 
 #include "DemoDesktop.h"
 #include "QtTestEnvironment.h"
 #include "core/BinaryIO.h"
+#include "analysis/HeatMapCells.h"
 #include "core/NumberFormat.h"
+#include "particles/MapCells.h"
 #include "ui/ExportMPmapWindow.h"
 #include "ui/HeatMapWindow.h"
 #include "ui/MPmapWindow.h"
@@ -158,6 +161,88 @@ TEST(MapViews, TheExportedMapIsTheFilteredZoomedChart) {
     f.host.SaveAnswers.push_back(std::string(dir) + "/export_filtered_zoomed_map.png");
     QTest::mouseClick(e.BitBtn1, Qt::LeftButton);
   }
+}
+
+
+// The centre of map pixel (x, y) in a chart's widget pixels.
+QPoint ChartPoint(QCustomPlot& chart, double r, double x, double y) {
+  return QPoint(static_cast<int>(std::lround(chart.xAxis->coordToPixel(x * r))),
+                static_cast<int>(std::lround(chart.yAxis->coordToPixel(y * r))));
+}
+
+// Each click shows what it means at once: the highlighted reference after a project
+// load, the map's far edge, the margin beside the map, an exclusion under the pointer.
+TEST(MapViews, ClicksShowWhatTheyMeanAtOnce) {
+  MapsDesktop f;
+  ui::MainWindow& w = *f.desktop->Main;
+  ui::HeatMapWindow& h = f.Heat();
+  ui::MPmapWindow& m = f.Map();
+  const double r = f.ws.FPAresolution;
+
+  // After a project load the first reference is highlighted; a click on it shows its
+  // probability map in place of the overview.
+  f.host.OpenAnswers.push_back({f.dir / "s/p.ini"});
+  QTest::mouseClick(w.LoadProjectBitBtn, Qt::LeftButton);
+  ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
+  ASSERT_TRUE(f.ws.ProbMapLoaded);
+  QTest::mouseClick(w.ShowHeatmapBitBtn, Qt::LeftButton);
+  ASSERT_EQ(h.Title->text().toStdString().rfind("Overview", 0), 0u)
+      << h.Title->text().toStdString();
+  ASSERT_EQ(w.ChoseRefSpecCheckListBox->currentRow(), 0);
+  QListWidget& list = *w.ChoseRefSpecCheckListBox;
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                    list.visualItemRect(list.item(0)).center());
+  EXPECT_EQ(h.Title->text().toStdString(), ProbMapTitle(f.ws));
+  EXPECT_EQ(f.ws.ProbMapRefSpec, 0u);
+
+  // The far edge of the last column and row is in them; beside the map is no pixel.
+  QTest::mouseClick(w.AutoDetectBitBtn, Qt::LeftButton);
+  QTest::mouseClick(m.VEXpipelineCalculateBitBtn, Qt::LeftButton);
+  ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
+  h.resize(700, 900);
+  m.resize(1100, 900);
+  QCoreApplication::processEvents();
+  const MapArea area = ActiveArea(f.ws);
+  for (QCustomPlot* chart : {h.HeatMapChart, m.autoMPChart}) {
+    chart->replot();
+    const char* which = chart == h.HeatMapChart ? "heat map" : "MP map";
+    QTest::mouseClick(chart, Qt::LeftButton, {}, ChartPoint(*chart, r, area.x1 + 1, area.y1 + 1));
+    EXPECT_TRUE(f.host.Messages.empty()) << which << ": " << f.host.Messages[0];
+    f.host.Messages.clear();
+    EXPECT_EQ(f.ws.MapX, area.x1) << which;
+    EXPECT_EQ(f.ws.MapY, area.y1) << which;
+    EXPECT_EQ(w.MapIJLabel->text().toStdString(), "[i,i] coordinates, map: [" +
+                                                      std::to_string(area.x1) + "," +
+                                                      std::to_string(area.y1) + "]")
+        << which;
+    // The tall window leaves a margin above the map.
+    ASSERT_GT(chart->yAxis->range().upper, (area.y1 + 2) * r) << which;
+    QTest::mouseClick(chart, Qt::LeftButton, {}, ChartPoint(*chart, r, 2.5, area.y1 + 1.8));
+    EXPECT_TRUE(f.host.Messages.empty()) << which << ": " << f.host.Messages[0];
+    f.host.Messages.clear();
+    EXPECT_EQ(f.ws.MapX, area.x1) << which;
+    EXPECT_EQ(f.ws.MapY, area.y1) << which;
+  }
+  EXPECT_EQ(m.ijLabel->text().toStdString(),
+            "Pixel: [" + std::to_string(area.x1) + ", " + std::to_string(area.y1) + "]");
+
+  // Ctrl then E under the pointer: the map and the status line drop the pixel at once.
+  const aMPtype mp = f.ws.MPlist[0];
+  const int px = mp.x[0], py = mp.y[0];
+  const QPoint p = ChartPoint(*m.autoMPChart, r, px + 0.5, py + 0.5);
+  QTest::mouseClick(m.autoMPChart, Qt::LeftButton, {}, p);
+  m.autoMPChartMouseMove((px + 0.5) * r, (py + 0.5) * r);  // the pointer rests there
+  ASSERT_NE(m.HoverLabel->text().indexOf("MP_1"), -1) << m.HoverLabel->text().toStdString();
+  const QPoint offCross = p + QPoint(4, 4);  // away from the cross-hair's lines
+  ASSERT_NE(m.autoMPChart->grab().toImage().pixel(offCross), qRgb(255, 255, 255));
+  QTest::keyClick(m.autoMPChart, Qt::Key_Control);
+  QTest::keyClick(m.autoMPChart, Qt::Key_E, Qt::ControlModifier);
+  ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
+  ASSERT_EQ(ChartPoint(*m.autoMPChart, r, px + 0.5, py + 0.5), p);
+  EXPECT_EQ(m.CellAt(px, py), 0);
+  EXPECT_EQ(m.autoMPChart->grab().toImage().pixel(offCross), qRgb(255, 255, 255));
+  EXPECT_EQ(m.HoverLabel->text().toStdString(),
+            "Pixel [" + std::to_string(px) + ", " + std::to_string(py) + "]");
 }
 
 }  // namespace
