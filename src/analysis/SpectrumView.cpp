@@ -170,7 +170,9 @@ std::array<std::array<std::string, 2>, 2> RangeCellsOf(const RefSpecType& ref) {
 
 std::optional<std::array<std::array<std::string, 6>, 2>> CorrelationCells(const Workspace& ws,
                                                                           std::size_t listCount) {
-  if (listCount == 0 || ws.RefSpecChecked.empty() || ws.ProbMap.Empty()) return std::nullopt;
+  // A probability map kept from the mosaic before a load or a conversion is not this one's.
+  if (listCount == 0 || !ws.ProbMapLoaded || ws.RefSpecChecked.empty() || ws.ProbMap.Empty())
+    return std::nullopt;
   if (ws.SelRefSpec >= ws.RefSpecChecked.size() || !ws.RefSpecChecked[ws.SelRefSpec])
     return std::nullopt;
   if (ws.SelRefSpec >= ws.RefSpec.size() || !ws.ProbMap.Contains(ws.MapX, ws.MapY))

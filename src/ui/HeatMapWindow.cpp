@@ -291,6 +291,14 @@ void HeatMapWindow::DrawCrossHair(const CrossHairLines& c) {
   HeatMapChart->replot();
 }
 
+void HeatMapWindow::ForgetPixel() {
+  HoverLabel->clear();
+  SetScore("0.000");
+  xProbSeries->data()->clear();
+  yProbSeries->data()->clear();
+  HeatMapChart->replot();
+}
+
 void HeatMapWindow::SetScore(const std::string& text) {
   ProbScoreLabel->setText(QString::fromStdString(text));
 }

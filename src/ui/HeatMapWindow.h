@@ -43,6 +43,8 @@ class HeatMapWindow : public QWidget {
   void DrawProbMap();
   void DrawCrossHair(const CrossHairLines& lines);
   void SetScore(const std::string& text);
+  // New data: the pixel label, the score and the cross-hair of the pixel before go.
+  void ForgetPixel();
   // The filter and export controls, shown once a noise analysis exists.
   void ShowNoiseControls(bool visible);
 

@@ -586,11 +586,33 @@ void MainWindow::LoadConvertedMosaicBitBtnClick() {
 bool MainWindow::LoadMosaicFiles(const std::vector<std::string>& files) {
   SetMosaicCaption(FolderOf(files.front()));
   if (!LoadConvertedMosaic(ws_, host_, files)) return false;
+  ShowNewMosaic(ws_.HeatMapShown);
+  return true;
+}
+
+void MainWindow::ShowNewMosaic(bool showOverview) {
   ws_.MapX = ws_.MapY = 0;
+  // A wavenumber of the new grid: the band the overview shows.
+  ws_.SelectedWaveNo = 0;
+  if (!ws_.WaveNo.empty()) {
+    const std::size_t last = ws_.WaveNo.size() - 1;
+    const std::size_t band = ws_.OverviewBand >= 0
+                                 ? std::min<std::size_t>(static_cast<std::size_t>(ws_.OverviewBand), last)
+                                 : std::min<std::size_t>(200, last);
+    ws_.SelectedWaveNo = ws_.WaveNo[band];
+  }
+  for (int q = 1; q <= 2; ++q)
+    for (int c = 0; c < 6; ++c) StringGridCorrelations->SetCellText(c, q, "");
+  host_.SetProgress(0);
+  desktop_.HeatMap->ForgetPixel();
   MapSpectrumUpdate();
   UpdateTileInfos();
-  if (ws_.HeatMapShown) desktop_.HeatMap->ShowOverview();
-  return true;
+  WaveNumberLabel->setText(Q(WaveNumberText(ws_)));
+  if (showOverview) {
+    desktop_.HeatMap->ShowOverview();
+    ws_.MapOffset = ws_.FPAresolution * 0.5f;
+    desktop_.HeatMap->DrawCrossHair(HeatMapCrossHair(ws_));
+  }
 }
 
 void MainWindow::LoadRefSpecBitBtnClick() {

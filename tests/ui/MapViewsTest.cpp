@@ -15,13 +15,16 @@
 #include "QtTestEnvironment.h"
 #include "core/BinaryIO.h"
 #include "analysis/HeatMapCells.h"
+#include "analysis/SpectrumView.h"
 #include "core/NumberFormat.h"
+#include "import/ImportFixture.h"
 #include "particles/MapCells.h"
 #include "ui/ExportMPmapWindow.h"
 #include "ui/HeatMapWindow.h"
 #include "ui/MPmapWindow.h"
 #include "ui/MainWindow.h"
 #include "ui/ParticleTableWindow.h"
+#include "ui/AlignedStringGrid.h"
 #include "ui/RadioGroup.h"
 #include "ui/WhichPolymerTypesToShowWindow.h"
 
@@ -243,6 +246,44 @@ TEST(MapViews, ClicksShowWhatTheyMeanAtOnce) {
   EXPECT_EQ(m.autoMPChart->grab().toImage().pixel(offCross), qRgb(255, 255, 255));
   EXPECT_EQ(m.HoverLabel->text().toStdString(),
             "Pixel [" + std::to_string(px) + ", " + std::to_string(py) + "]");
+}
+
+
+// A converted mosaic replaces every view of the sample before: the wavenumber, the
+// correlation grid, the heat map's pixel label, score, cross-hair and band title.
+TEST(MapViews, NothingOfTheSampleBeforeStaysAfterAConversion) {
+  MapsDesktop f;
+  ui::MainWindow& w = *f.desktop->Main;
+  ui::HeatMapWindow& h = f.Heat();
+  const double r = f.ws.FPAresolution;
+  h.HeatMapChartClick(10.5 * r, 5.5 * r);
+  h.HeatMapChartMouseMove(10.5 * r, 5.5 * r);
+  ASSERT_FALSE(h.HoverLabel->text().isEmpty());
+  ASSERT_FALSE(w.StringGridCorrelations->CellText(0, 1).empty());
+  f.host.Progress = 7;
+
+  TempDir data;
+  CopyReal(data, "agilent/5_mosaic_agg1024.hdr");
+  f.host.OpenAnswers.push_back({CopyReal(data, "agilent/5_Mosaic_agg1024_0000_0000.dmd"),
+                                CopyReal(data, "agilent/5_Mosaic_agg1024_0000_0001.dmd")});
+  f.host.MachineDataAnswers.push_back(Choice(16, 5.5f, "A", "A"));
+  w.ConvertDMDtoSPE1->trigger();
+  ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
+  ASSERT_EQ(f.ws.WaveNo.size(), 9u);
+
+  EXPECT_EQ(f.ws.OverviewBand, 8);
+  EXPECT_EQ(h.Title->text().toStdString(),
+            "Overview, band 8 (" + FormatFixed(f.ws.WaveNo[8], 0, '.') + " cm\u207b\u00b9)");
+  EXPECT_FLOAT_EQ(static_cast<float>(f.ws.SelectedWaveNo), f.ws.WaveNo[8]);
+  EXPECT_EQ(w.WaveNumberLabel->text().toStdString(), WaveNumberText(f.ws));
+  for (int q = 1; q <= 2; ++q)
+    for (int c = 0; c < 6; ++c) EXPECT_EQ(w.StringGridCorrelations->CellText(c, q), "") << c;
+  EXPECT_TRUE(h.HoverLabel->text().isEmpty());
+  EXPECT_EQ(h.ProbScoreLabel->text(), "0.000");
+  EXPECT_FALSE(f.ws.ProbMapLoaded);
+  EXPECT_EQ(f.ws.MapX, 0);
+  EXPECT_DOUBLE_EQ(h.xProbSeries->data()->at(0)->key, 0.5 * f.ws.FPAresolution);
+  EXPECT_EQ(f.host.Progress, 0);
 }
 
 }  // namespace
