@@ -204,6 +204,22 @@ TEST(SpectraWindows, EditedParametersAreSavedAndReadBack) {
   QTest::mouseClick(w.LoadRefSpecBitBtn, Qt::LeftButton);
   ASSERT_TRUE(f.ws.RefSpecLoaded);
 
+  // "Cancel" takes nothing typed, and the next showing shows the library as it is.
+  WhenModal(w, [&] {
+    p.RefSpecStringGrid->SetCell(3, 0, "PP typed");
+    p.RefSpecStringGrid->SetCell(3, 1, "0.5");
+    QTest::mouseClick(p.CancelBitBtn, Qt::LeftButton);
+  });
+  w.Modifyloadedparametersforreferencespectra1->trigger();
+  EXPECT_FALSE(p.isVisible());
+  EXPECT_EQ(f.ws.RefSpec[2].Heading, "PP");
+  EXPECT_NE(f.ws.RefSpec[2].t[0], 0.5f);
+  WhenModal(w, [&] {
+    EXPECT_EQ(p.RefSpecStringGrid->Cell(3, 0), "PP");
+    QTest::mouseClick(p.CancelBitBtn, Qt::LeftButton);
+  });
+  w.Modifyloadedparametersforreferencespectra1->trigger();
+
   const std::string saved = f.dir / "edited.txt";
   f.host.SaveAnswers.push_back(saved);
   WhenModal(w, [&] {
