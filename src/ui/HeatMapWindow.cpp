@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -21,6 +22,7 @@
 #include "tiles/OverviewScale.h"
 #include "ui/CarbonStyle.h"
 #include "ui/Desktop.h"
+#include "ui/EqualScaleView.h"
 #include "ui/MPmapWindow.h"
 #include "ui/MainWindow.h"
 
@@ -102,13 +104,21 @@ HeatMapWindow::HeatMapWindow(Desktop& desktop, QWidget* parent)
     HeatMapChartMouseMove(HeatMapChart->xAxis->pixelToCoord(e->position().x()),
                           HeatMapChart->yAxis->pixelToCoord(e->position().y()));
   });
+  view_ = new EqualScaleView(HeatMapChart);
   connect(HeatMapChart, &QCustomPlot::mouseWheel, this, [this] {
-    // Zooming out beyond the whole map shows nothing more: it stops at the whole map.
-    if (grid_.nx <= 0) return;
-    const double r = grid_.cellSize;
-    if (HeatMapChart->xAxis->range().size() > grid_.nx * r * 1.05 &&
-        HeatMapChart->yAxis->range().size() > grid_.ny * r * 1.05)
-      ResetZoomBitBtnClick();
+    // The chart zooms after this signal: what it shows is read once it has.
+    QTimer::singleShot(0, this, [this] {
+      // Zooming out beyond the whole map shows nothing more: it stops at the whole map.
+      if (grid_.nx <= 0) return;
+      const double r = grid_.cellSize;
+      if (HeatMapChart->xAxis->range().size() > grid_.nx * r * 1.05 &&
+          HeatMapChart->yAxis->range().size() > grid_.ny * r * 1.05) {
+        ResetZoomBitBtnClick();
+        return;
+      }
+      KeepAspect();
+      HeatMapChart->replot();
+    });
   });
   HoverLabel = new QLabel(this);
   layout->addWidget(HoverLabel);
@@ -281,8 +291,7 @@ void HeatMapWindow::ExportFigure(const std::string& path, figures::FigureFormat 
 }
 
 void HeatMapWindow::KeepAspect() {
-  if (HeatMapChart->axisRect()->width() > 0 && HeatMapChart->axisRect()->height() > 0)
-    HeatMapChart->yAxis->setScaleRatio(HeatMapChart->xAxis, 1.0);
+  view_->TakeCurrent();
 }
 
 void HeatMapWindow::DrawCrossHair(const CrossHairLines& c) {
@@ -447,7 +456,6 @@ bool HeatMapWindow::eventFilter(QObject* watched, QEvent* event) {
     desktop_.Main->RunCommand([&] { HeatMapChartKeyDown(k->key(), k->text()); });
     return true;
   }
-  if (watched == HeatMapChart && event->type() == QEvent::Resize) KeepAspect();
   return QWidget::eventFilter(watched, event);
 }
 

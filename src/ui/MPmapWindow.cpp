@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStringList>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
@@ -27,6 +28,7 @@
 #include "particles/ParticleReport.h"
 #include "ui/CarbonStyle.h"
 #include "ui/Desktop.h"
+#include "ui/EqualScaleView.h"
 #include "ui/ExportMPmapWindow.h"
 #include "ui/HeatMapWindow.h"
 #include "ui/LimitFieldWindow.h"
@@ -139,15 +141,19 @@ MPmapWindow::MPmapWindow(Desktop& desktop, QWidget* parent)
   });
   connect(autoMPChart->selectionRect(), &QCPSelectionRect::accepted, this,
           [this] { desktop_.Main->RunCommand([&] { autoMPChartZoom(); }); });
+  view_ = new EqualScaleView(autoMPChart);
   connect(autoMPChart, &QCustomPlot::mouseWheel, this, [this] {
-    // Zooming out beyond the whole map shows nothing more: it stops at the whole map.
-    const double r = desktop_.ws.FPAresolution;
-    if (area_.Width() > 0 && r > 0 &&
-        autoMPChart->xAxis->range().size() > area_.Width() * r * 1.05 &&
-        autoMPChart->yAxis->range().size() > area_.Height() * r * 1.05)
-      ShowWholeMap();
-    else
-      KeepAspect();
+    // The chart zooms after this signal: what it shows is read once it has.
+    QTimer::singleShot(0, this, [this] {
+      // Zooming out beyond the whole map shows nothing more: it stops at the whole map.
+      const double r = desktop_.ws.FPAresolution;
+      if (area_.Width() > 0 && r > 0 &&
+          autoMPChart->xAxis->range().size() > area_.Width() * r * 1.05 &&
+          autoMPChart->yAxis->range().size() > area_.Height() * r * 1.05)
+        ShowWholeMap();
+      else
+        KeepAspect();
+    });
   });
   ClearGrid();
 }
@@ -412,8 +418,7 @@ void MPmapWindow::FitAxes(int x0, int x1, int y0, int y1) {
 }
 
 void MPmapWindow::KeepAspect() {
-  if (autoMPChart->axisRect()->width() > 0 && autoMPChart->axisRect()->height() > 0)
-    autoMPChart->yAxis->setScaleRatio(autoMPChart->xAxis, 1.0);
+  view_->TakeCurrent();
   autoMPChart->replot();
 }
 
@@ -811,6 +816,7 @@ void MPmapWindow::AfterPixelMove(bool fromClick) {
 }
 
 void MPmapWindow::PrepareBareExport(bool bare) {
+  view_->SetActive(!bare);  // the square picture has axes of its own
   xProbSeries->setVisible(!bare);
   yProbSeries->setVisible(!bare);
   QCPAxis* xa = autoMPChart->xAxis;
@@ -910,7 +916,6 @@ bool MPmapWindow::eventFilter(QObject* watched, QEvent* event) {
     desktop_.Main->RunCommand([&] { autoMPChartKeyDown(k->key()); });
     return true;
   }
-  if (watched == autoMPChart && event->type() == QEvent::Resize) KeepAspect();
   return QWidget::eventFilter(watched, event);
 }
 

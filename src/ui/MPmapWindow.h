@@ -34,6 +34,7 @@ struct TableRowZoom;
 namespace pelora::ui {
 
 class Desktop;
+class EqualScaleView;
 class RadioGroup;
 
 class MPmapWindow : public QWidget {
@@ -161,6 +162,7 @@ class MPmapWindow : public QWidget {
   MapArea ShownBox() const;
 
   Desktop& desktop_;
+  EqualScaleView* view_ = nullptr;
   std::vector<PaletteEntry> palette_;
   std::vector<QCPGraph*> legendEntries_;
   bool filtered_ = false;  // the map shows the "Filter map" choice

@@ -12,6 +12,8 @@
 #include <set>
 
 #include "DemoDesktop.h"
+#include "MosaicFixture.h"
+#include "ParticleMapFixture.h"
 #include "QtTestEnvironment.h"
 #include "core/BinaryIO.h"
 #include "analysis/HeatMapCells.h"
@@ -284,6 +286,74 @@ TEST(MapViews, NothingOfTheSampleBeforeStaysAfterAConversion) {
   EXPECT_EQ(f.ws.MapX, 0);
   EXPECT_DOUBLE_EQ(h.xProbSeries->data()->at(0)->key, 0.5 * f.ws.FPAresolution);
   EXPECT_EQ(f.host.Progress, 0);
+}
+
+
+// µm per screen pixel across and up, and whether the axes show the box x0..x1, y0..y1 µm.
+struct ChartScale {
+  double across, up;
+  bool whole;
+};
+ChartScale ScaleOf(QCustomPlot& chart, double x1, double y1) {
+  chart.replot();
+  const QRect rect = chart.axisRect()->rect();
+  const QCPRange x = chart.xAxis->range(), y = chart.yAxis->range();
+  const double eps = 1e-9;
+  return {x.size() / rect.width(), y.size() / rect.height(),
+          x.lower <= eps && x.upper >= x1 - eps && y.lower <= eps && y.upper >= y1 - eps};
+}
+
+// A wide (3 x 1 tiles) and a tall (1 x 3) mosaic: both maps keep one scale for both axes
+// and show the whole mosaic, in a window of either shape, after a resize and after
+// "Whole map".
+TEST(MapViews, BothMapsKeepOneScaleAndShowTheWholeMosaic) {
+  struct Case {
+    int m, n;
+  };
+  for (const Case& c : {Case{3, 1}, Case{1, 3}}) {
+    DesktopFixture f;
+    f.host.OpenAnswers.push_back(WriteMosaic(f.dir, c.m, c.n));
+    ui::MainWindow& w = *f.desktop->Main;
+    QTest::mouseClick(w.LoadConvertedMosaicBitBtn, Qt::LeftButton);
+    ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
+    const double r = f.ws.FPAresolution;
+    const double x1 = 16 * c.m * r, y1 = 16 * c.n * r;
+    ui::HeatMapWindow& h = *f.desktop->HeatMap;
+    QTest::mouseClick(w.ShowHeatmapBitBtn, Qt::LeftButton);
+    for (QSize size : {QSize(820, 900), QSize(1200, 500), QSize(500, 1100)}) {
+      h.resize(size);
+      QCoreApplication::processEvents();
+      const ChartScale s = ScaleOf(*h.HeatMapChart, x1, y1);
+      EXPECT_NEAR(s.across / s.up, 1.0, 1e-6) << c.m << "x" << c.n << " " << size.width();
+      EXPECT_TRUE(s.whole) << c.m << "x" << c.n << " " << size.width();
+    }
+    h.HeatMapChart->xAxis->setRange(0, 10);
+    QTest::mouseClick(h.ResetZoomBitBtn, Qt::LeftButton);
+    const ChartScale s = ScaleOf(*h.HeatMapChart, x1, y1);
+    EXPECT_NEAR(s.across / s.up, 1.0, 1e-6);
+    EXPECT_TRUE(s.whole);
+    if (c.m == 3) test::ShotOf(h, "heat_map_3x1");
+  }
+
+  // The MP map of a 3 x 1 mosaic the same way.
+  ParticleMapFixture f;
+  f.ws.MosaicMaxM = 48;
+  f.ws.MosaicMaxN = 16;
+  f.ws.ActiveMmax = 2;
+  f.ws.ActiveNmax = 0;
+  f.ws.MaxFitIndex = Map2D<std::int32_t>(48, 16, -1);
+  f.Add(0, {{40, 3}, {41, 3}});
+  ui::MPmapWindow& m = *f.desktop->MPmap;
+  m.show();
+  m.ShowMapBitBtnClick();
+  const double r = f.ws.FPAresolution;
+  for (QSize size : {QSize(1100, 800), QSize(1500, 500), QSize(800, 1000)}) {
+    m.resize(size);
+    QCoreApplication::processEvents();
+    const ChartScale s = ScaleOf(*m.autoMPChart, 48 * r, 16 * r);
+    EXPECT_NEAR(s.across / s.up, 1.0, 1e-6) << size.width();
+    EXPECT_TRUE(s.whole) << size.width();
+  }
 }
 
 }  // namespace
