@@ -91,9 +91,8 @@ std::vector<UnmatchedReference> MatchTilesAndRefSpectra(Workspace& ws) {
   std::vector<RefOnGridType> onGrid(ws.RefSpec.size());
   for (std::size_t j = 0; j < ws.RefSpec.size(); ++j)
     onGrid[j] = {{}, ws.RefSpec[j].wLow, ws.RefSpec[j].wHigh};
-  auto unmatched = MatchAll(ws, ws.WaveNo, [&](std::uint32_t j) -> RefOnGridType& {
-    return onGrid[j];
-  });
+  auto unmatched =
+      MatchAll(ws, ws.WaveNo, [&](std::uint32_t j) -> RefOnGridType& { return onGrid[j]; });
   for (std::size_t j = 0; j < ws.RefSpec.size(); ++j) {
     RefSpecType& ref = ws.RefSpec[j];
     ref.w.swap(onGrid[j].w);

@@ -263,8 +263,9 @@ std::vector<std::uint8_t> EncodeMPmap(const MPmapFigure& f, FigureFormat format,
     FixWidth(column, sideWidth);
   }
   const int s = BlockSize(nx, ny);
-  const FigureSize natural{kLeft + nx * s + kRight + sideWidth,
-                           TitleHeight(f.Title) + std::max(kTop + ny * s + kBottom, legendHeight + 8)};
+  const FigureSize natural{
+      kLeft + nx * s + kRight + sideWidth,
+      TitleHeight(f.Title) + std::max(kTop + ny * s + kBottom, legendHeight + 8)};
   return Paint(plot, format, natural, QSize(nx * s, ny * s), size, shown, f.Area.x0 * r,
                (f.Area.x1 + 1) * r, f.Area.y0 * r, (f.Area.y1 + 1) * r);
 }

@@ -529,9 +529,11 @@ QStringList MPmapWindow::ShownTitle() const {
       sizes << QString::fromUtf8(SizeBoxCaptions()[k]).mid(QString("Show ").size());
   const bool allGroups = static_cast<qsizetype>(ws.RefSpecGroup.size()) == groups.size();
   lines << "filtered: " +
-               (allGroups ? QString("all groups")
-                          : groups.isEmpty() ? QString("no group") : groups.join(", ")) +
-               "; " + (ws.ShowSizeClass[0] || sizes.isEmpty() ? QString("all sizes") : sizes.join(", "));
+               (allGroups          ? QString("all groups")
+                : groups.isEmpty() ? QString("no group")
+                                   : groups.join(", ")) +
+               "; " +
+               (ws.ShowSizeClass[0] || sizes.isEmpty() ? QString("all sizes") : sizes.join(", "));
   return lines;
 }
 
@@ -565,7 +567,8 @@ figures::MPmapFigure MPmapWindow::Figure() const {
   f.Area = ShownBox();
   f.Cells = Map2D<int>(std::max(f.Area.Width(), 0), std::max(f.Area.Height(), 0), -1);
   for (int x = f.Area.x0; x <= f.Area.x1; ++x)
-    for (int y = f.Area.y0; y <= f.Area.y1; ++y) f.Cells(x - f.Area.x0, y - f.Area.y0) = CellAt(x, y);
+    for (int y = f.Area.y0; y <= f.Area.y1; ++y)
+      f.Cells(x - f.Area.x0, y - f.Area.y0) = CellAt(x, y);
   f.LegendOfShownOnly = true;
   QStringList lines = titleLines_;
   const bool zoomed = f.Area.x0 != area_.x0 || f.Area.x1 != area_.x1 || f.Area.y0 != area_.y0 ||

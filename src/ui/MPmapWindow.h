@@ -4,9 +4,9 @@
 // edits of the particle list. Its handlers call the particle core and draw the
 // cells it returns; a one-pixel edit redraws one cell.
 #include <QStringList>
+#include <QWidget>
 #include <optional>
 #include <utility>
-#include <QWidget>
 #include <vector>
 
 #include "core/Map2D.h"
@@ -168,8 +168,8 @@ class MPmapWindow : public QWidget {
   bool filtered_ = false;  // the map shows the "Filter map" choice
   QStringList titleLines_{"MP map"};
   std::optional<std::pair<double, double>> lastHover_;  // the pointer's last chart position
-  MapArea area_;           // the area the grid covers
-  Map2D<int> cells_;       // the value drawn per pixel of area_, -1 for none
+  MapArea area_;                                        // the area the grid covers
+  Map2D<int> cells_;  // the value drawn per pixel of area_, -1 for none
   MeasuringPath path_;
   double savedView_[4] = {0, 0, 0, 0};
 };

@@ -596,9 +596,10 @@ void MainWindow::ShowNewMosaic(bool showOverview) {
   ws_.SelectedWaveNo = 0;
   if (!ws_.WaveNo.empty()) {
     const std::size_t last = ws_.WaveNo.size() - 1;
-    const std::size_t band = ws_.OverviewBand >= 0
-                                 ? std::min<std::size_t>(static_cast<std::size_t>(ws_.OverviewBand), last)
-                                 : std::min<std::size_t>(200, last);
+    const std::size_t band =
+        ws_.OverviewBand >= 0
+            ? std::min<std::size_t>(static_cast<std::size_t>(ws_.OverviewBand), last)
+            : std::min<std::size_t>(200, last);
     ws_.SelectedWaveNo = ws_.WaveNo[band];
   }
   for (int q = 1; q <= 2; ++q)

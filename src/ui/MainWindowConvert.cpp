@@ -42,8 +42,8 @@ void MainWindow::ConvertMosaicsClick(int format) {
     if (tiles.empty() || !LoadConvertedMosaic(ws_, host_, tiles)) return;
   } else {
     // The converter's own overview is of the band a load would choose.
-    const int bands = ws_.CubeSPE.Bands() > 0 ? ws_.CubeSPE.Bands()
-                                              : static_cast<int>(ws_.WaveNo.size());
+    const int bands =
+        ws_.CubeSPE.Bands() > 0 ? ws_.CubeSPE.Bands() : static_cast<int>(ws_.WaveNo.size());
     ws_.OverviewBand = bands > 0 ? std::min(kOverviewBand, bands - 1) : -1;
   }
   ShowNewMosaic(true);

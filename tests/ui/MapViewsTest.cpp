@@ -4,10 +4,10 @@
 
 #include <qcustomplot.h>
 
+#include <QApplication>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
-#include <QApplication>
 #include <QTimer>
 #include <set>
 
@@ -15,18 +15,18 @@
 #include "MosaicFixture.h"
 #include "ParticleMapFixture.h"
 #include "QtTestEnvironment.h"
-#include "core/BinaryIO.h"
 #include "analysis/HeatMapCells.h"
 #include "analysis/SpectrumView.h"
+#include "core/BinaryIO.h"
 #include "core/NumberFormat.h"
 #include "import/ImportFixture.h"
 #include "particles/MapCells.h"
+#include "ui/AlignedStringGrid.h"
 #include "ui/ExportMPmapWindow.h"
 #include "ui/HeatMapWindow.h"
 #include "ui/MPmapWindow.h"
 #include "ui/MainWindow.h"
 #include "ui/ParticleTableWindow.h"
-#include "ui/AlignedStringGrid.h"
 #include "ui/RadioGroup.h"
 #include "ui/WhichPolymerTypesToShowWindow.h"
 
@@ -120,9 +120,9 @@ TEST(MapViews, TheExportedMapIsTheFilteredZoomedChart) {
   auto um = [&](int pixels) { return FormatGeneral(pixels * r, '.'); };
   const std::string firstLine = fig.Title.substr(0, fig.Title.find('\n'));
   EXPECT_EQ(firstLine.rfind("MP map: microplastic particles (", 0), 0u) << fig.Title;
-  EXPECT_EQ(fig.Title, firstLine + "\nfiltered: " + group + "; all sizes\nx " + um(x0) +
-                           "\u2013" + um(x0 + 8) + " \u00b5m, y " + um(y0) + "\u2013" +
-                           um(y0 + 6) + " \u00b5m");
+  EXPECT_EQ(fig.Title, firstLine + "\nfiltered: " + group + "; all sizes\nx " + um(x0) + "\u2013" +
+                           um(x0 + 8) + " \u00b5m, y " + um(y0) + "\u2013" + um(y0 + 6) +
+                           " \u00b5m");
   EXPECT_EQ(m.Title->text().toStdString(), firstLine + ", filtered: " + group + "; all sizes");
   std::set<int> values;
   for (int x = 0; x < fig.Area.Width(); ++x)
@@ -153,7 +153,8 @@ TEST(MapViews, TheExportedMapIsTheFilteredZoomedChart) {
   f.desktop->ParticleTable->MPfoundStringGridSelectCell(1);
   const figures::MPmapFigure one = m.Figure();
   EXPECT_EQ(one.Title.rfind("MP map: MP_1 (", 0), 0u) << one.Title;
-  EXPECT_LT(one.Area.Width() * one.Area.Height(), ActiveArea(f.ws).Width() * ActiveArea(f.ws).Height());
+  EXPECT_LT(one.Area.Width() * one.Area.Height(),
+            ActiveArea(f.ws).Width() * ActiveArea(f.ws).Height());
   std::set<int> drawn;
   for (int x = 0; x < one.Area.Width(); ++x)
     for (int y = 0; y < one.Area.Height(); ++y) drawn.insert(one.Cells(x, y));
@@ -167,7 +168,6 @@ TEST(MapViews, TheExportedMapIsTheFilteredZoomedChart) {
     QTest::mouseClick(e.BitBtn1, Qt::LeftButton);
   }
 }
-
 
 // The centre of map pixel (x, y) in a chart's widget pixels.
 QPoint ChartPoint(QCustomPlot& chart, double r, double x, double y) {
@@ -216,9 +216,9 @@ TEST(MapViews, ClicksShowWhatTheyMeanAtOnce) {
     f.host.Messages.clear();
     EXPECT_EQ(f.ws.MapX, area.x1) << which;
     EXPECT_EQ(f.ws.MapY, area.y1) << which;
-    EXPECT_EQ(w.MapIJLabel->text().toStdString(), "[i,i] coordinates, map: [" +
-                                                      std::to_string(area.x1) + "," +
-                                                      std::to_string(area.y1) + "]")
+    EXPECT_EQ(
+        w.MapIJLabel->text().toStdString(),
+        "[i,i] coordinates, map: [" + std::to_string(area.x1) + "," + std::to_string(area.y1) + "]")
         << which;
     // The tall window leaves a margin above the map.
     ASSERT_GT(chart->yAxis->range().upper, (area.y1 + 2) * r) << which;
@@ -249,7 +249,6 @@ TEST(MapViews, ClicksShowWhatTheyMeanAtOnce) {
   EXPECT_EQ(m.HoverLabel->text().toStdString(),
             "Pixel [" + std::to_string(px) + ", " + std::to_string(py) + "]");
 }
-
 
 // A converted mosaic replaces every view of the sample before: the wavenumber, the
 // correlation grid, the heat map's pixel label, score, cross-hair and band title.
@@ -287,7 +286,6 @@ TEST(MapViews, NothingOfTheSampleBeforeStaysAfterAConversion) {
   EXPECT_DOUBLE_EQ(h.xProbSeries->data()->at(0)->key, 0.5 * f.ws.FPAresolution);
   EXPECT_EQ(f.host.Progress, 0);
 }
-
 
 // µm per screen pixel across and up, and whether the axes show the box x0..x1, y0..y1 µm.
 struct ChartScale {

@@ -92,8 +92,7 @@ TEST(SpectraWindows, EachRealSpectrumRanksItsOwnPolymerFirst) {
       EXPECT_EQ(chart->MapSpec->dataCount(), points);
       EXPECT_GT(chart->RefOne->dataCount(), points / 2);
       EXPECT_LE(chart->RefOne->dataCount(), points);
-      EXPECT_EQ(chart->RefOne->name().toStdString(),
-                f.ws.RefSpec[f.ws.SingleSpecRank[0]].Heading);
+      EXPECT_EQ(chart->RefOne->name().toStdString(), f.ws.RefSpec[f.ws.SingleSpecRank[0]].Heading);
       EXPECT_EQ(chart->MapSpec->name().toStdString(), c.file);
     }
     // The main window has no mosaic and draws no spectrum.
