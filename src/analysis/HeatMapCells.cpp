@@ -74,6 +74,17 @@ MapPixel PixelAtPosition(const Workspace& ws, double h, double v) {
   return {static_cast<int>(std::trunc(h / r)), static_cast<int>(std::trunc(v / r))};
 }
 
+std::optional<MapPixel> PixelOnMap(const Workspace& ws, double h, double v, int x0, int x1, int y0,
+                                   int y1, double slack) {
+  const double r = ws.FPAresolution > 0 ? ws.FPAresolution : 1;
+  if (x1 < x0 || y1 < y0) return std::nullopt;
+  if (h < x0 * r - slack || h > (x1 + 1) * r + slack || v < y0 * r - slack ||
+      v > (y1 + 1) * r + slack)
+    return std::nullopt;
+  return MapPixel{std::clamp(static_cast<int>(std::floor(h / r)), x0, x1),
+                  std::clamp(static_cast<int>(std::floor(v / r)), y0, y1)};
+}
+
 CrossHairLines HeatMapCrossHair(const Workspace& ws) {
   const double r = ws.FPAresolution, f = ws.FPAsize, o = ws.MapOffset;
   CrossHairLines c;

@@ -41,6 +41,12 @@ struct MapPixel {
   int x = 0, y = 0;
 };
 MapPixel PixelAtPosition(const Workspace& ws, double h, double v);
+// The pixel of a click on a map drawn over pixels x0..x1 by y0..y1 (inclusive): a click
+// on the map's edges, up to `slack` µm (a screen pixel) beyond them, is in the first or
+// last column or row; a click beside the map, on the margin the chart's aspect leaves,
+// is on no pixel.
+std::optional<MapPixel> PixelOnMap(const Workspace& ws, double h, double v, int x0, int x1, int y0,
+                                   int y1, double slack);
 
 // Two lines through the selected pixel; MapOffset shifts them within the pixel.
 struct CrossHairLines {

@@ -8,26 +8,27 @@ namespace {
 // A map point this far below the first reference point still counts as covered.
 constexpr float kLowEndTolerance = 0.01f;
 
-void MatchOne(RefSpecType& ref, const std::vector<float>& waveNo, float baseline) {
+void MatchOne(const RefSpecType& ref, const std::vector<float>& waveNo, float baseline,
+              RefOnGridType& out) {
   const int nMap = static_cast<int>(waveNo.size());
   const int nRef = ref.WaveNoCount;
-  ref.w.assign(waveNo.size(), {0.f, 0.f, 0.f});
-  ref.wLow = waveNo.front();
-  ref.wHigh = waveNo.back();
+  out.w.assign(waveNo.size(), {0.f, 0.f, 0.f});
+  out.wLow = waveNo.front();
+  out.wHigh = waveNo.back();
   bool beyondNotMet = true;
   for (int k = 0; k < nMap; ++k) {
     const float wk = waveNo[k];
     if (wk < ref.WaveNoR[0] - kLowEndTolerance) {
-      ref.w[k] = {baseline, 0.f, 0.f};
-      ref.wLow = waveNo[k + 1];  // the caller made sure a covered point follows
+      out.w[k] = {baseline, 0.f, 0.f};
+      out.wLow = waveNo[k + 1];  // the caller made sure a covered point follows
       continue;
     }
     int i = 0;
     while (wk > ref.WaveNoR[i + 1] && i < nRef - 2) ++i;
     if (i == nRef - 2 && wk > ref.WaveNoR[nRef - 1]) {
-      ref.w[k] = {baseline, 0.f, 0.f};
+      out.w[k] = {baseline, 0.f, 0.f};
       if (beyondNotMet) {
-        ref.wHigh = waveNo[k - 1];  // k > 0: the caller made sure a covered point precedes
+        out.wHigh = waveNo[k - 1];  // k > 0: the caller made sure a covered point precedes
         beyondNotMet = false;
       }
       continue;
@@ -36,7 +37,7 @@ void MatchOne(RefSpecType& ref, const std::vector<float>& waveNo, float baseline
     for (int l = 0; l < 3; ++l) {
       const double s = (static_cast<double>(ref.wR[i + 1][l]) - ref.wR[i][l]) / (x1 - x0);
       const double b = ref.wR[i][l] - s * x0;
-      ref.w[k][l] = static_cast<float>(b + s * wk);
+      out.w[k][l] = static_cast<float>(b + s * wk);
     }
   }
 }
@@ -48,13 +49,16 @@ float RawBaseline(const std::string& convMode) {
   return 0.f;
 }
 
-std::vector<UnmatchedReference> MatchTilesAndRefSpectra(Workspace& ws) {
+namespace {
+// Resamples every reference onto `waveNo`; `out(j)` is where reference j's values go.
+// Unmatched references get the baseline and keep the bounds they had.
+template <typename Out>
+std::vector<UnmatchedReference> MatchAll(const Workspace& ws, const std::vector<float>& waveNo,
+                                         Out&& out) {
   std::vector<UnmatchedReference> unmatched;
-  if (ws.RefSpec.empty() || ws.WaveNo.empty()) return unmatched;
-  const std::vector<float>& waveNo = ws.WaveNo;
   const float baseline = RawBaseline(ws.SpecRefConvMode);
   for (std::uint32_t j = 0; j < ws.RefSpec.size(); ++j) {
-    RefSpecType& ref = ws.RefSpec[j];
+    const RefSpecType& ref = ws.RefSpec[j];
     const std::size_t n = ref.WaveNoCount;
     if (ref.WaveNoR.size() < n || ref.wR.size() < n)
       throw RangeError("reference spectrum " + std::to_string(j) + " '" + ref.Heading +
@@ -70,13 +74,42 @@ std::vector<UnmatchedReference> MatchTilesAndRefSpectra(Workspace& ws) {
                FormatGeneral(waveNo.back(), ws.Format.DecimalSeparator);
     }
     if (!reason.empty()) {
-      ref.w.assign(waveNo.size(), {baseline, 0.f, 0.f});
+      out(j).w.assign(waveNo.size(), {baseline, 0.f, 0.f});
       unmatched.push_back({j, reason});
       continue;
     }
-    MatchOne(ref, waveNo, baseline);
+    MatchOne(ref, waveNo, baseline, out(j));
   }
   return unmatched;
+}
+}  // namespace
+
+std::vector<UnmatchedReference> MatchTilesAndRefSpectra(Workspace& ws) {
+  if (ws.RefSpec.empty() || ws.WaveNo.empty()) return {};
+  // The reference's own members are filled through one record and moved back, so the
+  // map grid and any other grid are resampled by the same code.
+  std::vector<RefOnGridType> onGrid(ws.RefSpec.size());
+  for (std::size_t j = 0; j < ws.RefSpec.size(); ++j)
+    onGrid[j] = {{}, ws.RefSpec[j].wLow, ws.RefSpec[j].wHigh};
+  auto unmatched =
+      MatchAll(ws, ws.WaveNo, [&](std::uint32_t j) -> RefOnGridType& { return onGrid[j]; });
+  for (std::size_t j = 0; j < ws.RefSpec.size(); ++j) {
+    RefSpecType& ref = ws.RefSpec[j];
+    ref.w.swap(onGrid[j].w);
+    ref.wLow = onGrid[j].wLow;
+    ref.wHigh = onGrid[j].wHigh;
+  }
+  return unmatched;
+}
+
+std::vector<UnmatchedReference> MatchRefSpectraToGrid(const Workspace& ws,
+                                                      const std::vector<float>& waveNo,
+                                                      std::vector<RefOnGridType>& out) {
+  out.assign(ws.RefSpec.size(), RefOnGridType{});
+  for (std::size_t j = 0; j < ws.RefSpec.size(); ++j)
+    out[j] = {{}, ws.RefSpec[j].wLow, ws.RefSpec[j].wHigh};
+  if (ws.RefSpec.empty() || waveNo.empty()) return {};
+  return MatchAll(ws, waveNo, [&](std::uint32_t j) -> RefOnGridType& { return out[j]; });
 }
 
 std::string UnmatchedMessage(const Workspace& ws, const UnmatchedReference& u) {

@@ -23,6 +23,12 @@ float RawBaseline(const std::string& convMode);
 // library or WaveNo is empty. Returns the references that could not be matched.
 std::vector<UnmatchedReference> MatchTilesAndRefSpectra(Workspace& ws);
 
+// The same onto another grid (a single spectrum's): out gets one record per reference;
+// nothing of the workspace changes.
+std::vector<UnmatchedReference> MatchRefSpectraToGrid(const Workspace& ws,
+                                                      const std::vector<float>& waveNo,
+                                                      std::vector<RefOnGridType>& out);
+
 // "Reference spectrum 3 'PE' has a single point and is left out of the analysis".
 std::string UnmatchedMessage(const Workspace& ws, const UnmatchedReference& u);
 

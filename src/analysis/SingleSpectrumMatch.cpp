@@ -42,19 +42,18 @@ void SetSingleSpectrum(Workspace& ws, const SingleSpectrumData& spectrum) {
   if (spectrum.WaveNo.size() > 65535)
     throw RangeError("a single spectrum of " + std::to_string(spectrum.WaveNo.size()) +
                      " points is more than the 65535 the program holds");
-  if (spectrum.RawMode) {
-    SetBoundaries(ws);
-    ws.SpecFPArawMode = *spectrum.RawMode;
-  }
-  ws.WaveNo = spectrum.WaveNo;
-  ws.nWaveNo = static_cast<std::uint16_t>(spectrum.WaveNo.size());
+  // The mosaic's grid, modes and heat map bounds stay the mosaic's: the spectrum's own
+  // mode is kept beside it.
+  ws.SingleSpecRawMode = spectrum.RawMode.value_or("");
+  ws.SingleSpecWaveNo = spectrum.WaveNo;
+  ws.SingleSpecRefs.clear();
   ws.SingleSpec.assign(spectrum.WaveNo.size(), {0.f, 0.f, 0.f});
   for (std::size_t k = 0; k < spectrum.Values.size() && k < ws.SingleSpec.size(); ++k)
     ws.SingleSpec[k][0] = spectrum.Values[k];
 }
 
 std::vector<int> SingleSpectrumPoints(const Workspace& ws, float lo, float hi) {
-  const std::vector<float>& waveNo = ws.WaveNo;
+  const std::vector<float>& waveNo = ws.SingleSpecWaveNo;
   const int n = static_cast<int>(waveNo.size());
   std::vector<int> points;
   if (n == 0) return points;
@@ -81,17 +80,18 @@ std::vector<int> SingleSpectrumPoints(const Workspace& ws, float lo, float hi) {
 }
 
 void CorrelateSingleSpectrum(const Workspace& ws, const RefSpecType& ref,
-                             const std::vector<int>& points, int order, float& r2, float& slope) {
+                             const RefOnGridType& onGrid, const std::vector<int>& points, int order,
+                             float& r2, float& slope) {
   r2 = 0;
   slope = 0;
   const std::size_t n = points.size();
   if (n == 0) return;
-  if (ref.w.size() < ws.SingleSpec.size())
+  if (onGrid.w.size() < ws.SingleSpec.size())
     throw RangeError("reference '" + ref.Heading +
                      "' is not on the single spectrum's wavenumber grid");
   double sx = 0, sy = 0, sxx = 0, syy = 0, sxy = 0;
   for (int q : points) {
-    const double x = ref.w[q][order];
+    const double x = onGrid.w[q][order];
     const double y = ws.SingleSpec[q][order];
     sx += x;
     sy += y;
@@ -115,16 +115,21 @@ void CorrelateSingleSpectrum(const Workspace& ws, const RefSpecType& ref,
 std::vector<float> SingleSpectrumScores(const Workspace& ws) {
   std::vector<float> scores(ws.RefSpec.size(), 0.f);
   const int orders = ws.Settings.Include2ndDerivative ? 3 : 2;
+  if (ws.SingleSpecRefs.size() < ws.RefSpec.size())
+    throw RangeError("the references are not on the single spectrum's wavenumber grid");
   for (std::size_t k = 0; k < ws.RefSpec.size(); ++k) {
     const RefSpecType& ref = ws.RefSpec[k];
+    const RefOnGridType& onGrid = ws.SingleSpecRefs[k];
     const auto on = RangesOn(ws, ref);
     ProbabilityType p;
     for (int m = 0; m < 2; ++m) {
       if (!on[m]) continue;
-      const auto bounds = RangeBounds(ws, ref, m);
+      // The whole covered range is the one on the spectrum's grid.
+      const auto bounds = ws.UseAllSpectraRange ? std::array<float, 2>{onGrid.wLow, onGrid.wHigh}
+                                                : RangeBounds(ws, ref, m);
       const auto points = SingleSpectrumPoints(ws, bounds[0], bounds[1]);
       for (int d = 0; d < orders; ++d)
-        CorrelateSingleSpectrum(ws, ref, points, d, p.rPearson[m][d], p.Slope[m][d]);
+        CorrelateSingleSpectrum(ws, ref, onGrid, points, d, p.rPearson[m][d], p.Slope[m][d]);
     }
     scores[k] = MeanProb(p, on, ws.ProbWeights);
   }
@@ -148,27 +153,29 @@ void RankSingleSpectrum(Workspace& ws, std::vector<float> scores) {
 }
 
 std::vector<std::string> MatchSingleSpecToDB(Workspace& ws, Host& host) {
-  const int n = static_cast<int>(ws.WaveNo.size());
-  if (ws.SingleSpec.size() != ws.WaveNo.size())
+  const std::vector<float>& waveNo = ws.SingleSpecWaveNo;
+  const int n = static_cast<int>(waveNo.size());
+  if (ws.SingleSpec.size() != waveNo.size())
     throw RangeError("the single spectrum holds " + std::to_string(ws.SingleSpec.size()) +
                      " values for " + std::to_string(n) + " wavenumbers");
   const int width = ws.Settings.WidthOfArrayToCreateDerivatives;
   CheckDerivativeWidth(width);
   std::vector<float> y(n), d(n, 0.f);
   for (int k = 0; k < n; ++k) y[k] = ws.SingleSpec[k][0];
-  DerivativeOfSeries(ws.WaveNo.data(), y.data(), n, width, d.data());
+  DerivativeOfSeries(waveNo.data(), y.data(), n, width, d.data());
   for (int k = 0; k < n; ++k) ws.SingleSpec[k][1] = d[k];
   if (ws.Settings.Include2ndDerivative) {
     y = d;
     std::fill(d.begin(), d.end(), 0.f);
-    DerivativeOfSeries(ws.WaveNo.data(), y.data(), n, width, d.data());
+    DerivativeOfSeries(waveNo.data(), y.data(), n, width, d.data());
     for (int k = 0; k < n; ++k) ws.SingleSpec[k][2] = d[k];
   }
 
   host.SetState("Matching spectrum and reference spectra to same format");
   host.ProcessEvents();
   std::vector<std::string> messages;
-  for (const auto& u : MatchTilesAndRefSpectra(ws)) messages.push_back(UnmatchedMessage(ws, u));
+  for (const auto& u : MatchRefSpectraToGrid(ws, waveNo, ws.SingleSpecRefs))
+    messages.push_back(UnmatchedMessage(ws, u));
   host.SetState("Correlating spectrum to reference spectra");
   host.ProcessEvents();
   RankSingleSpectrum(ws, SingleSpectrumScores(ws));

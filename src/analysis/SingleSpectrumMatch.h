@@ -21,8 +21,8 @@ std::string SingleSpectrumFilter(SingleSpectrumFormat format);
 SingleSpectrumData ReadSingleSpectrum(const std::string& path, SingleSpectrumFormat format,
                                       char decimalSeparator);
 
-// The spectrum takes the place of the map grid: WaveNo, nWaveNo and SingleSpec[.][0]
-// (derivatives 0). A .dx spectrum also sets the heat map bounds and SpecFPArawMode.
+// The spectrum goes into SingleSpecWaveNo and SingleSpec[.][0] (derivatives 0), its
+// stated mode (.dx) into SingleSpecRawMode; the mosaic's WaveNo, modes and bounds stay.
 // RangeError for more than 65535 points.
 void SetSingleSpectrum(Workspace& ws, const SingleSpectrumData& spectrum);
 
@@ -30,16 +30,19 @@ void SetSingleSpectrum(Workspace& ws, const SingleSpectrumData& spectrum);
 // clipped to the spectrum, then with ExcludeCO2 the CO2 window left out only where
 // the range reaches above the band's bounds.
 std::vector<int> SingleSpectrumPoints(const Workspace& ws, float lo, float hi);
-// r^2 and slope of order d over the points (both 0 when Sxx or Syy is 0 or no point is left).
+// r^2 and slope of order d over the points (both 0 when Sxx or Syy is 0 or no point is left);
+// `onGrid` is the reference on the spectrum's grid.
 void CorrelateSingleSpectrum(const Workspace& ws, const RefSpecType& ref,
-                             const std::vector<int>& points, int order, float& r2, float& slope);
-// The score of every reference against SingleSpec; the references' w must be on WaveNo.
+                             const RefOnGridType& onGrid, const std::vector<int>& points, int order,
+                             float& r2, float& slope);
+// The score of every reference against SingleSpec; SingleSpecRefs must be on SingleSpecWaveNo.
 std::vector<float> SingleSpectrumScores(const Workspace& ws);
 // SingleSpecCorrResult and SingleSpecRank from the scores: the greatest score first,
 // the lower index on ties, only scores above 0; the other rows stay unranked (-1).
 void RankSingleSpectrum(Workspace& ws, std::vector<float> scores);
 
-// Derivatives, resampling, correlation and ranking. ws.ProbWeights and
+// Derivatives, resampling of the references into SingleSpecRefs, correlation and
+// ranking; the references' w on the map grid are left alone. ws.ProbWeights and
 // ws.UseAllSpectraRange are the caller's (the main window's weights grid and range choice).
 // Returns the messages about references that could not be matched.
 std::vector<std::string> MatchSingleSpecToDB(Workspace& ws, Host& host);

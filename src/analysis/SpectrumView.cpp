@@ -90,10 +90,30 @@ SeriesPoints SingleSpecPoints(const Workspace& ws, bool lower) {
     value = LowerOrder(ws);
     if (value == 0) return s;
   }
-  const std::size_t n = std::min(ws.SingleSpec.size(), ws.WaveNo.size());
+  const std::size_t n = std::min(ws.SingleSpec.size(), ws.SingleSpecWaveNo.size());
   for (std::size_t b = 0; b < n; ++b) {
-    s.x.push_back(ws.WaveNo[b]);
+    s.x.push_back(ws.SingleSpecWaveNo[b]);
     s.y.push_back(ws.SingleSpec[b][value]);
+  }
+  return s;
+}
+
+SeriesPoints SingleSpecRefPoints(const Workspace& ws, std::size_t ref, bool lower) {
+  SeriesPoints s;
+  if (ref >= ws.SingleSpecRefs.size()) return s;
+  int value = 0;
+  if (lower) {
+    value = LowerOrder(ws);
+    if (value == 0) return s;
+  }
+  const RefOnGridType& r = ws.SingleSpecRefs[ref];
+  // Only where the reference has points: the baseline outside them is no measurement.
+  const std::size_t n = std::min(r.w.size(), ws.SingleSpecWaveNo.size());
+  for (std::size_t b = 0; b < n; ++b) {
+    const float x = ws.SingleSpecWaveNo[b];
+    if (x < r.wLow || x > r.wHigh) continue;
+    s.x.push_back(x);
+    s.y.push_back(r.w[b][value]);
   }
   return s;
 }
@@ -150,7 +170,9 @@ std::array<std::array<std::string, 2>, 2> RangeCellsOf(const RefSpecType& ref) {
 
 std::optional<std::array<std::array<std::string, 6>, 2>> CorrelationCells(const Workspace& ws,
                                                                           std::size_t listCount) {
-  if (listCount == 0 || ws.RefSpecChecked.empty() || ws.ProbMap.Empty()) return std::nullopt;
+  // A probability map kept from the mosaic before a load or a conversion is not this one's.
+  if (listCount == 0 || !ws.ProbMapLoaded || ws.RefSpecChecked.empty() || ws.ProbMap.Empty())
+    return std::nullopt;
   if (ws.SelRefSpec >= ws.RefSpecChecked.size() || !ws.RefSpecChecked[ws.SelRefSpec])
     return std::nullopt;
   if (ws.SelRefSpec >= ws.RefSpec.size() || !ws.ProbMap.Contains(ws.MapX, ws.MapY))

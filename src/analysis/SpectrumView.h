@@ -31,6 +31,8 @@ SeriesPoints RefSpectrumPoints(const Workspace& ws, std::uint32_t k, bool lower)
 SeriesPoints CheckedRefPoints(const Workspace& ws, const std::vector<bool>& checked, bool lower);
 // A single spectrum read from a file (value [0] above, [1] or [2] below).
 SeriesPoints SingleSpecPoints(const Workspace& ws, bool lower);
+// Reference `ref` on the single spectrum's grid, over the points it covers.
+SeriesPoints SingleSpecRefPoints(const Workspace& ws, std::size_t ref, bool lower);
 
 // The shading of the highlighted reference's two fitting ranges.
 struct RangeShade {

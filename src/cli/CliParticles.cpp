@@ -9,6 +9,7 @@
 #include "core/FileCommit.h"
 #include "core/Paths.h"
 #include "core/TextFile.h"
+#include "particles/MPmapView.h"
 #include "particles/MapCells.h"
 #include "particles/ParticleFile.h"
 #include "particles/ParticleReport.h"
@@ -90,12 +91,13 @@ void WriteParticleOutputs(const Workspace& ws, const ParticleOutputs& out) {
     }
     if (!out.Png.empty()) {
       const FiguresModule& fig = FiguresModule::Load();
-      commit.Write(out.Png,
-                   fig.EncodeMPmap(
-                       fig.MPmapFigureOf(
-                           ws, ParticleMapCells(ws, out.AllParticles ? ParticleChoice::AllParticles
-                                                                     : ParticleChoice::OnlyMP)),
-                       figures::FigureFormat::Png, {}, out.Png));
+      const ParticleChoice choice =
+          out.AllParticles ? ParticleChoice::AllParticles : ParticleChoice::OnlyMP;
+      // Titled and with a legend as the desktop exports the same map: what it shows.
+      figures::MPmapFigure map = fig.MPmapFigureOf(ws, ParticleMapCells(ws, choice));
+      map.Title = MPmapTitle(ws, choice, false);
+      map.LegendOfShownOnly = true;
+      commit.Write(out.Png, fig.EncodeMPmap(map, figures::FigureFormat::Png, {}, out.Png));
     }
     commit.Commit();
   }

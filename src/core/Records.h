@@ -101,6 +101,14 @@ struct TovikParticleType {
   std::uint16_t i = 0, j = 0;
 };
 
+// A reference resampled onto a grid other than the map's (a single spectrum's):
+// what RefSpecType's w, wLow and wHigh are for the map.
+struct RefOnGridType {
+  std::vector<std::array<float, 3>> w;
+  float wLow = 0;
+  float wHigh = 0;
+};
+
 struct SingleSpecCorrResultType {
   std::string Heading;
   std::string Group;

@@ -157,7 +157,12 @@ struct Workspace {
 
   // Pipeline exchange, single spectra, batch, import, projects.
   std::vector<BRNpipelineType> BRNpipeline;
+  // A spectrum matched on its own keeps its grid and the references resampled onto it
+  // apart from WaveNo and the references' w, which belong to the loaded mosaic.
+  std::vector<float> SingleSpecWaveNo;
   std::vector<std::array<float, 3>> SingleSpec;
+  std::vector<RefOnGridType> SingleSpecRefs;  // one per library reference, on SingleSpecWaveNo
+  std::string SingleSpecRawMode;              // the mode a .dx file states, else empty
   std::vector<SingleSpecCorrResultType> SingleSpecCorrResult;
   std::vector<std::uint16_t> SingleSpecRank;
   std::vector<BatchProcessingType> BatchProjects;

@@ -18,6 +18,12 @@ namespace {
 // above, the colour scale or the legend to the right.
 constexpr int kLeft = 78, kRight = 18, kTop = 8, kBottom = 58;
 constexpr int kTitleHeight = 34;
+constexpr int kTitleLineHeight = 24;  // each further line of a title of several lines
+
+int TitleHeight(const std::string& title) {
+  return kTitleHeight +
+         kTitleLineHeight * static_cast<int>(std::count(title.begin(), title.end(), '\n'));
+}
 constexpr int kScaleWidth = 104;
 constexpr int kMapEdge = 640;  // a map smaller than this is drawn in blocks of whole pixels
 
@@ -40,8 +46,8 @@ void MapLayout(QCustomPlot& plot, const std::string& title) {
   layout->insertRow(0);
   auto* text = new QCPTextElement(&plot, Q(title), FigureFont(16, true));
   text->setTextColor(Qt::black);
-  text->setMinimumSize(0, kTitleHeight);
-  text->setMaximumSize(QWIDGETSIZE_MAX, kTitleHeight);
+  text->setMinimumSize(0, TitleHeight(title));
+  text->setMaximumSize(QWIDGETSIZE_MAX, TitleHeight(title));
   layout->addElement(0, 0, text);
   QCPAxisRect* rect = plot.axisRect();
   rect->setAutoMargins(QCP::msNone);
@@ -159,7 +165,7 @@ std::vector<std::uint8_t> EncodeHeatMap(const HeatMapFigure& f, FigureFormat for
 
   const int s = BlockSize(g.nx, g.ny);
   const FigureSize natural{kLeft + g.nx * s + kRight + kScaleWidth,
-                           kTitleHeight + kTop + g.ny * s + kBottom};
+                           TitleHeight(f.Title) + kTop + g.ny * s + kBottom};
   return Paint(plot, format, natural, QSize(g.nx * s, g.ny * s), size, shown, g.x0 * r,
                (g.x0 + g.nx) * r, g.y0 * r, (g.y0 + g.ny) * r);
 }
@@ -257,8 +263,9 @@ std::vector<std::uint8_t> EncodeMPmap(const MPmapFigure& f, FigureFormat format,
     FixWidth(column, sideWidth);
   }
   const int s = BlockSize(nx, ny);
-  const FigureSize natural{kLeft + nx * s + kRight + sideWidth,
-                           kTitleHeight + std::max(kTop + ny * s + kBottom, legendHeight + 8)};
+  const FigureSize natural{
+      kLeft + nx * s + kRight + sideWidth,
+      TitleHeight(f.Title) + std::max(kTop + ny * s + kBottom, legendHeight + 8)};
   return Paint(plot, format, natural, QSize(nx * s, ny * s), size, shown, f.Area.x0 * r,
                (f.Area.x1 + 1) * r, f.Area.y0 * r, (f.Area.y1 + 1) * r);
 }

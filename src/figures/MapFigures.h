@@ -43,7 +43,7 @@ struct MPmapFigure {
   Map2D<int> Cells;                   // palette value per pixel of Area, -1 where none
   std::vector<PaletteEntry> Palette;  // value 0 is the background and has no legend line
   double PixelSize = 1;               // µm
-  std::string Title = "MP map";
+  std::string Title = "MP map";       // lines split by '\n'
   bool Legend = true;
   bool LegendOfShownOnly = false;  // legend lines only for the values some cell holds
 };

@@ -288,6 +288,7 @@ ConvertOutcome ConvertMosaicFiles(Workspace& ws, Host& host, ConvertFormat forma
   outcome.Overview = OverviewPoints(ws);
   op.Finish();
   ws.NoiseAvailable = false;
+  ws.ProbMapLoaded = false;  // the probabilities were of the mosaic before
   RecomputeExtents(ws);
   outcome.Ran = true;
   return outcome;

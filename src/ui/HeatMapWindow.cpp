@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -21,6 +22,7 @@
 #include "tiles/OverviewScale.h"
 #include "ui/CarbonStyle.h"
 #include "ui/Desktop.h"
+#include "ui/EqualScaleView.h"
 #include "ui/MPmapWindow.h"
 #include "ui/MainWindow.h"
 
@@ -33,6 +35,13 @@ double ParseField(const QLineEdit* e, const char* what) {
 }
 
 }  // namespace
+
+double ScreenPixel(const QCustomPlot& chart) {
+  const QRect rect = chart.axisRect()->rect();
+  const double x = chart.xAxis->range().size() / std::max(rect.width(), 1),
+               y = chart.yAxis->range().size() / std::max(rect.height(), 1);
+  return std::max(x, y);
+}
 
 HeatMapWindow::HeatMapWindow(Desktop& desktop, QWidget* parent)
     : QWidget(parent, Qt::Window), desktop_(desktop) {
@@ -95,13 +104,21 @@ HeatMapWindow::HeatMapWindow(Desktop& desktop, QWidget* parent)
     HeatMapChartMouseMove(HeatMapChart->xAxis->pixelToCoord(e->position().x()),
                           HeatMapChart->yAxis->pixelToCoord(e->position().y()));
   });
+  view_ = new EqualScaleView(HeatMapChart);
   connect(HeatMapChart, &QCustomPlot::mouseWheel, this, [this] {
-    // Zooming out beyond the whole map shows nothing more: it stops at the whole map.
-    if (grid_.nx <= 0) return;
-    const double r = grid_.cellSize;
-    if (HeatMapChart->xAxis->range().size() > grid_.nx * r * 1.05 &&
-        HeatMapChart->yAxis->range().size() > grid_.ny * r * 1.05)
-      ResetZoomBitBtnClick();
+    // The chart zooms after this signal: what it shows is read once it has.
+    QTimer::singleShot(0, this, [this] {
+      // Zooming out beyond the whole map shows nothing more: it stops at the whole map.
+      if (grid_.nx <= 0) return;
+      const double r = grid_.cellSize;
+      if (HeatMapChart->xAxis->range().size() > grid_.nx * r * 1.05 &&
+          HeatMapChart->yAxis->range().size() > grid_.ny * r * 1.05) {
+        ResetZoomBitBtnClick();
+        return;
+      }
+      KeepAspect();
+      HeatMapChart->replot();
+    });
   });
   HoverLabel = new QLabel(this);
   layout->addWidget(HoverLabel);
@@ -274,13 +291,20 @@ void HeatMapWindow::ExportFigure(const std::string& path, figures::FigureFormat 
 }
 
 void HeatMapWindow::KeepAspect() {
-  if (HeatMapChart->axisRect()->width() > 0 && HeatMapChart->axisRect()->height() > 0)
-    HeatMapChart->yAxis->setScaleRatio(HeatMapChart->xAxis, 1.0);
+  view_->TakeCurrent();
 }
 
 void HeatMapWindow::DrawCrossHair(const CrossHairLines& c) {
   xProbSeries->setData(QVector<double>{c.vx1, c.vx2}, QVector<double>{c.vy1, c.vy2}, false);
   yProbSeries->setData(QVector<double>{c.hx1, c.hx2}, QVector<double>{c.hy1, c.hy2}, true);
+  HeatMapChart->replot();
+}
+
+void HeatMapWindow::ForgetPixel() {
+  HoverLabel->clear();
+  SetScore("0.000");
+  xProbSeries->data()->clear();
+  yProbSeries->data()->clear();
   HeatMapChart->replot();
 }
 
@@ -290,9 +314,15 @@ void HeatMapWindow::SetScore(const std::string& text) {
 
 void HeatMapWindow::HeatMapChartClick(double h, double v) {
   Workspace& ws = desktop_.ws;
+  MapPixel p = PixelAtPosition(ws, h, v);
+  if (grid_.nx > 0 && grid_.ny > 0) {
+    const auto onMap = PixelOnMap(ws, h, v, grid_.x0, grid_.x0 + grid_.nx - 1, grid_.y0,
+                                  grid_.y0 + grid_.ny - 1, ScreenPixel(*HeatMapChart));
+    if (!onMap) return;  // beside the map: no pixel, nothing to show
+    p = *onMap;
+  }
   ws.PrevMapX = ws.MapX;
   ws.PrevMapY = ws.MapY;
-  MapPixel p = PixelAtPosition(ws, h, v);
   ws.MapX = p.x;
   ws.MapY = p.y;
   ws.MapOffset = ws.FPAresolution * 0.5f;
@@ -312,6 +342,8 @@ void HeatMapWindow::AfterPixelMove() {
   Workspace& ws = desktop_.ws;
   ws.MapOffset = ws.FPAresolution * 0.5f;
   DrawCrossHair(HeatMapCrossHair(ws));
+  // Both maps mark the same pixel, whatever moved it.
+  if (desktop_.MPmap) desktop_.MPmap->FollowSelectedPixel();
   desktop_.Main->MapSpectrumUpdate();
   if (ws.ProbMapLoaded) SetScore(ProbScoreText(ws));
   desktop_.Main->UpdateTileInfos();
@@ -362,6 +394,7 @@ void HeatMapWindow::HeatMapChartZoom() {
   ws.MapY = ws.PrevMapY;
   ws.MapOffset = ws.FPAresolution * -0.5f;
   DrawCrossHair(HeatMapCrossHair(ws));
+  if (desktop_.MPmap) desktop_.MPmap->FollowSelectedPixel();
   KeepAspect();
   desktop_.Main->MapSpectrumUpdate();
   desktop_.Main->UpdateTileInfos();
@@ -423,7 +456,6 @@ bool HeatMapWindow::eventFilter(QObject* watched, QEvent* event) {
     desktop_.Main->RunCommand([&] { HeatMapChartKeyDown(k->key(), k->text()); });
     return true;
   }
-  if (watched == HeatMapChart && event->type() == QEvent::Resize) KeepAspect();
   return QWidget::eventFilter(watched, event);
 }
 

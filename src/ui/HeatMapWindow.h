@@ -21,6 +21,11 @@ class QPushButton;
 namespace pelora::ui {
 
 class Desktop;
+class EqualScaleView;
+
+// The µm one screen pixel spans on a map chart (the larger of its two axes): how far
+// beyond a map's edge a click on that edge may land.
+double ScreenPixel(const QCustomPlot& chart);
 
 class HeatMapWindow : public QWidget {
   Q_OBJECT
@@ -39,6 +44,8 @@ class HeatMapWindow : public QWidget {
   void DrawProbMap();
   void DrawCrossHair(const CrossHairLines& lines);
   void SetScore(const std::string& text);
+  // New data: the pixel label, the score and the cross-hair of the pixel before go.
+  void ForgetPixel();
   // The filter and export controls, shown once a noise analysis exists.
   void ShowNoiseControls(bool visible);
 
@@ -97,9 +104,11 @@ class HeatMapWindow : public QWidget {
 
  private:
   void AfterPixelMove();
+  // The axes as shown now kept whole, at one scale for both.
   void KeepAspect();
   void DrawGridInRange(const HeatMapGrid& grid, const figures::ValueRange& range);
   Desktop& desktop_;
+  EqualScaleView* view_ = nullptr;
   HeatMapGrid grid_;
   // What a change of "Auto range" redraws: the overview as last drawn, or nothing.
   enum class Shown { Other, ActiveOverview, WholeOverview } shown_ = Shown::Other;

@@ -12,12 +12,15 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStringList>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
 #include <limits>
 
 #include "analysis/HeatMapCells.h"
+#include "core/NumberFormat.h"
 #include "particles/CalculateParticles.h"
 #include "particles/ManualEdit.h"
 #include "particles/MaxFitMap.h"
@@ -26,6 +29,7 @@
 #include "ui/CarbonStyle.h"
 #include "ui/Desktop.h"
 #include "ui/EditHistory.h"
+#include "ui/EqualScaleView.h"
 #include "ui/ExportMPmapWindow.h"
 #include "ui/HeatMapWindow.h"
 #include "ui/LimitFieldWindow.h"
@@ -139,15 +143,19 @@ MPmapWindow::MPmapWindow(Desktop& desktop, QWidget* parent)
   });
   connect(autoMPChart->selectionRect(), &QCPSelectionRect::accepted, this,
           [this] { desktop_.Main->RunCommand([&] { autoMPChartZoom(); }); });
+  view_ = new EqualScaleView(autoMPChart);
   connect(autoMPChart, &QCustomPlot::mouseWheel, this, [this] {
-    // Zooming out beyond the whole map shows nothing more: it stops at the whole map.
-    const double r = desktop_.ws.FPAresolution;
-    if (area_.Width() > 0 && r > 0 &&
-        autoMPChart->xAxis->range().size() > area_.Width() * r * 1.05 &&
-        autoMPChart->yAxis->range().size() > area_.Height() * r * 1.05)
-      ShowWholeMap();
-    else
-      KeepAspect();
+    // The chart zooms after this signal: what it shows is read once it has.
+    QTimer::singleShot(0, this, [this] {
+      // Zooming out beyond the whole map shows nothing more: it stops at the whole map.
+      const double r = desktop_.ws.FPAresolution;
+      if (area_.Width() > 0 && r > 0 &&
+          autoMPChart->xAxis->range().size() > area_.Width() * r * 1.05 &&
+          autoMPChart->yAxis->range().size() > area_.Height() * r * 1.05)
+        ShowWholeMap();
+      else
+        KeepAspect();
+    });
   });
   ClearGrid();
 }
@@ -412,8 +420,7 @@ void MPmapWindow::FitAxes(int x0, int x1, int y0, int y1) {
 }
 
 void MPmapWindow::KeepAspect() {
-  if (autoMPChart->axisRect()->width() > 0 && autoMPChart->axisRect()->height() > 0)
-    autoMPChart->yAxis->setScaleRatio(autoMPChart->xAxis, 1.0);
+  view_->TakeCurrent();
   autoMPChart->replot();
 }
 
@@ -461,7 +468,7 @@ void MPmapWindow::ShowMapBitBtnClick() {
   ClearGrid();
   ws.CurrentMP = -1;
   filtered_ = false;
-  Title->setText(Q(MPmapTitle(ws, WhatToShow(), filtered_)));
+  SetTitleLines(ShownTitle());
   DrawFullMap(*cells);
   CrossHairAlongEdges();
   UpdateTileInfos();
@@ -496,7 +503,7 @@ void MPmapWindow::LimitMapSpeedButtonClick() {
   desktop_.host.SetBusy(true);
   ClearGrid();
   filtered_ = true;
-  Title->setText(Q(MPmapTitle(ws, WhatToShow(), filtered_)));
+  SetTitleLines(ShownTitle());
   DrawFullMap(*cells);
   CrossHairAlongEdges();
   UpdateTileInfos();
@@ -509,16 +516,78 @@ void MPmapWindow::LimitFieldSpeedButtonClick() {
 }
 
 void MPmapWindow::WhatToFindRadioGroupClick() {
-  Title->setText(Q(MPmapTitle(desktop_.ws, WhatToShow(), filtered_)));
+  SetTitleLines(ShownTitle());
   DrawCells(WhatToShowChanged(desktop_.ws, WhatToShow()));
 }
 
+QStringList MPmapWindow::ShownTitle() const {
+  const Workspace& ws = desktop_.ws;
+  QStringList lines{Q(MPmapTitle(ws, WhatToShow(), false))};
+  if (!filtered_) return lines;
+  QStringList groups;
+  for (const RefSpecGroupType& g : ws.RefSpecGroup)
+    if (g.ShowIt) groups << Q(g.Group);
+  QStringList sizes;
+  for (std::size_t k = 1; k < ws.ShowSizeClass.size(); ++k)
+    if (ws.ShowSizeClass[k])
+      sizes << QString::fromUtf8(SizeBoxCaptions()[k]).mid(QString("Show ").size());
+  const bool allGroups = static_cast<qsizetype>(ws.RefSpecGroup.size()) == groups.size();
+  lines << "filtered: " +
+               (allGroups          ? QString("all groups")
+                : groups.isEmpty() ? QString("no group")
+                                   : groups.join(", ")) +
+               "; " +
+               (ws.ShowSizeClass[0] || sizes.isEmpty() ? QString("all sizes") : sizes.join(", "));
+  return lines;
+}
+
+void MPmapWindow::SetTitleLines(const QStringList& lines) {
+  titleLines_ = lines;
+  Title->setText(lines.join(", "));
+}
+
+MapArea MPmapWindow::ShownBox() const {
+  const double r = desktop_.ws.FPAresolution > 0 ? desktop_.ws.FPAresolution : 1;
+  if (area_.Width() <= 0 || area_.Height() <= 0) return area_;
+  const QCPRange xr = autoMPChart->xAxis->range(), yr = autoMPChart->yAxis->range();
+  // A pixel is shown when any part of it is inside the axes; the margin keeps a pixel
+  // whose edge only touches an axis end out.
+  constexpr double kEdge = 1e-6;
+  MapArea box;
+  box.x0 = std::max(area_.x0, static_cast<int>(std::floor(xr.lower / r + kEdge)));
+  box.x1 = std::min(area_.x1, static_cast<int>(std::ceil(xr.upper / r - kEdge)) - 1);
+  box.y0 = std::max(area_.y0, static_cast<int>(std::floor(yr.lower / r + kEdge)));
+  box.y1 = std::min(area_.y1, static_cast<int>(std::ceil(yr.upper / r - kEdge)) - 1);
+  return box.Width() > 0 && box.Height() > 0 ? box : area_;
+}
+
 figures::MPmapFigure MPmapWindow::Figure() const {
+  const Workspace& ws = desktop_.ws;
   figures::MPmapFigure f;
-  f.Area = area_;
-  f.Cells = cells_;
   f.Palette = palette_;
-  f.PixelSize = desktop_.ws.FPAresolution > 0 ? desktop_.ws.FPAresolution : 1;
+  f.PixelSize = ws.FPAresolution > 0 ? ws.FPAresolution : 1;
+  // The chart as the analyst sees it: the zoom box, the cells drawn, a legend of what
+  // they hold, a title that says what that is.
+  f.Area = ShownBox();
+  f.Cells = Map2D<int>(std::max(f.Area.Width(), 0), std::max(f.Area.Height(), 0), -1);
+  for (int x = f.Area.x0; x <= f.Area.x1; ++x)
+    for (int y = f.Area.y0; y <= f.Area.y1; ++y)
+      f.Cells(x - f.Area.x0, y - f.Area.y0) = CellAt(x, y);
+  f.LegendOfShownOnly = true;
+  QStringList lines = titleLines_;
+  const bool zoomed = f.Area.x0 != area_.x0 || f.Area.x1 != area_.x1 || f.Area.y0 != area_.y0 ||
+                      f.Area.y1 != area_.y1;
+  if (zoomed) {
+    const char sep = ws.Format.DecimalSeparator;
+    const double r = f.PixelSize;
+    auto um = [&](int a, int b) {
+      return FormatGeneral(a * r, sep) + "\u2013" + FormatGeneral((b + 1) * r, sep);
+    };
+    lines << Q("x " + um(f.Area.x0, f.Area.x1) + " \u00b5m, y " + um(f.Area.y0, f.Area.y1) +
+               " \u00b5m");
+  }
+  // A line each, so that a long title is not cut at the figure's edges.
+  f.Title = lines.join("\n").toStdString();
   return f;
 }
 
@@ -553,6 +622,8 @@ void MPmapWindow::LoadMPSpeedButtonClick() {
 void MPmapWindow::AfterEdit(bool refillTable) {
   (void)refillTable;  // every edit changes a row's figures, so the table follows each one
   UpdateTileInfos();
+  // The status line names the particle under the pointer as it is now.
+  if (lastHover_) autoMPChartMouseMove(lastHover_->first, lastHover_->second);
   RefillTable();
 }
 
@@ -612,9 +683,15 @@ void MPmapWindow::ExcludePixelSpeedButtonClick() {
 void MPmapWindow::autoMPChartClick(double h, double v) {
   Workspace& ws = desktop_.ws;
   if (ws.MaxFitIndex.Empty()) return;
+  MapPixel p = PixelAtPosition(ws, h, v);
+  if (area_.Width() > 0 && area_.Height() > 0) {
+    const auto onMap =
+        PixelOnMap(ws, h, v, area_.x0, area_.x1, area_.y0, area_.y1, ScreenPixel(*autoMPChart));
+    if (!onMap) return;  // beside the map: no pixel, nothing to show
+    p = *onMap;
+  }
   ws.PrevMapX = ws.MapX;
   ws.PrevMapY = ws.MapY;
-  const MapPixel p = PixelAtPosition(ws, h, v);
   ws.MapX = p.x;
   ws.MapY = p.y;
   AfterPixelMove(true);
@@ -638,6 +715,7 @@ void MPmapWindow::ShowWholeMap() {
 
 void MPmapWindow::autoMPChartMouseMove(double h, double v) {
   const Workspace& ws = desktop_.ws;
+  lastHover_ = {h, v};
   const MapPixel p = PixelAtPosition(ws, h, v);
   if (h < 0 || v < 0 || CellAt(p.x, p.y) < 0) {
     HoverLabel->clear();
@@ -760,6 +838,7 @@ void MPmapWindow::AfterPixelMove(bool fromClick) {
 }
 
 void MPmapWindow::PrepareBareExport(bool bare) {
+  view_->SetActive(!bare);  // the square picture has axes of its own
   xProbSeries->setVisible(!bare);
   yProbSeries->setVisible(!bare);
   QCPAxis* xa = autoMPChart->xAxis;
@@ -819,6 +898,16 @@ void MPmapWindow::ZoomToParticle(const TableRowZoom& z) {
   // the box is drawn and the axes show just the box.
   CoverActiveArea();
   for (const auto& c : z.Cells) SetCell(c[0], c[1], c[2]);
+  // Only this particle is drawn, and the title says so.
+  filtered_ = false;
+  if (auto info = PixelInfo(ws, z.MapX, z.MapY)) {
+    const std::string prefix = "Particle: ";
+    std::string name = info->ParticleLabel;
+    if (name.rfind(prefix, 0) == 0) name = name.substr(prefix.size());
+    const aMPtype& mp = ws.MPlist[static_cast<std::size_t>(z.Particle)];
+    const std::string group = mp.rsC < ws.RefSpec.size() ? ws.RefSpec[mp.rsC].Group : "";
+    SetTitleLines({Q("MP map: " + name + (group.empty() ? "" : " (" + group + ")"))});
+  }
   ws.CrossHairBox = {z.X0, z.X1 + 1, z.Y0, z.Y1 + 1};
   ws.MapOffset = ws.FPAresolution * 0.5f;
   DrawCrossHair();
@@ -849,7 +938,6 @@ bool MPmapWindow::eventFilter(QObject* watched, QEvent* event) {
     desktop_.Main->RunCommand([&] { autoMPChartKeyDown(k->key()); });
     return true;
   }
-  if (watched == autoMPChart && event->type() == QEvent::Resize) KeepAspect();
   return QWidget::eventFilter(watched, event);
 }
 

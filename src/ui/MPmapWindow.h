@@ -3,7 +3,10 @@
 // buttons, the pixel information and ranking, the measuring path and the manual
 // edits of the particle list. Its handlers call the particle core and draw the
 // cells it returns; a one-pixel edit redraws one cell.
+#include <QStringList>
 #include <QWidget>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/Map2D.h"
@@ -31,6 +34,7 @@ struct TableRowZoom;
 namespace pelora::ui {
 
 class Desktop;
+class EqualScaleView;
 class RadioGroup;
 
 class MPmapWindow : public QWidget {
@@ -153,13 +157,22 @@ class MPmapWindow : public QWidget {
   void AfterEdit(bool refillTable);
   void RefillTable();
   void DrawPath();
+  // The title of the full or filtered map: what it shows, the filter spelled out.
+  QStringList ShownTitle() const;
+  // The chart's title, its lines joined; the exported figure puts each on its own line.
+  void SetTitleLines(const QStringList& lines);
+  // The pixels of area_ inside the chart's axes (area_ itself when none are).
+  MapArea ShownBox() const;
 
   Desktop& desktop_;
+  EqualScaleView* view_ = nullptr;
   std::vector<PaletteEntry> palette_;
   std::vector<QCPGraph*> legendEntries_;
   bool filtered_ = false;  // the map shows the "Filter map" choice
-  MapArea area_;           // the area the grid covers
-  Map2D<int> cells_;       // the value drawn per pixel of area_, -1 for none
+  QStringList titleLines_{"MP map"};
+  std::optional<std::pair<double, double>> lastHover_;  // the pointer's last chart position
+  MapArea area_;                                        // the area the grid covers
+  Map2D<int> cells_;  // the value drawn per pixel of area_, -1 for none
   MeasuringPath path_;
   double savedView_[4] = {0, 0, 0, 0};
 };

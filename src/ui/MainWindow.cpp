@@ -52,6 +52,22 @@
 namespace pelora::ui {
 
 namespace {
+// The row of a list that was current when a mouse press began, before the press moves it.
+class RowAtPress : public QObject {
+ public:
+  explicit RowAtPress(QListWidget* list) : QObject(list), list_(list) {
+    list->viewport()->installEventFilter(this);
+  }
+  int Row() const { return row_; }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonPress) row_ = list_->currentRow();
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QListWidget* list_;
+  int row_ = -1;
+};
 
 // (MapX, MapY) set to a pixel for as long as it lives, then put back.
 class PixelShown {
@@ -351,6 +367,14 @@ QWidget* MainWindow::BuildGridPanel() {
   connect(ChoseRefSpecCheckListBox, &QListWidget::currentRowChanged, this, [this] {
     if (!loadingList_) RunCommand([&] { ChoseRefSpecCheckListBoxClick(); });
   });
+  // A click on the reference already highlighted moves no row, yet shows it as any
+  // click does; a click that moved the row was shown by the change.
+  auto* rowAtPress = new RowAtPress(ChoseRefSpecCheckListBox);
+  connect(ChoseRefSpecCheckListBox, &QListWidget::itemClicked, this,
+          [this, rowAtPress](QListWidgetItem* item) {
+            if (loadingList_ || ChoseRefSpecCheckListBox->row(item) != rowAtPress->Row()) return;
+            RunCommand([&] { ChoseRefSpecCheckListBoxClick(); });
+          });
 
   auto* progress = new QHBoxLayout();
   progress->addWidget(new QLabel("Progress", panel));
@@ -574,11 +598,34 @@ bool MainWindow::LoadMosaicFiles(const std::vector<std::string>& files) {
   SetMosaicCaption(FolderOf(files.front()));
   if (!LoadConvertedMosaic(ws_, host_, files)) return false;
   Unsaved->Clear();
+  ShowNewMosaic(ws_.HeatMapShown);
+  return true;
+}
+
+void MainWindow::ShowNewMosaic(bool showOverview) {
   ws_.MapX = ws_.MapY = 0;
+  // A wavenumber of the new grid: the band the overview shows.
+  ws_.SelectedWaveNo = 0;
+  if (!ws_.WaveNo.empty()) {
+    const std::size_t last = ws_.WaveNo.size() - 1;
+    const std::size_t band =
+        ws_.OverviewBand >= 0
+            ? std::min<std::size_t>(static_cast<std::size_t>(ws_.OverviewBand), last)
+            : std::min<std::size_t>(200, last);
+    ws_.SelectedWaveNo = ws_.WaveNo[band];
+  }
+  for (int q = 1; q <= 2; ++q)
+    for (int c = 0; c < 6; ++c) StringGridCorrelations->SetCellText(c, q, "");
+  host_.SetProgress(0);
+  desktop_.HeatMap->ForgetPixel();
   MapSpectrumUpdate();
   UpdateTileInfos();
-  if (ws_.HeatMapShown) desktop_.HeatMap->ShowOverview();
-  return true;
+  WaveNumberLabel->setText(Q(WaveNumberText(ws_)));
+  if (showOverview) {
+    desktop_.HeatMap->ShowOverview();
+    ws_.MapOffset = ws_.FPAresolution * 0.5f;
+    desktop_.HeatMap->DrawCrossHair(HeatMapCrossHair(ws_));
+  }
 }
 
 void MainWindow::LoadRefSpecBitBtnClick() {
@@ -770,7 +817,7 @@ void MainWindow::ShowPixelLabels(bool tileInfo) {
 }
 
 void MainWindow::UpdateTileInfos() {
-  if (ws_.MapX < 0 || ws_.MapX > ws_.MosaicMaxM) return;
+  if (ws_.MapX < 0 || ws_.MapX >= ws_.MosaicMaxM) return;
   if (ws_.ProbMapLoaded) desktop_.HeatMap->SetScore(ProbScoreText(ws_));
   ShowPixelLabels(true);
   if (ws_.nFPAtile < ws_.FPAtiles.size())
@@ -1120,13 +1167,6 @@ void MainWindow::RestoreChecksSpeedButtonClick() {
         static_cast<std::size_t>(k) < ws_.RefSpecChecked.size() && ws_.RefSpecChecked[k];
     ChoseRefSpecCheckListBox->item(k)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
   }
-}
-
-void MainWindow::DrawSpectra() {
-  SpectrumChart::SetPoints(SpecAChart->MapSpec, SingleSpecPoints(ws_, false));
-  SpectrumChart::SetPoints(SpecBChart->MapSpec, SingleSpecPoints(ws_, true));
-  shownPixel_.reset();
-  SpecChartsClick();
 }
 
 void MainWindow::SetDefaultsInStrGrid() {

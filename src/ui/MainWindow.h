@@ -229,6 +229,11 @@ class MainWindow : public QMainWindow {
  private:
   // The buttons' work after their dialogs; false when nothing was loaded.
   bool LoadMosaicFiles(const std::vector<std::string>& files);
+  // After a load or a conversion: pixel (0, 0) of the new mosaic, and nothing left that
+  // told of the data before (the wavenumber, the correlation grid, the heat map's pixel
+  // label, score and cross-hair, its band title, the progress bar). With
+  // `showOverview` the heat map shows the new overview.
+  void ShowNewMosaic(bool showOverview);
   bool LoadRefSpecFile(const std::string& file);
   bool LoadProjectFile(const std::string& file);
   bool ShowLoadedProject(const ProjectLoadResult& result);

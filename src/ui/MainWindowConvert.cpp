@@ -1,6 +1,7 @@
 // The "Convert" menu of the main window: the four mosaic conversions through the
 // driver, the Nicolet regrouping and the transmission/absorbance conversion of tiles.
 #include <QString>
+#include <algorithm>
 
 #include "core/Host.h"
 #include "import/ConvertMosaics.h"
@@ -39,11 +40,13 @@ void MainWindow::ConvertMosaicsClick(int format) {
     std::vector<std::string> tiles;
     for (const TileType& t : ws_.FPAtiles) tiles.push_back(t.FPAfileName);
     if (tiles.empty() || !LoadConvertedMosaic(ws_, host_, tiles)) return;
+  } else {
+    // The converter's own overview is of the band a load would choose.
+    const int bands =
+        ws_.CubeSPE.Bands() > 0 ? ws_.CubeSPE.Bands() : static_cast<int>(ws_.WaveNo.size());
+    ws_.OverviewBand = bands > 0 ? std::min(kOverviewBand, bands - 1) : -1;
   }
-  ws_.MapX = ws_.MapY = 0;
-  MapSpectrumUpdate();
-  UpdateTileInfos();
-  desktop_.HeatMap->ShowOverview();
+  ShowNewMosaic(true);
 }
 
 void MainWindow::ConvertNicoletDXfilesToSPEfilesClick() {

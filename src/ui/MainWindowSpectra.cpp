@@ -84,8 +84,13 @@ void MainWindow::MatchSingleSpectrum(int formatIndex) {
   };
   auto path = MatchSingleSpecToDBClick(ws_, host_, format, load);
   if (!path) return;
-  DrawSpectra();
   desktop_.SingleSpecCorr->ShowResults(*path);
+}
+
+void MainWindow::DrawSpectra() {
+  // A single spectrum is drawn on its own axis in its own window; these charts keep
+  // the mosaic's.
+  desktop_.SingleSpecCorr->DrawCharts();
 }
 
 void MainWindow::MatchSingleSpecToDBcsvClick() {

@@ -14,6 +14,7 @@
 #include "core/NumberFormat.h"
 #include "core/ReportSettings.h"
 #include "project/ProjectFile.h"
+#include "tiles/Derivatives.h"
 #include "ui/Desktop.h"
 #include "ui/MainWindow.h"
 #include "ui/RadioGroup.h"
@@ -173,8 +174,10 @@ OptionsWindow::OptionsWindow(Desktop& desktop, QWidget* parent)
   DefaultBitBtn = new QPushButton("Default", this);
   OKBitBtn = new QPushButton("OK", this);
   OKBitBtn->setDefault(true);
+  CancelBitBtn = new QPushButton("Cancel", this);
   buttons->addWidget(DefaultBitBtn);
   buttons->addWidget(OKBitBtn);
+  buttons->addWidget(CancelBitBtn);
   layout->addLayout(buttons, 4, 0, 1, 3);
 
   for (TStringGrid* g : {HeatMapBoundaryStringGrid, CO2StringGrid, NoiseStringGrid,
@@ -187,6 +190,8 @@ OptionsWindow::OptionsWindow(Desktop& desktop, QWidget* parent)
           [this] { desktop_.Main->RunCommand([&] { DefaultBitBtnClick(); }); });
   connect(OKBitBtn, &QPushButton::clicked, this,
           [this] { desktop_.Main->RunCommand([&] { OKBitBtnClick(); }); });
+  // Nothing typed is taken; the next showing fills the fields from the settings again.
+  connect(CancelBitBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void OptionsWindow::showEvent(QShowEvent* event) {
@@ -283,6 +288,9 @@ void OptionsWindow::OKBitBtnClick() {
   const char sep = ws.Format.DecimalSeparator;
   // Members are taken one by one: a bad cell ends "OK" with the ones before it taken
   // and nothing written.
+  // The spin box steps by two but takes a typed even width: the core's check refuses it
+  // here, before anything is taken, rather than at the next derivative.
+  CheckDerivativeWidth(WidthSpinEdit->value());
   s.WidthOfArrayToCreateDerivatives = static_cast<std::uint8_t>(WidthSpinEdit->value());
   s.SpectraOrderToShow = static_cast<std::uint8_t>(SpectraOrderRadioGroup->ItemIndex() + 1);
   desktop_.Main->ShowSpectraOrder();

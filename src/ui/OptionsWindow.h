@@ -1,6 +1,7 @@
 #pragma once
 // The "User options" window: every analysis and display setting, "Default" and
-// "OK" (which write the user defaults file and, with an active project, the project).
+// "OK" (which write the user defaults file and, with an active project, the project),
+// and "Cancel", which takes nothing.
 #include <QDialog>
 
 #include "ui/AlignedStringGrid.h"
@@ -46,6 +47,7 @@ class OptionsWindow : public QDialog {
   QLineEdit* FibreRatioEdit;
   QPushButton* DefaultBitBtn;
   QPushButton* OKBitBtn;
+  QPushButton* CancelBitBtn;
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -38,8 +38,10 @@ ShowRefSpecWindow::ShowRefSpecWindow(Desktop& desktop, QWidget* parent)
   OKBitBtn->setDefault(true);
   buttons->addWidget(BitBtn1);
   buttons->addWidget(SaveBitBtn);
+  CancelBitBtn = new QPushButton("Cancel", this);
   buttons->addStretch(1);
   buttons->addWidget(OKBitBtn);
+  buttons->addWidget(CancelBitBtn);
   layout->addLayout(buttons);
   auto run = [this](auto f) { return [this, f] { desktop_.Main->RunCommand([&] { f(); }); }; };
   connect(BitBtn1, &QPushButton::clicked, this, run([this] { BitBtn1Click(); }));
@@ -49,6 +51,8 @@ ShowRefSpecWindow::ShowRefSpecWindow(Desktop& desktop, QWidget* parent)
     desktop_.Main->RunCommand([&] { ok = OKBitBtnClick(); });
     if (ok) accept();
   });
+  // The library keeps its parameters; the grid is filled from them at the next showing.
+  connect(CancelBitBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void ShowRefSpecWindow::SetGridCells(const RefSpecParameterGrid& grid) {

@@ -32,6 +32,7 @@ class ShowRefSpecWindow : public QDialog {
   QPushButton* BitBtn1;
   QPushButton* SaveBitBtn;
   QPushButton* OKBitBtn;
+  QPushButton* CancelBitBtn;
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -6,19 +6,32 @@
 #include <QVBoxLayout>
 
 #include "analysis/SingleSpectrumMatch.h"
+#include "analysis/SpectrumView.h"
 #include "core/Paths.h"
 #include "ui/Desktop.h"
 #include "ui/MainWindow.h"
+#include "ui/SpectrumChart.h"
 
 namespace pelora::ui {
 
 SingleSpecCorrWindow::SingleSpecCorrWindow(Desktop& desktop, QWidget* parent)
     : QWidget(parent, Qt::Window), desktop_(desktop) {
   setWindowTitle("Single spectrum correlation");
-  auto* layout = new QVBoxLayout(this);
+  auto* outer = new QHBoxLayout(this);
+  auto* layout = new QVBoxLayout();
+  outer->addLayout(layout, 2);
   RefSpecListBox = new QListWidget(this);
   RefSpecListBox->setMinimumSize(420, 240);
   layout->addWidget(RefSpecListBox, 1);
+  auto* charts = new QVBoxLayout();
+  outer->addLayout(charts, 3);
+  SpecAChart = new SpectrumChart("Spectrum", this);
+  SpecBChart = new SpectrumChart("1st derivative of the spectrum", this);
+  for (SpectrumChart* c : {SpecAChart, SpecBChart}) {
+    c->setMinimumSize(420, 200);
+    c->yAxis->setLabel("Spectrum");
+    charts->addWidget(c, 1);
+  }
   // The panel of the buttons: "&Close" stays 15 pixels from its right edge.
   auto* panel = new QHBoxLayout();
   panel->setContentsMargins(0, 0, 15, 0);
@@ -35,7 +48,7 @@ SingleSpecCorrWindow::SingleSpecCorrWindow(Desktop& desktop, QWidget* parent)
           run(&SingleSpecCorrWindow::RefSpecListBoxClick));
   connect(BitBtn1, &QPushButton::clicked, this, run(&SingleSpecCorrWindow::BitBtn1Click));
   connect(CloseBitBtn, &QPushButton::clicked, this, run(&SingleSpecCorrWindow::CloseBitBtnClick));
-  resize(520, 320);
+  resize(1100, 520);
 }
 
 void SingleSpecCorrWindow::ShowResults(const std::string& spectrumPath) {
@@ -57,8 +70,27 @@ void SingleSpecCorrWindow::FormShow() {
 void SingleSpecCorrWindow::RefSpecListBoxClick() {
   const int line = RefSpecListBox->currentRow();
   if (line < 0) return;
-  desktop_.Main->SelectReferenceRow(SingleSpecRefForLine(desktop_.ws, line), true);
+  DrawCharts();
   RefSpecListBox->setFocus();
+}
+
+void SingleSpecCorrWindow::DrawCharts() {
+  const Workspace& ws = desktop_.ws;
+  const int line = RefSpecListBox->currentRow();
+  const bool haveRef = line >= 0 && static_cast<std::size_t>(line) < ws.SingleSpecRank.size();
+  const std::size_t ref = haveRef ? SingleSpecRefForLine(ws, line) : ws.RefSpec.size();
+  const QString name =
+      ref < ws.RefSpec.size() ? QString::fromStdString(ws.RefSpec[ref].Heading) : "Reference";
+  SpecBChart->SetTitle(ws.Settings.SpectraOrderToShow == 1 ? "1st derivative of the spectrum"
+                                                           : "2nd derivative of the spectrum");
+  for (SpectrumChart* c : {SpecAChart, SpecBChart}) {
+    const bool lower = c == SpecBChart;
+    SpectrumChart::SetPoints(c->MapSpec, SingleSpecPoints(ws, lower));
+    SpectrumChart::SetPoints(c->RefOne, SingleSpecRefPoints(ws, ref, lower));
+    c->SetCurveNames(QString::fromStdString(FileNameOf(SpectrumPath)), name);
+    c->Rescale(false);
+    c->replot();
+  }
 }
 
 void SingleSpecCorrWindow::BitBtn1Click() {

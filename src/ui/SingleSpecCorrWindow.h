@@ -1,7 +1,9 @@
 #pragma once
 // "Single spectrum correlation": the ranking of the references against one spectrum
 // read from a file. A click on a line shows that reference against the spectrum in
-// the main window's charts; "Export results" writes the ranking as .csv.
+// the window's own two charts (the spectrum above, its derivative below), on the
+// spectrum's own axis, so the main window keeps the mosaic's; "Export results"
+// writes the ranking as .csv.
 #include <QWidget>
 #include <string>
 
@@ -11,6 +13,7 @@ class QPushButton;
 namespace pelora::ui {
 
 class Desktop;
+class SpectrumChart;
 
 class SingleSpecCorrWindow : public QWidget {
   Q_OBJECT
@@ -24,10 +27,15 @@ class SingleSpecCorrWindow : public QWidget {
   void RefSpecListBoxClick();
   void BitBtn1Click();
   void CloseBitBtnClick();
+  // The spectrum and the reference of the selected line in both charts; also after
+  // the derivative order to show changed.
+  void DrawCharts();
 
   QListWidget* RefSpecListBox;
   QPushButton* BitBtn1;
   QPushButton* CloseBitBtn;
+  SpectrumChart* SpecAChart;
+  SpectrumChart* SpecBChart;
   std::string SpectrumPath;
 
  private:

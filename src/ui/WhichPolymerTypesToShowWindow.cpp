@@ -23,6 +23,14 @@ std::array<bool, 9> SizeBoxesAfterClick(std::array<bool, 9> boxes, int clicked) 
   return boxes;
 }
 
+const std::array<const char*, 9>& SizeBoxCaptions() {
+  static const std::array<const char*, 9> captions = {
+      "Show all sizes",       "Show < 5 \u00b5m",     "Show 5-10 \u00b5m",
+      "Show 10-20 \u00b5m",   "Show 20-50 \u00b5m",   "Show 50-100 \u00b5m",
+      "Show 100-150 \u00b5m", "Show 150-200 \u00b5m", "Show > 200 \u00b5m"};
+  return captions;
+}
+
 WhichPolymerTypesToShowWindow::WhichPolymerTypesToShowWindow(Desktop& desktop, QWidget* parent)
     : QDialog(parent), desktop_(desktop) {
   setWindowTitle("Which polymer typesto show");
@@ -45,9 +53,7 @@ WhichPolymerTypesToShowWindow::WhichPolymerTypesToShowWindow(Desktop& desktop, Q
 
   SizeGroupBox = new QGroupBox("Display particle sizes", this);
   auto* sizes = new QVBoxLayout(SizeGroupBox);
-  const char* captions[9] = {"Show all sizes",       "Show < 5 \u00b5m",     "Show 5-10 \u00b5m",
-                             "Show 10-20 \u00b5m",   "Show 20-50 \u00b5m",   "Show 50-100 \u00b5m",
-                             "Show 100-150 \u00b5m", "Show 150-200 \u00b5m", "Show > 200 \u00b5m"};
+  const auto& captions = SizeBoxCaptions();
   for (int k = 0; k < 9; ++k) {
     sizeBoxes_[k] = new QCheckBox(QString::fromUtf8(captions[k]), SizeGroupBox);
     sizes->addWidget(sizeBoxes_[k]);

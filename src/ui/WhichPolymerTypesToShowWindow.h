@@ -19,6 +19,9 @@ class Desktop;
 // sizes" clears the classes, and any click on a class clears "Show all sizes".
 std::array<bool, 9> SizeBoxesAfterClick(std::array<bool, 9> boxes, int clicked);
 
+// "Show all sizes" and the eight classes as the dialog names them ("Show 5-10 µm").
+const std::array<const char*, 9>& SizeBoxCaptions();
+
 class WhichPolymerTypesToShowWindow : public QDialog {
   Q_OBJECT
  public:

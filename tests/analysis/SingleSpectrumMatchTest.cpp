@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "analysis/MatchSpectra.h"
 #include "core/TestHost.h"
 #include "library/RefSpecDerivatives.h"
 #include "library/RefSpecLoader.h"
@@ -80,35 +81,35 @@ TEST(SingleSpectrumMatch, Co2WindowOnlyWhereTheRangeReachesAboveIt) {
     ASSERT_EQ(static_cast<int>(p.size()), c.expectCount)
         << c.first << " " << c.last << " " << c.lo << " " << c.hi;
     if (p.empty()) continue;
-    EXPECT_FLOAT_EQ(ws.WaveNo[p.front()], c.firstKept);
-    EXPECT_FLOAT_EQ(ws.WaveNo[p.back()], c.lastKept);
+    EXPECT_FLOAT_EQ(ws.SingleSpecWaveNo[p.front()], c.firstKept);
+    EXPECT_FLOAT_EQ(ws.SingleSpecWaveNo[p.back()], c.lastKept);
   }
 }
 
 TEST(SingleSpectrumMatch, CorrelationOfScaledFlatAndInvertedSpectra) {
   Workspace ws = GridWorkspace(1000, 1100, 10);
   RefSpecType ref;
-  ref.w.resize(ws.WaveNo.size());
-  for (std::size_t k = 0; k < ws.WaveNo.size(); ++k)
-    ref.w[k] = {static_cast<float>(k * k % 7), 0, 0};
+  RefOnGridType onGrid;
+  const std::size_t n = ws.SingleSpecWaveNo.size();
+  onGrid.w.resize(n);
+  for (std::size_t k = 0; k < n; ++k) onGrid.w[k] = {static_cast<float>(k * k % 7), 0, 0};
   std::vector<int> all;
-  for (int k = 0; k < static_cast<int>(ws.WaveNo.size()); ++k) all.push_back(k);
+  for (int k = 0; k < static_cast<int>(n); ++k) all.push_back(k);
   struct Case {
     float scale, offset, r2, slope;
   } cases[] = {{2, 3, 1, 2}, {-1, 0, 1, -1}, {0, 5, 0, 0}};
   for (const auto& c : cases) {
-    for (std::size_t k = 0; k < ws.WaveNo.size(); ++k)
-      ws.SingleSpec[k][0] = c.scale * ref.w[k][0] + c.offset;
+    for (std::size_t k = 0; k < n; ++k) ws.SingleSpec[k][0] = c.scale * onGrid.w[k][0] + c.offset;
     float r2 = -9, slope = -9;
-    CorrelateSingleSpectrum(ws, ref, all, 0, r2, slope);
+    CorrelateSingleSpectrum(ws, ref, onGrid, all, 0, r2, slope);
     EXPECT_NEAR(r2, c.r2, 1e-5) << c.scale;
     EXPECT_NEAR(slope, c.slope, 1e-5) << c.scale;
   }
   float r2 = -9, slope = -9;
-  CorrelateSingleSpectrum(ws, ref, {}, 0, r2, slope);
+  CorrelateSingleSpectrum(ws, ref, onGrid, {}, 0, r2, slope);
   EXPECT_EQ(r2, 0);
-  ref.w.resize(3);
-  EXPECT_THROW(CorrelateSingleSpectrum(ws, ref, all, 0, r2, slope), RangeError);
+  onGrid.w.resize(3);
+  EXPECT_THROW(CorrelateSingleSpectrum(ws, ref, onGrid, all, 0, r2, slope), RangeError);
 }
 
 // The library of six real ATR spectra against the six real queries.
@@ -126,7 +127,16 @@ struct RealLibrary : ::testing::Test {
   }
 };
 
+// A loaded mosaic's grid, modes and references on that grid are the mosaic's: a
+// match puts the spectrum and the references on its own grid beside them.
 TEST_F(RealLibrary, EachRealQueryRanksAReferenceOfItsOwnGroupFirst) {
+  ws.WaveNo = {900, 1000, 1100, 1200, 1300, 1400, 1500, 1600, 1700, 1800};
+  ws.nWaveNo = 10;
+  ws.SpecFPArawMode = "A";
+  MatchTilesAndRefSpectra(ws);
+  const auto mapGrid = ws.WaveNo;
+  const auto mapRef = ws.RefSpec[0].w;
+  const float mapLow = ws.RefSpec[0].wLow;
   struct Case {
     const char* file;
     const char* group;
@@ -144,8 +154,13 @@ TEST_F(RealLibrary, EachRealQueryRanksAReferenceOfItsOwnGroupFirst) {
       EXPECT_GT(ws.SingleSpecCorrResult[0].meanProb, 0.5f) << c.file;
       for (std::size_t k = 1; k < 6; ++k)
         EXPECT_LE(ws.SingleSpecCorrResult[k].meanProb, ws.SingleSpecCorrResult[k - 1].meanProb);
-      EXPECT_EQ(ws.nWaveNo, 3451);
-      EXPECT_EQ(ws.RefSpec[0].w.size(), 3451u);
+      EXPECT_EQ(ws.SingleSpecWaveNo.size(), 3451u);
+      ASSERT_EQ(ws.SingleSpecRefs.size(), 6u);
+      EXPECT_EQ(ws.SingleSpecRefs[0].w.size(), 3451u);
+      EXPECT_EQ(ws.WaveNo, mapGrid);
+      EXPECT_EQ(ws.nWaveNo, 10);
+      EXPECT_EQ(ws.RefSpec[0].w, mapRef);
+      EXPECT_EQ(ws.RefSpec[0].wLow, mapLow);
     }
   }
   EXPECT_EQ(host.States.back(), "");
@@ -167,8 +182,9 @@ TEST_F(RealLibrary, TheClickReadsTheChosenFileAndShowsADxEntryMessage) {
   const std::string sbo = std::string(PELORA_REAL_DATA) + "/jcamp/SBO.jdx";
   host.OpenAnswers.push_back({sbo});
   EXPECT_EQ(MatchSingleSpecToDBClick(ws, host, SingleSpectrumFormat::Dx, nullptr), sbo);
-  EXPECT_EQ(ws.SpecFPArawMode, "T");
-  EXPECT_EQ(ws.nWaveNo, 1868);
+  EXPECT_EQ(ws.SingleSpecRawMode, "T");
+  EXPECT_EQ(ws.SpecFPArawMode, "");  // the mosaic's mode is not the spectrum's
+  EXPECT_EQ(ws.SingleSpecWaveNo.size(), 1868u);
   EXPECT_EQ(ws.SingleSpecCorrResult.size(), 6u);
 }
 

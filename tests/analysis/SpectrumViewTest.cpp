@@ -89,6 +89,8 @@ TEST(SpectrumView, LabelsAndGridCells) {
   ws.RefSpecChecked = {true};
   ws.ProbMap.At(18, 5).rPearson[0] = {0.5f, 0.25f, 0.125f};
   ws.ProbMap.At(18, 5).Slope[0] = {2, -1, 0.0005f};
+  EXPECT_FALSE(CorrelationCells(ws, 1));  // a map left from the mosaic before
+  ws.ProbMapLoaded = true;
   auto c = CorrelationCells(ws, 1);
   ASSERT_TRUE(c);
   EXPECT_EQ((*c)[0],

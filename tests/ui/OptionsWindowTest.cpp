@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -12,6 +13,7 @@
 #include "core/Errors.h"
 #include "core/ReportSettings.h"
 #include "core/Settings.h"
+#include "tiles/Derivatives.h"
 #include "ui/MainWindow.h"
 #include "ui/OptionsWindow.h"
 #include "ui/RadioGroup.h"
@@ -68,6 +70,44 @@ TEST(OptionsWindow, ABadCellEndsOkWithoutWriting) {
   QTest::mouseClick(o.OKBitBtn, Qt::LeftButton);
   EXPECT_EQ(f.host.Messages.size(), 2u);
   EXPECT_EQ(ReadBytes(f.dir / "UserDefault.usd"), before);
+}
+
+// The width label asks for an odd number: an even one typed into the spin box is refused
+// with the core's message, before anything is taken; "Cancel" takes nothing.
+TEST(OptionsWindow, AnEvenDerivativeWidthIsRefusedAndCancelTakesNothing) {
+  DesktopFixture f;
+  ui::OptionsWindow& o = *f.desktop->Options;
+  o.FormShow();
+  const std::string before = ReadBytes(f.dir / "UserDefault.usd");
+  const AnalysisSettings settings = f.ws.Settings;
+  o.WidthSpinEdit->selectAll();
+  QTest::keyClicks(o.WidthSpinEdit, "10");  // typed, not stepped
+  ASSERT_EQ(o.WidthSpinEdit->value(), 10);
+  o.SpectraOrderRadioGroup->SetItemIndex(0);
+  QTest::mouseClick(o.OKBitBtn, Qt::LeftButton);
+  std::string expected;
+  try {
+    CheckDerivativeWidth(10);
+  } catch (const Error& e) {
+    expected = e.what();
+  }
+  ASSERT_FALSE(expected.empty());
+  EXPECT_EQ(f.host.Messages, std::vector<std::string>{expected});
+  EXPECT_EQ(f.ws.Settings, settings);
+  EXPECT_EQ(ReadBytes(f.dir / "UserDefault.usd"), before);
+
+  f.host.Messages.clear();
+  QTimer::singleShot(0, &o, [&] {
+    o.WidthSpinEdit->setValue(13);
+    o.CO2StringGrid->SetCell(1, 2, "2470");
+    QTest::mouseClick(o.CancelBitBtn, Qt::LeftButton);
+  });
+  EXPECT_EQ(o.exec(), QDialog::Rejected);
+  EXPECT_TRUE(f.host.Messages.empty());
+  EXPECT_EQ(f.ws.Settings, settings);
+  EXPECT_EQ(ReadBytes(f.dir / "UserDefault.usd"), before);
+  o.FormShow();
+  EXPECT_EQ(o.WidthSpinEdit->value(), settings.WidthOfArrayToCreateDerivatives);
 }
 
 TEST(OptionsWindow, UncheckingSecondDerivativesClearsAndDisablesSp2AtOnce) {

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "DemoDesktop.h"
 #include "QtTestEnvironment.h"
 #include "core/NumberFormat.h"
 #include "core/Paths.h"
@@ -23,6 +24,7 @@
 #include "ui/RadioGroup.h"
 #include "ui/ShowRefSpecWindow.h"
 #include "ui/SingleSpecCorrWindow.h"
+#include "ui/SpectrumChart.h"
 
 namespace pelora::test {
 namespace {
@@ -82,13 +84,19 @@ TEST(SpectraWindows, EachRealSpectrumRanksItsOwnPolymerFirst) {
     EXPECT_EQ(r.RefSpecListBox->currentRow(), 0);
     EXPECT_TRUE(r.RefSpecListBox->item(0)->text().startsWith(QString(c.group) + "  ("))
         << r.RefSpecListBox->item(0)->text().toStdString();
-    // The query in both charts, the top-ranked reference beside it.
-    EXPECT_EQ(f.ws.SelRefSpec, f.ws.SingleSpecRank[0]);
-    EXPECT_EQ(w.ChoseRefSpecCheckListBox->currentRow(), f.ws.SingleSpecRank[0]);
-    EXPECT_EQ(w.SpecAChart->MapSpec->dataCount(), static_cast<int>(f.ws.nWaveNo));
-    EXPECT_EQ(w.SpecBChart->MapSpec->dataCount(), static_cast<int>(f.ws.nWaveNo));
-    EXPECT_EQ(w.SpecAChart->RefOne->dataCount(),
-              static_cast<int>(f.ws.RefSpec[f.ws.SingleSpecRank[0]].WaveNoR.size()));
+    // The query in both charts of the window, the top-ranked reference beside it on
+    // the query's own axis.
+    const int points = static_cast<int>(f.ws.SingleSpecWaveNo.size());
+    ASSERT_GT(points, 100);
+    for (ui::SpectrumChart* chart : {r.SpecAChart, r.SpecBChart}) {
+      EXPECT_EQ(chart->MapSpec->dataCount(), points);
+      EXPECT_GT(chart->RefOne->dataCount(), points / 2);
+      EXPECT_LE(chart->RefOne->dataCount(), points);
+      EXPECT_EQ(chart->RefOne->name().toStdString(), f.ws.RefSpec[f.ws.SingleSpecRank[0]].Heading);
+      EXPECT_EQ(chart->MapSpec->name().toStdString(), c.file);
+    }
+    // The main window has no mosaic and draws no spectrum.
+    EXPECT_EQ(w.SpecAChart->MapSpec->dataCount(), 0);
   }
   Shot(r, "single_spectrum");
   Shot(w, "main_single_spectrum");
@@ -97,7 +105,8 @@ TEST(SpectraWindows, EachRealSpectrumRanksItsOwnPolymerFirst) {
   r.RefSpecListBox->setCurrentRow(2);
   QTest::mouseClick(r.RefSpecListBox->viewport(), Qt::LeftButton, {},
                     r.RefSpecListBox->visualItemRect(r.RefSpecListBox->item(2)).center());
-  EXPECT_EQ(f.ws.SelRefSpec, f.ws.SingleSpecRank[2]);
+  EXPECT_EQ(r.SpecAChart->RefOne->name().toStdString(),
+            f.ws.RefSpec[f.ws.SingleSpecRank[2]].Heading);
   const std::string out = f.dir / "ranking.csv";
   f.host.SaveAnswers.push_back(out);
   QTest::mouseClick(r.BitBtn1, Qt::LeftButton);
@@ -136,6 +145,54 @@ TEST(SpectraWindows, EachRealSpectrumRanksItsOwnPolymerFirst) {
   EXPECT_TRUE(f.ws.SingleSpecCorrResult.empty());
 }
 
+// A spectrum matched on its own is drawn on its own axis in its own window: the main
+// window's charts, the mosaic's grid and the references on it stay the mosaic's, and
+// a pixel clicked again is drawn as before.
+TEST(SpectraWindows, ASingleSpectrumMatchLeavesTheMosaicsSpectraAlone) {
+  DesktopFixture f;
+  LoadDemo(f, "demo", 2, 1, 16, 120);
+  ui::MainWindow& w = *f.desktop->Main;
+  QTest::mouseClick(w.ShowHeatmapBitBtn, Qt::LeftButton);
+  ui::HeatMapWindow& h = *f.desktop->HeatMap;
+  h.HeatMapChartClick(40, 30);
+  ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
+  const auto grid = f.ws.WaveNo;
+  const auto refW = f.ws.RefSpec[0].w;
+  auto keys = [](QCPGraph* g) {
+    bool ok = false;
+    const QCPRange r = g->getKeyRange(ok);
+    return std::make_pair(r.lower, r.upper);
+  };
+  const auto mapKeys = keys(w.SpecAChart->MapSpec);
+  ASSERT_DOUBLE_EQ(mapKeys.first, grid.front());
+  ASSERT_DOUBLE_EQ(mapKeys.second, grid.back());
+  const QCPRange axisBefore = w.SpecAChart->xAxis->range();
+
+  ui::SingleSpecCorrWindow& r = *f.desktop->SingleSpecCorr;
+  f.host.OpenAnswers.push_back({kReal + "/spectra/mpx_PP_atr.csv"});
+  w.MatchSingleSpecToDBcsv1->trigger();
+  ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
+  ASSERT_TRUE(r.isVisible());
+  EXPECT_EQ(r.SpecAChart->MapSpec->dataCount(), static_cast<int>(f.ws.SingleSpecWaveNo.size()));
+  EXPECT_GT(r.SpecAChart->RefOne->dataCount(), 0);
+  EXPECT_GT(r.SpecBChart->RefOne->dataCount(), 0);
+  EXPECT_EQ(f.ws.WaveNo, grid);
+  EXPECT_EQ(f.ws.RefSpec[0].w, refW);
+  EXPECT_EQ(keys(w.SpecAChart->MapSpec), mapKeys);
+  f.desktop->Main->resize(1400, 900);
+  Shot(r, "single_spectrum_window");
+  Shot(w, "main_after_single_spectrum");
+
+  QTest::mouseClick(r.CloseBitBtn, Qt::LeftButton);
+  h.HeatMapChartClick(40, 30);
+  ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
+  EXPECT_EQ(keys(w.SpecAChart->MapSpec), mapKeys);
+  EXPECT_EQ(keys(w.SpecBChart->MapSpec), mapKeys);
+  EXPECT_DOUBLE_EQ(w.SpecAChart->xAxis->range().lower, axisBefore.lower);
+  EXPECT_DOUBLE_EQ(w.SpecAChart->xAxis->range().upper, axisBefore.upper);
+  EXPECT_EQ(f.ws.nWaveNo, grid.size());
+}
+
 // Threshold and density edited in the grid, saved as a reference file, loaded again.
 TEST(SpectraWindows, EditedParametersAreSavedAndReadBack) {
   DesktopFixture f;
@@ -145,6 +202,22 @@ TEST(SpectraWindows, EditedParametersAreSavedAndReadBack) {
   f.host.ReferenceModesAnswers.push_back(ReferenceModesChoice{"A", "A"});
   QTest::mouseClick(w.LoadRefSpecBitBtn, Qt::LeftButton);
   ASSERT_TRUE(f.ws.RefSpecLoaded);
+
+  // "Cancel" takes nothing typed, and the next showing shows the library as it is.
+  WhenModal(w, [&] {
+    p.RefSpecStringGrid->SetCell(3, 0, "PP typed");
+    p.RefSpecStringGrid->SetCell(3, 1, "0.5");
+    QTest::mouseClick(p.CancelBitBtn, Qt::LeftButton);
+  });
+  w.Modifyloadedparametersforreferencespectra1->trigger();
+  EXPECT_FALSE(p.isVisible());
+  EXPECT_EQ(f.ws.RefSpec[2].Heading, "PP");
+  EXPECT_NE(f.ws.RefSpec[2].t[0], 0.5f);
+  WhenModal(w, [&] {
+    EXPECT_EQ(p.RefSpecStringGrid->Cell(3, 0), "PP");
+    QTest::mouseClick(p.CancelBitBtn, Qt::LeftButton);
+  });
+  w.Modifyloadedparametersforreferencespectra1->trigger();
 
   const std::string saved = f.dir / "edited.txt";
   f.host.SaveAnswers.push_back(saved);

@@ -1,0 +1,360 @@
+// The heat map and the MP map of an analysed demo sample: both mark the same pixel,
+// clicks show what they mean at once, and the exported MP map says what it shows.
+#include <gtest/gtest.h>
+
+#include <qcustomplot.h>
+
+#include <QApplication>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <set>
+
+#include "DemoDesktop.h"
+#include "MosaicFixture.h"
+#include "ParticleMapFixture.h"
+#include "QtTestEnvironment.h"
+#include "analysis/HeatMapCells.h"
+#include "analysis/SpectrumView.h"
+#include "core/BinaryIO.h"
+#include "core/NumberFormat.h"
+#include "import/ImportFixture.h"
+#include "particles/MapCells.h"
+#include "ui/AlignedStringGrid.h"
+#include "ui/ExportMPmapWindow.h"
+#include "ui/HeatMapWindow.h"
+#include "ui/MPmapWindow.h"
+#include "ui/MainWindow.h"
+#include "ui/ParticleTableWindow.h"
+#include "ui/RadioGroup.h"
+#include "ui/WhichPolymerTypesToShowWindow.h"
+
+namespace pelora::test {
+namespace {
+
+// A demo sample analysed, its particles found, both maps shown.
+struct MapsDesktop : DesktopFixture {
+  MapsDesktop() {
+    LoadDemo(*this, "s", 2, 1, 16, 120, 3);
+    ui::MainWindow& w = *desktop->Main;
+    host.SaveAnswers.push_back(dir / "s/p.ini");
+    QTest::mouseClick(w.AnalyzeForProbabilityBitBtn, Qt::LeftButton);
+    QTest::mouseClick(w.AutoDetectBitBtn, Qt::LeftButton);
+    QTest::mouseClick(desktop->MPmap->VEXpipelineCalculateBitBtn, Qt::LeftButton);
+    QTest::mouseClick(w.ShowHeatmapBitBtn, Qt::LeftButton);
+  }
+  ui::MPmapWindow& Map() { return *desktop->MPmap; }
+  ui::HeatMapWindow& Heat() { return *desktop->HeatMap; }
+  // The vertical and horizontal line of each map's cross-hair.
+  static std::pair<double, double> Cross(QCPGraph* vertical, QCPGraph* horizontal) {
+    return {vertical->data()->at(0)->key, horizontal->data()->at(0)->value};
+  }
+};
+
+TEST(MapViews, HeatMapKeysAndZoomMoveTheMPmapCrossHairToo) {
+  MapsDesktop f;
+  ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
+  ASSERT_TRUE(f.Map().isVisible());
+  ui::HeatMapWindow& h = f.Heat();
+  ui::MPmapWindow& m = f.Map();
+  const double r = f.ws.FPAresolution;
+  auto same = [&](const char* step) {
+    EXPECT_EQ(MapsDesktop::Cross(m.xProbSeries, m.yProbSeries),
+              MapsDesktop::Cross(h.xProbSeries, h.yProbSeries))
+        << step;
+  };
+  h.HeatMapChartClick(10.2 * r, 5.2 * r);
+  same("click");
+  struct Key {
+    Qt::Key key;
+    int x, y;
+  };
+  for (const Key& k : {Key{Qt::Key_Right, 11, 5}, Key{Qt::Key_Up, 11, 6}, Key{Qt::Key_Left, 10, 6},
+                       Key{Qt::Key_Down, 10, 5}}) {
+    QTest::keyClick(h.HeatMapChart, k.key);
+    ASSERT_EQ(f.ws.MapX, k.x);
+    ASSERT_EQ(f.ws.MapY, k.y);
+    EXPECT_DOUBLE_EQ(m.xProbSeries->data()->at(0)->key, (k.x + 0.5) * r);
+    same("key");
+  }
+  // A zoom drag starts with a click elsewhere; the zoom takes the pixel back in both maps.
+  h.HeatMapChartClick(20.2 * r, 3.2 * r);
+  h.HeatMapChartZoom();
+  EXPECT_EQ(f.ws.MapX, 10);
+  EXPECT_DOUBLE_EQ(m.xProbSeries->data()->at(0)->key, (10 - 0.5) * r);
+  same("zoom");
+}
+
+// The polymer filter of the map: only `group` checked, all sizes.
+void FilterTo(ui::MPmapWindow& m, ui::WhichPolymerTypesToShowWindow& dialog, int group) {
+  QTimer::singleShot(0, &dialog, [&dialog, group] {
+    for (int k = 0; k < dialog.MaterialTypesCheckListBox->count(); ++k)
+      dialog.MaterialTypesCheckListBox->item(k)->setCheckState(k == group ? Qt::Checked
+                                                                          : Qt::Unchecked);
+    QTest::mouseClick(dialog.OKBitBtn, Qt::LeftButton);
+  });
+  m.LimitMapSpeedButtonClick();
+}
+
+TEST(MapViews, TheExportedMapIsTheFilteredZoomedChart) {
+  MapsDesktop f;
+  ASSERT_GT(f.ws.MPcount, 0u);
+  ui::MPmapWindow& m = f.Map();
+  const aMPtype mp = f.ws.MPlist[0];
+  const std::string group = f.ws.RefSpecGroup[mp.rsG].Group;
+  FilterTo(m, *f.desktop->PolymerFilter, static_cast<int>(mp.rsG));
+  ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
+  // Zoomed onto a box of 8 x 6 pixels around the particle's best pixel.
+  const double r = f.ws.FPAresolution;
+  const int x0 = std::max(static_cast<int>(mp.maxX) - 4, 0),
+            y0 = std::max(static_cast<int>(mp.maxY) - 3, 0);
+  m.autoMPChart->xAxis->setRange(x0 * r, (x0 + 8) * r);
+  m.autoMPChart->yAxis->setRange(y0 * r, (y0 + 6) * r);
+
+  const figures::MPmapFigure fig = m.Figure();
+  EXPECT_EQ(fig.Area.Width(), 8);
+  EXPECT_EQ(fig.Area.Height(), 6);
+  EXPECT_EQ(fig.Area.x0, x0);
+  EXPECT_TRUE(fig.LegendOfShownOnly);
+  auto um = [&](int pixels) { return FormatGeneral(pixels * r, '.'); };
+  const std::string firstLine = fig.Title.substr(0, fig.Title.find('\n'));
+  EXPECT_EQ(firstLine.rfind("MP map: microplastic particles (", 0), 0u) << fig.Title;
+  EXPECT_EQ(fig.Title, firstLine + "\nfiltered: " + group + "; all sizes\nx " + um(x0) + "\u2013" +
+                           um(x0 + 8) + " \u00b5m, y " + um(y0) + "\u2013" + um(y0 + 6) +
+                           " \u00b5m");
+  EXPECT_EQ(m.Title->text().toStdString(), firstLine + ", filtered: " + group + "; all sizes");
+  std::set<int> values;
+  for (int x = 0; x < fig.Area.Width(); ++x)
+    for (int y = 0; y < fig.Area.Height(); ++y) values.insert(fig.Cells(x, y));
+  values.erase(-1);
+  values.erase(0);
+  ASSERT_EQ(values.size(), 1u);  // the filtered group only
+  EXPECT_EQ(fig.Palette[static_cast<std::size_t>(*values.begin())].text, group.substr(0, 25));
+
+  // The file written: the title and a legend of the one group drawn.
+  ui::ExportMPmapWindow& e = *f.desktop->ExportMPmap;
+  e.RadioGroup1->Item(1)->click();  // svg
+  const std::string svg = f.dir / "filtered.svg";
+  f.host.SaveAnswers.push_back(svg);
+  QTest::mouseClick(e.BitBtn1, Qt::LeftButton);
+  ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
+  const std::vector<std::uint8_t> bytes = ReadWholeFile(svg);
+  const std::string text(bytes.begin(), bytes.end());
+  EXPECT_NE(text.find(">" + group + "<"), std::string::npos);
+  for (const RefSpecGroupType& g : f.ws.RefSpecGroup)
+    if (g.Group != group) {
+      EXPECT_EQ(text.find(">" + g.Group + "<"), std::string::npos) << g.Group;
+    }
+
+  // A table row shows its particle alone: the figure is its box, named after it.
+  m.ShowMapBitBtnClick();
+  QTest::mouseClick(m.ShowMPtableBitBtn, Qt::LeftButton);
+  f.desktop->ParticleTable->MPfoundStringGridSelectCell(1);
+  const figures::MPmapFigure one = m.Figure();
+  EXPECT_EQ(one.Title.rfind("MP map: MP_1 (", 0), 0u) << one.Title;
+  EXPECT_LT(one.Area.Width() * one.Area.Height(),
+            ActiveArea(f.ws).Width() * ActiveArea(f.ws).Height());
+  std::set<int> drawn;
+  for (int x = 0; x < one.Area.Width(); ++x)
+    for (int y = 0; y < one.Area.Height(); ++y) drawn.insert(one.Cells(x, y));
+  drawn.erase(-1);
+  drawn.erase(0);
+  EXPECT_EQ(drawn.size(), 1u);
+
+  if (const char* dir = std::getenv("PELORA_SHOT_DIR")) {
+    e.RadioGroup1->Item(4)->click();  // png, for a look by eye
+    f.host.SaveAnswers.push_back(std::string(dir) + "/export_filtered_zoomed_map.png");
+    QTest::mouseClick(e.BitBtn1, Qt::LeftButton);
+  }
+}
+
+// The centre of map pixel (x, y) in a chart's widget pixels.
+QPoint ChartPoint(QCustomPlot& chart, double r, double x, double y) {
+  return QPoint(static_cast<int>(std::lround(chart.xAxis->coordToPixel(x * r))),
+                static_cast<int>(std::lround(chart.yAxis->coordToPixel(y * r))));
+}
+
+// Each click shows what it means at once: the highlighted reference after a project
+// load, the map's far edge, the margin beside the map, an exclusion under the pointer.
+TEST(MapViews, ClicksShowWhatTheyMeanAtOnce) {
+  MapsDesktop f;
+  ui::MainWindow& w = *f.desktop->Main;
+  ui::HeatMapWindow& h = f.Heat();
+  ui::MPmapWindow& m = f.Map();
+  const double r = f.ws.FPAresolution;
+
+  // After a project load the first reference is highlighted; a click on it shows its
+  // probability map in place of the overview.
+  // The fixture's VEX run is unsaved work, so the load asks first.
+  f.host.SaveChangesAnswers.push_back(SaveChangesAnswer::Discard);
+  f.host.OpenAnswers.push_back({f.dir / "s/p.ini"});
+  QTest::mouseClick(w.LoadProjectBitBtn, Qt::LeftButton);
+  ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
+  ASSERT_TRUE(f.ws.ProbMapLoaded);
+  QTest::mouseClick(w.ShowHeatmapBitBtn, Qt::LeftButton);
+  ASSERT_EQ(h.Title->text().toStdString().rfind("Overview", 0), 0u)
+      << h.Title->text().toStdString();
+  ASSERT_EQ(w.ChoseRefSpecCheckListBox->currentRow(), 0);
+  QListWidget& list = *w.ChoseRefSpecCheckListBox;
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                    list.visualItemRect(list.item(0)).center());
+  EXPECT_EQ(h.Title->text().toStdString(), ProbMapTitle(f.ws));
+  EXPECT_EQ(f.ws.ProbMapRefSpec, 0u);
+
+  // The far edge of the last column and row is in them; beside the map is no pixel.
+  QTest::mouseClick(w.AutoDetectBitBtn, Qt::LeftButton);
+  QTest::mouseClick(m.VEXpipelineCalculateBitBtn, Qt::LeftButton);
+  ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
+  h.resize(700, 900);
+  m.resize(1100, 900);
+  QCoreApplication::processEvents();
+  const MapArea area = ActiveArea(f.ws);
+  for (QCustomPlot* chart : {h.HeatMapChart, m.autoMPChart}) {
+    chart->replot();
+    const char* which = chart == h.HeatMapChart ? "heat map" : "MP map";
+    QTest::mouseClick(chart, Qt::LeftButton, {}, ChartPoint(*chart, r, area.x1 + 1, area.y1 + 1));
+    EXPECT_TRUE(f.host.Messages.empty()) << which << ": " << f.host.Messages[0];
+    f.host.Messages.clear();
+    EXPECT_EQ(f.ws.MapX, area.x1) << which;
+    EXPECT_EQ(f.ws.MapY, area.y1) << which;
+    EXPECT_EQ(
+        w.MapIJLabel->text().toStdString(),
+        "[i,i] coordinates, map: [" + std::to_string(area.x1) + "," + std::to_string(area.y1) + "]")
+        << which;
+    // The tall window leaves a margin above the map.
+    ASSERT_GT(chart->yAxis->range().upper, (area.y1 + 2) * r) << which;
+    QTest::mouseClick(chart, Qt::LeftButton, {}, ChartPoint(*chart, r, 2.5, area.y1 + 1.8));
+    EXPECT_TRUE(f.host.Messages.empty()) << which << ": " << f.host.Messages[0];
+    f.host.Messages.clear();
+    EXPECT_EQ(f.ws.MapX, area.x1) << which;
+    EXPECT_EQ(f.ws.MapY, area.y1) << which;
+  }
+  EXPECT_EQ(m.ijLabel->text().toStdString(),
+            "Pixel: [" + std::to_string(area.x1) + ", " + std::to_string(area.y1) + "]");
+
+  // Ctrl then E under the pointer: the map and the status line drop the pixel at once.
+  const aMPtype mp = f.ws.MPlist[0];
+  const int px = mp.x[0], py = mp.y[0];
+  const QPoint p = ChartPoint(*m.autoMPChart, r, px + 0.5, py + 0.5);
+  QTest::mouseClick(m.autoMPChart, Qt::LeftButton, {}, p);
+  m.autoMPChartMouseMove((px + 0.5) * r, (py + 0.5) * r);  // the pointer rests there
+  ASSERT_NE(m.HoverLabel->text().indexOf("MP_1"), -1) << m.HoverLabel->text().toStdString();
+  const QPoint offCross = p + QPoint(4, 4);  // away from the cross-hair's lines
+  ASSERT_NE(m.autoMPChart->grab().toImage().pixel(offCross), qRgb(255, 255, 255));
+  QTest::keyClick(m.autoMPChart, Qt::Key_Control);
+  QTest::keyClick(m.autoMPChart, Qt::Key_E, Qt::ControlModifier);
+  ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
+  ASSERT_EQ(ChartPoint(*m.autoMPChart, r, px + 0.5, py + 0.5), p);
+  EXPECT_EQ(m.CellAt(px, py), 0);
+  EXPECT_EQ(m.autoMPChart->grab().toImage().pixel(offCross), qRgb(255, 255, 255));
+  EXPECT_EQ(m.HoverLabel->text().toStdString(),
+            "Pixel [" + std::to_string(px) + ", " + std::to_string(py) + "]");
+}
+
+// A converted mosaic replaces every view of the sample before: the wavenumber, the
+// correlation grid, the heat map's pixel label, score, cross-hair and band title.
+TEST(MapViews, NothingOfTheSampleBeforeStaysAfterAConversion) {
+  MapsDesktop f;
+  ui::MainWindow& w = *f.desktop->Main;
+  ui::HeatMapWindow& h = f.Heat();
+  const double r = f.ws.FPAresolution;
+  h.HeatMapChartClick(10.5 * r, 5.5 * r);
+  h.HeatMapChartMouseMove(10.5 * r, 5.5 * r);
+  ASSERT_FALSE(h.HoverLabel->text().isEmpty());
+  ASSERT_FALSE(w.StringGridCorrelations->CellText(0, 1).empty());
+  f.host.Progress = 7;
+
+  TempDir data;
+  CopyReal(data, "agilent/5_mosaic_agg1024.hdr");
+  f.host.OpenAnswers.push_back({CopyReal(data, "agilent/5_Mosaic_agg1024_0000_0000.dmd"),
+                                CopyReal(data, "agilent/5_Mosaic_agg1024_0000_0001.dmd")});
+  f.host.MachineDataAnswers.push_back(Choice(16, 5.5f, "A", "A"));
+  w.ConvertDMDtoSPE1->trigger();
+  ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
+  ASSERT_EQ(f.ws.WaveNo.size(), 9u);
+
+  EXPECT_EQ(f.ws.OverviewBand, 8);
+  EXPECT_EQ(h.Title->text().toStdString(),
+            "Overview, band 8 (" + FormatFixed(f.ws.WaveNo[8], 0, '.') + " cm\u207b\u00b9)");
+  EXPECT_FLOAT_EQ(static_cast<float>(f.ws.SelectedWaveNo), f.ws.WaveNo[8]);
+  EXPECT_EQ(w.WaveNumberLabel->text().toStdString(), WaveNumberText(f.ws));
+  for (int q = 1; q <= 2; ++q)
+    for (int c = 0; c < 6; ++c) EXPECT_EQ(w.StringGridCorrelations->CellText(c, q), "") << c;
+  EXPECT_TRUE(h.HoverLabel->text().isEmpty());
+  EXPECT_EQ(h.ProbScoreLabel->text(), "0.000");
+  EXPECT_FALSE(f.ws.ProbMapLoaded);
+  EXPECT_EQ(f.ws.MapX, 0);
+  EXPECT_DOUBLE_EQ(h.xProbSeries->data()->at(0)->key, 0.5 * f.ws.FPAresolution);
+  EXPECT_EQ(f.host.Progress, 0);
+}
+
+// µm per screen pixel across and up, and whether the axes show the box x0..x1, y0..y1 µm.
+struct ChartScale {
+  double across, up;
+  bool whole;
+};
+ChartScale ScaleOf(QCustomPlot& chart, double x1, double y1) {
+  chart.replot();
+  const QRect rect = chart.axisRect()->rect();
+  const QCPRange x = chart.xAxis->range(), y = chart.yAxis->range();
+  const double eps = 1e-9;
+  return {x.size() / rect.width(), y.size() / rect.height(),
+          x.lower <= eps && x.upper >= x1 - eps && y.lower <= eps && y.upper >= y1 - eps};
+}
+
+// A wide (3 x 1 tiles) and a tall (1 x 3) mosaic: both maps keep one scale for both axes
+// and show the whole mosaic, in a window of either shape, after a resize and after
+// "Whole map".
+TEST(MapViews, BothMapsKeepOneScaleAndShowTheWholeMosaic) {
+  struct Case {
+    int m, n;
+  };
+  for (const Case& c : {Case{3, 1}, Case{1, 3}}) {
+    DesktopFixture f;
+    f.host.OpenAnswers.push_back(WriteMosaic(f.dir, c.m, c.n));
+    ui::MainWindow& w = *f.desktop->Main;
+    QTest::mouseClick(w.LoadConvertedMosaicBitBtn, Qt::LeftButton);
+    ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
+    const double r = f.ws.FPAresolution;
+    const double x1 = 16 * c.m * r, y1 = 16 * c.n * r;
+    ui::HeatMapWindow& h = *f.desktop->HeatMap;
+    QTest::mouseClick(w.ShowHeatmapBitBtn, Qt::LeftButton);
+    for (QSize size : {QSize(820, 900), QSize(1200, 500), QSize(500, 1100)}) {
+      h.resize(size);
+      QCoreApplication::processEvents();
+      const ChartScale s = ScaleOf(*h.HeatMapChart, x1, y1);
+      EXPECT_NEAR(s.across / s.up, 1.0, 1e-6) << c.m << "x" << c.n << " " << size.width();
+      EXPECT_TRUE(s.whole) << c.m << "x" << c.n << " " << size.width();
+    }
+    h.HeatMapChart->xAxis->setRange(0, 10);
+    QTest::mouseClick(h.ResetZoomBitBtn, Qt::LeftButton);
+    const ChartScale s = ScaleOf(*h.HeatMapChart, x1, y1);
+    EXPECT_NEAR(s.across / s.up, 1.0, 1e-6);
+    EXPECT_TRUE(s.whole);
+    if (c.m == 3) test::ShotOf(h, "heat_map_3x1");
+  }
+
+  // The MP map of a 3 x 1 mosaic the same way.
+  ParticleMapFixture f;
+  f.ws.MosaicMaxM = 48;
+  f.ws.MosaicMaxN = 16;
+  f.ws.ActiveMmax = 2;
+  f.ws.ActiveNmax = 0;
+  f.ws.MaxFitIndex = Map2D<std::int32_t>(48, 16, -1);
+  f.Add(0, {{40, 3}, {41, 3}});
+  ui::MPmapWindow& m = *f.desktop->MPmap;
+  m.show();
+  m.ShowMapBitBtnClick();
+  const double r = f.ws.FPAresolution;
+  for (QSize size : {QSize(1100, 800), QSize(1500, 500), QSize(800, 1000)}) {
+    m.resize(size);
+    QCoreApplication::processEvents();
+    const ChartScale s = ScaleOf(*m.autoMPChart, 48 * r, 16 * r);
+    EXPECT_NEAR(s.across / s.up, 1.0, 1e-6) << size.width();
+    EXPECT_TRUE(s.whole) << size.width();
+  }
+}
+
+}  // namespace
+}  // namespace pelora::test
