@@ -62,7 +62,7 @@ void RunEdit(CliContext& ctx, const LibraryOptions& o) {
   ctx.Prepare(ws);
   if (!o.Tiles.empty()) LoadMosaicForCli(ws, ctx, o.Tiles);
   LoadAsWritten(ws, ctx, o.Library);
-  for (const std::string& s : o.Set) SetRefSpecParameter(ws, s);
+  for (const std::string& s : o.Set) SetRefSpecParameter(ws, ctx.Host, s);
   for (auto [x, y] : pixels) {
     ws.MapX = x;
     ws.MapY = y;
