@@ -6,6 +6,7 @@
 
 #include "analysis/ProbabilityFile.h"
 #include "core/Checks.h"
+#include "core/CsvText.h"
 #include "core/Errors.h"
 #include "core/Map2D.h"
 #include "core/NumberFormat.h"
@@ -60,7 +61,7 @@ std::string Fixed6(float v) {
 }
 
 std::string Heading(const Workspace& ws, std::uint16_t i) {
-  return i < ws.RefSpec.size() ? ws.RefSpec[i].Heading : std::string();
+  return i < ws.RefSpec.size() ? CsvText(ws.RefSpec[i].Heading) : std::string();
 }
 
 }  // namespace
