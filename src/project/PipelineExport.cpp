@@ -42,6 +42,7 @@ void FoldReference(const Workspace& ws, std::uint32_t ref, bool first, Map2D<flo
       throw IoError("'" + file + "': holds " + std::to_string(t) + " tile records, " +
                     std::to_string(ws.FPAtiles.size()) + " tiles are loaded");
     const TileType& tile = ws.FPAtiles[t];
+    CheckProbRecord(record.data(), F, file, t);
     for (int a = 0; a < F; ++a) {
       for (int b = 0; b < F; ++b) {
         const int x = tile.iZero + a, y = tile.jZero + b;
