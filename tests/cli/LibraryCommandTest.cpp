@@ -178,6 +178,24 @@ TEST_F(LibraryCommand, ValuesThatCouldNotBeReadBackAreRefusedAndTheLibraryKept) 
   }
 }
 
+// A pixel outside the mosaic and best spectra of a mosaic the noise analysis cannot take:
+// one clear line each, and no advice that leads to a second error.
+TEST_F(LibraryCommand, PixelsOutsideTheMosaicAndBestSpectraBelow128AreOneClearError) {
+  ASSERT_EQ(Cli("demo-data demo --tiles 1x1 --fpa 16 --bands 120").status, 0);
+  LibraryRun r =
+      Cli("library --library demo/DemoReferenceSpectra.txt --add-pixel 99999,0 --save with.txt "
+          "demo/demo_xy_0000_0000.spe");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "pelora-cli: error: --add-pixel 99999,0 lies in no tile of the mosaic\n");
+  EXPECT_FALSE(std::filesystem::exists(dir / "with.txt"));
+  r = Cli("best-spectra --out best.txt demo/demo_xy_0000_0000.spe");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err,
+            "pelora-cli: error: 'demo/demo_xy_0000_0000.spe': the best spectra need the noise "
+            "analysis, which is defined for FPA size 128 only; this mosaic has FPA size 16\n");
+  EXPECT_FALSE(std::filesystem::exists(dir / "best.txt"));
+}
+
 TEST_F(LibraryCommand, BestSpectraAfterTheNoiseAnalysis) {
   ASSERT_EQ(Cli("demo-data demo --tiles 1x1 --fpa 128 --bands 150").status, 0);
   const std::string tile = "demo/demo_xy_0000_0000.spe";

@@ -285,5 +285,33 @@ TEST_F(ParticleCommands, WithoutItsFiguresModuleOnlyDrawingFails) {
   }
 }
 
+// A module in the figures' place whose table is broken fails naming the module, before
+// anything is written; a command that draws nothing runs as ever.
+TEST_F(ParticleCommands, AFiguresModuleWithABrokenTableIsNamed) {
+  const std::string program = dir / "bin/pelora-cli";
+  std::filesystem::create_directories(dir / "bin");
+  std::filesystem::copy_file(PELORA_CLI, program);
+  std::filesystem::copy_file(PELORA_FAKE_FIGURES_MODULE, dir / "bin/pelora-figures.so");
+  const struct {
+    const char* how;
+    const char* why;
+  } cases[] = {{"no-table", "PeloraFiguresModule gives no function table"},
+               {"no-version", "it belongs to another build"},
+               {"no-functions", "its function table has no WholeMapGrid"}};
+  for (const auto& c : cases) {
+    const std::string run = "PELORA_FAKE_FIGURES=" + std::string(c.how) + " '" + program + "'";
+    ASSERT_EQ(Cli("detect --project s1/sample.ini --csv r.csv", run).status, 0) << c.how;
+    std::filesystem::remove(dir / "r.csv");
+    const CliRun r = Cli("probmap --project s1/sample.ini --ref 0 --csv m.csv --png m.png", run);
+    EXPECT_EQ(r.status, 1) << c.how << ": " << r.err;
+    EXPECT_NE(r.err.find("bin/pelora-figures.so': the figures module could not be loaded: " +
+                         std::string(c.why)),
+              std::string::npos)
+        << r.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "m.csv"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "m.png"));
+  }
+}
+
 }  // namespace
 }  // namespace pelora
