@@ -45,11 +45,17 @@ void ShowRefSpecOKBitBtnClick(Workspace& ws, const RefSpecParameterGrid& grid) {
   for (std::size_t i = 0; i < n; ++i) {
     const auto& col = grid.Columns[i + 1];
     Edit e{CutChars(col[0], 70), {}, ToLower(Trim(col[4])) == "mp", ws.RefSpec[i].Density};
-    CheckRefSpecName(e.heading, "name of reference " + std::to_string(i));
+    // Only what the analyst changed is held to the edit's rules: a name or a threshold
+    // that came with the file stays as the file has it.
+    if (e.heading != ws.RefSpec[i].Heading)
+      CheckRefSpecName(e.heading, "name of reference " + std::to_string(i));
     for (int k = 0; k < 3; ++k) {
       const std::string what =
           "threshold " + std::to_string(k + 1) + " of '" + ws.RefSpec[i].Heading + "'";
-      e.t[k] = CheckedRefSpecThreshold(ParseFloatStrict(col[k + 1], sep, what), col[k + 1], what);
+      const double v = ParseFloatStrict(col[k + 1], sep, what);
+      const bool asShown = Trim(col[k + 1]) == FormatFixed(ws.RefSpec[i].t[k], 2, sep);
+      e.t[k] = asShown && std::isfinite(v) ? static_cast<float>(v)
+                                           : CheckedRefSpecThreshold(v, col[k + 1], what);
     }
     // A grid of an older layout has no density row; the density then stays.
     if (!col[5].empty()) {

@@ -33,10 +33,10 @@ void ShowRefSpecBitBtn1Click(RefSpecParameterGrid& grid);
 // OK: headings (cut to 70 characters), thresholds and density (the run's number
 // format) and category ("mp" in any letter case is plastic) back into the library.
 // Every cell is read before any reference changes: a threshold or density that is
-// not a number (or a negative density), or a name that a saved file could not hold
-// (empty, a control character, a key text) throws ConvertError naming the reference,
-// a threshold outside 0 to 1 RangeError, and the library stays as it was, so the
-// analyst never works on half an edit.
+// not a number (or a negative density), or a changed name that a saved file could not
+// hold (empty, a control character, a key text) throws ConvertError naming the
+// reference, a changed threshold outside 0 to 1 RangeError, and the library stays as it
+// was, so the analyst never works on half an edit.
 void ShowRefSpecOKBitBtnClick(Workspace& ws, const RefSpecParameterGrid& grid);
 
 // One edit of the command line, "REF:KEY=VALUE": REF is a reference's index (from 0)
