@@ -64,7 +64,8 @@ void RunEdit(CliContext& ctx, const LibraryOptions& o) {
   if (!o.Tiles.empty()) LoadMosaicForCli(ws, ctx, o.Tiles);
   LoadAsWritten(ws, ctx, o.Library);
   for (const std::string& s : o.Set) SetRefSpecParameter(ws, ctx.Host, s);
-  for (auto [x, y] : pixels) {
+  for (const auto& pixel : pixels) {
+    const int x = pixel.first, y = pixel.second;
     // Asked before the lookup, whose own message for the desktop would stand before the error.
     const auto lies = [&](const TileType& t) {
       return x >= t.iZero && x < t.iZero + ws.FPAsize && y >= t.jZero && y < t.jZero + ws.FPAsize;
