@@ -1,5 +1,5 @@
 // The probability files (.prp) on any bytes, read into the map of a mosaic of two
-// tiles of 16 x 16 pixels.
+// tiles of 16 x 16 pixels: a file of two records loads unless a value is out of range.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -31,6 +31,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     LoadProbFile(ws, 0);
     if (size < 2 * ProbRecordBytes(16)) __builtin_trap();
+    for (int x = 0; x < 16; ++x)
+      for (int y = 0; y < 32; ++y)
+        if (!(ws.ProbMap(x, y).meanProb >= 0.f && ws.ProbMap(x, y).meanProb <= 1.001f))
+          __builtin_trap();
+  } catch (const RangeError&) {
+    // A value that no analysis writes (a score outside 0 to 1, an infinite slope) is
+    // refused whatever the size of the file.
   } catch (const Error&) {
     if (size >= 2 * ProbRecordBytes(16)) __builtin_trap();
   }

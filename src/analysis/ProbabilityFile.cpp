@@ -1,6 +1,7 @@
 #include "analysis/ProbabilityFile.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <fstream>
@@ -8,6 +9,8 @@
 #include "core/BinaryIO.h"
 #include "core/Checks.h"
 #include "core/FolderBounds.h"
+#include "core/Errors.h"
+#include "core/NumberFormat.h"
 #include "core/Paths.h"
 
 namespace pelora {
@@ -116,6 +119,59 @@ void CheckTileOnMap(const Workspace& ws, const TileType& tile) {
 
 }  // namespace
 
+namespace {
+
+// r² of Singles may come out a rounding above 1 for a pixel that fits exactly.
+constexpr float kMaxProbability = 1.0f + 1e-4f;
+
+bool InProbabilityRange(float v) {
+  return v >= 0.f && v <= kMaxProbability;
+}
+
+[[noreturn]] void ThrowBadValue(const std::string& file, int fpaSize, std::size_t tile,
+                                std::size_t entry, const std::string& what, float v) {
+  const std::size_t f = static_cast<std::size_t>(std::max(fpaSize, 1));
+  std::string text = std::isnan(v)   ? std::string("NaN")
+                     : std::isinf(v) ? std::string(v > 0 ? "INF" : "-INF")
+                                     : FormatGeneral(v, '.');
+  throw RangeError(FileMessage(
+      file, "tile record " + std::to_string(tile + 1) + ", pixel [" + std::to_string(entry / f) +
+                "," + std::to_string(entry % f) + "]: " + what + " is " + text +
+                (what == "a slope" ? ", not a finite number" : ", not from 0 to 1")));
+}
+
+}  // namespace
+
+void CheckProbRecord(const std::uint8_t* data, int fpaSize, const std::string& file,
+                     std::size_t tile) {
+  const std::size_t entries = static_cast<std::size_t>(fpaSize) * fpaSize;
+  for (std::size_t e = 0; e < entries; ++e) {
+    float v[13];
+    std::memcpy(v, data + e * kProbabilityRecordSize, sizeof v);
+    bool ok = InProbabilityRange(v[12]);
+    for (int k = 0; k < 6; ++k) ok &= InProbabilityRange(v[k]) || std::isnan(v[k]);
+    for (int k = 6; k < 12; ++k) ok &= !std::isinf(v[k]);
+    if (ok) continue;
+    for (int k = 0; k < 13; ++k) {
+      const bool slope = k >= 6 && k < 12;
+      const bool bad = k == 12 ? !InProbabilityRange(v[k])
+                       : slope ? std::isinf(v[k])
+                               : !InProbabilityRange(v[k]) && !std::isnan(v[k]);
+      if (bad)
+        ThrowBadValue(file, fpaSize, tile, e,
+                      k == 12 ? "the score"
+                      : slope ? "a slope"
+                              : "a squared correlation",
+                      v[k]);
+    }
+  }
+}
+
+void CheckProbScore(float score, int fpaSize, const std::string& file, std::size_t tile,
+                    std::size_t entry) {
+  if (!InProbabilityRange(score)) ThrowBadValue(file, fpaSize, tile, entry, "the score", score);
+}
+
 void LoadProbFile(Workspace& ws, std::uint32_t rsC) {
   std::ifstream in = OpenProbFile(ws, rsC);
   const int f = ws.FPAsize;
@@ -130,6 +186,7 @@ void LoadProbFile(Workspace& ws, std::uint32_t rsC) {
       ThrowShortFile(ws, rsC, t);
     const TileType& tile = ws.FPAtiles[t];
     CheckTileOnMap(ws, tile);
+    CheckProbRecord(data, f, ws.ProbFiles[rsC], t);
     for (int i = 0; i < f; ++i)
       std::memcpy(ws.ProbMap.Data() + ws.ProbMap.Index(tile.iZero + i, tile.jZero),
                   data + static_cast<std::size_t>(i) * row, row);
@@ -161,8 +218,15 @@ void LoadProbScores(const Workspace& ws, std::uint32_t rsC, float* scores,
       const std::uint8_t* src = data + k * record + kScoreOffset;
       for (int i = 0; i < f; ++i) {
         float* row = scores + ws.ProbMap.Index(tile.iZero + i, tile.jZero);
-        for (int j = 0; j < f; ++j, src += kProbabilityRecordSize)
+        bool ok = true;
+        for (int j = 0; j < f; ++j, src += kProbabilityRecordSize) {
           std::memcpy(row + j, src, sizeof(float));
+          ok &= InProbabilityRange(row[j]);
+        }
+        if (!ok)
+          for (int j = 0; j < f; ++j)
+            CheckProbScore(row[j], f, ws.ProbFiles[rsC], t0 + k,
+                           static_cast<std::size_t>(i) * f + j);
       }
     }
     if (got < want) ThrowShortFile(ws, rsC, t0 + got);

@@ -33,9 +33,22 @@ ProbabilityType DecodeProbability(const std::uint8_t* in);
 // Byte image of one tile record from FPAsize^2 entries.
 std::vector<std::uint8_t> EncodeProbTile(const std::vector<ProbabilityType>& entries);
 
+// The values of a probability file are checked where they enter: the score finite and
+// from 0 to 1 (with the rounding of a Single's quotient), the r² entries from 0 to 1 and
+// the slopes finite, where "not a number" stands for the r² and slope of a flat spectrum
+// in files of other programs (the pipeline export reads it so). A bad value is a
+// RangeError naming the file, the tile record, the pixel and the value.
+// CheckProbRecord checks the FPAsize² entries of record `tile` at `data`; CheckProbScore
+// one score, of entry `entry` of that record.
+void CheckProbRecord(const std::uint8_t* data, int fpaSize, const std::string& file,
+                     std::size_t tile);
+void CheckProbScore(float score, int fpaSize, const std::string& file, std::size_t tile,
+                    std::size_t entry);
+
 // Loads ProbFiles[rsC] into ProbMap: record t goes to the pixels of tile t, a record
 // per read; IoError naming the file when it is missing or holds fewer records than
-// there are tiles (ProbMap keeps the tiles read so far).
+// there are tiles, RangeError for a value out of range (ProbMap keeps the tiles read so
+// far).
 void LoadProbFile(Workspace& ws, std::uint32_t rsC);
 
 // The meanProb of every entry of ProbFiles[rsC] into `scores`, a map of ProbMap's

@@ -5,6 +5,7 @@
 #include "analysis/AnalysisRanges.h"
 #include "analysis/MatchSpectra.h"
 #include "core/BinaryIO.h"
+#include "core/CsvText.h"
 #include "core/NumberFormat.h"
 #include "core/Paths.h"
 #include "core/SpectroscopyMode.h"
@@ -253,7 +254,7 @@ std::string SingleSpecExportText(Workspace& ws, const std::string& spectrumPath)
   for (auto& r : ws.SingleSpecCorrResult) {
     std::replace(r.Group.begin(), r.Group.end(), sep, '_');
     std::replace(r.Heading.begin(), r.Heading.end(), sep, '_');
-    out.Line(r.Group + sep + r.Heading + sep + FormatFixed(r.meanProb, 4, '.'));
+    out.Line(CsvText(r.Group) + sep + CsvText(r.Heading) + sep + FormatFixed(r.meanProb, 4, '.'));
   }
   return out.Text();
 }

@@ -71,7 +71,8 @@ void RewriteMeanProb(Workspace& ws, Host& host) {
                                           " are needed"));
     const std::array<bool, 2> on = RangesOn(ws, ws.RefSpec[p]);
     ws.ProbTile.resize(entries);
-    for (std::size_t t = 0; t < tiles; ++t)
+    for (std::size_t t = 0; t < tiles; ++t) {
+      CheckProbRecord(bytes.data() + t * record, ws.FPAsize, name, t);
       for (std::size_t e = 0; e < entries; ++e) {
         std::uint8_t* at = bytes.data() + t * record + e * kProbabilityRecordSize;
         ProbabilityType entry = DecodeProbability(at);
@@ -80,6 +81,7 @@ void RewriteMeanProb(Workspace& ws, Host& host) {
         // Only the four bytes of the score change; the r^2 and slope bytes are never re-encoded.
         std::memcpy(at + kMeanProbOffset, &entry.meanProb, 4);
       }
+    }
     RemoveStaleTemporaries(name);
     const std::string staged = TemporaryNameFor(name);
     ws.StagedProbFiles.resize(std::max<std::size_t>(ws.StagedProbFiles.size(), p + 1));

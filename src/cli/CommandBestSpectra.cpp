@@ -35,6 +35,13 @@ void AddBestSpectraCommand(CLI::App& app, CliContext& ctx) {
     Workspace ws;
     ctx.Prepare(ws);
     LoadMosaicForCli(ws, ctx, o->tiles);
+    // The noise analysis, and so the signal to noise, exists for FPA size 128 only: advising
+    // `noise` for another size would send the analyst to a second error.
+    if (ws.FPAsize != NoiseRecord::kEdge)
+      throw RangeError("'" + o->tiles.front() +
+                       "': the best spectra need the noise analysis, which is defined for FPA "
+                       "size 128 only; this mosaic has FPA size " +
+                       std::to_string(ws.FPAsize));
     for (const auto& t : ws.FPAtiles)
       if (!FileExists(ChangeExtension(t.FPAfileName, "noi")))
         throw IoError("'" + ChangeExtension(t.FPAfileName, "noi") +

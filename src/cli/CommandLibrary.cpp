@@ -1,5 +1,6 @@
 // pelora-cli library: a copy of a reference spectra file in another spectroscopy mode,
 // or the library with edited parameters and added map spectra saved as a new file.
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -62,11 +63,16 @@ void RunEdit(CliContext& ctx, const LibraryOptions& o) {
   ctx.Prepare(ws);
   if (!o.Tiles.empty()) LoadMosaicForCli(ws, ctx, o.Tiles);
   LoadAsWritten(ws, ctx, o.Library);
-  for (const std::string& s : o.Set) SetRefSpecParameter(ws, s);
-  for (auto [x, y] : pixels) {
+  for (const std::string& s : o.Set) SetRefSpecParameter(ws, ctx.Host, s);
+  for (const auto& pixel : pixels) {
+    const int x = pixel.first, y = pixel.second;
+    // Asked before the lookup, whose own message for the desktop would stand before the error.
+    const auto lies = [&](const TileType& t) {
+      return x >= t.iZero && x < t.iZero + ws.FPAsize && y >= t.jZero && y < t.jZero + ws.FPAsize;
+    };
     ws.MapX = x;
     ws.MapY = y;
-    if (!FindTheTile(ws, ctx.Host))
+    if (std::none_of(ws.FPAtiles.begin(), ws.FPAtiles.end(), lies) || !FindTheTile(ws, ctx.Host))
       throw RangeError("--add-pixel " + std::to_string(x) + "," + std::to_string(y) +
                        " lies in no tile of the mosaic");
     AddMapSpecToRefSpecClick(ws, ctx.Host);

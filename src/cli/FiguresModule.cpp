@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 #include "PeloraVersion.h"
 #include "core/Errors.h"
@@ -45,13 +46,25 @@ const figures::FiguresModuleTable* Open(const std::string& path) {
     throw failed(why ? why : std::string(figures::kFiguresModuleEntry) + " is null");
   }
   const figures::FiguresModuleTable* table = reinterpret_cast<figures::FiguresModuleEntry>(entry)();
-  if (!table || table->Abi != figures::kFiguresModuleAbi ||
+  if (!table) throw failed(std::string(figures::kFiguresModuleEntry) + " gives no function table");
+  if (table->Abi != figures::kFiguresModuleAbi || !table->Version ||
       std::strcmp(table->Version, PELORA_VERSION) != 0)
-    throw failed("it belongs to another build (interface " +
-                 (table ? std::to_string(table->Abi) + " of version " + table->Version
-                        : std::string("unknown")) +
+    throw failed("it belongs to another build (interface " + std::to_string(table->Abi) +
+                 " of version " + (table->Version ? table->Version : "unknown") +
                  "; pelora-cli " PELORA_VERSION " needs interface " +
                  std::to_string(figures::kFiguresModuleAbi) + ")");
+  // Checked now, so that a module of this build gone wrong fails before anything is
+  // written, not with a jump to address 0 halfway through a figure.
+  const std::pair<const char*, bool> functions[] = {
+      {"WholeMapGrid", table->WholeMapGrid != nullptr},
+      {"ShownRange", table->ShownRange != nullptr},
+      {"FigureFormatOf", table->FigureFormatOf != nullptr},
+      {"WriteHeatMap", table->WriteHeatMap != nullptr},
+      {"MPmapFigureOf", table->MPmapFigureOf != nullptr},
+      {"EncodeMPmap", table->EncodeMPmap != nullptr},
+      {"WriteReportWithFigures", table->WriteReportWithFigures != nullptr}};
+  for (const auto& [name, present] : functions)
+    if (!present) throw failed(std::string("its function table has no ") + name);
   return table;
 }
 

@@ -78,18 +78,30 @@ std::optional<SaveChoice> CliHost::DoChooseSaveOrSaveAs(const std::string& text)
 PathRepairAnswer CliHost::DoRepairProjectPaths(const PathRepairQuestion& question) {
   PathRepairAnswer answer;
   if (question.TilesMissing) {
+    // The project is the file to name: the missing file is only what one of its fields says.
+    const std::string tile =
+        question.MissingTileFile.empty() ? question.OldTileFolder : question.MissingTileFile;
     if (!FolderAnswer)
-      throw IoError(FileMessage(
-          question.MissingTileFile.empty() ? question.OldTileFolder : question.MissingTileFile,
-          "the project's tile file is not there, nor beside the project; "
-          "give the tiles' new folder with --tile-dir"));
+      throw IoError(question.ProjectFile.empty()
+                        ? FileMessage(tile,
+                                      "the project's tile file is not there, nor beside the "
+                                      "project; give the tiles' new folder with --tile-dir")
+                        : FileMessage(question.ProjectFile,
+                                      "the tile file '" + tile +
+                                          "' of its FPAtiles is not there, nor beside the "
+                                          "project; give the tiles' new folder with --tile-dir"));
     answer.TileFolder = FolderAnswer;
   }
   if (question.LibraryMissing) {
     if (OpenAnswer.empty())
-      throw IoError(FileMessage(question.OldLibraryFile,
-                                "the project's reference spectra file is not there any more; give "
-                                "its new place with --library"));
+      throw IoError(question.ProjectFile.empty()
+                        ? FileMessage(question.OldLibraryFile,
+                                      "the project's reference spectra file is not there any "
+                                      "more; give its new place with --library")
+                        : FileMessage(question.ProjectFile,
+                                      "the reference spectra file '" + question.OldLibraryFile +
+                                          "' of its RefSpecFile is not there any more; give its "
+                                          "new place with --library"));
     answer.LibraryFile = OpenAnswer.front();
   }
   return answer;

@@ -46,6 +46,7 @@ struct PathRepairQuestion {
   std::string OldTileFolder;              // folder of the last missing tile
   std::string MissingTileFile;            // the last missing tile, as the project names it
   std::string OldLibraryFile;
+  std::string ProjectFile;  // the project whose fields name them
 };
 
 // The relocation window's answer; an item not chosen stays as it is.

@@ -6,6 +6,7 @@
 #include "core/NumberFormat.h"
 #include "library/RefSpecDerivatives.h"
 #include "library/RefSpecFile.h"
+#include "library/RefSpecValues.h"
 
 namespace pelora {
 
@@ -44,10 +45,18 @@ void ShowRefSpecOKBitBtnClick(Workspace& ws, const RefSpecParameterGrid& grid) {
   for (std::size_t i = 0; i < n; ++i) {
     const auto& col = grid.Columns[i + 1];
     Edit e{CutChars(col[0], 70), {}, ToLower(Trim(col[4])) == "mp", ws.RefSpec[i].Density};
-    for (int k = 0; k < 3; ++k)
-      e.t[k] = static_cast<float>(ParseFloatStrict(
-          col[k + 1], sep,
-          "threshold " + std::to_string(k + 1) + " of '" + ws.RefSpec[i].Heading + "'"));
+    // Only what the analyst changed is held to the edit's rules: a name or a threshold
+    // that came with the file stays as the file has it.
+    if (e.heading != ws.RefSpec[i].Heading)
+      CheckRefSpecName(e.heading, "name of reference " + std::to_string(i));
+    for (int k = 0; k < 3; ++k) {
+      const std::string what =
+          "threshold " + std::to_string(k + 1) + " of '" + ws.RefSpec[i].Heading + "'";
+      const double v = ParseFloatStrict(col[k + 1], sep, what);
+      const bool asShown = Trim(col[k + 1]) == FormatFixed(ws.RefSpec[i].t[k], 2, sep);
+      e.t[k] = asShown && std::isfinite(v) ? static_cast<float>(v)
+                                           : CheckedRefSpecThreshold(v, col[k + 1], what);
+    }
     // A grid of an older layout has no density row; the density then stays.
     if (!col[5].empty()) {
       const std::string what = "density of '" + ws.RefSpec[i].Heading + "'";
@@ -66,7 +75,7 @@ void ShowRefSpecOKBitBtnClick(Workspace& ws, const RefSpecParameterGrid& grid) {
   }
 }
 
-void SetRefSpecParameter(Workspace& ws, const std::string& assignment) {
+void SetRefSpecParameter(Workspace& ws, Host& host, const std::string& assignment) {
   const std::size_t colon = assignment.find(':');
   const std::size_t eq = assignment.find('=', colon == std::string::npos ? 0 : colon);
   if (colon == std::string::npos || eq == std::string::npos)
@@ -99,14 +108,24 @@ void SetRefSpecParameter(Workspace& ws, const std::string& assignment) {
   RefSpecType& r = ws.RefSpec[index];
   const std::string what = keys[row] + std::string(" of '") + r.Heading + "'";
   if (row == 0) {
-    r.Heading = CutChars(value, 70);
+    const std::string name = CutChars(value, 70);
+    CheckRefSpecName(name, "new name of '" + r.Heading + "'");
+    for (std::size_t k = 0; k < ws.RefSpec.size(); ++k)
+      if (k != index && ws.RefSpec[k].Heading == name)
+        host.Message("warning: reference " + std::to_string(index) + " is named '" + name +
+                     "' like reference " + std::to_string(k) +
+                     "; a later --set by this name edits the first of them");
+    r.Heading = name;
   } else if (row == 4) {
-    r.MP = ToLower(Trim(value)) == "mp";
+    r.MP = ParseRefSpecCategory(value, what);
   } else {
     const double v = ParseFloatStrict(value, ws.Format.DecimalSeparator, what);
     if (row == 5 && (!(v >= 0) || !std::isfinite(v)))
       throw ConvertError("the " + what + " is " + value + "; a density must be 0 or more");
-    (row == 5 ? r.Density : r.t[row - 1]) = static_cast<float>(v);
+    if (row == 5)
+      r.Density = static_cast<float>(v);
+    else
+      r.t[row - 1] = CheckedRefSpecThreshold(v, value, what);
   }
 }
 

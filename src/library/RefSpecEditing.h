@@ -33,15 +33,21 @@ void ShowRefSpecBitBtn1Click(RefSpecParameterGrid& grid);
 // OK: headings (cut to 70 characters), thresholds and density (the run's number
 // format) and category ("mp" in any letter case is plastic) back into the library.
 // Every cell is read before any reference changes: a threshold or density that is
-// not a number (or a negative density) throws ConvertError naming the reference and
-// leaves the library as it was, so the analyst never works on half an edit.
+// not a number (or a negative density), or a changed name that a saved file could not
+// hold (empty, a control character, a key text) throws ConvertError naming the
+// reference, a changed threshold outside 0 to 1 RangeError, and the library stays as it
+// was, so the analyst never works on half an edit.
 void ShowRefSpecOKBitBtnClick(Workspace& ws, const RefSpecParameterGrid& grid);
 
 // One edit of the command line, "REF:KEY=VALUE": REF is a reference's index (from 0)
 // or its name, KEY one of the grid's rows (name, t1, t2, t3, category, density).
-// Numbers are read and checked as the grid's OK reads them; ConvertError for an
-// unknown reference or key or a bad value (the library is then unchanged).
-void SetRefSpecParameter(Workspace& ws, const std::string& assignment);
+// Each value is checked as it enters, so that the library can be saved and read back:
+// a name neither empty nor holding a control character or a key text, a threshold
+// from 0 to 1, a category "MP" or "Natural", a density of 0 or more. ConvertError
+// (RangeError for a threshold out of range) for an unknown reference or key or a bad
+// value, the library then unchanged. A name that another reference has already is
+// taken, with a warning through host.
+void SetRefSpecParameter(Workspace& ws, Host& host, const std::string& assignment);
 
 // "Add map spectrum to list of refence spectra": the selected pixel (MapX, MapY)
 // of the tile in memory becomes reference "Map spectrum", checked and selected,

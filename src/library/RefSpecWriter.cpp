@@ -1,13 +1,17 @@
 #include "library/RefSpecWriter.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 
 #include "core/BinaryIO.h"
 #include "core/Errors.h"
 #include "core/NumberFormat.h"
+#include "core/TempFiles.h"
 #include "core/TextFile.h"
+#include "library/RefSpecFile.h"
+#include "library/RefSpecValues.h"
 
 namespace pelora {
 
@@ -23,25 +27,36 @@ std::string Number(float v) {
   return FormatGeneralDigits(v, 9, '.');
 }
 
-// The loader finds key lines by texts anywhere in a line, the header included.
 void CheckHeading(const std::string& heading) {
-  static const char* keys[] = {
-      "spectroscopymode=", "materialgroup",   "thicknessfractionofminoraxis=",
-      "rangehigh",         "rangelow",        "probthreshold",
-      "particlecategory",  "materialdensity", "rgb-",
-      "wavenumber"};
-  const std::string lower = ToLower(heading);
-  if (heading.find('\t') != std::string::npos)
-    throw ConvertError("the reference name '" + heading + "' holds a tab");
-  for (const char* k : keys)
-    if (lower.find(k) != std::string::npos)
-      throw ConvertError("the reference name '" + heading + "' holds the key text '" + k +
-                         "' and could not be read back");
-  if ((lower.find("material") != std::string::npos &&
-       (lower.find("group") != std::string::npos || lower.find("density") != std::string::npos)) ||
-      (lower.find("particle") != std::string::npos && lower.find("category") != std::string::npos))
-    throw ConvertError("the reference name '" + heading +
-                       "' reads as a key line and could not be read back");
+  const std::string problem = RefSpecNameProblem(heading);
+  if (!problem.empty())
+    throw ConvertError("the reference name '" + heading + "' " + problem +
+                       " and could not be read back");
+}
+
+// What the loader gives for the library in memory. Values at 0 or below are read
+// as 0 in every mode, so that is what a faithful file gives back for them.
+std::string Mismatch(const Workspace& ws, const RefSpecLibrary& back) {
+  if (back.RefSpec.size() != ws.RefSpec.size())
+    return std::to_string(back.RefSpec.size()) + " references instead of " +
+           std::to_string(ws.RefSpec.size());
+  if (back.ThicknessFractionOfMinorAxis != ws.ThicknessFractionOfMinorAxis)
+    return "another thickness fraction";
+  const std::string mode = ws.SpecRefConvMode.empty() ? "A" : ws.SpecRefConvMode;
+  for (std::size_t p = 0; p < ws.RefSpec.size(); ++p) {
+    const RefSpecType &a = ws.RefSpec[p], &b = back.RefSpec[p];
+    const std::string which = "reference " + std::to_string(p) + " ('" + a.Heading + "')";
+    if (b.Heading != a.Heading) return which + " named '" + b.Heading + "'";
+    if (b.Group != a.Group) return which + " in group '" + b.Group + "'";
+    if (b.t != a.t || b.r != a.r || b.MP != a.MP || b.Density != a.Density || b.c != a.c)
+      return which + " with other parameters";
+    const std::size_t n = std::min(a.WaveNoR.size(), a.wR.size());
+    if (b.WaveNoR.size() != n) return which + " with another number of points";
+    for (std::size_t k = 0; k < n; ++k)
+      if (b.WaveNoR[k] != a.WaveNoR[k] || b.wR[k][0] != ConvertRefSpecValue(a.wR[k][0], mode, mode))
+        return which + " with another value at point " + std::to_string(k);
+  }
+  return std::string();
 }
 
 }  // namespace
@@ -102,7 +117,34 @@ std::string RefSpecFileText(const Workspace& ws) {
 }
 
 void WriteRefSpecFile(const Workspace& ws, const std::string& path) {
-  WriteFileAtomic(path, RefSpecFileText(ws));
+  const std::string text = RefSpecFileText(ws);
+  RemoveStaleTemporaries(path);
+  const std::string tmp = TemporaryNameFor(path);
+  WriteNewFile(tmp, text.data(), text.size(), path);
+  try {
+    // The file as it lies on the disk, read by the loader, before it replaces
+    // anything: saved onto its own input, a library that cannot be read back would
+    // take the analyst's only copy with it.
+    const std::vector<std::uint8_t> bytes = ReadWholeFile(tmp);
+    RefSpecReadOptions options;
+    options.RawMode = options.ConvMode = ws.SpecRefConvMode.empty() ? "A" : ws.SpecRefConvMode;
+    options.DerivativeWidth = 3;
+    options.Include2ndDerivative = false;
+    options.ColourSeed = 1;
+    std::string problem;
+    try {
+      problem =
+          Mismatch(ws, ReadRefSpecText(std::string(bytes.begin(), bytes.end()), path, options));
+      if (!problem.empty()) problem = "it would read back with " + problem;
+    } catch (const Error& e) {
+      problem = std::string("the loader would refuse it: ") + e.what();
+    }
+    if (!problem.empty()) throw ConvertError(FileMessage(path, "not written, " + problem));
+    RenameFile(tmp, path, path);
+  } catch (...) {
+    std::remove(tmp.c_str());
+    throw;
+  }
 }
 
 }  // namespace pelora

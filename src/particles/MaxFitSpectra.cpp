@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/BinaryIO.h"
+#include "core/CsvText.h"
 #include "core/NumberFormat.h"
 #include "core/Paths.h"
 #include "core/TextFile.h"
@@ -105,8 +106,8 @@ std::vector<std::string> MaxFitSpecOut(Workspace& ws, Host& host) {
     const std::string group = ws.RefSpecGroup[g].Group;
     for (int k = 0; k < 3; ++k) {
       TextWriter w;
-      w.Line(std::string("Polymer type") + S + group);
-      w.Line(std::string("Found in project") + S + ws.ProjectFileName);
+      w.Line(std::string("Polymer type") + S + CsvText(group));
+      w.Line(std::string("Found in project") + S + CsvText(ws.ProjectFileName));
       w.Line(std::string("Number of particles") + S + std::to_string(best.size()));
       std::string scores = "R score", noise = "RMS noice", numbers = "Wavenumber";
       for (const BestSpectra& b : best) {

@@ -1,7 +1,11 @@
 #include "particles/ParticleFile.h"
 
+#include <cmath>
+#include <utility>
+
 #include "core/BinaryIO.h"
 #include "core/Errors.h"
+#include "core/NumberFormat.h"
 #include "particles/MaxFitMap.h"
 #include "particles/MeasureMP.h"
 
@@ -86,6 +90,16 @@ std::vector<aMPtype> DecodeParticles(const std::uint8_t* data, std::size_t size,
   return list;
 }
 
+namespace {
+
+std::string Value(float v) {
+  return std::isnan(v)   ? std::string("NaN")
+         : std::isinf(v) ? std::string(v > 0 ? "INF" : "-INF")
+                         : FormatGeneral(v, '.');
+}
+
+}  // namespace
+
 void CheckParticlesFit(const Workspace& ws, const std::vector<aMPtype>& particles,
                        const std::string& fileName) {
   auto fail = [&](std::size_t p, const std::string& what) {
@@ -107,6 +121,20 @@ void CheckParticlesFit(const Workspace& ws, const std::vector<aMPtype>& particle
       if (!onMap(mp.x[k], mp.y[k]))
         fail(p, "pixel [" + std::to_string(mp.x[k]) + ", " + std::to_string(mp.y[k]) +
                     "] lies outside the map of " + map);
+    // A score or measure that is not a number would pass into every sum and report.
+    if (!(mp.maxP >= 0.f && mp.maxP <= 1.0f + 1e-4f))
+      fail(p, "score " + Value(mp.maxP) + " is not from 0 to 1");
+    const std::pair<const char*, float> measures[] = {{"major dimension", mp.MajorDim},
+                                                      {"minor dimension", mp.MinorDim},
+                                                      {"Feret diameter", mp.FeretMin},
+                                                      {"volume", mp.Volume},
+                                                      {"mass", mp.Mass}};
+    for (const auto& [name, v] : measures)
+      if (!(std::isfinite(v) && v >= 0.f))
+        fail(p, std::string(name) + " " + Value(v) + " is not a finite number of 0 or more");
+    if (!onMap(mp.xMean, mp.yMean))
+      fail(p, "centre [" + std::to_string(mp.xMean) + ", " + std::to_string(mp.yMean) +
+                  "] lies outside the map of " + map);
     if (!onMap(mp.maxX, mp.maxY))
       fail(p, "best pixel [" + std::to_string(mp.maxX) + ", " + std::to_string(mp.maxY) +
                   "] lies outside the map of " + map);

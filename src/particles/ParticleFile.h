@@ -22,9 +22,10 @@ std::vector<std::uint8_t> EncodeParticles(const std::vector<aMPtype>& particles)
 std::vector<aMPtype> DecodeParticles(const std::uint8_t* data, std::size_t size,
                                      const std::string& fileName);
 
-// RangeError naming the particle when a pixel (or its best pixel) lies outside the
-// map, its reference is not in the library, its group is not a group of the library
-// or its numbers do not fit the list.
+// RangeError naming the particle when a pixel (or its best pixel or centre) lies outside
+// the map, its reference is not in the library, its group is not a group of the library,
+// its numbers do not fit the list, its score is not from 0 to 1 or a measure (dimensions,
+// Feret diameter, volume, mass) is not a finite number of 0 or more.
 void CheckParticlesFit(const Workspace& ws, const std::vector<aMPtype>& particles,
                        const std::string& fileName);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/BinaryIO.h"
+#include "core/CsvText.h"
 #include "core/NumberFormat.h"
 #include "core/Paths.h"
 #include "core/TextFile.h"
@@ -168,7 +169,7 @@ std::string ParticleReportText(const Workspace& ws, bool includeNatural) {
     const Derived d = DerivedValues(ws, mp);
     w.Line(Join(
         {id, Centre(mp.xMean, mp.yMean, C, sep), Centre(d.cx, d.cy, C, sep),
-         FormatFixed(mp.maxP, 3, sep), MaterialOf(ws, mp), std::to_string(mp.nPixel + 1),
+         FormatFixed(mp.maxP, 3, sep), CsvText(MaterialOf(ws, mp)), std::to_string(mp.nPixel + 1),
          FormatFixed(d.area, 1, sep), FormatFixed(d.major, 1, sep), FormatFixed(d.minor, 1, sep),
          FormatFixed(d.feret, 1, sep), FormatFixed(d.volume, 3, sep), FormatFixed(d.mass, 5, sep)},
         S));
@@ -201,11 +202,9 @@ std::string ParticlePixelsText(const Workspace& ws) {
   for (const aMPtype& mp : ws.MPlist) {
     const Derived d = DerivedValues(ws, mp);
     const std::vector<std::string> common = {
-        MaterialOf(ws, mp),          std::to_string(mp.rsG),
-        mp.MP ? "True" : "False",    std::to_string(mp.nPixel + 1),
-        FormatGeneral(d.area, sep),  FormatGeneral(d.major, sep),
-        FormatGeneral(d.minor, sep), FormatGeneral(d.volume, sep),
-        FormatGeneral(d.mass, sep)};
+        CsvText(MaterialOf(ws, mp)),   std::to_string(mp.rsG),       mp.MP ? "True" : "False",
+        std::to_string(mp.nPixel + 1), FormatGeneral(d.area, sep),   FormatGeneral(d.major, sep),
+        FormatGeneral(d.minor, sep),   FormatGeneral(d.volume, sep), FormatGeneral(d.mass, sep)};
     for (std::size_t k = 0; k < mp.x.size() && k < mp.y.size(); ++k) {
       std::vector<std::string> f = common;
       f.push_back(std::to_string(mp.x[k]));

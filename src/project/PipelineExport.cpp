@@ -6,6 +6,7 @@
 
 #include "analysis/ProbabilityFile.h"
 #include "core/Checks.h"
+#include "core/CsvText.h"
 #include "core/Errors.h"
 #include "core/Map2D.h"
 #include "core/NumberFormat.h"
@@ -41,6 +42,7 @@ void FoldReference(const Workspace& ws, std::uint32_t ref, bool first, Map2D<flo
       throw IoError("'" + file + "': holds " + std::to_string(t) + " tile records, " +
                     std::to_string(ws.FPAtiles.size()) + " tiles are loaded");
     const TileType& tile = ws.FPAtiles[t];
+    CheckProbRecord(record.data(), F, file, t);
     for (int a = 0; a < F; ++a) {
       for (int b = 0; b < F; ++b) {
         const int x = tile.iZero + a, y = tile.jZero + b;
@@ -60,7 +62,7 @@ std::string Fixed6(float v) {
 }
 
 std::string Heading(const Workspace& ws, std::uint16_t i) {
-  return i < ws.RefSpec.size() ? ws.RefSpec[i].Heading : std::string();
+  return i < ws.RefSpec.size() ? CsvText(ws.RefSpec[i].Heading) : std::string();
 }
 
 }  // namespace

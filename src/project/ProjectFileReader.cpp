@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <map>
 
 #include "core/Checks.h"
 #include "core/Errors.h"
@@ -198,12 +199,32 @@ ProjectData ParseProjectFile(const std::string& fileName, const std::vector<std:
   c.Find(marker::FPAtiles, true);
   c.NeedLines(static_cast<std::size_t>(tileCount) * 5);
   d.FPAtiles.resize(static_cast<std::size_t>(tileCount));
+  // The places of the tiles are fields of this file: a place that cannot be is named
+  // here, with the line that holds it, not later as a fault of the tile.
+  std::vector<std::string> tilePlaces;
+  const auto tileLabel = [&](std::size_t k) {
+    const TileType& t = d.FPAtiles[k];
+    return tilePlaces[k] + ": tile " + std::to_string(k + 1) + " ('" + t.FPAfileName + "') at [" +
+           std::to_string(t.iZero) + "][" + std::to_string(t.jZero) + "]";
+  };
   for (TileType& t : d.FPAtiles) {
     t.FPAfileName = c.Text();
+    tilePlaces.push_back(c.Label(c.Pos() + 1));
     t.iZero = static_cast<std::uint16_t>(c.Integer(0, 65535));
     t.jZero = static_cast<std::uint16_t>(c.Integer(0, 65535));
     t.mTile = static_cast<std::uint16_t>(c.Integer(0, 65535));
     t.nTile = static_cast<std::uint16_t>(c.Integer(0, 65535));
+    if (d.FPAsize > 0 && (t.iZero % d.FPAsize != 0 || t.jZero % d.FPAsize != 0))
+      throw RangeError(tileLabel(tilePlaces.size() - 1) + " is not on the grid of FPA size " +
+                       std::to_string(d.FPAsize));
+  }
+  std::map<std::pair<int, int>, std::size_t> placed;
+  for (std::size_t k = 0; k < d.FPAtiles.size(); ++k) {
+    const auto [at, fresh] =
+        placed.emplace(std::pair<int, int>(d.FPAtiles[k].iZero, d.FPAtiles[k].jZero), k);
+    if (!fresh)
+      throw RangeError(tileLabel(k) + " stands where tile " + std::to_string(at->second + 1) +
+                       " ('" + d.FPAtiles[at->second].FPAfileName + "') stands");
   }
 
   c.Find(marker::RefSpecFile, true);
@@ -227,6 +248,13 @@ ProjectData ParseProjectFile(const std::string& fileName, const std::vector<std:
                      std::to_string(d.MosaicMaxM) + " x " + std::to_string(d.MosaicMaxN) +
                      " pixels is larger than the " + std::to_string(reach) + " x " +
                      std::to_string(reach) + " that its tiles reach");
+  for (std::size_t k = 0; k < d.FPAtiles.size(); ++k) {
+    const TileType& t = d.FPAtiles[k];
+    if (t.iZero + d.FPAsize > d.MosaicMaxM || t.jZero + d.FPAsize > d.MosaicMaxN)
+      throw RangeError(tileLabel(k) + " lies outside the map of " + std::to_string(d.MosaicMaxM) +
+                       " x " + std::to_string(d.MosaicMaxN) + " pixels that " +
+                       c.LineWhat(c.Pos() - 1) + " gives");
+  }
   if (static_cast<long long>(d.MosaicMaxM) * d.MosaicMaxN > kMaxMapPixels)
     throw RangeError(c.Label(c.Pos()) + ": a map of " + std::to_string(d.MosaicMaxM) + " x " +
                      std::to_string(d.MosaicMaxN) + " pixels is larger than the " +

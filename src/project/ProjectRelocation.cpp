@@ -36,6 +36,7 @@ PathRepairQuestion FindMovedProjectFiles(Workspace& ws) {
   if (!ws.FPAtiles.empty())
     q.OldTileFolder = FolderOf(ws.FPAtiles.at(ws.MissingTileIndex).FPAfileName);
   q.OldLibraryFile = ws.RefSpecFile;
+  q.ProjectFile = ws.ProjectFileName;
   if (!FileExists(ws.RefSpecFile)) {
     ws.ProjectPathsChanged = true;
     q.LibraryMissing = true;

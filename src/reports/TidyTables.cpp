@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/CsvText.h"
 #include "core/NumberFormat.h"
 #include "reports/SizeClasses.h"
 
@@ -76,7 +77,8 @@ std::string TidyCsvHeader() {
 std::string TidyCsvRows(const std::vector<SummaryRow>& rows) {
   std::string s;
   for (const SummaryRow& r : rows)
-    s += Line({r.Sample, r.Polymer, r.SizeClass, r.Shape, std::to_string(r.Count), Number(r.MassNg),
+    s += Line({CsvText(r.Sample), CsvText(r.Polymer), CsvText(r.SizeClass), CsvText(r.Shape),
+               std::to_string(r.Count), Number(r.MassNg),
                r.BlankCount ? std::to_string(*r.BlankCount) : std::string(),
                std::to_string(r.CountNet), Optional(r.CountFilter), Optional(r.ConcentrationPerL),
                r.BlankSubtracted ? "true" : "false"});
@@ -106,10 +108,10 @@ std::string ExtendedParticlesCsv(const std::string& sample,
       Line({"sample", "id", "polymer", "plastic", "score", "feret_min_um", "feret_max_um", "aspect",
             "shape", "size_class", "centre_x_um", "centre_y_um", "pixels", "mass_ng"});
   for (const ReportParticle& p : particles)
-    s += Line({sample, p.Id, p.Polymer, p.Plastic ? "true" : "false", Number(p.Score),
-               Number(p.FeretMinUm), Number(p.FeretMaxUm), Number(p.Aspect), ShapeName(p.Fibre),
-               p.SizeClass, Number(p.CentreXUm), Number(p.CentreYUm), std::to_string(p.Pixels),
-               Number(p.MassNg)});
+    s += Line({CsvText(sample), CsvText(p.Id), CsvText(p.Polymer), p.Plastic ? "true" : "false",
+               Number(p.Score), Number(p.FeretMinUm), Number(p.FeretMaxUm), Number(p.Aspect),
+               ShapeName(p.Fibre), CsvText(p.SizeClass), Number(p.CentreXUm), Number(p.CentreYUm),
+               std::to_string(p.Pixels), Number(p.MassNg)});
   return s;
 }
 

@@ -1,5 +1,6 @@
 #include "tiles/SpectrumExport.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/BinaryIO.h"
@@ -10,6 +11,7 @@
 #include "tiles/Derivatives.h"
 #include "tiles/MachineData.h"
 #include "tiles/Mosaic.h"
+#include "tiles/TileNames.h"
 
 namespace pelora {
 
@@ -115,26 +117,40 @@ void ExportSpectrumToCSVClick(Workspace& ws, Host& host) {
   WriteFileAtomic(path, SingleSpectrumCsv(ws));
 }
 
-std::string TileCsv(const Workspace& ws) {
-  if (!ws.FPAis128) return {};
+std::string TileCsv(const Workspace& ws, TileExtent measured) {
   const int bands = ws.nWaveNo;
-  const int f = 128;
-  if (ws.CubeSPE.Edge() != f || ws.CubeSPE.Bands() < bands ||
+  const int f = ws.CubeSPE.Edge();
+  const std::string tile =
+      ws.FPAtiles.empty()
+          ? std::string("the tile in memory")
+          : "'" +
+                ws.FPAtiles[std::min<std::size_t>(ws.nFPAtile, ws.FPAtiles.size() - 1)]
+                    .FPAfileName +
+                "'";
+  if (f == 0 || f != ws.FPAsize || ws.CubeSPE.Bands() < bands || bands <= 0 ||
       ws.WaveNo.size() < static_cast<std::size_t>(bands))
-    throw RangeError("the tile in memory does not hold " + std::to_string(bands) +
-                     " bands of 128 x 128");
+    throw RangeError(tile + " cannot be exported: it holds " + std::to_string(ws.CubeSPE.Bands()) +
+                     " bands of " + std::to_string(f) + " x " + std::to_string(f) + " pixels, " +
+                     std::to_string(bands) + " bands of " + std::to_string(ws.FPAsize) + " x " +
+                     std::to_string(ws.FPAsize) + " are needed");
+  const int mi = std::min(measured.I, f), mj = std::min(measured.J, f);
+  if (mi <= 0 || mj <= 0)
+    throw RangeError(tile +
+                     " cannot be exported: the machine data file says it holds no "
+                     "measured pixel");
   const char sep = CsvSeparator(ws.Format.DecimalSeparator);
   const char dec = ws.Format.DecimalSeparator;
   std::string out;
-  out.reserve(static_cast<std::size_t>(f) * f * (static_cast<std::size_t>(bands) * 12 + 12));
+  out.reserve(static_cast<std::size_t>(mi) * mj * (static_cast<std::size_t>(bands) * 12 + 12));
   out += "Wavenumber:";
   for (int b = 0; b < bands; ++b) {
     out += sep;
     out += FormatGeneral(ws.WaveNo[static_cast<std::size_t>(b)], dec);
   }
   out += "\r\n";
-  for (int j = f - 1; j >= 0; --j)
-    for (int i = f - 1; i >= 0; --i) {
+  // The padding of a tile smaller than its FPA size is no part of the sample.
+  for (int j = mj - 1; j >= 0; --j)
+    for (int i = mi - 1; i >= 0; --i) {
       out += '[';
       out += std::to_string(i);
       out += 'x';
@@ -163,8 +179,18 @@ std::string ExportTileToCsv(Workspace& ws, Host& host, const std::string& speFil
   tile.FPAfileName = speFile;
   ws.FPAtiles = {tile};
   LoadTilesFromFile(ws, host);
+  // The measured part of an image cut into tiles depends on the tile's place, which
+  // only its name tells; a file named otherwise is taken as the image's first tile.
+  TileType placed = tile;
+  try {
+    const TileNumbers n = ParseTileNumbers(speFile, ws.MaxNtiles);
+    placed.mTile = static_cast<std::uint16_t>(std::max(n.m, 0));
+    placed.nTile = static_cast<std::uint16_t>(std::max(n.nUnflipped, 0));
+  } catch (const Error&) {
+  }
+  const std::string text = TileCsv(ws, MeasuredExtentOf(ws, placed));
   const std::string csv = ChangeExtension(speFile, "csv");
-  WriteFileAtomic(csv, TileCsv(ws));
+  WriteFileAtomic(csv, text);
   return csv;
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/Host.h"
 #include "core/Workspace.h"
+#include "tiles/MachineData.h"
 
 namespace pelora {
 
@@ -11,9 +12,13 @@ namespace pelora {
 std::string SingleSpectrumCsv(const Workspace& ws);
 // "Export selected single spectrum to *.csv": asks the host for the name.
 void ExportSpectrumToCSVClick(Workspace& ws, Host& host);
-// The tile file of the tile in memory (empty for FPA sizes other than 128).
-std::string TileCsv(const Workspace& ws);
-// "Export one tile to *.csv" for a chosen .spe; returns the written file's name.
+// The tile file of the tile in memory, of any FPA size: the wavenumber line, then one line
+// per pixel of its measured part (`measured` pixels from its corner), the last pixel
+// first. RangeError naming the tile when the cube does not hold the loaded bands at the
+// FPA size, or when no pixel of the tile was measured.
+std::string TileCsv(const Workspace& ws, TileExtent measured);
+// "Export one tile to *.csv" for a chosen .spe; returns the written file's name. Nothing
+// is written when the export cannot be made.
 std::string ExportTileToCsv(Workspace& ws, Host& host, const std::string& speFile);
 void Exporttiletocsv1Click(Workspace& ws, Host& host);
 

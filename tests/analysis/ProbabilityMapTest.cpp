@@ -11,13 +11,13 @@ namespace {
 
 using test::MosaicFixture;
 
-// A file of `records` tile records whose entry e of record t has meanProb t * 1000 + e.
+// A file of `records` tile records whose entry e of record t has meanProb (t * 1000 + e) / 4096.
 void WriteNumberedFile(const std::string& path, int fpa, int records) {
   std::vector<std::uint8_t> bytes;
   for (int t = 0; t < records; ++t) {
     std::vector<ProbabilityType> entries(static_cast<std::size_t>(fpa) * fpa);
     for (std::size_t e = 0; e < entries.size(); ++e) {
-      entries[e].meanProb = static_cast<float>(t * 1000 + e);
+      entries[e].meanProb = static_cast<float>(t * 1000 + e) / 4096.f;
       entries[e].rPearson[1][2] = 0.5f;
     }
     auto record = EncodeProbTile(entries);
@@ -38,9 +38,9 @@ TEST(LoadProb, SecondRecordLandsOnTheSecondTileAndExtraRecordsAreNotRead) {
   EXPECT_EQ(fx.ws.ProbMap(0, 0).meanProb, 0.f);
   ASSERT_TRUE(LoadProb(fx.ws, 1, 2));
   EXPECT_EQ(fx.ws.ProbMapRefSpec, 1u);
-  EXPECT_EQ(fx.ws.ProbMap(0, 1).meanProb, 1.f);
-  EXPECT_EQ(fx.ws.ProbMap(16, 0).meanProb, 1000.f);
-  EXPECT_EQ(fx.ws.ProbMap(31, 15).meanProb, 1255.f);
+  EXPECT_EQ(fx.ws.ProbMap(0, 1).meanProb, 1.f / 4096);
+  EXPECT_EQ(fx.ws.ProbMap(16, 0).meanProb, 1000.f / 4096);
+  EXPECT_EQ(fx.ws.ProbMap(31, 15).meanProb, 1255.f / 4096);
   EXPECT_EQ(fx.ws.ProbMap(31, 15).rPearson[1][2], 0.5f);
   EXPECT_EQ(fx.ws.ProbMap(0, 16).meanProb, 0.f);  // no tile there
 }
@@ -59,7 +59,7 @@ TEST(LoadProb, ShortOrMissingFileNamesTheFile) {
   }
   WriteNumberedFile(fx.ws.ProbFiles[0], 16, 1);
   EXPECT_THROW(LoadProb(fx.ws, 0, 1), IoError);
-  EXPECT_EQ(fx.ws.ProbMap(0, 1).meanProb, 1.f);  // the tiles read so far stay
+  EXPECT_EQ(fx.ws.ProbMap(0, 1).meanProb, 1.f / 4096);  // the tiles read so far stay
 }
 
 TEST(ProbMapPoints, CoverTheActiveBoxInMicrometres) {

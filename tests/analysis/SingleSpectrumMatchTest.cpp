@@ -226,5 +226,12 @@ TEST(SingleSpectrumMatch, ExportReplacesTheSeparatorInNames) {
   }
 }
 
+TEST(SingleSpectrumMatch, ExportWritesFormulaNamesAsText) {
+  Workspace ws;
+  ws.SingleSpecCorrResult = {{"@PE", "=pe", 0.5f}, {"-PP", "+pp", 0.25f}};
+  EXPECT_EQ(SingleSpecExportText(ws, "q.csv"),
+            "Spectrum file name: q.csv\r\n\r\n'=pe,'@PE,0.5000\r\n'+pp,'-PP,0.2500\r\n");
+}
+
 }  // namespace
 }  // namespace pelora

@@ -121,6 +121,81 @@ TEST_F(LibraryCommand, BadEditsWriteNothing) {
   EXPECT_EQ(Cli("library --library '" + kReal + "'").status, 2);
 }
 
+// Saved onto its own input, a library that the loader would refuse destroys the analyst's
+// only copy: every value that could not be read back is refused as it enters.
+TEST_F(LibraryCommand, ValuesThatCouldNotBeReadBackAreRefusedAndTheLibraryKept) {
+  const std::string original = test::ReadBytes(kReal);
+  test::WriteBytes(dir / "lib.txt", original);
+  struct Case {
+    const char* set;
+    const char* err;
+  } cases[] = {
+      {"\"0:name=$(printf 'LD\nPE')\"", "holds a line feed"},
+      {"\"0:name=$(printf 'LD\tPE')\"", "holds a tab"},
+      {"\"0:name=$(printf 'LD\rPE')\"", "holds a carriage return"},
+      {"0:name=", "is empty"},
+      {"'0:name=   '", "is empty"},
+      {"'0:name=PE 1.ProbThreshold'", "key text"},
+      {"PP:t1=nan", "from 0 to 1"},
+      {"PP:t2=inf", "from 0 to 1"},
+      {"PP:t3=-inf", "from 0 to 1"},
+      {"PP:t1=1.5", "from 0 to 1"},
+      {"PP:t1=-0.1", "from 0 to 1"},
+      {"PP:density=nan", "must be 0 or more"},
+      {"PP:category=plastic", "MP or Natural"},
+  };
+  for (const Case& c : cases) {
+    LibraryRun r = Cli("library --library lib.txt --set " + std::string(c.set) + " --save lib.txt");
+    EXPECT_EQ(r.status, 1) << c.set << r.err;
+    EXPECT_NE(r.err.find(c.err), std::string::npos) << c.set << ": " << r.err;
+    EXPECT_EQ(test::ReadBytes(dir / "lib.txt"), original) << c.set;
+  }
+
+  LibraryRun r =
+      Cli("library --library lib.txt --set 0:name=HDPE --set PP:t3=1 --set 1:category=natural "
+          "--save lib.txt");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("warning: reference 0 is named 'HDPE' like reference 1"), std::string::npos)
+      << r.err;
+  Workspace before = LoadBack(kReal), after = LoadBack(dir / "lib.txt");
+  ASSERT_EQ(after.RefSpec.size(), before.RefSpec.size());
+  before.RefSpec[0].Heading = "HDPE";
+  before.RefSpec[2].t[2] = 1.f;
+  before.RefSpec[1].MP = false;
+  for (std::size_t k = 0; k < before.RefSpec.size(); ++k) {
+    const auto &a = before.RefSpec[k], &b = after.RefSpec[k];
+    EXPECT_EQ(b.Heading, a.Heading);
+    EXPECT_EQ(b.Group, a.Group);
+    EXPECT_EQ(b.t, a.t);
+    EXPECT_EQ(b.MP, a.MP);
+    EXPECT_EQ(b.Density, a.Density);
+    EXPECT_EQ(b.c, a.c);
+    EXPECT_EQ(b.r, a.r);
+    EXPECT_EQ(b.WaveNoR, a.WaveNoR);
+    ASSERT_EQ(b.wR.size(), a.wR.size());
+    for (std::size_t p = 0; p < a.wR.size(); ++p)
+      ASSERT_EQ(b.wR[p][0], a.wR[p][0]) << k << " " << p;
+  }
+}
+
+// A pixel outside the mosaic and best spectra of a mosaic the noise analysis cannot take:
+// one clear line each, and no advice that leads to a second error.
+TEST_F(LibraryCommand, PixelsOutsideTheMosaicAndBestSpectraBelow128AreOneClearError) {
+  ASSERT_EQ(Cli("demo-data demo --tiles 1x1 --fpa 16 --bands 120").status, 0);
+  LibraryRun r =
+      Cli("library --library demo/DemoReferenceSpectra.txt --add-pixel 99999,0 --save with.txt "
+          "demo/demo_xy_0000_0000.spe");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "pelora-cli: error: --add-pixel 99999,0 lies in no tile of the mosaic\n");
+  EXPECT_FALSE(std::filesystem::exists(dir / "with.txt"));
+  r = Cli("best-spectra --out best.txt demo/demo_xy_0000_0000.spe");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err,
+            "pelora-cli: error: 'demo/demo_xy_0000_0000.spe': the best spectra need the noise "
+            "analysis, which is defined for FPA size 128 only; this mosaic has FPA size 16\n");
+  EXPECT_FALSE(std::filesystem::exists(dir / "best.txt"));
+}
+
 TEST_F(LibraryCommand, BestSpectraAfterTheNoiseAnalysis) {
   ASSERT_EQ(Cli("demo-data demo --tiles 1x1 --fpa 128 --bands 150").status, 0);
   const std::string tile = "demo/demo_xy_0000_0000.spe";

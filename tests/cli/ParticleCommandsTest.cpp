@@ -4,7 +4,9 @@
 #include <sys/wait.h>
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -109,6 +111,69 @@ TEST_F(ParticleCommands, DetectWritesEveryOutputAndTheJsonList) {
   first.erase("written");
   EXPECT_EQ(again, first);
   EXPECT_EQ(ReadBytes(dir / "again.pmp"), ReadBytes(dir / "p.pmp"));
+}
+
+// Values that no analysis writes, patched into a probability file or a particle file, are
+// refused by every command that reads them, naming the file, the place and the value; the
+// file is left as it is.
+TEST_F(ParticleCommands, ValuesOutOfRangeInResultFilesAreNamed) {
+  ASSERT_EQ(Cli("detect --project s1/sample.ini --pmp p.pmp").status, 0);
+  const std::string prp = dir / "s1/sampleProb0.prp";
+  const std::string good = ReadBytes(prp);
+  const std::size_t record = 16 * 16 * 52, entry = 17 * 52;  // record 2, pixel [1,1]
+  struct Patch {
+    std::size_t field;
+    float value;
+    const char* message;
+    bool scoreOnly;  // detect reads the scores alone
+  } patches[] = {
+      {48, INFINITY, "the score is INF", true},      {48, NAN, "the score is NaN", true},
+      {48, 1.5f, "the score is 1.5", true},          {48, -0.5f, "the score is -0.5", true},
+      {0, 2.f, "a squared correlation is 2", false}, {24, -INFINITY, "a slope is -INF", false},
+  };
+  const char* commands[] = {"detect --project s1/sample.ini --csv r.csv",
+                            "probmap --project s1/sample.ini --ref 0 --csv pm.csv",
+                            "pipeline-export --project s1/sample.ini pipe.csv",
+                            "report --project s1/sample.ini --out rep",
+                            "reweight --project s1/sample.ini --weights 1,1,1,1,1,1"};
+  for (const Patch& p : patches) {
+    std::string bad = good;
+    std::memcpy(bad.data() + record + entry + p.field, &p.value, 4);
+    test::WriteBytes(prp, bad);
+    for (const char* c : commands) {
+      if (!p.scoreOnly && std::string(c).rfind("detect", 0) == 0) continue;
+      const CliRun r = Cli(c);
+      EXPECT_EQ(r.status, 1) << c << ": " << p.message;
+      EXPECT_NE(
+          r.err.find("sampleProb0.prp': tile record 2, pixel [1,1]: " + std::string(p.message)),
+          std::string::npos)
+          << c << ": " << r.err;
+      EXPECT_EQ(ReadBytes(prp), bad) << c;
+    }
+    for (const char* out : {"r.csv", "pm.csv", "pipe.csv", "rep/summary.csv"})
+      EXPECT_FALSE(std::filesystem::exists(dir / out)) << out << " " << p.message;
+  }
+  test::WriteBytes(prp, good);
+
+  const std::string pmp = ReadBytes(dir / "p.pmp");
+  std::int32_t nPixel;
+  std::memcpy(&nPixel, pmp.data() + 25, 4);
+  const std::size_t measures = 29 + 8 * (static_cast<std::size_t>(nPixel) + 1) + 8;
+  const std::pair<std::size_t, float> fields[] = {
+      {13, INFINITY}, {13, 1.5f}, {measures, NAN}, {measures + 16, -1.f}};
+  const char* messages[] = {"particle 0: score INF is not from 0 to 1",
+                            "particle 0: score 1.5 is not from 0 to 1",
+                            "particle 0: major dimension NaN is not a finite number",
+                            "particle 0: mass -1 is not a finite number of 0 or more"};
+  for (std::size_t k = 0; k < 4; ++k) {
+    std::string bad = pmp;
+    std::memcpy(bad.data() + fields[k].first, &fields[k].second, 4);
+    test::WriteBytes(dir / "bad.pmp", bad);
+    const CliRun r = Cli("particles --project s1/sample.ini --pmp bad.pmp --csv r.csv");
+    EXPECT_EQ(r.status, 1) << messages[k];
+    EXPECT_NE(r.err.find("bad.pmp': " + std::string(messages[k])), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "r.csv"));
+  }
 }
 
 TEST_F(ParticleCommands, FieldLimitAndDecimalComma) {
@@ -217,6 +282,34 @@ TEST_F(ParticleCommands, WithoutItsFiguresModuleOnlyDrawingFails) {
     EXPECT_NE(r.err.find("No such file"), std::string::npos) << r.err;
     for (const char* f : {"r.csv", "p.pmp", "map.png", "m.csv", "m.png", "rep"})
       EXPECT_FALSE(std::filesystem::exists(dir.Path() + f)) << args << ": " << f;
+  }
+}
+
+// A module in the figures' place whose table is broken fails naming the module, before
+// anything is written; a command that draws nothing runs as ever.
+TEST_F(ParticleCommands, AFiguresModuleWithABrokenTableIsNamed) {
+  const std::string program = dir / "bin/pelora-cli";
+  std::filesystem::create_directories(dir / "bin");
+  std::filesystem::copy_file(PELORA_CLI, program);
+  std::filesystem::copy_file(PELORA_FAKE_FIGURES_MODULE, dir / "bin/pelora-figures.so");
+  const struct {
+    const char* how;
+    const char* why;
+  } cases[] = {{"no-table", "PeloraFiguresModule gives no function table"},
+               {"no-version", "it belongs to another build"},
+               {"no-functions", "its function table has no WholeMapGrid"}};
+  for (const auto& c : cases) {
+    const std::string run = "PELORA_FAKE_FIGURES=" + std::string(c.how) + " '" + program + "'";
+    ASSERT_EQ(Cli("detect --project s1/sample.ini --csv r.csv", run).status, 0) << c.how;
+    std::filesystem::remove(dir / "r.csv");
+    const CliRun r = Cli("probmap --project s1/sample.ini --ref 0 --csv m.csv --png m.png", run);
+    EXPECT_EQ(r.status, 1) << c.how << ": " << r.err;
+    EXPECT_NE(r.err.find("bin/pelora-figures.so': the figures module could not be loaded: " +
+                         std::string(c.why)),
+              std::string::npos)
+        << r.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "m.csv"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "m.png"));
   }
 }
 

@@ -114,6 +114,15 @@ TEST_F(ProjectBatchCommands, CorruptFieldsStopEveryCommandNamingFileLineAndValue
       {"****MosaicMax****", "2147483647", "(****MosaicMax****): 2147483647 is outside 0 to 65535"},
       {"****RefSpectraCount****", "0", "reference 1 is checked, but RefSpectraCount 0"},
       {"****CorrelationTresholds****", "nan", "(****CorrelationTresholds****): NAN"},
+      // Fields that name or place a tile, and the library: the project is the file at fault.
+      {"****FPAtiles****", "a/missing.spe",
+       "the tile file 'a/missing.spe' of its FPAtiles is not there, nor beside the project"},
+      {"****RefSpecFile****", "a/missing.txt",
+       "the reference spectra file 'a/missing.txt' of its RefSpecFile is not there any more"},
+      {"****MosaicMax****", "16",
+       "tile 2 ('a/demo_xy_0001_0000.spe') at [16][0] lies outside the map of 16 x 32 pixels"},
+      {"****FPAsize****", "32",
+       "tile 2 ('a/demo_xy_0001_0000.spe') at [16][0] is not on the grid of FPA size 32"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.marker) + " " + c.value);

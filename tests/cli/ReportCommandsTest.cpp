@@ -238,6 +238,88 @@ TEST_F(ReportCommands, ABadSidecarIsNamedAndNothingIsWritten) {
   EXPECT_FALSE(std::filesystem::exists(dir / "rep/summary.csv"));
 }
 
+// Cells of one CSV line at `sep`, with the quotes of a quoted cell taken off.
+std::vector<std::string> Cells(const std::string& line, char sep) {
+  std::vector<std::string> cells(1);
+  bool quoted = false;
+  for (std::size_t k = 0; k < line.size(); ++k) {
+    const char c = line[k];
+    if (c == '"' && quoted && k + 1 < line.size() && line[k + 1] == '"') {
+      cells.back() += '"';
+      ++k;
+    } else if (c == '"') {
+      quoted = !quoted;
+    } else if (c == sep && !quoted) {
+      cells.emplace_back();
+    } else {
+      cells.back() += c;
+    }
+  }
+  return cells;
+}
+
+bool IsNumber(const std::string& cell) {
+  char* end = nullptr;
+  std::strtod(cell.c_str(), &end);
+  return !cell.empty() && end == cell.c_str() + cell.size();
+}
+
+// Names that a spreadsheet would run as formulas, in the library (groups and references)
+// and the sample's sidecar, reach every CSV that names them as text with an apostrophe.
+TEST_F(ReportCommands, NoTextCellOfACsvBeginsAFormula) {
+  ASSERT_EQ(Cli("demo-data --seed 1 s").status, 0);
+  const std::string prefixes = "=+-@";
+  auto prefixed = [&](const std::string& text) {
+    std::string out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+      if (line.rfind("MaterialGroup", 0) == 0 || line.rfind("Wavenumber", 0) == 0) {
+        std::vector<std::string> cells = Cells(line, '\t');
+        line = cells[0];
+        for (std::size_t k = 1; k < cells.size(); ++k)
+          line += "\t" + (cells[k].empty() ? "" : prefixes[(k - 1) % 4] + cells[k]);
+      }
+      out += line + "\n";
+    }
+    return out;
+  };
+  test::WriteBytes(dir / "s/lib.txt", prefixed(ReadBytes(dir / "s/DemoReferenceSpectra.txt")));
+  const std::string real = PELORA_REAL_DATA;
+  test::WriteBytes(dir / "real.txt", prefixed(ReadBytes(real + "/library/mpx_atr_polymers.txt")));
+  test::WriteBytes(dir / "s/p.sample.json", R"j({"sample_name": "@SUM(A1)"})j");
+  ASSERT_EQ(Cli("analyze --library s/lib.txt --project s/p.ini s/demo_xy_*.spe").status, 0);
+  ASSERT_EQ(Cli("report --project s/p.ini --out rep").status, 0);
+  ASSERT_EQ(Cli("summary s/p.ini --out all.csv").status, 0);
+  ASSERT_EQ(Cli("detect --project s/p.ini --csv r.csv --all-particles --pixels px.csv").status, 0);
+  ASSERT_EQ(Cli("pipeline-export --project s/p.ini pipe.csv").status, 0);
+  ASSERT_EQ(
+      Cli("match '" + real + "/spectra/mpx_PS_atr.csv' --library real.txt --out res.csv").status,
+      0);
+
+  const std::pair<const char*, char> files[] = {
+      {"rep/summary.csv", ','}, {"rep/particles_extended.csv", ','},
+      {"all.csv", ','},         {"r.csv", ','},
+      {"px.csv", ','},          {"pipe.csv", ';'},
+      {"res.csv", ','}};
+  for (const auto& [file, sep] : files) {
+    int escaped = 0;
+    for (const std::string& line : Lines(ReadBytes(dir / file)))
+      for (const std::string& cell : Cells(line, sep)) {
+        if (cell.empty()) continue;
+        EXPECT_TRUE(prefixes.find(cell[0]) == std::string::npos || IsNumber(cell))
+            << file << ": " << cell;
+        escaped +=
+            cell.size() > 1 && cell[0] == '\'' && prefixes.find(cell[1]) != std::string::npos;
+      }
+    EXPECT_GT(escaped, 0) << file;
+  }
+  EXPECT_NE(ReadBytes(dir / "rep/summary.csv").find("'@SUM(A1),'=pe,"), std::string::npos);
+  // The page escapes for HTML and needs no apostrophe.
+  const std::string html = ReadBytes(dir / "rep/report.html");
+  EXPECT_NE(html.find("@SUM(A1)"), std::string::npos);
+  EXPECT_EQ(html.find("'@SUM(A1)"), std::string::npos);
+}
+
 // The particle report files as detect writes them for the demo sample, before this report
 // existed; the report beside them leaves them so.
 TEST_F(ReportCommands, TheParticleReportFilesStayByteForByte) {

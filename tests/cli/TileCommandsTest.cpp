@@ -223,8 +223,9 @@ TEST_F(TileCommands, DeriveOverviewAndExportTileWriteTheirFiles) {
   r = Cli("export-tile s_xy_0000_0000.spe");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("s_xy_0000_0000.csv"), std::string::npos);
-  EXPECT_EQ(ReadBytes(dir / "s_xy_0000_0000.csv"),
-            "");  // tiles below 128 pixels give an empty file
+  const std::string csv = ReadBytes(dir / "s_xy_0000_0000.csv");
+  EXPECT_EQ(csv.rfind("Wavenumber:,", 0), 0u) << csv.substr(0, 100);
+  EXPECT_NE(csv.find("\r\n[0x0],"), std::string::npos);  // every FPA size is exported
 }
 
 }  // namespace

@@ -89,6 +89,34 @@ TEST(RefSpecEditing, OkWritesBackHeadingsThresholdsAndCategory) {
   }
 }
 
+// A changed name or threshold that a saved file could not hold is refused and changes
+// nothing; what came with the file (a threshold above 1, a name with a key text) stays.
+TEST(RefSpecEditing, OkRefusesChangesASavedFileCouldNotHold) {
+  Workspace ws = Library(3);
+  ws.RefSpec[2].t[2] = 1.5f;
+  ws.RefSpec[1].Heading = "PE rgb-red";
+  auto grid = ShowRefSpecFormShow(ws);
+  grid.Columns[1][0] = "renamed";
+  ShowRefSpecOKBitBtnClick(ws, grid);
+  EXPECT_EQ(ws.RefSpec[0].Heading, "renamed");
+  EXPECT_EQ(ws.RefSpec[1].Heading, "PE rgb-red");
+  EXPECT_FLOAT_EQ(ws.RefSpec[2].t[2], 1.5f);
+  for (auto [row, text] : {std::pair{0, "a\tb"},
+                           {0, " "},
+                           {0, "x rangelow"},
+                           {1, "nan"},
+                           {2, "inf"},
+                           {3, "1.2"},
+                           {1, "-0.5"}}) {
+    grid = ShowRefSpecFormShow(ws);
+    grid.Columns[2][row] = text;
+    EXPECT_THROW(ShowRefSpecOKBitBtnClick(ws, grid), Error) << text;
+    EXPECT_EQ(ws.RefSpec[0].Heading, "renamed") << text;
+    EXPECT_EQ(ws.RefSpec[1].Heading, "PE rgb-red") << text;
+    EXPECT_FLOAT_EQ(ws.RefSpec[1].t[0], 0.7f) << text;
+  }
+}
+
 // A loaded 16 x 16 tile of 12 bands at map place (32, 16); pixel values b + i + 100 j.
 Workspace WithTile(int refs) {
   Workspace ws = Library(refs);

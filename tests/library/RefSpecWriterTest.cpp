@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+#include <limits>
+
 #include "core/BinaryIO.h"
 #include "core/Errors.h"
 #include "core/TestHost.h"
@@ -66,11 +70,48 @@ TEST(RefSpecWriter, RefusesWhatCouldNotBeReadBack) {
   ASSERT_TRUE(Load(ws, kRealLibrary));
   const std::string out = dir / "kept.txt";
   WriteFileAtomic(out, std::string("old"));
-  for (const char* name : {"PE\tblue", "PE 1.ProbThreshold", "particle category"}) {
+  for (const char* name :
+       {"PE\tblue", "PE\nblue", "", " ", "PE 1.ProbThreshold", "particle category"}) {
     ws.RefSpec[0].Heading = name;
     EXPECT_THROW(WriteRefSpecFile(ws, out), ConvertError) << name;
   }
   EXPECT_EQ(test::ReadBytes(out), "old");
+}
+
+// What no name check sees is caught by reading the written file back before it replaces
+// the old one: a value the loader refuses, and one that it would read otherwise.
+TEST(RefSpecWriter, AFileThatReadsBackOtherwiseReplacesNothing) {
+  test::TempDir dir;
+  const std::string out = dir / "kept.txt";
+  WriteFileAtomic(out, std::string("old"));
+  struct Case {
+    const char* what;
+    std::function<void(RefSpecType&)> spoil;
+    const char* err;
+  } cases[] = {
+      {"threshold", [](RefSpecType& r) { r.t[1] = std::numeric_limits<float>::infinity(); },
+       "the loader would refuse it"},
+      {"value", [](RefSpecType& r) { r.wR[3][0] = std::numeric_limits<float>::quiet_NaN(); },
+       "the loader would refuse it"},
+      {"group", [](RefSpecType& r) { r.Group = "PE"; }, "in group 'pe'"},
+      {"name", [](RefSpecType& r) { r.Heading = std::string(80, 'n'); }, "named"},
+  };
+  for (const Case& c : cases) {
+    Workspace ws;
+    ASSERT_TRUE(Load(ws, kRealLibrary));
+    c.spoil(ws.RefSpec[1]);
+    try {
+      WriteRefSpecFile(ws, out);
+      ADD_FAILURE() << c.what << " written";
+    } catch (const ConvertError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.err), std::string::npos) << c.what << ": " << e.what();
+      EXPECT_NE(std::string(e.what()).find("kept.txt"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(test::ReadBytes(out), "old") << c.what;
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
+                          std::filesystem::directory_iterator()),
+            1);
 }
 
 }  // namespace

@@ -133,9 +133,8 @@ struct ManyReferences : ProbFixture {
       for (int x = 0; x < ws.MosaicMaxM; ++x)
         for (int y = 0; y < ws.MosaicMaxN; ++y) {
           ProbabilityType& p = prob[r](x, y);
-          p.meanProb =
-              static_cast<float>((x * 7 + y * 13 + static_cast<int>(r) * 5) % 23) / 20.f - 0.1f;
-          p.rPearson[1][2] = static_cast<float>(r) + 0.001f * static_cast<float>(x * 64 + y);
+          p.meanProb = static_cast<float>((x * 7 + y * 13 + static_cast<int>(r) * 5) % 23) / 22.f;
+          p.Slope[1][2] = static_cast<float>(r) + 0.001f * static_cast<float>(x * 64 + y);
         }
     }
     ws.RefSpecChecked[5] = false;
@@ -256,8 +255,8 @@ TEST(SetMaxFitArray, AnyNumberOfThreadsAndChunksGivesTheMapOfOneReferenceAtATime
           0);
       EXPECT_TRUE(SameBytes(plain.probTile, f.ws.ProbTile.data(), f.ws.ProbTile.size()));
     }
-  EXPECT_FLOAT_EQ(f.ws.ProbMap(40, 40).rPearson[1][2], 0.f);  // outside the tiles
-  EXPECT_GE(f.ws.ProbMap(20, 20).rPearson[1][2], 6.f);        // the last checked reference
+  EXPECT_FLOAT_EQ(f.ws.ProbMap(40, 40).Slope[1][2], 0.f);  // outside the tiles
+  EXPECT_GE(f.ws.ProbMap(20, 20).Slope[1][2], 6.f);        // the last checked reference
 }
 
 TEST(SetMaxFitArray, AFileErrorNamesTheFirstBadFileInReferenceOrderAndKeepsTheOldMap) {

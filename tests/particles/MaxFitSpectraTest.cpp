@@ -80,6 +80,15 @@ TEST(MaxFitSpecOut, BestPixelSpectraPerGroupOfMicroplasticParticles) {
   for (int b = 0; b < 40; ++b) y.push_back(2.f * test::PE(b) + 0.3f);
   EXPECT_EQ(lines[4], "RMS noice," + FormatGeneral(NoiseOfRange(ws.WaveNo, y, 5, 16), '.'));
   EXPECT_NE(lines[4], "RMS noice,0");
+
+  // Names that a spreadsheet would run as formulas are written as text.
+  ws.RefSpecGroup[0].Group = "=pe";
+  ws.ProjectFileName = "-p.ini";
+  const auto named = MaxFitSpecOut(ws, host);
+  ASSERT_EQ(named.size(), 3u);
+  const auto text = ReadTextLines(named[0]);
+  EXPECT_EQ(text[0], "Polymer type,'=pe");
+  EXPECT_EQ(text[1], "Found in project,'-p.ini");
 }
 
 }  // namespace

@@ -314,6 +314,15 @@ TEST(ProjectFileReader, BadValuesNameTheLine) {
       {27, "-3", "line 28 (****MosaicMax****): -3 is outside 0 to 65535", true},
       {34, "nan", "line 35 (****ProbWeights****): NAN is not a finite number", true},
       {36, "1e300", "line 37 (****ProbWeights****): 1E+300 is too large", true},
+      // A tile's place is a field of the project: named with its line, not as the tile's fault.
+      {18, "16",
+       "line 19 (****FPAtiles****): tile 1 ('/t/a_xy_0001_0001.spe') at [16][0] is not on the "
+       "grid of FPA size 32",
+       true},
+      {19, "32",
+       "line 19 (****FPAtiles****): tile 1 ('/t/a_xy_0001_0001.spe') at [0][32] lies outside the "
+       "map of 32 x 32 pixels that line 27 (****MosaicMax****) gives",
+       true},
   };
   // Optional sections put in front: their values are checked the same way.
   struct Optional {
@@ -341,6 +350,19 @@ TEST(ProjectFileReader, BadValuesNameTheLine) {
       EXPECT_THAT(e.what(), HasSubstr("'bad.ini': " + o.message));
     }
   }
+  {
+    auto lines = RequiredOnly();
+    lines[15] = "1";
+    const std::vector<std::string> tile(lines.begin() + 17, lines.begin() + 22);
+    lines.insert(lines.begin() + 22, tile.begin(), tile.end());
+    try {
+      ParseProjectFile("bad.ini", lines, AnalysisSettings{}, '.');
+      ADD_FAILURE() << "two tiles in one place";
+    } catch (const RangeError& e) {
+      EXPECT_THAT(e.what(), HasSubstr("'bad.ini': line 24 (****FPAtiles****): tile 2 "
+                                      "('/t/a_xy_0001_0001.spe') at [0][0] stands where tile 1"));
+    }
+  }
   for (const auto& c : cases) {
     auto lines = RequiredOnly();
     lines[c.line] = c.text;
@@ -360,6 +382,7 @@ TEST(ProjectFileReader, BadValuesNameTheLine) {
 TEST(ProjectFileReader, NumbersIgnoreLeadingBlanksAndTrailingText) {
   auto lines = RequiredOnly();
   lines[5] = "  64 pixels";
+  lines[26] = lines[27] = "64";  // the map that a tile of 64 pixels needs
   lines[34] = " 2.50000000000000E-0001 weight";
   ProjectData d = ParseProjectFile("p.ini", lines, AnalysisSettings{}, '.');
   EXPECT_EQ(d.FPAsize, 64);

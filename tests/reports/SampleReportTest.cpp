@@ -32,11 +32,12 @@ class SampleReportFiles : public ::testing::Test {
     ws.RefSpec[2].Heading = "PP";
     ws.RefSpecChecked = {true, false, true};
     ws.ProbFiles = {dir / "p0.prp", "", dir / "p2.prp"};
-    // meanProb of pixel (i, j) = band + i / 10 + j / 100, entry (i, j) at i * 2 + j.
+    // meanProb of pixel (i, j) = band / 4 + i / 10 + j / 100, entry (i, j) at i * 2 + j.
     for (int band : {0, 2}) {
       std::vector<ProbabilityType> entries(4);
       for (int i = 0; i < 2; ++i)
-        for (int j = 0; j < 2; ++j) entries[i * 2 + j].meanProb = band + i / 10.0f + j / 100.0f;
+        for (int j = 0; j < 2; ++j)
+          entries[i * 2 + j].meanProb = band / 4.0f + i / 10.0f + j / 100.0f;
       const std::vector<std::uint8_t> bytes = EncodeProbTile(entries);
       test::WriteBytes(ws.ProbFiles[band], std::string(bytes.begin(), bytes.end()));
     }
@@ -75,7 +76,7 @@ TEST_F(SampleReportFiles, EnviBandsFigureBytesAndThePageLast) {
   ASSERT_EQ(dat.size(), 2u * 2 * 2 * 4);
   std::vector<float> v(8);
   std::memcpy(v.data(), dat.data(), dat.size());
-  const std::vector<float> want = {0.01f, 0.11f, 0.0f, 0.1f, 2.01f, 2.11f, 2.0f, 2.1f};
+  const std::vector<float> want = {0.01f, 0.11f, 0.0f, 0.1f, 0.51f, 0.61f, 0.5f, 0.6f};
   for (std::size_t k = 0; k < v.size(); ++k) EXPECT_FLOAT_EQ(v[k], want[k]) << k;
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(rep), {}), 8);
 }
@@ -100,7 +101,7 @@ TEST_F(SampleReportFiles, CellsWithoutAMeasurementAndTheAreaOfTheMeasuredOnes) {
   ASSERT_EQ(dat.size(), 2u * 2 * 2 * 4);
   std::vector<float> v(8);
   std::memcpy(v.data(), dat.data(), dat.size());
-  const std::vector<float> want = {-1, -1, 0.0f, -1, -1, -1, 2.0f, -1};
+  const std::vector<float> want = {-1, -1, 0.0f, -1, -1, -1, 0.5f, -1};
   for (std::size_t k = 0; k < v.size(); ++k) EXPECT_FLOAT_EQ(v[k], want[k]) << k;
 
   ws.Measured = {};

@@ -204,5 +204,28 @@ TEST(SampleSummary, RowsRunByPolymerThenClassThenShape) {
             R"("concentration_per_l":null,"blank_subtracted":false})");
 }
 
+// A name from a file that a spreadsheet would run as a formula is written as text; a
+// negative number stays a number.
+TEST(SampleSummary, TextCellsThatWouldStartAFormulaTakeAnApostrophe) {
+  for (const char first : {'=', '+', '-', '@', '\t', '\r'}) {
+    const std::string name = std::string(1, first) + "HYPERLINK(x)";
+    const std::string quoted = first == '\r' ? "\"'" + name + "\"" : "'" + name;
+    SummaryRow row;
+    row.Sample = name;
+    row.Polymer = name;
+    row.MassNg = -2.5;
+    EXPECT_EQ(TidyCsvRows({row}), quoted + "," + quoted + ",,,0,-2.5,,0,,,false\r\n") << int(first);
+    ReportParticle p;
+    p.Id = "MP_1";
+    p.Polymer = name;
+    p.CentreXUm = -1;
+    const std::string csv = ExtendedParticlesCsv(name, {p});
+    EXPECT_EQ(csv.substr(csv.find("\r\n") + 2, 2 * quoted.size() + 12),
+              quoted + ",MP_1," + quoted + ",true,")
+        << int(first);
+    EXPECT_NE(csv.find(",-1,"), std::string::npos) << csv;
+  }
+}
+
 }  // namespace
 }  // namespace pelora

@@ -108,10 +108,10 @@ TEST(SpectrumExport, TileFileListsPixelsFromTheLastAndKeepsTheMosaic) {
   }
 }
 
-TEST(SpectrumExport, TileExportNeedsMachineDataAndWritesEmptyBelow128) {
+TEST(SpectrumExport, TileExportNeedsMachineDataAndTakesEveryFpaSize) {
   TempDir dir;
   std::string spe = dir / "t_xy_0000_0000.spe";
-  test::WriteTile(spe, 16, 3, [](int, int, int) { return 1.0f; });
+  test::WriteTile(spe, 16, 3, [](int b, int i, int j) { return b + i + 100.f * j; });
   Workspace ws;
   TestHost host;
   EXPECT_THROW(ExportTileToCsv(ws, host, spe), IoError);
@@ -121,7 +121,31 @@ TEST(SpectrumExport, TileExportNeedsMachineDataAndWritesEmptyBelow128) {
   host.OpenAnswers.push_back({spe});
   Exporttiletocsv1Click(ws, host);
   EXPECT_FALSE(host.Dialogs.back().MultiSelect);
-  EXPECT_EQ(test::ReadBytes(ChangeExtension(spe, "csv")), "");
+  auto lines = SplitLines(test::ReadBytes(ChangeExtension(spe, "csv")));
+  ASSERT_EQ(lines.size(), 1u + 16 * 16);
+  EXPECT_EQ(lines[0], "Wavenumber:,1000,1002,1004");
+  EXPECT_EQ(lines[1], "[15x15],1515,1516,1517");
+  EXPECT_EQ(lines.back(), "[0x0],0,1,2");
+
+  // An image of 16 x 13 pixels cut into tiles of 16: the first tile's padding is left
+  // out, and a tile wholly outside the image has nothing to export.
+  test::WriteBytes(dir / "MachineTypeData.ini", test::ReadBytes(dir / "MachineTypeData.ini") +
+                                                    "MeasuredImagePixels=16 x 13\r\n");
+  ExportTileToCsv(ws, host, spe);
+  lines = SplitLines(test::ReadBytes(ChangeExtension(spe, "csv")));
+  ASSERT_EQ(lines.size(), 1u + 16 * 13);
+  EXPECT_EQ(lines[1], "[15x12],1215,1216,1217");
+  const std::string outside = dir / "t_xy_0001_0000.spe";
+  test::WriteTile(outside, 16, 3, [](int, int, int) { return 1.f; });
+  try {
+    ExportTileToCsv(ws, host, outside);
+    ADD_FAILURE() << "exported";
+  } catch (const RangeError& e) {
+    EXPECT_NE(std::string(e.what()).find("t_xy_0001_0000.spe' cannot be exported"),
+              std::string::npos)
+        << e.what();
+  }
+  EXPECT_FALSE(FileExists(ChangeExtension(outside, "csv")));
 }
 
 }  // namespace
