@@ -20,7 +20,7 @@
 #include "analysis/PlainCorrelation.h"  // the oracle of the tests
 #include "core/BinaryIO.h"
 #include "core/Paths.h"
-#include "core/TestHost.h"
+#include "support/TestHost.h"
 #include "tiles/TileFiles.h"
 
 namespace {

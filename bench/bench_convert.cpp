@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "core/TestHost.h"
 #include "core/Workspace.h"
 #include "import/ConvertMosaics.h"
+#include "support/TestHost.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <random>
 
 #include "core/Host.h"
-#include "core/TestHost.h"
 #include "core/Workspace.h"
+#include "support/TestHost.h"
 #include "tiles/MachineData.h"
 #include "tiles/Mosaic.h"
 #include "tiles/TileFiles.h"

@@ -12,13 +12,13 @@
 
 #include "analysis/ProbabilityFile.h"
 #include "core/BinaryIO.h"
-#include "core/TestHost.h"
 #include "core/WaitPolicy.h"
 #include "particles/CalculateParticles.h"
 #include "particles/IdentifyVEX.h"
 #include "particles/MaxFitMap.h"
 #include "particles/MeasureMP.h"
 #include "support/TempDir.h"
+#include "support/TestHost.h"
 
 namespace pelora {
 namespace {

@@ -7,9 +7,9 @@
 #include "FuzzFiles.h"
 #include "core/DefaultsFile.h"
 #include "core/Errors.h"
-#include "core/TestHost.h"
 #include "core/Workspace.h"
 #include "import/PerkinElmerReader.h"
+#include "support/TestHost.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace pelora;

@@ -10,11 +10,11 @@
 #include "FuzzFiles.h"
 #include "analysis/JcampText.h"
 #include "core/Errors.h"
-#include "core/TestHost.h"
 #include "core/TextFile.h"
 #include "core/Workspace.h"
 #include "import/BrukerReader.h"
 #include "import/NicoletRegroup.h"
+#include "support/TestHost.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace pelora;

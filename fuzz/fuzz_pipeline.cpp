@@ -6,9 +6,9 @@
 
 #include "FuzzFiles.h"
 #include "core/Errors.h"
-#include "core/TestHost.h"
 #include "core/Workspace.h"
 #include "project/PipelineResults.h"
+#include "support/TestHost.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace pelora;

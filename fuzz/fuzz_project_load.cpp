@@ -11,10 +11,10 @@
 #include "FuzzFiles.h"
 #include "core/DefaultsFile.h"
 #include "core/Errors.h"
-#include "core/TestHost.h"
 #include "core/Workspace.h"
 #include "project/ProjectFileReader.h"
 #include "project/ProjectLoad.h"
+#include "support/TestHost.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace pelora;

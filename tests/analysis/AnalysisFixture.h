@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "analysis/CorrelationAnalysis.h"
-#include "core/TestHost.h"
 #include "core/Workspace.h"
 #include "support/TempDir.h"
+#include "support/TestHost.h"
 
 namespace pelora::test {
 

@@ -4,9 +4,9 @@
 
 #include "core/Errors.h"
 #include "core/NumberFormat.h"
-#include "core/TestHost.h"
 #include "core/TextFile.h"
 #include "support/TempDir.h"
+#include "support/TestHost.h"
 
 namespace pelora {
 namespace {

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "analysis/MatchSpectra.h"
-#include "core/TestHost.h"
 #include "library/RefSpecDerivatives.h"
 #include "library/RefSpecLoader.h"
 #include "library/WaveRanges.h"
 #include "support/TempDir.h"
+#include "support/TestHost.h"
 
 namespace pelora {
 namespace {

@@ -9,10 +9,10 @@
 #include "analysis/CorrelationAnalysis.h"
 #include "analysis/ProbabilityFile.h"
 #include "core/BinaryIO.h"
-#include "core/TestHost.h"
 #include "library/RefSpecLoader.h"
 #include "project/ProjectFile.h"
 #include "support/TempDir.h"
+#include "support/TestHost.h"
 #include "tiles/Mosaic.h"
 
 namespace pelora {

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "core/Records.h"
-#include "core/TestHost.h"
 #include "library/RefSpecLoader.h"
 #include "support/TempDir.h"
+#include "support/TestHost.h"
 
 namespace pelora {
 namespace {

@@ -12,11 +12,11 @@
 
 #include "analysis/CorrelationAnalysis.h"
 #include "core/Paths.h"
-#include "core/TestHost.h"
 #include "library/RefSpecLoader.h"
 #include "project/ProjectFile.h"
 #include "project/SampleFixture.h"
 #include "support/TempDir.h"
+#include "support/TestHost.h"
 #include "tiles/Mosaic.h"
 
 namespace pelora {

@@ -5,8 +5,8 @@
 #include <chrono>
 #include <thread>
 
-#include "core/TestHost.h"
 #include "core/Workspace.h"
+#include "support/TestHost.h"
 
 namespace pelora {
 namespace {

@@ -9,9 +9,9 @@
 #include "analysis/SingleSpectrumReaders.h"
 #include "core/BinaryIO.h"
 #include "core/Paths.h"
-#include "core/TestHost.h"
 #include "core/TextFile.h"
 #include "support/TempDir.h"
+#include "support/TestHost.h"
 
 namespace pelora {
 namespace {
@@ -135,7 +135,8 @@ TEST(BrukerReader, TwoTilesSideBySideOnTheFirstAxis) {
 
   EXPECT_EQ(ReadBytes(c.dir / "MachineTypeData.ini"),
             "Machine=Bruker\r\nFPAsize=16\r\nFPAresolution=6.000\r\nSpectroscopyRawDataMode=A\r\n"
-            "SpectroscopyConvDataMode=A\r\nMeasuredTilePixels=16 x 16\r\nMosaicName=sample\r\nBands=4\r\n");
+            "SpectroscopyConvDataMode=A\r\nMeasuredTilePixels=16 x "
+            "16\r\nMosaicName=sample\r\nBands=4\r\n");
   // Four bands: the overview shows the last one, unclamped.
   EXPECT_FLOAT_EQ(c.ws.OverviewMap.At(16 + j, k), 7.f * p + 3);
   EXPECT_FLOAT_EQ(c.ws.OverviewMap.At(j, k), Ordinate(p, 3) * 0.5f);

@@ -10,9 +10,9 @@
 
 #include "core/Host.h"
 #include "core/Paths.h"
-#include "core/TestHost.h"
 #include "core/Workspace.h"
 #include "support/TempDir.h"
+#include "support/TestHost.h"
 
 namespace pelora::test {
 

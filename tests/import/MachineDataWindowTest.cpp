@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/Errors.h"
-#include "core/TestHost.h"
 #include "import/ImportFixture.h"
+#include "support/TestHost.h"
 
 namespace pelora {
 namespace {

@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "core/BinaryIO.h"
-#include "core/TestHost.h"
 #include "support/TempDir.h"
+#include "support/TestHost.h"
 #include "tiles/TileFiles.h"
 
 namespace pelora {

@@ -6,10 +6,10 @@
 
 #include "core/BinaryIO.h"
 #include "core/Paths.h"
-#include "core/TestHost.h"
 #include "core/TextFile.h"
 #include "import/BrukerReader.h"
 #include "support/TempDir.h"
+#include "support/TestHost.h"
 
 namespace pelora {
 namespace {
@@ -280,7 +280,8 @@ TEST(BrukerReaderRealData, RealSpectrumBlocksConvert) {
   EXPECT_NEAR(ws.CubeSPE.At(1867, 10, 12), 1.00083936, 1e-6);
   EXPECT_EQ(test::ReadBytes(dir / "MachineTypeData.ini"),
             "Machine=Bruker\r\nFPAsize=16\r\nFPAresolution=25.000\r\nSpectroscopyRawDataMode=T\r\n"
-            "SpectroscopyConvDataMode=T\r\nMeasuredTilePixels=16 x 16\r\nMosaicName=sbo\r\nBands=1868\r\n");
+            "SpectroscopyConvDataMode=T\r\nMeasuredTilePixels=16 x "
+            "16\r\nMosaicName=sbo\r\nBands=1868\r\n");
   EXPECT_EQ(FileSize(dir / "sbo_0_0_xy_0000_0000.spe"), 1868u * 1024);
 }
 

@@ -7,10 +7,10 @@
 #include <filesystem>
 
 #include "core/Errors.h"
-#include "core/TestHost.h"
 #include "library/RefSpecFile.h"
 #include "library/RefSpecLoader.h"
 #include "support/TempDir.h"
+#include "support/TestHost.h"
 
 namespace pelora {
 namespace {

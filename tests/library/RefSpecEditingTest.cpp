@@ -5,7 +5,7 @@
 #include <tuple>
 
 #include "core/Errors.h"
-#include "core/TestHost.h"
+#include "support/TestHost.h"
 #include "tiles/Derivatives.h"
 
 namespace pelora {

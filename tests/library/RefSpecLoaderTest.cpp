@@ -8,8 +8,8 @@
 #include <cmath>
 
 #include "core/Errors.h"
-#include "core/TestHost.h"
 #include "support/TempDir.h"
+#include "support/TestHost.h"
 
 namespace pelora {
 namespace {

@@ -8,10 +8,10 @@
 
 #include "core/BinaryIO.h"
 #include "core/Errors.h"
-#include "core/TestHost.h"
 #include "library/RefSpecEditing.h"
 #include "library/RefSpecLoader.h"
 #include "support/TempDir.h"
+#include "support/TestHost.h"
 
 namespace pelora {
 namespace {

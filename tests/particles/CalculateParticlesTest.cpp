@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "ParticleFixture.h"
-#include "core/TestHost.h"
 #include "particles/MaxFitMap.h"
+#include "support/TestHost.h"
 
 namespace pelora {
 namespace {

@@ -6,12 +6,12 @@
 
 #include "core/BinaryIO.h"
 #include "core/Errors.h"
-#include "core/TestHost.h"
 #include "particles/FieldLimit.h"
 #include "particles/ManualEdit.h"
 #include "particles/MaxFitMap.h"
 #include "particles/ParticleFile.h"
 #include "support/TempDir.h"
+#include "support/TestHost.h"
 
 namespace pelora {
 namespace {

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "ParticleFixture.h"
-#include "core/TestHost.h"
+#include "support/TestHost.h"
 
 namespace pelora {
 namespace {

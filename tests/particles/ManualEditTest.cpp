@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/TestHost.h"
 #include "particles/MaxFitMap.h"
+#include "support/TestHost.h"
 
 namespace pelora {
 namespace {

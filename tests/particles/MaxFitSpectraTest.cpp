@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "core/NumberFormat.h"
-#include "core/TestHost.h"
 #include "core/TextFile.h"
 #include "particles/MaxFitMap.h"
 #include "project/SampleFixture.h"
+#include "support/TestHost.h"
 #include "tiles/Mosaic.h"
 
 namespace pelora {

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "ParticleFixture.h"
-#include "core/TestHost.h"
 #include "particles/CalculateParticles.h"
 #include "particles/MaxFitMap.h"
+#include "support/TestHost.h"
 
 namespace pelora {
 namespace {

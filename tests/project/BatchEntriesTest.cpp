@@ -3,12 +3,12 @@
 
 #include "core/DateTimeFormat.h"
 #include "core/Errors.h"
-#include "core/TestHost.h"
 #include "core/TextFile.h"
 #include "project/BatchEntries.h"
 #include "project/BatchLogbook.h"
 #include "project/BatchManifest.h"
 #include "support/TempDir.h"
+#include "support/TestHost.h"
 
 namespace pelora {
 namespace {

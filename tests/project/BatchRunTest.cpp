@@ -7,13 +7,13 @@
 
 #include "core/BinaryIO.h"
 #include "core/Paths.h"
-#include "core/TestHost.h"
 #include "core/TextFile.h"
 #include "library/RefSpecLoader.h"
 #include "particles/ParticleReport.h"
 #include "project/BatchEntries.h"
 #include "project/ProjectFile.h"
 #include "project/SampleFixture.h"
+#include "support/TestHost.h"
 
 namespace pelora {
 namespace {

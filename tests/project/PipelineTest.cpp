@@ -5,11 +5,11 @@
 #include "analysis/ProbabilityFile.h"
 #include "core/BinaryIO.h"
 #include "core/Errors.h"
-#include "core/TestHost.h"
 #include "core/TextFile.h"
 #include "project/PipelineExport.h"
 #include "project/PipelineResults.h"
 #include "support/TempDir.h"
+#include "support/TestHost.h"
 
 namespace pelora {
 namespace {

@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "core/LongOperation.h"
-#include "core/TestHost.h"
+#include "support/TestHost.h"
 
 namespace pelora {
 namespace {

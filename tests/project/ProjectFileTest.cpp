@@ -6,12 +6,12 @@
 #include "analysis/ProbabilityFile.h"
 #include "core/BinaryIO.h"
 #include "core/Errors.h"
-#include "core/TestHost.h"
 #include "core/TextFile.h"
 #include "project/ProjectApply.h"
 #include "project/ProjectFile.h"
 #include "project/ProjectFileReader.h"
 #include "support/TempDir.h"
+#include "support/TestHost.h"
 
 namespace pelora {
 namespace {

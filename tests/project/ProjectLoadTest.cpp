@@ -10,12 +10,12 @@
 #include "core/BinaryIO.h"
 #include "core/Errors.h"
 #include "core/Paths.h"
-#include "core/TestHost.h"
 #include "core/TextFile.h"
 #include "library/RefSpecLoader.h"
 #include "project/BatchRun.h"
 #include "project/ProjectFile.h"
 #include "project/SampleFixture.h"
+#include "support/TestHost.h"
 #include "tiles/Mosaic.h"
 
 namespace pelora {

@@ -3,11 +3,11 @@
 
 #include "core/BinaryIO.h"
 #include "core/Errors.h"
-#include "core/TestHost.h"
 #include "project/ProjectApply.h"
 #include "project/ProjectFileReader.h"
 #include "project/ProjectRelocation.h"
 #include "support/TempDir.h"
+#include "support/TestHost.h"
 
 namespace pelora {
 namespace {

@@ -12,7 +12,7 @@
 #include "core/BinaryIO.h"
 #include "core/Errors.h"
 #include "core/Paths.h"
-#include "core/TestHost.h"
+#include "support/TestHost.h"
 #include "tiles/TileFixture.h"
 
 namespace pelora {

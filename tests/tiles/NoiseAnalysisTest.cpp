@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "core/BinaryIO.h"
-#include "core/TestHost.h"
+#include "support/TestHost.h"
 #include "tiles/Derivatives.h"
 #include "tiles/Mosaic.h"
 #include "tiles/TileFiles.h"

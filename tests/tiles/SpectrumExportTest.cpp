@@ -5,8 +5,8 @@
 #include "core/BinaryIO.h"
 #include "core/Errors.h"
 #include "core/Paths.h"
-#include "core/TestHost.h"
 #include "core/TextFile.h"
+#include "support/TestHost.h"
 #include "tiles/Mosaic.h"
 #include "tiles/TileFixture.h"
 

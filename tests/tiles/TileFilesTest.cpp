@@ -8,7 +8,7 @@
 
 #include "core/Errors.h"
 #include "core/Paths.h"
-#include "core/TestHost.h"
+#include "support/TestHost.h"
 #include "tiles/TileFixture.h"
 
 namespace pelora {

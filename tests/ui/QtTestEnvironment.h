@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "core/TestHost.h"
 #include "core/Workspace.h"
 #include "support/TempDir.h"
+#include "support/TestHost.h"
 #include "ui/Desktop.h"
 
 namespace pelora::test {

@@ -1,4 +1,4 @@
-#include "core/TestHost.h"
+#include "support/TestHost.h"
 
 namespace pelora {
 
