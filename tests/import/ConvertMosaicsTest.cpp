@@ -7,6 +7,7 @@
 #include "core/BinaryIO.h"
 #include "core/Errors.h"
 #include "import/ImportFixture.h"
+#include "support/Version.h"
 
 namespace pelora {
 namespace {
@@ -68,7 +69,7 @@ TEST(ConvertMosaics, DefaultsFromAnExistingMachineDataFile) {
   EXPECT_FALSE(AnyFileWithExtension(dir, ".spe"));
   EXPECT_EQ(
       MosaicLoadedCaption(dir / "s_0000_0000.dmd"),
-      "Pelora v. 1.1.\xCE\xB2 - Mosaic loaded: " + dir.Path().substr(0, dir.Path().size() - 1));
+      test::kCaptionStart + " - Mosaic loaded: " + dir.Path().substr(0, dir.Path().size() - 1));
 }
 
 TEST(ConvertMosaics, DefaultsWithoutMachineDataFileAndTheFinalState) {
@@ -162,7 +163,7 @@ TEST(ConvertMosaics, AFolderOfOtherTilesOffersANewDirectory) {
     EXPECT_EQ(FileExists(dir / "Converted/s_0000_0000_xy_0000_0000.spe"), chosen);
     EXPECT_EQ(FileExists(dir / "Converted/MachineTypeData.ini"), chosen);
     if (chosen) {
-      EXPECT_EQ(outcome.Caption, "Pelora v. 1.1.\xCE\xB2 - Mosaic loaded: " + dir / "Converted");
+      EXPECT_EQ(outcome.Caption, test::kCaptionStart + " - Mosaic loaded: " + dir / "Converted");
     }
     EXPECT_TRUE(ws.ConvertOutputFolder.empty());
   }

@@ -12,6 +12,7 @@
 #include "project/ProjectFileReader.h"
 #include "support/TempDir.h"
 #include "support/TestHost.h"
+#include "support/Version.h"
 
 namespace pelora {
 namespace {
@@ -474,7 +475,7 @@ TEST(ProjectSave, NormalSaveMovesEveryFileToItsProjectName) {
   // Saving again under the same name keeps every file.
   CreateProjectBitBtnClick(ws, host);
   for (std::uint32_t i = 0; i < 3; ++i) EXPECT_TRUE(FileExists(ws.ProbFiles[i]));
-  EXPECT_EQ(ProjectCaption(ws.ProjectFileName), "Pelora v. 1.1.\xCE\xB2 - Active project: sampleA");
+  EXPECT_EQ(ProjectCaption(ws.ProjectFileName), test::kCaptionStart + " - Active project: sampleA");
 }
 
 TEST(ProjectSave, SaveAsNewCopiesOnlyCheckedReferences) {

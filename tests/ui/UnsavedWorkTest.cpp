@@ -13,6 +13,7 @@
 #include "QtTestEnvironment.h"
 #include "core/BinaryIO.h"
 #include "particles/ParticleFile.h"
+#include "support/Version.h"
 #include "ui/BatchWindow.h"
 #include "ui/EditHistory.h"
 #include "ui/MPmapWindow.h"
@@ -221,7 +222,7 @@ TEST(UnsavedWork, AnAnalysisWithoutProjectIsSavedAsAProject) {
   EXPECT_TRUE(std::filesystem::exists(project));
   EXPECT_EQ(f.ws.ProjectFileName, project);
   EXPECT_FALSE(w.Unsaved->Any());
-  EXPECT_EQ(w.windowTitle().toStdString(), "Pelora v. 1.1.\u03b2 - Active project: named");
+  EXPECT_EQ(w.windowTitle().toStdString(), test::kCaptionStart + " - Active project: named");
 }
 
 // A batch runs apart from the open sample: its project file, its probability files,
