@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <omp.h>
 
 #include <cstring>
 #include <random>
@@ -8,6 +7,7 @@
 #include "PlainCorrelation.h"
 #include "analysis/CorrelationEngine.h"
 #include "analysis/MatchSpectra.h"
+#include "support/ScopedState.h"
 #include "tiles/Derivatives.h"
 
 namespace pelora {
@@ -136,14 +136,15 @@ TEST(FastPath, SameBytesWhateverTheThreadCount) {
   Workspace& ws = f.fx.ws;
   const AnalysisPlan plan = PlanAnalysis(ws);
   ASSERT_TRUE(f.fx.Loader()(ws, f.fx.host, 1));
-  const int before = omp_get_max_threads();
   std::vector<TileScores> runs;
-  for (int threads : {1, 3, 8}) {
-    omp_set_num_threads(threads);
-    runs.emplace_back();
-    CorrelateTile(ws, ws.FPAtiles[1], plan, runs.back());
+  {
+    test::ScopedThreadCount count;
+    for (int threads : {1, 3, 8}) {
+      count.Set(threads);
+      runs.emplace_back();
+      CorrelateTile(ws, ws.FPAtiles[1], plan, runs.back());
+    }
   }
-  omp_set_num_threads(before);
   for (std::size_t r = 1; r < runs.size(); ++r) {
     ASSERT_EQ(runs[r].size(), runs[0].size());
     EXPECT_EQ(std::memcmp(runs[r].data(), runs[0].data(), runs[0].size() * sizeof(ProbabilityType)),
@@ -155,7 +156,7 @@ TEST(FastPath, SameBytesWhateverTheThreadCount) {
 // time inside the correlation: the scores are those of the derivative cubes, byte for
 // byte, with and without the second derivative and whatever the thread count.
 TEST(FastPath, DerivativesOfEachBlockGiveTheCubesScores) {
-  const int before = omp_get_max_threads();
+  test::ScopedThreadCount count;
   for (bool second : {true, false}) {
     FastPathFixture f(32, second);
     Workspace& ws = f.fx.ws;
@@ -166,7 +167,7 @@ TEST(FastPath, DerivativesOfEachBlockGiveTheCubesScores) {
     TileScores cubes;
     CorrelateTile(ws, ws.FPAtiles[0], plan, cubes);
     for (int threads : {1, 5}) {
-      omp_set_num_threads(threads);
+      count.Set(threads);
       ws.CubeSP1.Clear();  // not to be read
       ws.CubeSP2.Clear();
       ws.DerivativesPending = true;
@@ -177,7 +178,6 @@ TEST(FastPath, DerivativesOfEachBlockGiveTheCubesScores) {
           << "second " << second << ", " << threads << " threads";
     }
   }
-  omp_set_num_threads(before);
 }
 
 }  // namespace

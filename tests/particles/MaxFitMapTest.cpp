@@ -1,7 +1,6 @@
 #include "particles/MaxFitMap.h"
 
 #include <gtest/gtest.h>
-#include <omp.h>
 
 #include <cmath>
 #include <cstring>
@@ -9,6 +8,7 @@
 
 #include "ParticleFixture.h"
 #include "particles/FieldMask.h"
+#include "support/ScopedState.h"
 
 namespace pelora {
 namespace {
@@ -196,15 +196,8 @@ bool SameBytes(const std::vector<ProbabilityType>& a, const ProbabilityType* b, 
 // Runs `body` with OpenMP (and so the probability file readers) given `threads` threads.
 template <typename Body>
 void WithThreads(int threads, Body body) {
-  const int before = omp_get_max_threads();
-  omp_set_num_threads(threads);
-  try {
-    body();
-  } catch (...) {
-    omp_set_num_threads(before);
-    throw;
-  }
-  omp_set_num_threads(before);
+  test::ScopedThreadCount count(threads);
+  body();
 }
 
 // The pixels are shared out in chunks among the threads: chunks of one run of marks (64

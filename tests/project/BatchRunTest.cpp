@@ -13,6 +13,7 @@
 #include "project/BatchEntries.h"
 #include "project/ProjectFile.h"
 #include "project/SampleFixture.h"
+#include "support/ScopedState.h"
 #include "support/TestHost.h"
 
 namespace pelora {
@@ -199,11 +200,11 @@ TEST(BatchRun, StartChecks) {
 
 TEST(BatchRun, CancelledLogbookDialogGivesTheDatedName) {
   Batch b(1);
-  const auto cwd = std::filesystem::current_path();
-  std::filesystem::current_path(b.dir.Path());
   b.host.SaveAnswers.push_back(std::nullopt);
-  BatchRunResult r = RunBatchBitBtnClick(b.ws, b.host, b.request);
-  std::filesystem::current_path(cwd);
+  const BatchRunResult r = [&] {
+    test::ScopedWorkingFolder inDir(b.dir.Path());
+    return RunBatchBitBtnClick(b.ws, b.host, b.request);
+  }();
   EXPECT_THAT(r.Logbook, StartsWith("Logbook "));
   EXPECT_EQ(r.Logbook.find_first_of("/\\:*?\"<>|"), std::string::npos);
   EXPECT_TRUE(FileExists(b.dir.Path() + r.Logbook));

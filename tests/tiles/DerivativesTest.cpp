@@ -1,7 +1,6 @@
 #include "tiles/Derivatives.h"
 
 #include <gtest/gtest.h>
-#include <omp.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +11,7 @@
 #include "core/BinaryIO.h"
 #include "core/Errors.h"
 #include "core/Paths.h"
+#include "support/ScopedState.h"
 #include "support/TestHost.h"
 #include "tiles/TileFixture.h"
 
@@ -234,7 +234,7 @@ TEST(Derivatives, FastPathAgreesWithThePlainLoop) {
 }
 
 TEST(Derivatives, FastPathGivesTheSameBytesForAnyThreadCountAndKernel) {
-  const int savedThreads = omp_get_max_threads();
+  test::ScopedThreadCount count;
   // Edge 45: blocks of pixels cut differently for each number of threads, the last one
   // short. Bands from the window's own width up, and many; a few values that stop
   // the sums from sliding.
@@ -246,7 +246,7 @@ TEST(Derivatives, FastPathGivesTheSameBytesForAnyThreadCountAndKernel) {
       s.cube.At(bands - 1, 30, 40) = 1e30f;
       SpectralCube plain1, expected1, expected2;
       PlainDerivative(s.x, s.cube, width, plain1);
-      omp_set_num_threads(1);
+      count.Set(1);
       DerivativeOfCube(s.x, width, s.cube, expected1, DerivativeKernel::Baseline);
       DerivativeOfCube(s.x, width, expected1, expected2, DerivativeKernel::Baseline);
       EXPECT_LE(WorstDeviation(expected1, plain1), kDeviation);
@@ -256,7 +256,7 @@ TEST(Derivatives, FastPathGivesTheSameBytesForAnyThreadCountAndKernel) {
           if (!DerivativeKernelSupported(kernel)) continue;
           SCOPED_TRACE(std::to_string(threads) + " threads, kernel " +
                        std::to_string(static_cast<int>(kernel)));
-          omp_set_num_threads(threads);
+          count.Set(threads);
           SpectralCube sp1, sp2;
           DerivativeOfCube(s.x, width, s.cube, sp1, kernel);
           DerivativeOfCube(s.x, width, sp1, sp2, kernel);
@@ -265,7 +265,6 @@ TEST(Derivatives, FastPathGivesTheSameBytesForAnyThreadCountAndKernel) {
           ASSERT_EQ(std::memcmp(sp2.Data(), expected2.Data(), sp2.Size() * sizeof(float)), 0);
         }
     }
-  omp_set_num_threads(savedThreads);
 }
 
 // A slid sum would carry a not-a-number, an infinity or the lost digits of a spike

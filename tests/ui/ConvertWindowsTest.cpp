@@ -19,6 +19,7 @@
 #include "import/EnviReader.h"
 #include "import/ImportFixture.h"
 #include "import/ModeConversion.h"
+#include "support/Version.h"
 #include "ui/ConvertFPAdataWindow.h"
 #include "ui/CreateNewDirWindow.h"
 #include "ui/HeatMapWindow.h"
@@ -29,7 +30,7 @@
 namespace pelora::test {
 namespace {
 
-const std::string kMosaicCaption = "Pelora v. 1.1.\xCE\xB2 - Mosaic loaded: ";
+const std::string kMosaicCaption = test::kCaptionStart + " - Mosaic loaded: ";
 
 std::string NoSlash(std::string folder) {
   if (!folder.empty() && folder.back() == '/') folder.pop_back();
@@ -535,8 +536,7 @@ TEST(ConvertWindows, NewDirectoryWindowKeepsItsNameBetweenShowings) {
 TEST(ConvertWindows, TheDesktopHostShowsTheConversionWindows) {
   Application();
   TempDir dir;
-  const auto previous = std::filesystem::current_path();
-  std::filesystem::current_path(dir.Path());
+  ScopedWorkingFolder inDir(dir.Path());
   // The real desktop keeps its window places in the user's settings: here in the test's folder.
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
                      QString::fromStdString(dir.Path()));
@@ -556,7 +556,6 @@ TEST(ConvertWindows, TheDesktopHostShowsTheConversionWindows) {
     WhenModal([&] { d.CreateNewDir->OKBitBtn->click(); });
     EXPECT_EQ(d.host.ChooseNewDirectory(dir.Path()), NoSlash(dir.Path()) + "/Converted");
   }
-  std::filesystem::current_path(previous);
 }
 
 }  // namespace

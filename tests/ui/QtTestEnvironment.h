@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/Workspace.h"
+#include "support/ScopedState.h"
 #include "support/TempDir.h"
 #include "support/TestHost.h"
 #include "ui/Desktop.h"
@@ -26,22 +27,22 @@ inline QApplication& Application() {
 // A desktop started in its own folder with a scripted host.
 class DesktopFixture {
  public:
-  DesktopFixture() : previous_(std::filesystem::current_path()) {
-    Application();
-    std::filesystem::current_path(dir.Path());
-    desktop = std::make_unique<ui::Desktop>(ws, &host);
-  }
-  ~DesktopFixture() {
-    desktop.reset();
-    std::filesystem::current_path(previous_);
-  }
+  DesktopFixture() : inDir_(Started(dir)) { desktop = std::make_unique<ui::Desktop>(ws, &host); }
+  // The desktop goes before the working folder is given back.
+  ~DesktopFixture() { desktop.reset(); }
   TempDir dir;
+
+ private:
+  static std::string Started(const TempDir& folder) {
+    Application();
+    return folder.Path();
+  }
+  ScopedWorkingFolder inDir_;
+
+ public:
   Workspace ws;
   TestHost host;
   std::unique_ptr<ui::Desktop> desktop;
-
- private:
-  std::filesystem::path previous_;
 };
 
 }  // namespace pelora::test

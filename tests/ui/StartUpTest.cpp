@@ -6,6 +6,7 @@
 #include "QtTestEnvironment.h"
 #include "core/BinaryIO.h"
 #include "core/DefaultsFile.h"
+#include "support/Version.h"
 #include "ui/MainWindow.h"
 #include "ui/RadioGroup.h"
 #include "ui/SpectrumChart.h"
@@ -22,7 +23,7 @@ TEST(StartUp, EmptyFolderGetsTheDefaultsFileAndSecondDerivatives) {
   ui::MainWindow& w = *f.desktop->Main;
   EXPECT_EQ(w.SpectraOrderRadioGroup->ItemIndex(), 1);
   EXPECT_EQ(w.SpecBChart->Title().toStdString(), "2nd derivative of the spectrum");
-  EXPECT_EQ(w.windowTitle(), QString::fromUtf8("Pelora v. 1.1.\u03b2"));
+  EXPECT_EQ(w.windowTitle(), QString::fromStdString(test::kCaptionStart));
   EXPECT_EQ(w.StringGridRanges->Cell(0, 1), "1st range");
   EXPECT_EQ(w.StringGridRanges->Cell(2, 0), "Low bound");
   EXPECT_EQ(w.StringGridCorrelations->Cell(4, 0), QString::fromUtf8("Pearson r\u00b2"));
@@ -33,8 +34,7 @@ TEST(StartUp, EmptyFolderGetsTheDefaultsFileAndSecondDerivatives) {
 TEST(StartUp, ShortDefaultsFileIsReplacedAndAGoodOneIsRead) {
   Application();
   TempDir dir;
-  const auto previous = std::filesystem::current_path();
-  std::filesystem::current_path(dir.Path());
+  ScopedWorkingFolder inDir(dir.Path());
   WriteBytes(dir / "UserDefault.usd", std::string(50, '\x07'));
   {
     Workspace ws;
@@ -55,7 +55,6 @@ TEST(StartUp, ShortDefaultsFileIsReplacedAndAGoodOneIsRead) {
     EXPECT_EQ(ws.Settings.WidthOfArrayToCreateDerivatives, 13);
     EXPECT_EQ(d.Main->SpectraOrderRadioGroup->ItemIndex(), 0);
   }
-  std::filesystem::current_path(previous);
 }
 
 TEST(StartUp, LimitGraphicsBeforeAnyLoadShowsTheMessage) {
