@@ -1,6 +1,5 @@
 // pelora-cli analyze, probmap and reweight, run as a script runs them.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +10,7 @@
 #include "core/BinaryIO.h"
 #include "library/RefSpecLoader.h"
 #include "project/ProjectFile.h"
+#include "support/CliProcess.h"
 #include "support/TempDir.h"
 #include "support/TestHost.h"
 #include "tiles/Mosaic.h"
@@ -18,10 +18,7 @@
 namespace pelora {
 namespace {
 
-struct AnalysisRun {
-  int status;
-  std::string out, err;
-};
+using test::CliRun;
 
 // A generated sample of 2 x 1 tiles of 16 pixels with its library (11 references).
 class AnalysisCommands : public ::testing::Test {
@@ -31,12 +28,8 @@ class AnalysisCommands : public ::testing::Test {
   void SetUp() override {
     ASSERT_EQ(Cli("demo-data --tiles 2x1 --fpa 16 --bands 120 s").status, 0);
   }
-  AnalysisRun Cli(const std::string& args) {
-    std::string cmd = "cd '" + dir.Path() + "' && '" PELORA_CLI "' --quiet --settings u.usd " +
-                      args + " >out.txt 2>err.txt";
-    int rc = std::system(cmd.c_str());
-    return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, test::ReadBytes(dir / "out.txt"),
-            test::ReadBytes(dir / "err.txt")};
+  CliRun Cli(const std::string& args) {
+    return test::RunCliLine(dir.Path(), PELORA_CLI, "--quiet --settings u.usd " + args);
   }
   bool Exists(const std::string& name) { return std::filesystem::exists(dir.Path() + name); }
 
@@ -63,7 +56,7 @@ class AnalysisCommands : public ::testing::Test {
 };
 
 TEST_F(AnalysisCommands, AnalyzeWritesOneFilePerCheckedReferenceBesideTheFirstTile) {
-  AnalysisRun r =
+  CliRun r =
       Cli("analyze --library s/DemoReferenceSpectra.txt --check 1,4 --ranges 3100,2700,1800,1000 "
           "--weights 0,1,1,0,1,1 " +
           tiles);
@@ -81,7 +74,7 @@ TEST_F(AnalysisCommands, AnalyzeWritesOneFilePerCheckedReferenceBesideTheFirstTi
 TEST_F(AnalysisCommands, BadLibraryOrOptionsWriteNoProbabilityFile) {
   test::WriteBytes(dir / "bad.txt",
                    "SpectroscopyMode=A\t\r\nWavenumber\tX\r\n1000\t0.1\r\n1001\toops\r\n");
-  AnalysisRun r = Cli("analyze --library bad.txt " + tiles);
+  CliRun r = Cli("analyze --library bad.txt " + tiles);
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("pelora-cli: error: 'bad.txt': line 4"), std::string::npos) << r.err;
   EXPECT_EQ(Cli("analyze --library s/DemoReferenceSpectra.txt --check 11 " + tiles).status, 2);
@@ -95,7 +88,7 @@ TEST_F(AnalysisCommands, BadLibraryOrOptionsWriteNoProbabilityFile) {
 TEST_F(AnalysisCommands, ProbmapWritesTheScoresOfOneReference) {
   const std::string project = AnalysedProject();
   ASSERT_FALSE(project.empty());
-  AnalysisRun r = Cli("probmap --project s/p.ini --ref 4 --csv map.csv --png map.png");
+  CliRun r = Cli("probmap --project s/p.ini --ref 4 --csv map.csv --png map.png");
   ASSERT_EQ(r.status, 0) << r.err;
   const std::string csv = test::ReadBytes(dir / "map.csv");
   EXPECT_EQ(csv.rfind("x,y,meanProb\r\n0,0,", 0), 0u) << csv.substr(0, 40);
@@ -114,7 +107,7 @@ TEST_F(AnalysisCommands, ReweightRewritesOnlyTheScores) {
   const std::string file = dir / "s/pProb4.prp";
   ASSERT_TRUE(FileExists(file)) << "project probability file";
   const std::string before = test::ReadBytes(file);
-  AnalysisRun r = Cli("reweight --project s/p.ini --weights 1,0,0,1,0,0");
+  CliRun r = Cli("reweight --project s/p.ini --weights 1,0,0,1,0,0");
   ASSERT_EQ(r.status, 0) << r.err;
   const std::string after = test::ReadBytes(file);
   ASSERT_EQ(after.size(), before.size());

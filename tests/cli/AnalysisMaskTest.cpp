@@ -1,19 +1,16 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "support/CliProcess.h"
 #include "support/TempDir.h"
 
 namespace pelora {
 namespace {
 
-struct CliRun {
-  int status;
-  std::string err;
-};
+using test::CliRun;
 
 // The real ENVI cube: its default overview band (200, 2260 cm⁻¹) lies in the CO2 band,
 // where most pixels hold no absorbance above 0. The analysis says how many pixels the
@@ -24,10 +21,7 @@ TEST(AnalysisMask, CountedWarnedAndChosen) {
     std::filesystem::copy_file(std::string(PELORA_REAL_DATA) + "/envi/" + f, dir / f);
   const std::string library = std::string(PELORA_REAL_DATA) + "/library/mpx_atr_polymers.txt";
   auto cli = [&](const std::string& args) {
-    const std::string cmd = "cd '" + dir.Path() + "' && '" PELORA_CLI "' --settings u.usd " + args +
-                            " >out.txt 2>err.txt";
-    const int rc = std::system(cmd.c_str());
-    return CliRun{WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, test::ReadBytes(dir / "err.txt")};
+    return test::RunCliLine(dir.Path(), PELORA_CLI, "--settings u.usd " + args);
   };
   ASSERT_EQ(cli("convert envi 'CA small UF.hdr' 'CA small UF.dat' --fpa 16 --conv-mode A").status,
             0);
@@ -63,19 +57,17 @@ TEST(AnalysisMask, EmptyCellsOfSmallTilesAreNotCovered) {
        {"5_Mosaic_agg1024_0000_0000.dmd", "5_Mosaic_agg1024_0000_0001.dmd", "5_mosaic_agg1024.hdr"})
     std::filesystem::copy_file(std::string(PELORA_REAL_DATA) + "/agilent/" + f, dir / f);
   const std::string library = std::string(PELORA_REAL_DATA) + "/library/mpx_atr_polymers.txt";
-  const std::string cd = "cd '" + dir.Path() + "' && '" PELORA_CLI "' --settings u.usd ";
-  ASSERT_EQ(std::system((cd + "convert agilent 5_Mosaic_agg1024_0000_0000.dmd "
-                              "5_Mosaic_agg1024_0000_0001.dmd >out.txt 2>err.txt")
-                            .c_str()),
-            0)
-      << test::ReadBytes(dir / "err.txt");
-  const int rc =
-      std::system((cd + "analyze --library '" + library +
-                   "' --whole-range --weights 1,0,0,1,0,0 --json 5_Mosaic_agg1024_xy_0000_0000.spe "
-                   ">out.txt 2>err.txt")
-                      .c_str());
-  const std::string err = test::ReadBytes(dir / "err.txt"), out = test::ReadBytes(dir / "out.txt");
-  ASSERT_EQ(rc, 0) << err;
+  auto cli = [&](const std::string& args) {
+    return test::RunCliLine(dir.Path(), PELORA_CLI, "--settings u.usd " + args);
+  };
+  const CliRun converted =
+      cli("convert agilent 5_Mosaic_agg1024_0000_0000.dmd 5_Mosaic_agg1024_0000_0001.dmd");
+  ASSERT_EQ(converted.status, 0) << converted.err;
+  const CliRun analysed = cli("analyze --library '" + library +
+                              "' --whole-range --weights 1,0,0,1,0,0 --json "
+                              "5_Mosaic_agg1024_xy_0000_0000.spe");
+  const std::string &err = analysed.err, &out = analysed.out;
+  ASSERT_EQ(analysed.status, 0) << err;
   EXPECT_NE(err.find("analysed 32 of 32 covered pixels"), std::string::npos) << err;
   EXPECT_EQ(err.find("warning: the overview mask"), std::string::npos) << err;
   EXPECT_NE(out.find("\"covered_pixels\":32"), std::string::npos) << out;
@@ -87,12 +79,7 @@ TEST(AnalysisMask, EmptyCellsOfSmallTilesAreNotCovered) {
 TEST(ProjectPaths, RelativeNamesAndMovedTiles) {
   test::TempDir dir;
   auto sh = [&](const std::string& cd, const std::string& args) {
-    const std::string cmd = "cd '" + dir.Path() + cd +
-                            "' && '" PELORA_CLI "' --quiet --settings u.usd " + args +
-                            " >out.txt 2>err.txt";
-    const int rc = std::system(cmd.c_str());
-    return CliRun{WIFEXITED(rc) ? WEXITSTATUS(rc) : -1,
-                  test::ReadBytes(dir.Path() + cd + "/err.txt")};
+    return test::RunCliLine(dir.Path() + cd, PELORA_CLI, "--quiet --settings u.usd " + args);
   };
   ASSERT_EQ(sh("", "demo-data --tiles 2x1 --fpa 16 --bands 120 an").status, 0);
   const std::string tiles = "demo_xy_0000_0000.spe demo_xy_0001_0000.spe";

@@ -1,7 +1,6 @@
 // pelora-cli convert on the real instrument files, then info on what it wrote.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -12,10 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "support/CliProcess.h"
 #include "support/TempDir.h"
 
 namespace pelora {
 namespace {
+
+using test::CliRun;
 
 using test::ReadBytes;
 using test::TempDir;
@@ -23,10 +25,6 @@ using test::TempDir;
 class ConvertCommand : public ::testing::Test {
  public:
   TempDir dir;
-  struct Run {
-    int status;
-    std::string out, err;
-  };
   std::string Copy(const std::string& rel) {
     std::string to = dir / std::filesystem::path(rel).filename().string();
     std::filesystem::copy_file(std::string(PELORA_REAL_DATA) + "/" + rel, to);
@@ -38,17 +36,13 @@ class ConvertCommand : public ::testing::Test {
   // reference.
   void Analyze(const std::string& tiles) {
     Copy("library/mpx_atr_polymers.txt");
-    Run r = Cli("analyze --library mpx_atr_polymers.txt --whole-range " + tiles);
+    CliRun r = Cli("analyze --library mpx_atr_polymers.txt --whole-range " + tiles);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("PLA"), std::string::npos) << r.out;
     EXPECT_TRUE(std::filesystem::exists(dir / "Prob5.prp"));
   }
-  Run Cli(const std::string& args) {
-    std::string cmd =
-        "cd '" + dir.Path() + "' && '" PELORA_CLI "' --quiet " + args + " >out.txt 2>err.txt";
-    int rc = std::system(cmd.c_str());
-    return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, ReadBytes(dir / "out.txt"),
-            ReadBytes(dir / "err.txt")};
+  CliRun Cli(const std::string& args) {
+    return test::RunCliLine(dir.Path(), PELORA_CLI, "--quiet " + args);
   }
 };
 
@@ -58,7 +52,7 @@ TEST_F(ConvertCommand, AgilentPiecesFormOneBlockWithNoGap) {
   Copy("agilent/5_Mosaic_agg1024_0000_0000.dmd");
   Copy("agilent/5_Mosaic_agg1024_0000_0001.dmd");
   Copy("agilent/5_mosaic_agg1024.hdr");
-  Run r =
+  CliRun r =
       Cli("convert agilent 5_Mosaic_agg1024_0000_0000.dmd 5_Mosaic_agg1024_0000_0001.dmd --fpa 16");
   ASSERT_EQ(r.status, 0) << r.err;
   const std::string tile = "5_Mosaic_agg1024_xy_0000_0000.spe";
@@ -96,7 +90,7 @@ TEST_F(ConvertCommand, AgilentPiecesFormOneBlockWithNoGap) {
 TEST_F(ConvertCommand, EnviWithBlanksInTheNameAsJson) {
   Copy("envi/CA small UF.hdr");
   Copy("envi/CA small UF.dat");
-  Run r = Cli("convert envi 'CA small UF.hdr' 'CA small UF.dat' --fpa 16 --conv-mode A --json");
+  CliRun r = Cli("convert envi 'CA small UF.hdr' 'CA small UF.dat' --fpa 16 --conv-mode A --json");
   ASSERT_EQ(r.status, 0) << r.err;
   const auto j = nlohmann::json::parse(r.out);
   ASSERT_EQ(j["tiles"].size(), 1u) << r.out;
@@ -111,7 +105,7 @@ TEST_F(ConvertCommand, EnviWithBlanksInTheNameAsJson) {
 
 TEST_F(ConvertCommand, PerkinElmerThenInfo) {
   Copy("perkinelmer/4x4_pixel_PE_image.fsm");
-  Run r = Cli("convert perkinelmer 4x4_pixel_PE_image.fsm --fpa 16 --conv-mode A");
+  CliRun r = Cli("convert perkinelmer 4x4_pixel_PE_image.fsm --fpa 16 --conv-mode A");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("SpectroscopyRawDataMode=%T\nSpectroscopyConvDataMode=A\n"),
             std::string::npos)
@@ -123,7 +117,7 @@ TEST_F(ConvertCommand, PerkinElmerThenInfo) {
 
 TEST_F(ConvertCommand, RefusalsAndUsage) {
   Copy("envi/CA small UF.hdr");
-  Run r = Cli("convert envi 'CA small UF.hdr' --fpa 16");
+  CliRun r = Cli("convert envi 'CA small UF.hdr' --fpa 16");
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("equal number of header files"), std::string::npos) << r.err;
   EXPECT_EQ(Cli("convert agilent x.dmd --fpa 48").status, 2);

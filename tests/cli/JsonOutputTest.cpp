@@ -2,7 +2,6 @@
 // that writes it; the error object of each command; the objects that existed before the
 // schema was written down, against what they held then.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -11,32 +10,25 @@
 #include <string>
 #include <vector>
 
+#include "support/CliProcess.h"
 #include "support/TempDir.h"
 
 namespace pelora {
 namespace {
 
+using test::CliRun;
+
 // Keys in the order printed, as a script reading the text sees them.
 using json = nlohmann::ordered_json;
-
-struct JsonRun {
-  int status;
-  std::string out, err;
-};
 
 class JsonOutput : public ::testing::Test {
  public:
   test::TempDir dir;
-  JsonRun Cli(const std::string& args) {
-    const std::string cmd = "cd '" + dir.Path() +
-                            "' && '" PELORA_CLI "' --quiet --settings u.usd " + args +
-                            " >out.txt 2>err.txt";
-    const int rc = std::system(cmd.c_str());
-    return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, test::ReadBytes(dir / "out.txt"),
-            test::ReadBytes(dir / "err.txt")};
+  CliRun Cli(const std::string& args) {
+    return test::RunCliLine(dir.Path(), PELORA_CLI, "--quiet --settings u.usd " + args);
   }
   // The whole of standard output is one object (parse throws on anything after it).
-  static json Parse(const JsonRun& r) {
+  static json Parse(const CliRun& r) {
     try {
       return json::parse(r.out);
     } catch (const json::exception& e) {
@@ -139,7 +131,7 @@ TEST_F(JsonOutput, EveryCommandPrintsTheKeysOfTheSchema) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
-    const JsonRun r = Cli(c.args + " --json");
+    const CliRun r = Cli(c.args + " --json");
     ASSERT_EQ(r.status, 0) << r.err;
     const json j = Parse(r);
     std::vector<std::string> expected = {"schema"};
@@ -154,8 +146,8 @@ TEST_F(JsonOutput, EveryCommandPrintsTheKeysOfTheSchema) {
       }
   }
   // The figures a script reads most, from the same runs.
-  const JsonRun batch = Cli("batch --library " + kLibrary + " --logbook log2.txt b.ini=" + kTile +
-                            " missing.ini=nowhere/x.spe --json");
+  const CliRun batch = Cli("batch --library " + kLibrary + " --logbook log2.txt b.ini=" + kTile +
+                           " missing.ini=nowhere/x.spe --json");
   EXPECT_EQ(batch.status, 1);
   const json entries = Parse(batch)["entries"];
   ASSERT_EQ(entries.size(), 2u) << batch.out;
@@ -201,7 +193,7 @@ TEST_F(JsonOutput, AMissingFileIsOneErrorObject) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
-    const JsonRun r = Cli(c.args + " --json");
+    const CliRun r = Cli(c.args + " --json");
     EXPECT_EQ(r.status, c.status) << r.out << r.err;
     const json j = Parse(r);
     EXPECT_EQ(Keys(j), std::vector<std::string>({"schema", "error"})) << r.out;
@@ -217,14 +209,14 @@ TEST_F(JsonOutput, AMissingFileIsOneErrorObject) {
   }
   // A number that is no number names the file and line.
   test::WriteBytes(dir / "q.csv", "cm-1,A\n1000,0.1\n1002,zz\n");
-  const JsonRun bad = Cli("match q.csv --library " + kLibrary + " --json");
+  const CliRun bad = Cli("match q.csv --library " + kLibrary + " --json");
   EXPECT_EQ(bad.status, 1);
   const json e = Parse(bad)["error"];
   EXPECT_EQ(e["kind"], "convert") << bad.out;
   EXPECT_EQ(std::filesystem::path(e["file"].get<std::string>()).filename(), "q.csv");
   EXPECT_EQ(e["line"], 3);
   // Without --json nothing is printed on standard output.
-  const JsonRun plain = Cli("info missing.spe");
+  const CliRun plain = Cli("info missing.spe");
   EXPECT_EQ(plain.status, 1);
   EXPECT_EQ(plain.out, "");
 }
@@ -294,7 +286,7 @@ TEST_F(JsonOutput, TheEarlierObjectsKeepTheirKeysAndValues) {
       "Group": "pe"})");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
-    const JsonRun r = Cli(c.args + " --json");
+    const CliRun r = Cli(c.args + " --json");
     ASSERT_EQ(r.status, 0) << r.err;
     const json j = Parse(r);
     std::vector<std::string> keys = {"schema"};
@@ -326,7 +318,7 @@ TEST_F(JsonOutput, TheEarlierObjectsKeepTheirKeysAndValues) {
   // The conversion's object on the real ENVI sample.
   for (const char* f : {"CA small UF.hdr", "CA small UF.dat"})
     std::filesystem::copy_file(std::string(PELORA_REAL_DATA) + "/envi/" + f, dir / f);
-  const JsonRun r =
+  const CliRun r =
       Cli("convert envi 'CA small UF.hdr' 'CA small UF.dat' --fpa 16 --conv-mode A --json");
   ASSERT_EQ(r.status, 0) << r.err;
   const json j = Parse(r);

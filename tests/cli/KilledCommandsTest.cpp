@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "CliProcess.h"
+#include "support/CliProcess.h"
 #include "support/TempDir.h"
 
 namespace pelora {

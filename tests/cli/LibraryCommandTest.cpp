@@ -1,6 +1,5 @@
 // pelora-cli library --copy-to and --save, and best-spectra, run as a script runs them.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -8,32 +7,26 @@
 
 #include "core/Records.h"
 #include "library/RefSpecLoader.h"
+#include "support/CliProcess.h"
 #include "support/TempDir.h"
 #include "support/TestHost.h"
 
 namespace pelora {
 namespace {
 
-struct LibraryRun {
-  int status;
-  std::string out, err;
-};
+using test::CliRun;
 
 class LibraryCommand : public ::testing::Test {
  public:
   test::TempDir dir;
-  LibraryRun Cli(const std::string& args) {
-    std::string cmd =
-        "cd '" + dir.Path() + "' && '" PELORA_CLI "' --quiet " + args + " >out.txt 2>err.txt";
-    int rc = std::system(cmd.c_str());
-    return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, test::ReadBytes(dir / "out.txt"),
-            test::ReadBytes(dir / "err.txt")};
+  CliRun Cli(const std::string& args) {
+    return test::RunCliLine(dir.Path(), PELORA_CLI, "--quiet " + args);
   }
 };
 
 TEST_F(LibraryCommand, CopiesTheRealLibraryIntoAnotherMode) {
   std::string real = std::string(PELORA_REAL_DATA) + "/library/mpx_atr_polymers.txt";
-  LibraryRun r = Cli("library --library '" + real + "' --copy-to copies/T --from A --to T");
+  CliRun r = Cli("library --library '" + real + "' --copy-to copies/T --from A --to T");
   ASSERT_EQ(r.status, 0) << r.err;
   std::string copy = dir.Path() + "copies/T/mpx_atr_polymers.txt";
   EXPECT_EQ(r.out, "copies/T/mpx_atr_polymers.txt\n");
@@ -45,7 +38,7 @@ TEST_F(LibraryCommand, CopiesTheRealLibraryIntoAnotherMode) {
 
 TEST_F(LibraryCommand, BadInputFailsWithoutACopy) {
   test::WriteBytes(dir / "bad.txt", "Wavenumber\tA\r\n1\toops\r\n");
-  LibraryRun r = Cli("library --library bad.txt --copy-to out --from T --to A");
+  CliRun r = Cli("library --library bad.txt --copy-to out --from T --to A");
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("pelora-cli: error: 'bad.txt': line 2"), std::string::npos) << r.err;
   EXPECT_FALSE(std::filesystem::exists(dir.Path() + "out/bad.txt"));
@@ -72,9 +65,9 @@ Workspace LoadBack(const std::string& path) {
 }
 
 TEST_F(LibraryCommand, SavesEditedParametersAndMapSpectra) {
-  LibraryRun r = Cli("library --library '" + kReal +
-                     "' --set PP:t1=0.85 --set 2:density=0.97 --set 0:category=Natural "
-                     "--set 'HDPE:name=HDPE b' --save edited.txt");
+  CliRun r = Cli("library --library '" + kReal +
+                 "' --set PP:t1=0.85 --set 2:density=0.97 --set 0:category=Natural "
+                 "--set 'HDPE:name=HDPE b' --save edited.txt");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "edited.txt\n");
   const std::string text = test::ReadBytes(dir / "edited.txt");
@@ -112,7 +105,7 @@ TEST_F(LibraryCommand, BadEditsWriteNothing) {
       {"--add-pixel 1", 2, "X,Y"},
   };
   for (const Case& c : cases) {
-    LibraryRun r = Cli("library --library '" + kReal + "' " + c.args + " --save saved.txt");
+    CliRun r = Cli("library --library '" + kReal + "' " + c.args + " --save saved.txt");
     EXPECT_EQ(r.status, c.status) << c.args << r.err;
     EXPECT_NE(r.err.find(c.err), std::string::npos) << c.args << ": " << r.err;
     EXPECT_FALSE(std::filesystem::exists(dir / "saved.txt")) << c.args;
@@ -145,13 +138,13 @@ TEST_F(LibraryCommand, ValuesThatCouldNotBeReadBackAreRefusedAndTheLibraryKept) 
       {"PP:category=plastic", "MP or Natural"},
   };
   for (const Case& c : cases) {
-    LibraryRun r = Cli("library --library lib.txt --set " + std::string(c.set) + " --save lib.txt");
+    CliRun r = Cli("library --library lib.txt --set " + std::string(c.set) + " --save lib.txt");
     EXPECT_EQ(r.status, 1) << c.set << r.err;
     EXPECT_NE(r.err.find(c.err), std::string::npos) << c.set << ": " << r.err;
     EXPECT_EQ(test::ReadBytes(dir / "lib.txt"), original) << c.set;
   }
 
-  LibraryRun r =
+  CliRun r =
       Cli("library --library lib.txt --set 0:name=HDPE --set PP:t3=1 --set 1:category=natural "
           "--save lib.txt");
   ASSERT_EQ(r.status, 0) << r.err;
@@ -182,7 +175,7 @@ TEST_F(LibraryCommand, ValuesThatCouldNotBeReadBackAreRefusedAndTheLibraryKept) 
 // one clear line each, and no advice that leads to a second error.
 TEST_F(LibraryCommand, PixelsOutsideTheMosaicAndBestSpectraBelow128AreOneClearError) {
   ASSERT_EQ(Cli("demo-data demo --tiles 1x1 --fpa 16 --bands 120").status, 0);
-  LibraryRun r =
+  CliRun r =
       Cli("library --library demo/DemoReferenceSpectra.txt --add-pixel 99999,0 --save with.txt "
           "demo/demo_xy_0000_0000.spe");
   EXPECT_EQ(r.status, 1);
@@ -199,7 +192,7 @@ TEST_F(LibraryCommand, PixelsOutsideTheMosaicAndBestSpectraBelow128AreOneClearEr
 TEST_F(LibraryCommand, BestSpectraAfterTheNoiseAnalysis) {
   ASSERT_EQ(Cli("demo-data demo --tiles 1x1 --fpa 128 --bands 150").status, 0);
   const std::string tile = "demo/demo_xy_0000_0000.spe";
-  LibraryRun r = Cli("best-spectra --out best.txt " + tile);
+  CliRun r = Cli("best-spectra --out best.txt " + tile);
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("demo_xy_0000_0000.noi' is missing"), std::string::npos) << r.err;
   ASSERT_EQ(Cli("noise " + tile).status, 0);

@@ -1,7 +1,6 @@
 // detect and particles, run as a script runs them over an analysed sample project.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -15,6 +14,7 @@
 #include "library/RefSpecLoader.h"
 #include "project/ProjectFile.h"
 #include "project/SampleFixture.h"
+#include "support/CliProcess.h"
 #include "support/TempDir.h"
 #include "support/TestHost.h"
 #include "tiles/Mosaic.h"
@@ -22,13 +22,10 @@
 namespace pelora {
 namespace {
 
+using test::CliRun;
+
 using test::ReadBytes;
 using test::TempDir;
-
-struct CliRun {
-  int status;
-  std::string out, err;
-};
 
 // Two tiles of 16 pixels with a PE and a PP block each, analysed into sample.ini.
 class ParticleCommands : public ::testing::Test {
@@ -58,11 +55,7 @@ class ParticleCommands : public ::testing::Test {
   }
   // program: how the shell starts pelora-cli, with environment entries before it.
   CliRun Cli(const std::string& args, const std::string& program = "'" PELORA_CLI "'") {
-    std::string cmd = "cd '" + dir.Path() + "' && " + program +
-                      " --quiet --settings UserDefault.usd " + args + " >out.txt 2>err.txt";
-    int rc = std::system(cmd.c_str());
-    return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, ReadBytes(dir / "out.txt"),
-            ReadBytes(dir / "err.txt")};
+    return test::RunShell(dir.Path(), program + " --quiet --settings UserDefault.usd " + args);
   }
   static int Count(const std::string& s, const std::string& what) {
     int n = 0;

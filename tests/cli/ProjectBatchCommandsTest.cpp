@@ -2,7 +2,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <nlohmann/json.hpp>
 
 #include <cstdlib>
@@ -11,19 +10,17 @@
 #include <string>
 
 #include "core/TextFile.h"
+#include "support/CliProcess.h"
 #include "support/TempDir.h"
 
 namespace pelora {
 namespace {
 
+using test::CliRun;
+
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
-
-struct CliRun {
-  int status;
-  std::string out, err;
-};
 
 // Two generated samples: "a" of 2 x 1 tiles and "b" of one tile, both of 16 pixels.
 class ProjectBatchCommands : public ::testing::Test {
@@ -36,11 +33,7 @@ class ProjectBatchCommands : public ::testing::Test {
     ASSERT_EQ(Cli("demo-data --tiles 1x1 --fpa 16 --bands 200 --seed 2 b").status, 0);
   }
   CliRun Cli(const std::string& args) {
-    std::string cmd = "cd '" + dir.Path() + "' && '" PELORA_CLI "' --quiet --settings u.usd " +
-                      args + " >out.txt 2>err.txt";
-    int rc = std::system(cmd.c_str());
-    return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, test::ReadBytes(dir / "out.txt"),
-            test::ReadBytes(dir / "err.txt")};
+    return test::RunCliLine(dir.Path(), PELORA_CLI, "--quiet --settings u.usd " + args);
   }
   bool Exists(const std::string& name) { return fs::exists(dir.Path() + name); }
 };

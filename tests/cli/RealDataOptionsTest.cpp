@@ -3,7 +3,6 @@
 // when forced; the machine data names where each value came from.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -13,10 +12,13 @@
 #include <string>
 
 #include "core/TextFile.h"
+#include "support/CliProcess.h"
 #include "support/TempDir.h"
 
 namespace pelora {
 namespace {
+
+using test::CliRun;
 
 using test::ReadBytes;
 using test::TempDir;
@@ -29,10 +31,6 @@ const std::string kAgilentTiles = "5_Mosaic_agg1024_0000_0000.dmd 5_Mosaic_agg10
 class RealDataOptions : public ::testing::Test {
  public:
   TempDir dir;
-  struct Run {
-    int status;
-    std::string out, err;
-  };
   void Copy(const std::string& rel, const std::string& into = "") {
     std::filesystem::create_directories(dir / into);
     const std::string to = dir / (into + std::filesystem::path(rel).filename().string());
@@ -44,12 +42,8 @@ class RealDataOptions : public ::testing::Test {
     for (const char* f : {"5_Mosaic_agg1024_0000_0000.dmd", "5_Mosaic_agg1024_0000_0001.dmd"})
       Copy(std::string("agilent/") + f, into);
   }
-  Run Cli(const std::string& args) {
-    const std::string cmd = "cd '" + dir.Path() + "' && '" PELORA_CLI "' --settings u.usd " + args +
-                            " >out.txt 2>err.txt";
-    const int rc = std::system(cmd.c_str());
-    return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, ReadBytes(dir / "out.txt"),
-            ReadBytes(dir / "err.txt")};
+  CliRun Cli(const std::string& args) {
+    return test::RunCliLine(dir.Path(), PELORA_CLI, "--settings u.usd " + args);
   }
 };
 
@@ -99,7 +93,7 @@ TEST_F(RealDataOptions, MismatchesAreRefusedOrForced) {
        "--force-mode to read them as A"},
   };
   for (const Case& c : cases) {
-    const Run r = Cli(c.args);
+    const CliRun r = Cli(c.args);
     EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.err;
     EXPECT_NE((c.status == 0 ? r.out : r.err).find(c.says), std::string::npos) << c.args << "\n"
                                                                                << r.out << r.err;
@@ -120,14 +114,14 @@ TEST_F(RealDataOptions, MatchConvertsTheQueryIntoTheLibrarysMode) {
     text += lines[k].substr(0, comma) + "," + value + "\n";
   }
   WriteBytes(dir / "pp_T.csv", text);
-  const Run asAbsorbance =
+  const CliRun asAbsorbance =
       Cli("match '" + kReal + "/spectra/mpx_PP_atr.csv' --library " + kLibrary);
   ASSERT_EQ(asAbsorbance.status, 0) << asAbsorbance.err;
   ASSERT_EQ(asAbsorbance.out.substr(0, 4), "pp  ") << asAbsorbance.out;
-  const Run converted = Cli("match pp_T.csv --library " + kLibrary + " --mode T");
+  const CliRun converted = Cli("match pp_T.csv --library " + kLibrary + " --mode T");
   ASSERT_EQ(converted.status, 0) << converted.err;
   EXPECT_EQ(converted.out, asAbsorbance.out);
-  const Run asRead = Cli("match pp_T.csv --library " + kLibrary);
+  const CliRun asRead = Cli("match pp_T.csv --library " + kLibrary);
   ASSERT_EQ(asRead.status, 0) << asRead.err;
   EXPECT_NE(asRead.out, asAbsorbance.out);
 }
@@ -140,7 +134,7 @@ TEST_F(RealDataOptions, MachineDataSaysWhereEachValueCameFrom) {
   WriteBytes(dir / "MachineTypeData.ini",
              "Machine=Unknown ENVI\r\nFPAsize=128\r\nFPAresolution=1.000\r\n"
              "SpectroscopyRawDataMode=A\r\nSpectroscopyConvDataMode=A\r\nMaxNtiles=0\r\n");
-  Run r = Cli("convert agilent " + kAgilentTiles + " --conv-mode T --json");
+  CliRun r = Cli("convert agilent " + kAgilentTiles + " --conv-mode T --json");
   ASSERT_EQ(r.status, 0) << r.err;
   auto j = nlohmann::json::parse(r.out);
   EXPECT_EQ(j["machineData"]["FPAresolution"], 5.5) << r.out;
@@ -181,7 +175,7 @@ TEST_F(RealDataOptions, ShortSpectraWarnAndTheOverviewNamesItsBand) {
   Copy("agilent/5_mosaic_agg1024.hdr");
   ASSERT_EQ(Cli("--quiet convert agilent " + kAgilentTiles).status, 0);
   const std::string tiles = "5_Mosaic_agg1024_xy_0000_0000.spe";
-  Run r = Cli("analyze --library " + kLibrary + " " + tiles + " --json");
+  CliRun r = Cli("analyze --library " + kLibrary + " " + tiles + " --json");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.err.find("warning: the tiles hold 9 bands, no more than the derivative window of 9"),
             std::string::npos)

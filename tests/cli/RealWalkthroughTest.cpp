@@ -2,16 +2,17 @@
 // conversions of several instruments share that folder.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "support/CliProcess.h"
 #include "support/TempDir.h"
 
 namespace pelora {
 namespace {
+
+using test::CliRun;
 
 using test::ReadBytes;
 using test::TempDir;
@@ -33,17 +34,10 @@ struct Walkthrough {
     std::filesystem::create_directories(dir / "bin");
     std::filesystem::create_symlink(PELORA_CLI, dir / "bin/pelora-cli");
   }
-  struct Run {
-    int status;
-    std::string out, err;
-  };
   // A shell script in the folder, with pelora-cli on the path as an installed one would be.
-  Run Sh(const std::string& script) {
+  CliRun Sh(const std::string& script) {
     test::WriteBytes(dir / "run.sh", "set -e\nexport PATH=\"$PWD/bin:$PATH\"\n" + script);
-    const std::string cmd = "cd '" + dir.Path() + "' && sh run.sh >out.txt 2>err.txt";
-    const int rc = std::system(cmd.c_str());
-    return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, ReadBytes(dir / "out.txt"),
-            ReadBytes(dir / "err.txt")};
+    return test::RunShell(dir.Path(), "sh run.sh");
   }
 };
 
@@ -57,7 +51,7 @@ TEST(RealWalkthrough, TheReadmeCommandsRunAsWrittenInOneFolder) {
   const auto close = readme.find("```\n", open + 6);
   ASSERT_NE(close, std::string::npos);
   Walkthrough w;
-  const Walkthrough::Run r = w.Sh(readme.substr(open + 6, close - open - 6));
+  const CliRun r = w.Sh(readme.substr(open + 6, close - open - 6));
   ASSERT_EQ(r.status, 0) << r.err;
   for (const char* says : {"analysed 117 of 208 covered pixels", "analysed 32 of 32 covered",
                            "analysed 14 of 16 covered"})
@@ -83,7 +77,7 @@ TEST(RealWalkthrough, ASecondInstrumentInTheSameFolderIsRefused) {
   for (const char* second : {"pelora-cli convert perkinelmer 4x4_pixel_PE_image.fsm\n",
                              "pelora-cli convert agilent 5_Mosaic_agg1024_0000_0000.dmd "
                              "5_Mosaic_agg1024_0000_0001.dmd\n"}) {
-    const Walkthrough::Run r = w.Sh(second);
+    const CliRun r = w.Sh(second);
     EXPECT_EQ(r.status, 1) << second;
     EXPECT_NE(r.err.find("MachineTypeData.ini': describes the tiles 'CA small UF_xy_0000_0000.spe' "
                          "of another conversion"),
@@ -93,7 +87,7 @@ TEST(RealWalkthrough, ASecondInstrumentInTheSameFolderIsRefused) {
     EXPECT_EQ(ReadBytes(w.dir / "MachineTypeData.ini"), machineData);
   }
   EXPECT_FALSE(std::filesystem::exists(w.dir / "4x4_pixel_PE_image_xy_0000_0000.spe"));
-  const Walkthrough::Run r = w.Sh(analyse);
+  const CliRun r = w.Sh(analyse);
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.err.find("analysed 117 of 208 covered pixels"), std::string::npos) << r.err;
 }

@@ -2,7 +2,6 @@
 // the particles the generator placed, every file of the report, the blank, the join of
 // many samples, and the particle report files of detect left as they were.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -13,19 +12,17 @@
 #include <sstream>
 #include <string>
 
+#include "support/CliProcess.h"
 #include "support/HtmlReferences.h"
 #include "support/TempDir.h"
 
 namespace pelora {
 namespace {
 
+using test::CliRun;
+
 using json = nlohmann::json;
 using test::ReadBytes;
-
-struct CliRun {
-  int status;
-  std::string out, err;
-};
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -58,12 +55,7 @@ class ReportCommands : public ::testing::Test {
  public:
   test::TempDir dir;
   CliRun Cli(const std::string& args) {
-    const std::string cmd = "cd '" + dir.Path() +
-                            "' && '" PELORA_CLI "' --quiet --settings u.usd " + args +
-                            " >out.txt 2>err.txt";
-    const int rc = std::system(cmd.c_str());
-    return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, ReadBytes(dir / "out.txt"),
-            ReadBytes(dir / "err.txt")};
+    return test::RunCliLine(dir.Path(), PELORA_CLI, "--quiet --settings u.usd " + args);
   }
   // The demo sample in `folder`, analysed into folder/p.ini.
   void Sample(const std::string& folder, int seed) {

@@ -1,7 +1,6 @@
 // The report's geometry against what was measured: the analysed area of the real ENVI cube at
 // any FPA size, and the probability maps of the demo read through their own map info.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cctype>
 #include <cmath>
@@ -14,24 +13,19 @@
 #include <string>
 #include <vector>
 
+#include "support/CliProcess.h"
 #include "support/TempDir.h"
 
 namespace pelora {
 namespace {
 
+using test::CliRun;
+
 using json = nlohmann::json;
 using test::ReadBytes;
 
-struct CliRun {
-  int status;
-  std::string err;
-};
-
 CliRun Cli(const test::TempDir& dir, const std::string& args) {
-  const std::string cmd = "cd '" + dir.Path() + "' && '" PELORA_CLI "' --quiet --settings u.usd " +
-                          args + " >out.txt 2>err.txt";
-  const int rc = std::system(cmd.c_str());
-  return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, ReadBytes(dir / "err.txt")};
+  return test::RunCliLine(dir.Path(), PELORA_CLI, "--quiet --settings u.usd " + args);
 }
 
 std::vector<std::string> Cells(const std::string& line, char sep) {

@@ -1,38 +1,31 @@
 // pelora-cli match, noise, convert-mode and the Bruker conversion, run as a script runs them.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <string>
 
 #include "core/Paths.h"
+#include "support/CliProcess.h"
 #include "support/TempDir.h"
 
 namespace pelora {
 namespace {
+
+using test::CliRun;
 
 using test::ReadBytes;
 using test::TempDir;
 using test::WriteBytes;
 using test::WriteFloats;
 
-struct CliRun {
-  int status;
-  std::string out, err;
-};
-
 class SingleSpectrumCommands : public ::testing::Test {
  public:
   TempDir dir;
   const std::string real = PELORA_REAL_DATA;
   CliRun Cli(const std::string& args) {
-    std::string cmd = "cd '" + dir.Path() + "' && '" PELORA_CLI "' --quiet --settings u.usd " +
-                      args + " >out.txt 2>err.txt";
-    int rc = std::system(cmd.c_str());
-    return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, ReadBytes(dir / "out.txt"),
-            ReadBytes(dir / "err.txt")};
+    return test::RunCliLine(dir.Path(), PELORA_CLI, "--quiet --settings u.usd " + args);
   }
   // A tile of FPA size `edge` whose bands lie at 2090 + 10 b, so the noise window 2100 ... 2210
   // fits.

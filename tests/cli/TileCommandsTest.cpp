@@ -1,7 +1,6 @@
 // The tile commands of pelora-cli, run as a script runs them: exit status, output, files.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <QImage>
 #include <nlohmann/json.hpp>
 
@@ -13,21 +12,19 @@
 #include <string>
 
 #include "core/Paths.h"
+#include "support/CliProcess.h"
 #include "support/TempDir.h"
 #include "tiles/TileFiles.h"
 
 namespace pelora {
 namespace {
 
+using test::CliRun;
+
 using test::ReadBytes;
 using test::TempDir;
 using test::WriteBytes;
 using test::WriteFloats;
-
-struct CliRun {
-  int status;
-  std::string out, err;
-};
 
 class TileCommands : public ::testing::Test {
  public:
@@ -51,11 +48,7 @@ class TileCommands : public ::testing::Test {
     WriteFloats(ChangeExtension(spe, "wno"), w);
   }
   CliRun Cli(const std::string& args) {
-    std::string cmd =
-        "cd '" + dir.Path() + "' && '" PELORA_CLI "' --quiet " + args + " >out.txt 2>err.txt";
-    int rc = std::system(cmd.c_str());
-    return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, ReadBytes(dir / "out.txt"),
-            ReadBytes(dir / "err.txt")};
+    return test::RunCliLine(dir.Path(), PELORA_CLI, "--quiet " + args);
   }
   const std::string tiles = "s_xy_0000_0000.spe s_xy_0001_0000.spe";
 };

@@ -8,13 +8,13 @@
 #include <QSlider>
 #include <QTest>
 #include <QTreeWidget>
-#include <cstdlib>
 #include <filesystem>
 
 #include "DemoDesktop.h"
 #include "QtTestEnvironment.h"
 #include "core/BinaryIO.h"
 #include "demo/DemoSample.h"
+#include "support/CliProcess.h"
 #include "ui/BRNpipelineResultsWindow.h"
 #include "ui/BatchWindow.h"
 #include "ui/HeatMapWindow.h"
@@ -154,11 +154,10 @@ TEST(PipelineWindows, ExportAndReview) {
   f.host.SaveAnswers.push_back(desk);
   QTest::mouseClick(w.ScriptBitBtn, Qt::LeftButton);
   ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
-  const std::string cmd = "cd '" + f.dir.Path() +
-                          "' && '" PELORA_CLI
-                          "' --quiet --settings u.usd pipeline-export --project '" +
-                          project + "' '" + cli + "' >cli.out 2>&1";
-  ASSERT_EQ(std::system(cmd.c_str()), 0) << Bytes(f.dir / "cli.out");
+  const CliRun exported = RunCliLine(
+      f.dir.Path(), PELORA_CLI,
+      "--quiet --settings u.usd pipeline-export --project '" + project + "' '" + cli + "'");
+  ASSERT_EQ(exported.status, 0) << exported.out << exported.err;
   EXPECT_EQ(Bytes(desk), Bytes(cli));
 
   const std::string results = f.dir / "results.txt";

@@ -6,11 +6,11 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
-#include <cstdlib>
 
 #include "DemoDesktop.h"
 #include "QtTestEnvironment.h"
 #include "core/BinaryIO.h"
+#include "support/CliProcess.h"
 #include "ui/ChartContextMenu.h"
 #include "ui/ExportMPmapWindow.h"
 #include "ui/HeatMapWindow.h"
@@ -21,16 +21,8 @@
 namespace pelora::test {
 namespace {
 
-std::string Bytes(const std::string& path) {
-  const auto b = ReadWholeFile(path);
-  return std::string(b.begin(), b.end());
-}
-
-int RunCli(const DesktopFixture& f, const std::string& args) {
-  const std::string cmd = "cd '" + f.dir.Path() +
-                          "' && '" PELORA_CLI "' --quiet --settings u.usd " + args +
-                          " >cli.out 2>&1";
-  return std::system(cmd.c_str());
+CliRun Cli(const DesktopFixture& f, const std::string& args) {
+  return RunCliLine(f.dir.Path(), PELORA_CLI, "--quiet --settings u.usd " + args);
 }
 
 TEST(FigureExport, DesktopAndCommandLineDrawTheSameMaps) {
@@ -48,8 +40,8 @@ TEST(FigureExport, DesktopAndCommandLineDrawTheSameMaps) {
   f.host.SaveAnswers.push_back(f.dir / "desk-prob.png");
   ASSERT_TRUE(ui::ExportChartAs(*h.HeatMapChart, f.host, ui::ChartImageType::Png,
                                 f.desktop->HeatMapFigureWriter()));
-  ASSERT_EQ(RunCli(f, "probmap --project '" + project + "' --ref 1 --png cli-prob.png"), 0)
-      << Bytes(f.dir / "cli.out");
+  const CliRun prob = Cli(f, "probmap --project '" + project + "' --ref 1 --png cli-prob.png");
+  ASSERT_EQ(prob.status, 0) << prob.out << prob.err;
   const QImage deskProb(QString::fromStdString(f.dir / "desk-prob.png"));
   ASSERT_FALSE(deskProb.isNull());
   EXPECT_GT(deskProb.width(), h.Grid().nx);  // a figure with axes, not the bare cells
@@ -66,8 +58,8 @@ TEST(FigureExport, DesktopAndCommandLineDrawTheSameMaps) {
   f.host.SaveAnswers.push_back(f.dir / "desk-mp.png");
   QTest::mouseClick(e.BitBtn1, Qt::LeftButton);
   ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
-  ASSERT_EQ(RunCli(f, "detect --project '" + project + "' --png cli-mp.png"), 0)
-      << Bytes(f.dir / "cli.out");
+  const CliRun mp = Cli(f, "detect --project '" + project + "' --png cli-mp.png");
+  ASSERT_EQ(mp.status, 0) << mp.out << mp.err;
   const QImage deskMap(QString::fromStdString(f.dir / "desk-mp.png"));
   ASSERT_FALSE(deskMap.isNull());
   EXPECT_TRUE(deskMap == QImage(QString::fromStdString(f.dir / "cli-mp.png")));

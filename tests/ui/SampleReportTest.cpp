@@ -1,17 +1,16 @@
 // The particle table's "Sample report" against the command line's `report` for the same
 // project and particles: the same files, byte for byte, with the user's report settings.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <QPushButton>
 #include <QTest>
-#include <cstdlib>
 #include <filesystem>
 #include <set>
 
 #include "DemoDesktop.h"
 #include "QtTestEnvironment.h"
 #include "core/DefaultsFile.h"
+#include "support/CliProcess.h"
 #include "ui/MPmapWindow.h"
 #include "ui/MainWindow.h"
 #include "ui/ParticleTableWindow.h"
@@ -73,11 +72,10 @@ TEST(SampleReport, TheDesktopWritesWhatTheCommandLineWrites) {
   EXPECT_EQ(opened.size(), 1u);
 
   // The command line in the same folder reads the same UserReport.ini.
-  const std::string cmd = "cd '" + f.dir.Path() +
-                          "' && '" PELORA_CLI "' --quiet report --project '" + project +
-                          "' --pmp '" + pmp + "' --out cli 2>err.txt";
-  const int rc = std::system(cmd.c_str());
-  ASSERT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << ReadBytes(f.dir / "err.txt");
+  const CliRun r =
+      RunCliLine(f.dir.Path(), PELORA_CLI,
+                 "--quiet report --project '" + project + "' --pmp '" + pmp + "' --out cli");
+  ASSERT_EQ(r.status, 0) << r.err;
   const std::set<std::string> files = FilesIn(f.dir / "desk");
   ASSERT_EQ(files, FilesIn(f.dir / "cli"));
   for (const char* name : {"report.html", "summary.csv", "composition.png", "size-histogram.png",
