@@ -12,6 +12,7 @@
 
 #include "core/SpectralCube.h"
 #include "tiles/Derivatives.h"
+#include "tiles/PlainDerivative.h"
 
 namespace {
 
@@ -37,38 +38,7 @@ const Tile& TheTile() {
   return t;
 }
 
-// The computation as defined, step by step: the window statistics once per centre
-// band, then every pixel with two passes over the window.
-void PlainDerivative(const std::vector<float>& x, const pelora::SpectralCube& in, int n,
-                     pelora::SpectralCube& out) {
-  const int bands = in.Bands(), h = (n - 1) / 2;
-  out.Resize(in.Edge(), bands);
-  for (int q = h; q <= bands - h - 1; ++q) {
-    const int r = q - h;
-    double sx = 0, sxx = 0;
-    for (int t = 0; t < n; ++t) {
-      sx += x[r + t];
-      sxx += static_cast<double>(x[r + t]) * x[r + t];
-    }
-    const float meanX = static_cast<float>(sx / n);
-    const float s = static_cast<float>(sxx);
-    const double bigSxx = s - n * static_cast<double>(meanX) * meanX,
-                 sumX = n * static_cast<double>(meanX);
-    for (int i = 0; i < in.Edge(); ++i)
-      for (int j = 0; j < in.Edge(); ++j) {
-        double sy = 0, sxy = 0;
-        for (int t = 0; t < n; ++t) sy += in.At(r + t, i, j);
-        const float meanY = static_cast<float>(sy / n);
-        for (int t = 0; t < n; ++t) sxy += static_cast<double>(x[r + t]) * in.At(r + t, i, j);
-        const float d = static_cast<float>((sxy - sumX * meanY) / bigSxx);
-        out.At(q, i, j) = d;
-        if (q == h)
-          for (int b = 0; b < h; ++b) out.At(b, i, j) = d;
-        if (q == bands - h - 1)
-          for (int b = q + 1; b < bands; ++b) out.At(b, i, j) = d;
-      }
-  }
-}
+using pelora::test::PlainDerivative;
 
 void BM_DerivativesPlainLoop(benchmark::State& state) {
   const Tile& t = TheTile();

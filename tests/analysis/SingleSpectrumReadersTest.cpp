@@ -6,6 +6,7 @@
 
 #include "analysis/JcampText.h"
 #include "core/TextFile.h"
+#include "support/ErrorOf.h"
 #include "support/TempDir.h"
 
 namespace pelora {
@@ -18,15 +19,7 @@ std::vector<std::string> Lines(const std::string& text) {
   return SplitLines(text);
 }
 
-template <typename F>
-std::string ErrorOf(F&& f) {
-  try {
-    f();
-  } catch (const Error& e) {
-    return e.what();
-  }
-  return "";
-}
+using test::ErrorOf;
 
 // ---- data lines -------------------------------------------------------------------------
 

@@ -12,6 +12,7 @@
 #include "analysis/CorrelationAnalysis.h"
 #include "core/Paths.h"
 #include "library/RefSpecLoader.h"
+#include "project/AnalysedSample.h"
 #include "project/ProjectFile.h"
 #include "project/SampleFixture.h"
 #include "support/CliProcess.h"
@@ -40,18 +41,7 @@ class ParticleCommands : public ::testing::Test {
     Workspace ws;
     ws.DefaultsFileName = dir / "UserDefault.usd";
     TestHost host;
-    ws.MachineDataFile = FolderOf(files.front()) + "MachineTypeData.ini";
-    LoadCM(ws, host, files);
-    host.ReferenceModesAnswers.push_back(ReferenceModesChoice{"A", "A"});
-    ASSERT_TRUE(LoadRefSpectra(ws, host, library));
-    AnalysisRequest a;
-    a.Origin = AnalysisOrigin::Given;
-    a.GivenProjectName = project;
-    a.Weights = {{{"0", "1", "1"}, {"0", "1", "1"}}};
-    a.Checked = {true, true};
-    a.LoadTile = LoadAnalysisTile;
-    a.SaveProject = [](Workspace& w, Host& h) { CreateProjectBitBtnClick(w, h); };
-    ASSERT_TRUE(AnalyzeForProbabilityBitBtnClick(ws, host, a).Completed);
+    test::AnalyseSample(ws, host, files, library, project);
   }
   // program: how the shell starts pelora-cli, with environment entries before it.
   CliRun Cli(const std::string& args, const std::string& program = "'" PELORA_CLI "'") {

@@ -12,6 +12,7 @@
 #include "core/Errors.h"
 #include "core/RetiredFiles.h"
 #include "core/TempFiles.h"
+#include "support/ErrorOf.h"
 #include "support/TempDir.h"
 
 namespace pelora {
@@ -29,13 +30,9 @@ int CountTemporaries(const std::string& folder) {
   return n;
 }
 
+// Only an input/output error is what these writes may throw.
 std::string ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const IoError& e) {
-    return e.what();
-  }
-  return "no error";
+  return test::ErrorOf<IoError>(f, "no error");
 }
 
 // The message names the file and the system's own reason, never "Success".

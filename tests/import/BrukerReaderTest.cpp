@@ -10,6 +10,7 @@
 #include "core/BinaryIO.h"
 #include "core/Paths.h"
 #include "core/TextFile.h"
+#include "support/ErrorOf.h"
 #include "support/TempDir.h"
 #include "support/TestHost.h"
 
@@ -20,15 +21,7 @@ using test::ReadBytes;
 using test::TempDir;
 using test::WriteBytes;
 
-template <typename F>
-std::string ErrorOf(F&& f) {
-  try {
-    f();
-  } catch (const Error& e) {
-    return e.what();
-  }
-  return "";
-}
+using test::ErrorOf;
 
 struct DxAxis {
   std::string first = "1000", last = "1006", delta = "2";

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "core/BinaryIO.h"
+#include "support/ErrorOf.h"
 #include "support/TempDir.h"
 #include "support/TestHost.h"
 #include "tiles/TileFiles.h"
@@ -18,15 +19,7 @@ using test::TempDir;
 using test::WriteBytes;
 using test::WriteFloats;
 
-template <typename F>
-std::string ErrorOf(F&& f) {
-  try {
-    f();
-  } catch (const Error& e) {
-    return e.what();
-  }
-  return "";
-}
+using test::ErrorOf;
 
 TEST(ModeConversion, ValuesFollowTheTablePerFpaSize) {
   struct Case {

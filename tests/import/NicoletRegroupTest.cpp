@@ -8,6 +8,7 @@
 #include "core/Paths.h"
 #include "core/TextFile.h"
 #include "import/BrukerReader.h"
+#include "support/ErrorOf.h"
 #include "support/TempDir.h"
 #include "support/TestHost.h"
 
@@ -17,15 +18,7 @@ namespace {
 using test::TempDir;
 using test::WriteBytes;
 
-template <typename F>
-std::string ErrorOf(F&& f) {
-  try {
-    f();
-  } catch (const Error& e) {
-    return e.what();
-  }
-  return "";
-}
+using test::ErrorOf;
 
 std::vector<std::string> Lines(const std::string& s) {
   return SplitLines(s);

@@ -10,6 +10,7 @@
 #include "particles/ManualEdit.h"
 #include "particles/MaxFitMap.h"
 #include "particles/ParticleFile.h"
+#include "particles/ParticleFixture.h"
 #include "support/TempDir.h"
 #include "support/TestHost.h"
 
@@ -35,19 +36,7 @@ struct RecordFixture {
     Add({{9, 9}, {9, 10}});
   }
   void Add(const std::vector<std::pair<int, int>>& pixels) {
-    aMPtype mp;
-    mp.MP = true;
-    mp.Pno = static_cast<std::uint32_t>(ws.MPlist.size());
-    for (auto [x, y] : pixels) {
-      mp.x.push_back(x);
-      mp.y.push_back(y);
-      MFshortType& e = AddMaxFitEntry(ws, x, y);
-      e.P = {0.8f};
-      e.rsC = {0};
-    }
-    mp.nPixel = static_cast<std::int32_t>(pixels.size()) - 1;
-    ws.MPlist.push_back(mp);
-    ws.MPcount = static_cast<std::uint32_t>(ws.MPlist.size());
+    test::AddParticle(ws, 0, pixels, 0.8f);
     RenumberAfterEdit(ws);
   }
   // The particle file and the max-fit marks and indices: what an undo must give back.

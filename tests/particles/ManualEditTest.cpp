@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "particles/MaxFitMap.h"
+#include "particles/ParticleFixture.h"
 #include "support/TestHost.h"
 
 namespace pelora {
@@ -34,24 +35,9 @@ struct EditFixture {
     ws.RefSpecGroup.resize(3);
   }
   int Add(std::uint32_t rsC, const std::vector<std::pair<int, int>>& pixels, float score = 0.7f) {
-    aMPtype mp;
-    mp.rsC = rsC;
-    mp.rsG = ws.RefSpec[rsC].rsG;
-    mp.MP = ws.RefSpec[rsC].MP;
-    mp.Pno = static_cast<std::uint32_t>(ws.MPlist.size());
-    for (auto [x, y] : pixels) {
-      mp.x.push_back(x);
-      mp.y.push_back(y);
-      MFshortType& e = AddMaxFitEntry(ws, x, y);
-      e.P = {score};
-      e.rsC = {rsC};
-      e.Pno = static_cast<std::int32_t>(mp.Pno);
-    }
-    mp.nPixel = static_cast<std::int32_t>(pixels.size()) - 1;
-    ws.MPlist.push_back(mp);
-    ws.MPcount = static_cast<std::uint32_t>(ws.MPlist.size());
+    const std::uint32_t pno = test::AddParticle(ws, rsC, pixels, score);
     RenumberAfterEdit(ws);
-    return static_cast<int>(mp.Pno);
+    return static_cast<int>(pno);
   }
 };
 

@@ -1,11 +1,14 @@
 #pragma once
 // A small mosaic with probability files written from scores set in the test.
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis/ProbabilityFile.h"
 #include "core/BinaryIO.h"
 #include "core/Workspace.h"
+#include "particles/MaxFitMap.h"
 #include "support/TempDir.h"
 
 namespace pelora::test {
@@ -91,5 +94,29 @@ struct ProbFixture {
     }
   }
 };
+
+// Appends a particle of reference `ref` over `pixels` to the list, each pixel with a max-fit
+// entry of that reference scored `score` that points back at the particle. Returns the
+// particle's number; numbering the plastics and measuring stay with the caller.
+inline std::uint32_t AddParticle(Workspace& ws, std::uint32_t ref,
+                                 const std::vector<std::pair<int, int>>& pixels, float score) {
+  aMPtype mp;
+  mp.rsC = ref;
+  mp.rsG = ws.RefSpec[ref].rsG;
+  mp.MP = ws.RefSpec[ref].MP;
+  mp.Pno = static_cast<std::uint32_t>(ws.MPlist.size());
+  for (auto [x, y] : pixels) {
+    mp.x.push_back(x);
+    mp.y.push_back(y);
+    MFshortType& e = AddMaxFitEntry(ws, x, y);
+    e.P = {score};
+    e.rsC = {ref};
+    e.Pno = static_cast<std::int32_t>(mp.Pno);
+  }
+  mp.nPixel = static_cast<std::int32_t>(pixels.size()) - 1;
+  ws.MPlist.push_back(mp);
+  ws.MPcount = static_cast<std::uint32_t>(ws.MPlist.size());
+  return mp.Pno;
+}
 
 }  // namespace pelora::test

@@ -12,6 +12,7 @@
 #include "core/Paths.h"
 #include "core/TextFile.h"
 #include "library/RefSpecLoader.h"
+#include "project/AnalysedSample.h"
 #include "project/BatchRun.h"
 #include "project/ProjectFile.h"
 #include "project/SampleFixture.h"
@@ -25,23 +26,7 @@ namespace fs = std::filesystem;
 using test::TempDir;
 using ::testing::HasSubstr;
 
-// Loads the sample, the library (both references checked) and runs the analysis
-// that saves `project`, as the main window does.
-void AnalyseSample(Workspace& ws, TestHost& host, const std::vector<std::string>& files,
-                   const std::string& library, const std::string& project) {
-  ws.MachineDataFile = FolderOf(files.front()) + "MachineTypeData.ini";
-  LoadCM(ws, host, files);
-  host.ReferenceModesAnswers.push_back(ReferenceModesChoice{"A", "A"});
-  ASSERT_TRUE(LoadRefSpectra(ws, host, library));
-  AnalysisRequest a;
-  a.Origin = AnalysisOrigin::Given;
-  a.GivenProjectName = project;
-  a.Weights = {{{"0", "1", "1"}, {"0", "1", "1"}}};
-  a.Checked = {true, true};
-  a.LoadTile = LoadAnalysisTile;
-  a.SaveProject = [](Workspace& w, Host& h) { CreateProjectBitBtnClick(w, h); };
-  ASSERT_TRUE(AnalyzeForProbabilityBitBtnClick(ws, host, a).Completed);
-}
+using test::AnalyseSample;
 
 struct Sample {
   TempDir dir;

@@ -13,6 +13,7 @@
 #include "core/Paths.h"
 #include "support/ScopedState.h"
 #include "support/TestHost.h"
+#include "tiles/PlainDerivative.h"
 #include "tiles/TileFixture.h"
 
 namespace pelora {
@@ -20,38 +21,7 @@ namespace {
 
 using test::TempDir;
 
-// The defined computation, step by step, one pixel at a time: the oracle for the fast path.
-void PlainDerivative(const std::vector<float>& x, const SpectralCube& in, int n,
-                     SpectralCube& out) {
-  const int bands = in.Bands();
-  const int h = (n - 1) / 2;
-  out.Resize(in.Edge(), bands);
-  for (int q = h; q <= bands - h - 1; ++q) {
-    const int r = q - h;
-    double sx = 0, sxx = 0;
-    for (int t = 0; t < n; ++t) {
-      sx += x[r + t];
-      sxx += static_cast<double>(x[r + t]) * x[r + t];
-    }
-    const float meanX = static_cast<float>(sx / n);
-    const float s = static_cast<float>(sxx);
-    const double bigSxx = s - n * static_cast<double>(meanX) * meanX;
-    const double sumX = n * static_cast<double>(meanX);
-    for (int i = 0; i < in.Edge(); ++i)
-      for (int j = 0; j < in.Edge(); ++j) {
-        double sy = 0, sxy = 0;
-        for (int t = 0; t < n; ++t) sy += in.At(r + t, i, j);
-        const float meanY = static_cast<float>(sy / n);
-        for (int t = 0; t < n; ++t) sxy += static_cast<double>(x[r + t]) * in.At(r + t, i, j);
-        const float d = static_cast<float>((sxy - sumX * meanY) / bigSxx);
-        out.At(q, i, j) = d;
-        if (q == h)
-          for (int b = 0; b < h; ++b) out.At(b, i, j) = d;
-        if (q == bands - h - 1)
-          for (int b = q + 1; b < bands; ++b) out.At(b, i, j) = d;
-      }
-  }
-}
+using test::PlainDerivative;
 
 TEST(Derivatives, SinglePrecisionWindowMeansShapeTheResult) {
   const std::vector<float> x{1000, 1002, 1004, 1006};

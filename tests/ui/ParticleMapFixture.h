@@ -8,6 +8,7 @@
 #include "QtTestEnvironment.h"
 #include "particles/MaxFitMap.h"
 #include "particles/MeasureMP.h"
+#include "particles/ParticleFixture.h"
 
 namespace pelora::test {
 
@@ -39,22 +40,7 @@ struct ParticleMapFixture : DesktopFixture {
   }
   // A particle of reference `rsC` over the given pixels; scores 0.9.
   void Add(std::uint32_t rsC, const std::vector<std::pair<int, int>>& pixels) {
-    aMPtype mp;
-    mp.rsC = rsC;
-    mp.rsG = ws.RefSpec[rsC].rsG;
-    mp.MP = ws.RefSpec[rsC].MP;
-    mp.Pno = static_cast<std::uint32_t>(ws.MPlist.size());
-    for (auto [x, y] : pixels) {
-      mp.x.push_back(x);
-      mp.y.push_back(y);
-      MFshortType& e = AddMaxFitEntry(ws, x, y);
-      e.P = {0.9f};
-      e.rsC = {rsC};
-      e.Pno = static_cast<std::int32_t>(mp.Pno);
-    }
-    mp.nPixel = static_cast<std::int32_t>(pixels.size()) - 1;
-    ws.MPlist.push_back(mp);
-    ws.MPcount = static_cast<std::uint32_t>(ws.MPlist.size());
+    AddParticle(ws, rsC, pixels, 0.9f);
     std::int32_t running = 0;
     for (aMPtype& p : ws.MPlist) p.MPno = p.MP ? running++ : -1;
     MeasureMP(ws, MeasureScope::AllParticles);
