@@ -32,11 +32,10 @@ std::string Reason(int err) {
 // Letters, digits and '-' only, so that the name stays one plain path element.
 std::string ThisHost() {
   static const std::string host = [] {
-    char buf[256] = {};
-    if (gethostname(buf, sizeof buf - 1) != 0 || buf[0] == 0) return std::string("host");
+    const std::string name = platform::HostName();
+    if (name.empty()) return std::string("host");
     std::string h;
-    for (const char* c = buf; *c; ++c)
-      h += (std::isalnum(static_cast<unsigned char>(*c)) || *c == '-') ? *c : '-';
+    for (char c : name) h += (std::isalnum(static_cast<unsigned char>(c)) || c == '-') ? c : '-';
     return h;
   }();
   return host;

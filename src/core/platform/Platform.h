@@ -29,6 +29,11 @@ bool ProcessAlive(long pid);  // true also where it exists but is not ours to si
 // arguments; returns only when that cannot be done.
 void RunAgainWith(const char* name, const char* value, char** argv);
 bool IsTerminal(std::FILE* stream);
+// This machine's name as the system gives it; empty when it gives none.
+std::string HostName();
+// The running program's own file, found from the system, never from the current folder;
+// empty where it cannot be known, with `asked` (what was asked) and `why` for a message.
+std::string ThisProgramFile(std::string& asked, std::string& why);
 // Ends this process at once, as a kill from outside would.
 void KillThisProcess();
 
@@ -57,6 +62,11 @@ bool HardLink(const std::string& from, const std::string& to);
 enum class Exchange { Done, NotSupported, Failed };
 // Both names swap their entries in one step.
 Exchange ExchangeNames(const std::string& a, const std::string& b);
+
+// Loadable modules: every symbol bound at once, the module kept private to its users.
+// nullptr with `why` on failure (for ModuleSymbol, `why` may be empty: the symbol is null).
+void* OpenModule(const std::string& path, std::string& why);
+void* ModuleSymbol(void* module, const char* name, std::string& why);
 
 // Handles of files whose last close frees their blocks: a child process takes copies
 // and closes them once this process has ended (the caller still closes its own).

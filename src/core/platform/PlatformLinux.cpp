@@ -1,3 +1,4 @@
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <stdio.h>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 
 #include "core/platform/Platform.h"
 
@@ -34,6 +36,42 @@ void RunAgainWith(const char* name, const char* value, char** argv) {
 
 bool IsTerminal(std::FILE* stream) {
   return ::isatty(::fileno(stream)) != 0;
+}
+
+std::string HostName() {
+  char buf[256] = {};
+  if (::gethostname(buf, sizeof buf - 1) != 0) return {};
+  return buf;
+}
+
+std::string ThisProgramFile(std::string& asked, std::string& why) {
+  asked = "/proc/self/exe";
+  std::error_code ec;
+  const std::filesystem::path program = std::filesystem::read_symlink(asked, ec);
+  if (ec) {
+    why = ec.message();
+    return {};
+  }
+  return program.string();
+}
+
+void* OpenModule(const std::string& path, std::string& why) {
+  void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (module == nullptr) {
+    const char* error = ::dlerror();
+    why = error != nullptr ? error : "no reason given";
+  }
+  return module;
+}
+
+void* ModuleSymbol(void* module, const char* name, std::string& why) {
+  ::dlerror();
+  void* symbol = ::dlsym(module, name);
+  if (symbol == nullptr) {
+    const char* error = ::dlerror();
+    why = error != nullptr ? error : "";
+  }
+  return symbol;
 }
 
 void KillThisProcess() {

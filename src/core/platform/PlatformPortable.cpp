@@ -60,6 +60,26 @@ bool IsTerminal(std::FILE*) {
   return false;
 }
 
+std::string HostName() {
+  return {};
+}
+
+std::string ThisProgramFile(std::string& asked, std::string& why) {
+  asked = "the program's own file";
+  why = "this system does not say where it is";
+  return {};
+}
+
+void* OpenModule(const std::string&, std::string& why) {
+  why = "this system's build loads no modules";
+  return nullptr;
+}
+
+void* ModuleSymbol(void*, const char*, std::string& why) {
+  why = "this system's build loads no modules";
+  return nullptr;
+}
+
 void KillThisProcess() {
   std::abort();
 }
