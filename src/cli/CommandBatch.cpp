@@ -88,12 +88,12 @@ void AddBatchCommand(CLI::App& app, CliContext& ctx) {
                   "references to analyse: all, or indices I,J,... (default all)");
   cmd->add_option("--weights", opt->Weights,
                   "R1raw,R1d1,R1d2,R2raw,R2d1,R2d2 (default: the settings' weights)");
-  const auto modes = CLI::IsMember({"A", "T", "%T"});
+  const auto modeNames = CLI::IsMember({"A", "T", "%T"});
   cmd->add_option("--ref-raw-mode", opt->RefRawMode,
                   "mode of the library's values (default: the file's)")
-      ->check(modes);
+      ->check(modeNames);
   cmd->add_option("--ref-conv-mode", opt->RefConvMode, "mode to convert the library to (default A)")
-      ->check(modes);
+      ->check(modeNames);
   cmd->add_option("--entry", opt->Entry,
                   "run only entry K of the list (from 0), for one job of a job array")
       ->check(CLI::NonNegativeNumber);

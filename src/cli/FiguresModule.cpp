@@ -1,13 +1,12 @@
 #include "cli/FiguresModule.h"
 
-#include <dlfcn.h>
-
 #include <cstring>
 #include <filesystem>
 #include <utility>
 
 #include "PeloraVersion.h"
 #include "core/Errors.h"
+#include "core/platform/Platform.h"
 
 namespace pelora {
 
@@ -17,11 +16,12 @@ namespace {
 // relative to the program: found from the program's own place, never from the current
 // folder or a search path. When neither holds it, the installed place is the one named.
 std::string ModulePath() {
+  std::string asked, why;
+  const std::filesystem::path program = platform::ThisProgramFile(asked, why);
+  if (program.empty())
+    throw IoError(FileMessage(
+        asked, "the program's own place is unknown (" + why + "), so is its figures module"));
   std::error_code ec;
-  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec)
-    throw IoError(FileMessage("/proc/self/exe", "the program's own place is unknown (" +
-                                                    ec.message() + "), so is its figures module"));
   const std::filesystem::path folder = program.parent_path();
   const std::filesystem::path beside = folder / PELORA_FIGURES_MODULE_FILE;
   if (std::filesystem::exists(beside, ec)) return beside.string();
@@ -37,14 +37,12 @@ const figures::FiguresModuleTable* Open(const std::string& path) {
   // Every symbol is bound now, so that one the program lacks fails here and not halfway
   // through a figure. The module stays open for the rest of the process: Qt's globals
   // live in what it loaded.
-  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!handle) throw failed(dlerror());
-  dlerror();
-  void* entry = dlsym(handle, figures::kFiguresModuleEntry);
-  if (!entry) {
-    const char* why = dlerror();
-    throw failed(why ? why : std::string(figures::kFiguresModuleEntry) + " is null");
-  }
+  std::string why;
+  void* handle = platform::OpenModule(path, why);
+  if (!handle) throw failed(why);
+  void* entry = platform::ModuleSymbol(handle, figures::kFiguresModuleEntry, why);
+  if (!entry)
+    throw failed(!why.empty() ? why : std::string(figures::kFiguresModuleEntry) + " is null");
   const figures::FiguresModuleTable* table = reinterpret_cast<figures::FiguresModuleEntry>(entry)();
   if (!table) throw failed(std::string(figures::kFiguresModuleEntry) + " gives no function table");
   if (table->Abi != figures::kFiguresModuleAbi || !table->Version ||

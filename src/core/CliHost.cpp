@@ -1,16 +1,15 @@
 #include "core/CliHost.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 
 #include "core/Errors.h"
+#include "core/platform/Platform.h"
 
 namespace pelora {
 
 namespace {
 bool StderrIsTerminal() {
-  return isatty(fileno(stderr)) != 0;
+  return platform::IsTerminal(stderr);
 }
 }  // namespace
 

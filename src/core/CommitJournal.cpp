@@ -1,9 +1,5 @@
 #include "core/CommitJournal.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -11,6 +7,7 @@
 
 #include "core/FolderBounds.h"
 #include "core/Paths.h"
+#include "core/platform/Platform.h"
 
 namespace fs = std::filesystem;
 
@@ -44,29 +41,27 @@ IoError NotPlain(const std::string& journal, const std::string& what) {
 std::vector<std::string> ReadJournalLines(const std::string& journal, const std::string& what) {
   // No symlink is followed and no folder or device opened: O_NONBLOCK keeps a fifo
   // from holding the load.
-  const int fd = ::open(journal.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+  const int fd = platform::OpenForReadingNoFollow(journal);
   if (fd < 0 && (errno == ELOOP || errno == EISDIR)) throw NotPlain(journal, what);
   if (fd < 0)
     throw IoError(FileMessage(journal, std::string("cannot be read: ") + std::strerror(errno)));
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
+  if (!platform::IsRegularFile(fd)) {
+    platform::Close(fd);
     throw NotPlain(journal, what);
   }
   std::vector<std::uint8_t> bytes;
   std::uint8_t buf[4096];
   for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
+    const long n = platform::ReadSome(fd, buf, sizeof buf);
     if (n < 0) {
       const int err = errno;
-      ::close(fd);
+      platform::Close(fd);
       throw IoError(FileMessage(journal, std::string("cannot be read: ") + std::strerror(err)));
     }
     if (n == 0) break;
     bytes.insert(bytes.end(), buf, buf + n);
   }
-  ::close(fd);
+  platform::Close(fd);
   return Lines(bytes);
 }
 

@@ -1,9 +1,5 @@
 #include "core/FileCommit.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +12,7 @@
 #include "core/Paths.h"
 #include "core/RetiredFiles.h"
 #include "core/TempFiles.h"
+#include "core/platform/Platform.h"
 
 namespace fs = std::filesystem;
 
@@ -33,13 +30,10 @@ class FolderLock {
   explicit FolderLock(const std::string& file) {
     fs::path folder = fs::path(file).parent_path();
     if (folder.empty()) folder = ".";
-    fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd_ >= 0)
-      while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
-      }
+    fd_ = platform::LockFolder(folder.string());
   }
   ~FolderLock() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) platform::Close(fd_);
   }
   FolderLock(const FolderLock&) = delete;
   FolderLock& operator=(const FolderLock&) = delete;
@@ -170,7 +164,7 @@ void FileCommit::Commit() {
   for (Step& s : order) {
     if (s.Temporary || !Exists(s.From) || ResolvedFolderOf(s.From) == own) continue;
     const std::string tmp = TemporaryNameFor(s.To);
-    if (::link(s.From.c_str(), tmp.c_str()) != 0) continue;
+    if (!platform::HardLink(s.From, tmp)) continue;
     linked.push_back(tmp);
     oldNames.push_back(s.From);
     s.From = tmp;

@@ -1,9 +1,7 @@
 #include "core/FolderSwap.h"
 
-#include <fcntl.h>
-#include <stdio.h>
-
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -16,6 +14,7 @@
 #include "core/Paths.h"
 #include "core/TempFiles.h"
 #include "core/TestHooks.h"
+#include "core/platform/Platform.h"
 
 namespace fs = std::filesystem;
 
@@ -50,8 +49,8 @@ void RemoveRetired(const std::string& retired) {
 bool Exchange(const std::string& a, const std::string& b, const std::string& shown) {
   KillBeforeRenameForTest();
   if (ExchangeRefusedForTest()) return false;
-  if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0) return true;
-  if (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP) return false;
+  const platform::Exchange done = platform::ExchangeNames(a, b);
+  if (done != platform::Exchange::Failed) return done == platform::Exchange::Done;
   throw IoError(
       FileMessage(shown, std::string("could not be put in place: ") + std::strerror(errno)));
 }

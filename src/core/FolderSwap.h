@@ -1,13 +1,13 @@
 #pragma once
 // A folder replaced as a unit (a report): the new one is built whole under a
 // temporary name beside the old (TemporaryNameFor(target)), then the two names are
-// exchanged in one step (renameat2 with RENAME_EXCHANGE) and the old content,
+// exchanged in one step (platform::ExchangeNames) and the old content,
 // now under the temporary name, is removed. A reader sees the old folder or the new
 // one, never a mix, and never no folder.
 //
-// Where the file system cannot exchange names (EINVAL, ENOSYS: some network and FUSE
-// file systems), the old folder is renamed away and the new one renamed in, with a
-// journal in the commit journal's form beside the target:
+// Where the file system cannot exchange names (some network and FUSE file systems),
+// the old folder is renamed away and the new one renamed in, with a journal in the
+// commit journal's form beside the target:
 //
 //   <target>.commit:
 //     pelora commit

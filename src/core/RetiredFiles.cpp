@@ -1,16 +1,12 @@
 #include "core/RetiredFiles.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <cerrno>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include "core/platform/Platform.h"
 
 namespace pelora {
 
@@ -29,7 +25,7 @@ class Closer {
     std::unique_lock<std::mutex> lock(mutex_);
     if (how_ == RetiredRemoval::Now) {
       lock.unlock();
-      for (int fd : fds) ::close(fd);
+      for (int fd : fds) platform::Close(fd);
       return;
     }
     queue_.insert(queue_.end(), fds.begin(), fds.end());
@@ -52,43 +48,9 @@ class Closer {
       stop_ = false;
     }
     if (left.empty()) return;
-    int ended[2];
-    if (detach && ::pipe2(ended, O_CLOEXEC) == 0) {
-      // The handles the child keeps, in order: everything else it closes first.
-      std::vector<int> keep(left.begin(), left.end());
-      keep.push_back(ended[0]);
-      std::sort(keep.begin(), keep.end());
-      const pid_t child = ::fork();
-      if (child == 0) {
-        // Only async-signal-safe calls here. A script that reads the program's output
-        // (or any pipe the program was given) waits for the end of it, so the child
-        // keeps nothing open but the replaced files and its end of the pipe. The pipe
-        // reads end of file when every copy of its writing end has closed: when the
-        // parent has ended, and with it the parent's handles, so that these are the
-        // last ones.
-        unsigned from = 0;
-        for (int fd : keep) {
-          if (static_cast<unsigned>(fd) > from)
-            ::close_range(from, static_cast<unsigned>(fd) - 1, 0);
-          from = static_cast<unsigned>(fd) + 1;
-        }
-        ::close_range(from, ~0U, 0);
-        char c;
-        for (;;) {
-          const ssize_t n = ::read(ended[0], &c, 1);
-          if (n == 0 || (n < 0 && errno != EINTR)) break;
-        }
-        for (int fd : left) ::close(fd);
-        ::_exit(0);
-      }
-      ::close(ended[0]);
-      if (child > 0) {
-        for (int fd : left) ::close(fd);  // not the last handles: nothing is freed here
-        return;  // ended[1] stays open until this process ends; init takes the child
-      }
-      ::close(ended[1]);
-    }
-    for (int fd : left) ::close(fd);
+    // Handed over, these are no longer the last handles: closing them frees nothing here.
+    if (detach) platform::CloseInChildAfterExit(std::vector<int>(left.begin(), left.end()));
+    for (int fd : left) platform::Close(fd);
   }
 
  private:
@@ -100,7 +62,7 @@ class Closer {
       const int fd = queue_.front();
       queue_.pop_front();
       lock.unlock();
-      ::close(fd);
+      platform::Close(fd);
       lock.lock();
     }
   }
@@ -125,11 +87,10 @@ void SetRetiredRemoval(RetiredRemoval how) {
 }
 
 int HoldReplacedFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  const int fd = platform::OpenForReadingNoFollow(path);
   if (fd < 0) return -1;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
+  if (!platform::IsRegularFile(fd)) {
+    platform::Close(fd);
     return -1;
   }
   return fd;

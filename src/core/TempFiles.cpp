@@ -1,9 +1,5 @@
 #include "core/TempFiles.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <cctype>
 #include <cerrno>
@@ -19,6 +15,7 @@
 
 #include "core/Errors.h"
 #include "core/TestHooks.h"
+#include "core/platform/Platform.h"
 
 namespace fs = std::filesystem;
 
@@ -35,11 +32,10 @@ std::string Reason(int err) {
 // Letters, digits and '-' only, so that the name stays one plain path element.
 std::string ThisHost() {
   static const std::string host = [] {
-    char buf[256] = {};
-    if (gethostname(buf, sizeof buf - 1) != 0 || buf[0] == 0) return std::string("host");
+    const std::string name = platform::HostName();
+    if (name.empty()) return std::string("host");
     std::string h;
-    for (const char* c = buf; *c; ++c)
-      h += (std::isalnum(static_cast<unsigned char>(*c)) || *c == '-') ? *c : '-';
+    for (char c : name) h += (std::isalnum(static_cast<unsigned char>(c)) || c == '-') ? c : '-';
     return h;
   }();
   return host;
@@ -80,7 +76,7 @@ std::optional<TempOwner> ParseTemporary(const std::string& name, const std::stri
 }
 
 bool Alive(long pid) {
-  return pid == getpid() || kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+  return platform::ProcessAlive(pid);
 }
 
 void WriteAll(int fd, const void* data, std::size_t size, const std::string& shown) {
@@ -88,11 +84,10 @@ void WriteAll(int fd, const void* data, std::size_t size, const std::string& sho
   const bool die = WantsKillMidWriteForTest();
   std::size_t left = die ? size / 2 : size;
   while (left > 0) {
-    const ssize_t n = ::write(fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
+    const long n = platform::WriteSome(fd, p, left);
     if (n < 0) {
       const int err = errno;
-      ::close(fd);
+      platform::Close(fd);
       throw IoError(FileMessage(shown, "could not be written: " + Reason(err)));
     }
     p += n;
@@ -102,14 +97,16 @@ void WriteAll(int fd, const void* data, std::size_t size, const std::string& sho
   // Putting a file in place over an older one makes the file system write it out
   // first (so that a crash cannot leave it empty), and the commit would wait for that
   // at each rename. Started now, the writing runs while the rest of the result is made.
-  ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-  if (::close(fd) != 0) throw IoError(FileMessage(shown, "could not be written: " + Reason(errno)));
+  platform::StartWriteBack(fd);
+  if (platform::Close(fd) != 0)
+    throw IoError(FileMessage(shown, "could not be written: " + Reason(errno)));
 }
 
 }  // namespace
 
 std::string TemporaryNameFor(const std::string& target) {
-  return target + "." + std::to_string(getpid()) + "." + NextToken() + "." + ThisHost() + kSuffix;
+  return target + "." + std::to_string(platform::ProcessId()) + "." + NextToken() + "." +
+         ThisHost() + kSuffix;
 }
 
 bool IsTemporaryNameOf(const std::string& name, const std::string& target) {
@@ -157,20 +154,19 @@ void RemoveStaleTemporaries(const std::string& target) {
 
 void WriteNewFile(const std::string& path, const void* data, std::size_t size,
                   const std::string& shown) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  const int fd = platform::CreateNewFile(path);
   if (fd < 0) throw IoError(FileMessage(shown, "cannot be written: " + Reason(errno)));
   try {
     WriteAll(fd, data, size, shown);
   } catch (...) {
-    ::unlink(path.c_str());
+    std::remove(path.c_str());
     throw;
   }
 }
 
 void AppendToFile(const std::string& path, const void* data, std::size_t size, bool create,
                   const std::string& shown) {
-  const int flags = O_WRONLY | O_CLOEXEC | (create ? O_CREAT | O_TRUNC : O_APPEND);
-  const int fd = ::open(path.c_str(), flags, 0666);
+  const int fd = platform::OpenForWriting(path, create);
   if (fd < 0)
     throw IoError(FileMessage(
         shown, std::string(create ? "cannot be created: " : "cannot be opened for appending: ") +

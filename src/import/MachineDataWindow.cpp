@@ -134,11 +134,11 @@ bool ShowMachineDataWindow(Workspace& ws, Host& host, bool rawModeEnabled) {
   if (choice->FPAsize != initial.FPAsize) from.FPAsize = MachineValueSource::Chosen;
   ws.FPAresolution = choice->FPAresolution;
   SetFPAsize(ws, choice->FPAsize);
-  auto setMode = [](std::string& mode, MachineValueSource& source, const std::string& shown,
+  auto setMode = [](std::string& mode, MachineValueSource& source, const std::string& before,
                     int item) {
     if (item < 0) return;
     mode = ModeOfListItem(item);
-    if (mode != shown) source = MachineValueSource::Chosen;
+    if (mode != before) source = MachineValueSource::Chosen;
   };
   setMode(ws.SpecFPArawMode, from.RawMode, initial.RawMode, rawItem);
   setMode(ws.SpecFPAConvMode, from.ConvMode, initial.ConvMode, convItem);

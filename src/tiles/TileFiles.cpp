@@ -1,7 +1,5 @@
 #include "tiles/TileFiles.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -16,6 +14,7 @@
 #include "core/Checks.h"
 #include "core/Errors.h"
 #include "core/Paths.h"
+#include "core/platform/Platform.h"
 #include "tiles/TileReadAhead.h"
 
 namespace pelora {
@@ -53,8 +52,7 @@ class InFile {
   void ReadAt(void* out, std::size_t bytes, std::uintmax_t offset) {
     auto* p = static_cast<char*>(out);
     while (bytes > 0) {
-      const ssize_t n = ::pread(fileno(f_), p, bytes, static_cast<off_t>(offset));
-      if (n < 0 && errno == EINTR) continue;
+      const long n = platform::ReadAt(f_, p, bytes, offset);
       if (n <= 0)
         throw IoError(FileMessage(path_, "could not be read at byte " + std::to_string(offset) +
                                              (n < 0 ? ": " + std::generic_category().message(errno)

@@ -261,18 +261,18 @@ void HeatMapWindow::DrawGridInRange(const HeatMapGrid& grid, const figures::Valu
   shown_ = Shown::Other;  // an overview says so after drawing
   grid_ = grid;
   const double r = grid.cellSize;
-  auto* data = HeatMapSeries->data();
+  auto* cells = HeatMapSeries->data();
   if (grid.nx <= 0 || grid.ny <= 0) {
-    data->clear();
+    cells->clear();
     HeatMapChart->replot();
     return;
   }
-  data->setSize(grid.nx, grid.ny);
-  data->setRange(QCPRange((grid.x0 + 0.5) * r, (grid.x0 + grid.nx - 0.5) * r),
-                 QCPRange((grid.y0 + 0.5) * r, (grid.y0 + grid.ny - 0.5) * r));
+  cells->setSize(grid.nx, grid.ny);
+  cells->setRange(QCPRange((grid.x0 + 0.5) * r, (grid.x0 + grid.nx - 0.5) * r),
+                  QCPRange((grid.y0 + 0.5) * r, (grid.y0 + grid.ny - 0.5) * r));
   for (int x = 0; x < grid.nx; ++x)
     for (int y = 0; y < grid.ny; ++y)
-      data->setCell(x, y, grid.values[static_cast<std::size_t>(x) * grid.ny + y]);
+      cells->setCell(x, y, grid.values[static_cast<std::size_t>(x) * grid.ny + y]);
   HeatMapSeries->setDataRange(QCPRange(range.Min, range.Max));
   HeatMapChart->xAxis->setRange(grid.x0 * r, (grid.x0 + grid.nx) * r);
   HeatMapChart->yAxis->setRange(grid.y0 * r, (grid.y0 + grid.ny) * r);

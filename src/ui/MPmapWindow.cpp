@@ -371,16 +371,16 @@ bool MPmapWindow::CoverActiveArea() {
   area_ = ActiveArea(ws);
   const int w = std::max(area_.Width(), 0), h = std::max(area_.Height(), 0);
   cells_ = Map2D<int>(w, h, -1);
-  auto* data = AutoMPmapSeries->data();
+  auto* cells = AutoMPmapSeries->data();
   if (w == 0 || h == 0) {
-    data->clear();
+    cells->clear();
     return false;
   }
   const double r = ws.FPAresolution;
-  data->setSize(w, h);
-  data->setRange(QCPRange((area_.x0 + 0.5) * r, (area_.x1 + 0.5) * r),
-                 QCPRange((area_.y0 + 0.5) * r, (area_.y1 + 0.5) * r));
-  data->fill(std::numeric_limits<double>::quiet_NaN());
+  cells->setSize(w, h);
+  cells->setRange(QCPRange((area_.x0 + 0.5) * r, (area_.x1 + 0.5) * r),
+                  QCPRange((area_.y0 + 0.5) * r, (area_.y1 + 0.5) * r));
+  cells->fill(std::numeric_limits<double>::quiet_NaN());
   return true;
 }
 

@@ -145,7 +145,7 @@ void MainWindow::ShowNoiseAnalysisResults1Click() {
   desktop_.HeatMap->show();
   desktop_.HeatMap->raise();
   ws_.HeatMapShown = true;
-  const NoiseMapData data = pelora::ShowNoiseAnalysisResults1Click(ws_, host_);
+  const NoiseMapData noise = pelora::ShowNoiseAnalysisResults1Click(ws_, host_);
   // One cell per map pixel; pixels of tiles not reached stay empty.
   HeatMapGrid grid;
   grid.nx = ws_.MosaicMaxM;
@@ -154,7 +154,7 @@ void MainWindow::ShowNoiseAnalysisResults1Click() {
   grid.values.assign(static_cast<std::size_t>(grid.nx) * grid.ny,
                      std::numeric_limits<float>::quiet_NaN());
   const double r = ws_.FPAresolution;
-  for (const NoiseMapPoint& p : data.Points) {
+  for (const NoiseMapPoint& p : noise.Points) {
     const int x = static_cast<int>(std::lround(p.X / r)),
               y = static_cast<int>(std::lround(p.Z / r));
     if (x >= 0 && y >= 0 && x < grid.nx && y < grid.ny)

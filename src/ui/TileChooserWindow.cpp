@@ -98,17 +98,17 @@ TileChooserWindow::TileChooserWindow(Desktop& desktop, QWidget* parent)
 void TileChooserWindow::Plot() {
   const Workspace& ws = desktop_.ws;
   const int nm = ws.ActiveTiles.SizeX(), nn = ws.ActiveTiles.SizeY();
-  auto* data = UseTilesSeries->data();
+  auto* cells = UseTilesSeries->data();
   if (nm == 0 || nn == 0) {
-    data->clear();
+    cells->clear();
     Chart->replot();
     return;
   }
-  data->setSize(nm, nn);
-  data->setRange(QCPRange(0, nm - 1), QCPRange(0, nn - 1));
-  if (nm == 1) data->setKeyRange(QCPRange(0, 0));
+  cells->setSize(nm, nn);
+  cells->setRange(QCPRange(0, nm - 1), QCPRange(0, nn - 1));
+  if (nm == 1) cells->setKeyRange(QCPRange(0, 0));
   for (int m = 0; m < nm; ++m)
-    for (int n = 0; n < nn; ++n) data->setCell(m, n, ws.ActiveTiles.At(m, n));
+    for (int n = 0; n < nn; ++n) cells->setCell(m, n, ws.ActiveTiles.At(m, n));
   UseTilesSeries->setDataRange(QCPRange(0, 2));
   Chart->xAxis->setRange(-0.5, nm - 0.5);
   Chart->yAxis->setRange(-0.5, nn - 0.5);

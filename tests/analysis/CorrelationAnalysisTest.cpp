@@ -234,9 +234,9 @@ TEST_P(ProbFileSizes, OneRecordPerTileOnlyForCheckedReferences) {
 INSTANTIATE_TEST_SUITE_P(Fpa, ProbFileSizes,
                          ::testing::Values(SizeCase{16, 1, 13312}, SizeCase{32, 20, 20 * 53248},
                                            SizeCase{64, 2, 2 * 212992}, SizeCase{128, 1, 851968}),
-                         [](const auto& info) {
+                         [](const auto& c) {
                            std::string name = "Fpa";
-                           name += std::to_string(info.param.fpa);
+                           name += std::to_string(c.param.fpa);
                            return name;
                          });
 

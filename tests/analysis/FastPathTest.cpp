@@ -96,10 +96,10 @@ TEST_P(FastPathMatchesPlainLoop, OnEveryTile) {
 INSTANTIATE_TEST_SUITE_P(Fpa, FastPathMatchesPlainLoop,
                          ::testing::Values(FastCase{16, true}, FastCase{32, true},
                                            FastCase{64, false}, FastCase{128, true}),
-                         [](const auto& info) {
+                         [](const auto& c) {
                            std::string name = "Fpa";
-                           name += std::to_string(info.param.fpa);
-                           name += info.param.second ? "With2nd" : "Without2nd";
+                           name += std::to_string(c.param.fpa);
+                           name += c.param.second ? "With2nd" : "Without2nd";
                            return name;
                          });
 

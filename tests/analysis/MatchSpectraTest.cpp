@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, MatchCoverTest,
                                                      100},
                                            CoverCase{"NarrowT", 1000, 3000, "T", 1000, 3000, 1},
                                            CoverCase{"OffGrid", 1001, 2999, "A", 1004, 2996, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& c) { return std::string(c.param.name); });
 
 TEST(MatchSpectra, LowEndToleranceExtrapolatesFromFirstTwoPoints) {
   MosaicFixture fx;

@@ -223,9 +223,10 @@ TEST_F(ReportCommands, ABadSidecarIsNamedAndNothingIsWritten) {
   EXPECT_NE(edges.err.find("must ascend"), std::string::npos) << edges.err;
   // The ratio obeys the options window's rule: above 1.
   for (const char* ratio : {"1", "0.5", "x"}) {
-    const CliRun r = Cli(std::string("report --project s/p.ini --out rep --fibre-ratio ") + ratio);
-    EXPECT_EQ(r.status, 2) << ratio;
-    EXPECT_NE(r.err.find("--fibre-ratio"), std::string::npos) << r.err;
+    const CliRun run =
+        Cli(std::string("report --project s/p.ini --out rep --fibre-ratio ") + ratio);
+    EXPECT_EQ(run.status, 2) << ratio;
+    EXPECT_NE(run.err.find("--fibre-ratio"), std::string::npos) << run.err;
   }
   EXPECT_FALSE(std::filesystem::exists(dir / "rep/summary.csv"));
 }

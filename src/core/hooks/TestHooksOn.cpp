@@ -1,11 +1,10 @@
 #include "core/TestHooks.h"
 
-#include <signal.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <cstdlib>
 #include <string>
+
+#include "core/platform/Platform.h"
 
 // The hooks themselves, linked only into pelora-cli-test (never installed): their
 // definitions take the place of the core library's empty ones.
@@ -56,7 +55,7 @@ bool WantsKillMidWriteForTest() {
 }
 
 void KillForTest() {
-  ::kill(getpid(), SIGKILL);
+  platform::KillThisProcess();
   std::abort();
 }
 

@@ -1,0 +1,75 @@
+#pragma once
+// The program's only calls into the operating system beyond the C++ library. Each
+// is a speed-up or a safety that the domain code asks for by what it wants (advice
+// on huge pages, write-back started early, two names exchanged in one step), so that
+// a second platform needs one more implementation file and nothing else: where a
+// system cannot do a thing, the portable file answers "not here" and the caller
+// takes its slower or plainer way, as it already does on a file system without it.
+//
+// A file handle is a small non-negative number, kNoFile for none. Calls that fail
+// leave the reason in errno, as the C library does.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace pelora::platform {
+
+using FileHandle = int;
+inline constexpr FileHandle kNoFile = -1;
+
+// Memory: asks for huge pages over [data, data + bytes) (advice only).
+void AdviseHugePages(void* data, std::size_t bytes);
+
+// Processes.
+long ProcessId();
+bool ProcessAlive(long pid);  // true also where it exists but is not ours to signal
+// Starts this program again, with name=value in its environment and the same
+// arguments; returns only when that cannot be done.
+void RunAgainWith(const char* name, const char* value, char** argv);
+bool IsTerminal(std::FILE* stream);
+// This machine's name as the system gives it; empty when it gives none.
+std::string HostName();
+// The running program's own file, found from the system, never from the current folder;
+// empty where it cannot be known, with `asked` (what was asked) and `why` for a message.
+std::string ThisProgramFile(std::string& asked, std::string& why);
+// Ends this process at once, as a kill from outside would.
+void KillThisProcess();
+
+// Files.
+FileHandle CreateNewFile(const std::string& path);  // fails when the name exists
+FileHandle OpenForWriting(const std::string& path,
+                          bool truncate);  // truncate creates; else appends
+// No symlink followed, and a fifo does not hold the call.
+FileHandle OpenForReadingNoFollow(const std::string& path);
+bool IsRegularFile(FileHandle file);
+// Whole transfers (interrupted calls are retried); the count moved, or -1.
+long ReadSome(FileHandle file, void* out, std::size_t bytes);
+long WriteSome(FileHandle file, const void* data, std::size_t bytes);
+// From any offset without moving the stream's position; several threads may read
+// one stream at once. The count read (0 at the end), or -1.
+long ReadAt(std::FILE* stream, void* out, std::size_t bytes, std::uint64_t offset);
+// Starts writing the file's data out without waiting for it.
+void StartWriteBack(FileHandle file);
+int Close(FileHandle file);
+
+// Folders and names.
+// An exclusive lock over the folder, held until the handle is closed; kNoFile where
+// the file system has none.
+FileHandle LockFolder(const std::string& folder);
+bool HardLink(const std::string& from, const std::string& to);
+enum class Exchange { Done, NotSupported, Failed };
+// Both names swap their entries in one step.
+Exchange ExchangeNames(const std::string& a, const std::string& b);
+
+// Loadable modules: every symbol bound at once, the module kept private to its users.
+// nullptr with `why` on failure (for ModuleSymbol, `why` may be empty: the symbol is null).
+void* OpenModule(const std::string& path, std::string& why);
+void* ModuleSymbol(void* module, const char* name, std::string& why);
+
+// Handles of files whose last close frees their blocks: a child process takes copies
+// and closes them once this process has ended (the caller still closes its own).
+void CloseInChildAfterExit(const std::vector<FileHandle>& files);
+
+}  // namespace pelora::platform
