@@ -90,7 +90,7 @@ void RewriteMeanProb(Workspace& ws, Host& host) {
   }
 }
 
-bool PearsonCorrBitBtnClick(Workspace& ws, Host& host, const WeightsGrid& grid,
+bool UpdateWeights(Workspace& ws, Host& host, const WeightsGrid& grid,
                             const WeightsProjectSaver& save) {
   ReadPearsonsCorrelationWeights(ws, grid);
   KeepDefaultsFile(ws);  // the new defaults are a convenience; the scores do not need them

@@ -134,7 +134,7 @@ void AddBatchCommand(CLI::App& app, CliContext& ctx) {
     request.Mode = opt->Pipeline == "vex"   ? BatchMode::VEX
                    : opt->Pipeline == "kol" ? BatchMode::KOL
                                             : BatchMode::NoDetection;
-    request.Weights = opt->Weights.empty() ? SetDefaultsInStrGrid(ws)
+    request.Weights = opt->Weights.empty() ? DefaultWeightCells(ws)
                                            : ParseWeightCells(opt->Weights, "--weights");
     request.Checked = ParseCheckList(opt->Check, ws.RefSpec.size(), "--check");
 

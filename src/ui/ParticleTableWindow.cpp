@@ -156,7 +156,7 @@ void ParticleTableWindow::MPfoundStringGridSelectCell(int row) {
 }
 
 void ParticleTableWindow::MakeCSVBitBtnClick() {
-  pelora::MakeCSVBitBtnClick(desktop_.ws, desktop_.host, Choice());
+  pelora::SaveParticleTableCsv(desktop_.ws, desktop_.host, Choice());
 }
 
 void ParticleTableWindow::DeleteMPBitBtnClick() {
@@ -174,7 +174,7 @@ void ParticleTableWindow::MaxFitSpecOutBitBtnClick() {
 }
 
 void ParticleTableWindow::ExportXYallParticlesBitBtnClick() {
-  pelora::ExportXYallParticlesBitBtnClick(desktop_.ws, desktop_.host);
+  pelora::ExportParticleCoordinates(desktop_.ws, desktop_.host);
 }
 
 void ParticleTableWindow::SampleReportBitBtnClick() {

@@ -27,7 +27,7 @@ struct Reweight : ::testing::Test {
       return RefValue(k, d) + 0.2f * static_cast<float>(std::sin(k * 1.7 + i * 0.3 + j + h + d));
     };
     ASSERT_TRUE(
-        AnalyzeForProbabilityBitBtnClick(fx.ws, fx.host, fx.Request({false, true})).Completed);
+        AnalyzeTiles(fx.ws, fx.host, fx.Request({false, true})).Completed);
   }
 };
 
@@ -35,7 +35,7 @@ TEST_F(Reweight, NewScoresFromStoredValuesWithOtherBytesUnchanged) {
   test::WriteBytes(fx.ws.ProbFiles[0], "untouched");
   const std::string before = test::ReadBytes(fx.ws.ProbFiles[1]);
   int saves = 0;
-  ASSERT_TRUE(PearsonCorrBitBtnClick(fx.ws, fx.host, {{{"1", "1", "0"}, {"1", "1", "0"}}},
+  ASSERT_TRUE(UpdateWeights(fx.ws, fx.host, {{{"1", "1", "0"}, {"1", "1", "0"}}},
                                      [&](Workspace&, Host&) {
                                        ++saves;
                                        return true;
@@ -61,9 +61,9 @@ TEST_F(Reweight, AllWeightsZeroGivesZeroAndCancelledSaveChangesNothing) {
   const std::string before = test::ReadBytes(fx.ws.ProbFiles[1]);
   const WeightsGrid zero{{{"0", "0", "0"}, {"0", "0", "0"}}};
   EXPECT_FALSE(
-      PearsonCorrBitBtnClick(fx.ws, fx.host, zero, [](Workspace&, Host&) { return false; }));
+      UpdateWeights(fx.ws, fx.host, zero, [](Workspace&, Host&) { return false; }));
   EXPECT_EQ(test::ReadBytes(fx.ws.ProbFiles[1]), before);
-  ASSERT_TRUE(PearsonCorrBitBtnClick(fx.ws, fx.host, zero, nullptr));
+  ASSERT_TRUE(UpdateWeights(fx.ws, fx.host, zero, nullptr));
   const auto bytes = ReadWholeFile(fx.ws.ProbFiles[1]);
   for (std::size_t e = 0; e < bytes.size() / 52; ++e)
     EXPECT_EQ(DecodeProbability(bytes.data() + e * 52).meanProb, 0.f);
@@ -73,12 +73,12 @@ TEST_F(Reweight, BadCellOrShortFileStopsWithTheFileUnchanged) {
   const std::string before = test::ReadBytes(fx.ws.ProbFiles[1]);
   int saves = 0;
   auto save = [&](Workspace&, Host&) { return ++saves > 0; };
-  EXPECT_THROW(PearsonCorrBitBtnClick(fx.ws, fx.host, {{{"1", "1", "x"}, {"1", "1", "0"}}}, save),
+  EXPECT_THROW(UpdateWeights(fx.ws, fx.host, {{{"1", "1", "x"}, {"1", "1", "0"}}}, save),
                ConvertError);
   EXPECT_EQ(saves, 0);
   test::WriteBytes(fx.ws.ProbFiles[1], before.substr(0, 13312));
   try {
-    PearsonCorrBitBtnClick(fx.ws, fx.host, {{{"1", "1", "0"}, {"1", "1", "0"}}}, save);
+    UpdateWeights(fx.ws, fx.host, {{{"1", "1", "0"}, {"1", "1", "0"}}}, save);
     FAIL();
   } catch (const IoError& e) {
     EXPECT_NE(std::string(e.what()).find("Prob1.prp"), std::string::npos);

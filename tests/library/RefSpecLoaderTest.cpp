@@ -196,15 +196,15 @@ TEST(RefSpecLoader, MainWindowCommand) {
   EXPECT_THROW(LoadRefSpectra(ws, host, dir / "missing.txt"), IoError);
 
   host.OpenAnswers.push_back({});  // cancelled
-  EXPECT_FALSE(LoadRefSpecBitBtnClick(ws, host));
+  EXPECT_FALSE(ChooseAndLoadRefSpectra(ws, host));
   host.OpenAnswers.push_back({dir / "missing.txt"});
-  EXPECT_FALSE(LoadRefSpecBitBtnClick(ws, host));
+  EXPECT_FALSE(ChooseAndLoadRefSpectra(ws, host));
   EXPECT_FALSE(ws.RefSpecLoaded);
   EXPECT_TRUE(host.States.empty());
 
   host.OpenAnswers.push_back({kRealLibrary});
   host.ReferenceModesAnswers.push_back(ReferenceModesChoice{"A", "A"});
-  EXPECT_TRUE(LoadRefSpecBitBtnClick(ws, host));
+  EXPECT_TRUE(ChooseAndLoadRefSpectra(ws, host));
   EXPECT_EQ(host.Dialogs.back().Filter, "Reference spectra file (*.txt)|*.TXT|Any file (*.*)|*.*");
   EXPECT_EQ(host.States, (std::vector<std::string>{"Loading reference spectra", "Finished"}));
   EXPECT_FALSE(host.Busy);

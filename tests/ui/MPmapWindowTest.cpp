@@ -219,7 +219,7 @@ TEST(MPmapWindow, MapAndTableFollowEachOtherWithoutALoop) {
   EXPECT_EQ(t.MPfoundStringGrid->currentRow(), 2);
   EXPECT_TRUE(f.ws.CrossHairOverview);  // no zoom came back from the table
   EXPECT_EQ(m.CellAt(20, 20), 2);
-  EXPECT_EQ(w.ChoseRefSpecCheckListBox->currentRow(), 0);
+  EXPECT_EQ(w.ChooseRefSpecCheckListBox->currentRow(), 0);
 
   t.MPfoundStringGrid->setCurrentCell(1, 0);
   EXPECT_FALSE(f.ws.CrossHairOverview);

@@ -195,8 +195,8 @@ TEST(MapViews, ClicksShowWhatTheyMeanAtOnce) {
   QTest::mouseClick(w.ShowHeatmapBitBtn, Qt::LeftButton);
   ASSERT_EQ(h.Title->text().toStdString().rfind("Overview", 0), 0u)
       << h.Title->text().toStdString();
-  ASSERT_EQ(w.ChoseRefSpecCheckListBox->currentRow(), 0);
-  QListWidget& list = *w.ChoseRefSpecCheckListBox;
+  ASSERT_EQ(w.ChooseRefSpecCheckListBox->currentRow(), 0);
+  QListWidget& list = *w.ChooseRefSpecCheckListBox;
   QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
                     list.visualItemRect(list.item(0)).center());
   EXPECT_EQ(h.Title->text().toStdString(), ProbMapTitle(f.ws));
