@@ -49,7 +49,7 @@ void ApplyRefSpecParameterGrid(Workspace& ws, const RefSpecParameterGrid& grid);
 // taken, with a warning through host.
 void SetRefSpecParameter(Workspace& ws, Host& host, const std::string& assignment);
 
-// "Add map spectrum to list of refence spectra": the selected pixel (MapX, MapY)
+// "Add map spectrum to list of reference spectra": the selected pixel (MapX, MapY)
 // of the tile in memory becomes reference "Map spectrum", checked and selected,
 // with its derivatives. Without a library the message "Please chose a reference
 // spectrum file before conducting this operation" and nothing else (returns false).

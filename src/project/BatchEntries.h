@@ -41,7 +41,7 @@ std::string LibraryInUseLabel(const Workspace& ws, bool onShowing);
 // Returns false when nothing was loaded.
 bool ChooseBatchLibrary(Workspace& ws, Host& host);
 
-// "Interrupt after curent batch": sets InterruptBatch when the user confirms.
+// "Interrupt after current batch": sets InterruptBatch when the user confirms.
 void InterruptBatchClick(Workspace& ws, Host& host);
 
 }  // namespace pelora

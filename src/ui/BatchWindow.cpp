@@ -100,7 +100,7 @@ BatchWindow::BatchWindow(Desktop& desktop, QWidget* parent)
   RunBatchNoMPBitBtn = new QPushButton("Run batch - no MP-detection", this);
   RunBatchVEXpipelineBitBtn = new QPushButton("Run batch - VEX pipeline for MP-detection", this);
   RunBatchKOLpipelineBitBtn = new QPushButton("Run batch - KOL pipeline for MP-detection", this);
-  BitBtn1 = new QPushButton("Interrupt after curent batch", this);
+  BitBtn1 = new QPushButton("Interrupt after current batch", this);
   CloseBitBtn = new QPushButton("Close", this);
   runs->addWidget(RunBatchNoMPBitBtn, 0, 0);
   runs->addWidget(RunBatchVEXpipelineBitBtn, 0, 1);

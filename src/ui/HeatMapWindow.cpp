@@ -124,7 +124,7 @@ HeatMapWindow::HeatMapWindow(Desktop& desktop, QWidget* parent)
   layout->addWidget(HoverLabel);
 
   auto* controls = new QGridLayout();
-  ProbScoreCaptionLabel = new QLabel("Probabiility score of spectrum:", this);
+  ProbScoreCaptionLabel = new QLabel("Probability score of spectrum:", this);
   ProbScoreLabel = new QLabel("0.000", this);
   ProbScoreLabel->setStyleSheet("color: rgb(190, 110, 255); font-weight: bold;");
   ProbScoreLabel->setMinimumWidth(80);

@@ -182,7 +182,7 @@ QWidget* MPmapWindow::BuildPanel() {
   findGrid->addWidget(VEXpipelineCalculateBitBtn, 0, 0);
   findGrid->addWidget(KOLpipelineCalculateBitBtn, 0, 1);
 
-  auto [maps, mapsGrid] = group("Map procesesses");
+  auto [maps, mapsGrid] = group("Map processes");
   ShowMapBitBtn = Button("Show all map   ",
                          "Show all map - must be done after having searched for particles", maps);
   ShowMPtableBitBtn =

@@ -468,7 +468,7 @@ void MainWindow::BuildMenu() {
   modify->addSeparator();
   UpdateMapWithNewWaveNumber1 = modify->addAction("Update map with new wave number");
   modify->addSeparator();
-  later(modify, "Add map spectrum to list of refence spectra");
+  later(modify, "Add map spectrum to list of reference spectra");
   connect(UpdateMapWithNewWaveNumber1, &QAction::triggered, this,
           [this] { RunCommand([&] { UpdateMapWithNewWaveNumberClick(); }); });
 

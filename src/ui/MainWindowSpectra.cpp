@@ -51,7 +51,7 @@ void MainWindow::WireSpectraMenu() {
   Modifyloadedparametersforreferencespectra1 =
       WireLater("Modify loaded parameters for reference spectra",
                 &MainWindow::Modifyloadedparametersforreferencespectra1Click);
-  AddMapSpecToRefSpec1 = WireLater("Add map spectrum to list of refence spectra",
+  AddMapSpecToRefSpec1 = WireLater("Add map spectrum to list of reference spectra",
                                    &MainWindow::AddMapSpecToRefSpecClick);
   WireLater("Create noise analysis", &MainWindow::CreateNoiseAnalysisClick);
   WireLater("Show noise analysis (power transformed #^0.5)",

@@ -58,7 +58,7 @@ OptionsWindow::OptionsWindow(Desktop& desktop, QWidget* parent)
   auto* mp = new QGroupBox("MP identification options", this);
   auto* ml = new QVBoxLayout(mp);
   MakePgroupsCheckBox = new QCheckBox("Join particles from different spectra into groups", mp);
-  FillBoundariesCheckBox = new QCheckBox("Fill boundaries arround particles", mp);
+  FillBoundariesCheckBox = new QCheckBox("Fill boundaries around particles", mp);
   ml->addWidget(MakePgroupsCheckBox);
   ml->addWidget(FillBoundariesCheckBox);
   auto* ignore = new QHBoxLayout();

@@ -105,7 +105,7 @@ TEST(BatchRun, WithoutDetectionNoReportIsWritten) {
 TEST(BatchRun, InterruptDuringTheFirstEntryEndsAfterItsLogbookBlock) {
   Batch b;
   b.request.Mode = BatchMode::KOL;
-  // "Interrupt after curent batch" pressed while the first entry is being analysed.
+  // "Interrupt after current batch" pressed while the first entry is being analysed.
   b.host.ConfirmAnswers.push_back(true);
   b.host.OnProcessEvents = [&](int call) {
     if (call == 3) InterruptBatchClick(b.ws, b.host);

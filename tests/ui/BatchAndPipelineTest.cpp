@@ -113,7 +113,7 @@ TEST(BatchWindow, ABrokenEntryIsLoggedAndTheBatchGoesOn) {
   EXPECT_FALSE(w.BitBtn1->isEnabled());
 }
 
-// "Interrupt after curent batch" pressed while the first entry runs: that entry is
+// "Interrupt after current batch" pressed while the first entry runs: that entry is
 // finished and logged, the second is not started.
 TEST(BatchWindow, InterruptFinishesTheRunningEntryOnly) {
   DesktopFixture f;
