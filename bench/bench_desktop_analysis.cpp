@@ -150,10 +150,8 @@ int main(int argc, char** argv) {
   for (int r = 0; r < repeats; ++r) {
     bool cliDone = false, hostDone = false;
     auto runCli = [&] {
-      bestCli = std::min(bestCli, Seconds([&] {
-                           cliDone =
-                               AnalyzeTiles(cliWs, cli, request).Completed;
-                         }));
+      bestCli = std::min(bestCli,
+                         Seconds([&] { cliDone = AnalyzeTiles(cliWs, cli, request).Completed; }));
     };
     auto runDesktop = [&] {
       bestDesktop =
@@ -170,9 +168,8 @@ int main(int argc, char** argv) {
     }
     bestDraw = std::min(bestDraw, Seconds([&] { desktop.HeatMap->DrawProbMap(); }));
     bestWindowHost =
-        std::min(bestWindowHost, Seconds([&] {
-                   hostDone = AnalyzeTiles(desktopWs, host, request).Completed;
-                 }));
+        std::min(bestWindowHost,
+                 Seconds([&] { hostDone = AnalyzeTiles(desktopWs, host, request).Completed; }));
     if (!cliDone || !hostDone || !desktopWs.ProbMapLoaded) {
       std::fprintf(stderr, "an analysis did not complete\n");
       return 1;

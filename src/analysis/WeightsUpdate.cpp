@@ -91,7 +91,7 @@ void RewriteMeanProb(Workspace& ws, Host& host) {
 }
 
 bool UpdateWeights(Workspace& ws, Host& host, const WeightsGrid& grid,
-                            const WeightsProjectSaver& save) {
+                   const WeightsProjectSaver& save) {
   ReadPearsonsCorrelationWeights(ws, grid);
   KeepDefaultsFile(ws);  // the new defaults are a convenience; the scores do not need them
   host.SetProgressMax(static_cast<int>(ws.RefSpectraCount));

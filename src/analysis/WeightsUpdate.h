@@ -29,6 +29,6 @@ using WeightsProjectSaver = std::function<bool(Workspace& ws, Host& host)>;
 // commit). Returns false when the save was cancelled: nothing changes on disk and
 // ProbWeights stays as it was.
 bool UpdateWeights(Workspace& ws, Host& host, const WeightsGrid& grid,
-                            const WeightsProjectSaver& save);
+                   const WeightsProjectSaver& save);
 
 }  // namespace pelora

@@ -57,7 +57,7 @@ std::string ModeOfListItem(int item) {
 }
 
 MachineDataPromptView InitialMachineDataPrompt(const Workspace& ws, int previousFPAsizeItem,
-                                              bool rawModeEnabled) {
+                                               bool rawModeEnabled) {
   MachineDataPromptView v;
   v.RawModeEnabled = rawModeEnabled;
   v.RawModeItems = ModeListItems(ws.SpecFPArawMode);
@@ -79,7 +79,7 @@ MachineDataPromptView InitialMachineDataPrompt(const Workspace& ws, int previous
 }
 
 void StoreMachineDataAnswer(Workspace& ws, int fpaSizeItem, const std::string& pixelSizeText,
-                           int rawModeItem, int convModeItem) {
+                            int rawModeItem, int convModeItem) {
   double pixelSize = ParseFloatStrict(pixelSizeText, ws.Format.DecimalSeparator, "pixel size");
   int size = FPAsizeOfItem(fpaSizeItem);
   if (rawModeItem >= 0) ModeOfListItem(rawModeItem);  // check both before changing anything

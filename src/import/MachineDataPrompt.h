@@ -35,11 +35,11 @@ struct MachineDataPromptView {
 
 // On showing; previousFPAsizeItem is the radio group's selection from its last showing.
 MachineDataPromptView InitialMachineDataPrompt(const Workspace& ws, int previousFPAsizeItem,
-                                              bool rawModeEnabled);
+                                               bool rawModeEnabled);
 // On OK: the pixel size is the edit's text in the system's number format (ConvertError
 // leaves every member as it was); an item of -1 leaves its mode unchanged.
 void StoreMachineDataAnswer(Workspace& ws, int fpaSizeItem, const std::string& pixelSizeText,
-                           int rawModeItem, int convModeItem);
+                            int rawModeItem, int convModeItem);
 
 // Shows the window through the host with the workspace's values and stores the answer as
 // the window's OK would. With rawModeEnabled false the raw mode stays as the file states it.

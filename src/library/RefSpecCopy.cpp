@@ -132,7 +132,7 @@ std::string WriteConvertedRefSpectra(const RefSpecCopyRequest& request) {
 }
 
 std::optional<std::string> SaveConvertedRefSpectra(Workspace&, Host& host,
-                                                       const RefSpecCopyRequest& request) {
+                                                   const RefSpecCopyRequest& request) {
   std::error_code ec;
   fs::create_directories(request.TargetFolder, ec);
   if (!fs::is_directory(request.TargetFolder)) {

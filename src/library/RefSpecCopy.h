@@ -51,6 +51,6 @@ std::string WriteConvertedRefSpectra(const RefSpecCopyRequest& request);
 // returns its path. The modes of the loaded library are left as they are: its values
 // were not converted.
 std::optional<std::string> SaveConvertedRefSpectra(Workspace& ws, Host& host,
-                                                       const RefSpecCopyRequest& request);
+                                                   const RefSpecCopyRequest& request);
 
 }  // namespace pelora

@@ -48,7 +48,7 @@ bool LoadRefSpectra(Workspace& ws, Host& host, const std::string& path,
 // shows "Loading reference spectra" and then "Finished" in the state label.
 // A cancelled dialog or a file that does not exist does nothing (returns false).
 bool ChooseAndLoadRefSpectra(Workspace& ws, Host& host,
-                            RefSpecLoadOrigin origin = RefSpecLoadOrigin::MainWindow);
+                             RefSpecLoadOrigin origin = RefSpecLoadOrigin::MainWindow);
 
 // The command after its dialog, for a file chosen elsewhere (the desktop's command line):
 // the busy cursor and the state texts around LoadRefSpectra.

@@ -90,8 +90,7 @@ void WriteProjectToIniFile(Workspace& ws, Host& host, SaveOrigin origin,
 // The save command: nothing without an active project; in SaveAsNew the new name is
 // asked first (a cancel leaves SaveProjectMode at SaveCancelled and writes nothing).
 // Ends with SaveProjectMode at SaveNormal.
-void SaveActiveProject(Workspace& ws, Host& host,
-                              SaveOrigin origin = SaveOrigin::MainWindow);
+void SaveActiveProject(Workspace& ws, Host& host, SaveOrigin origin = SaveOrigin::MainWindow);
 
 // The save-or-save-as window before new weights are applied: SaveProjectMode becomes
 // SaveUpdate, SaveAsNew, or SaveCancelled when the window is closed otherwise.

@@ -666,9 +666,7 @@ void MainWindow::AnalyzeForProbabilityBitBtnClick() {
   request.UseWholeRange = SpecFitRadioGroup->ItemIndex() == 0;
   request.SelectedRef = SelectedListRow();
   request.LoadTile = LoadAnalysisTile;
-  request.SaveProject = [](Workspace& ws, Host& host) {
-    pelora::SaveActiveProject(ws, host);
-  };
+  request.SaveProject = [](Workspace& ws, Host& host) { pelora::SaveActiveProject(ws, host); };
   AnalysisResult result = pelora::AnalyzeTiles(ws_, host_, request);
   // The caption names a project only once its file is written.
   const bool saved =

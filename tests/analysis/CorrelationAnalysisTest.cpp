@@ -121,8 +121,7 @@ TEST_F(Correlated, WeightsWithSecondDerivativeOnAndOff) {
 
   // Off: the second-derivative weight read earlier still counts while its r^2 is 0.
   fx.ws.Settings.Include2ndDerivative = false;
-  ASSERT_TRUE(AnalyzeTiles(
-                  fx.ws, fx.host, fx.Request({true}, {{{"0", "1", "7"}, {"0", "1", "7"}}}))
+  ASSERT_TRUE(AnalyzeTiles(fx.ws, fx.host, fx.Request({true}, {{{"0", "1", "7"}, {"0", "1", "7"}}}))
                   .Completed);
   EXPECT_EQ(fx.ws.ProbWeights[0][2], 1.f);  // the cell is not read
   EXPECT_EQ(fx.ws.Settings.PearsonsCorrelationWeights[2][0], 7);
@@ -222,8 +221,7 @@ TEST_P(ProbFileSizes, OneRecordPerTileOnlyForCheckedReferences) {
   fx.Pixel = [](std::size_t h, int d, int k, int i, int j) {
     return RefValue(k, d) * (1 + h) + 0.001f * (i + j);
   };
-  ASSERT_TRUE(
-      AnalyzeTiles(fx.ws, fx.host, fx.Request({false, true})).Completed);
+  ASSERT_TRUE(AnalyzeTiles(fx.ws, fx.host, fx.Request({false, true})).Completed);
   ASSERT_EQ(fx.ws.ProbFiles.size(), 2u);
   EXPECT_EQ(fx.ws.ProbFiles[0], fx.dir.Path() + "Prob0.prp");
   EXPECT_FALSE(FileExists(fx.ws.ProbFiles[0]));
@@ -242,15 +240,13 @@ INSTANTIATE_TEST_SUITE_P(Fpa, ProbFileSizes,
 
 TEST_F(Correlated, NothingCheckedOrBadWeightsWriteNothing) {
   fx.AddReference("Other", fx.ws.WaveNo, RefValue);
-  EXPECT_FALSE(
-      AnalyzeTiles(fx.ws, fx.host, fx.Request({false, false})).Completed);
+  EXPECT_FALSE(AnalyzeTiles(fx.ws, fx.host, fx.Request({false, false})).Completed);
   ASSERT_EQ(fx.host.Messages.size(), 1u);
   EXPECT_EQ(fx.host.Messages[0], "Check those reference spectra you want to analyse for");
   for (WeightsGrid bad : {WeightsGrid{{{"0", "1", "1"}, {"0", "1.5", "1"}}},
                           WeightsGrid{{{"0", "256", "1"}, {"0", "1", "1"}}},
                           WeightsGrid{{{"0", "x", "1"}, {"0", "1", "1"}}}})
-    EXPECT_THROW(AnalyzeTiles(fx.ws, fx.host, fx.Request({true, true}, bad)),
-                 Error);
+    EXPECT_THROW(AnalyzeTiles(fx.ws, fx.host, fx.Request({true, true}, bad)), Error);
   EXPECT_EQ(fx.ws.ProbWeights[1][1], 1.f);  // as the good grid left it: "1.5" was not taken
   EXPECT_EQ(fx.LoadCalls, 0);
   EXPECT_FALSE(FileExists(fx.dir.Path() + "Prob0.prp"));
