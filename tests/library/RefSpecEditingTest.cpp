@@ -161,7 +161,7 @@ TEST(RefSpecEditing, AddMapSpectrum) {
   EXPECT_TRUE(ws.RefSpecChecked[5]);
   EXPECT_FALSE(ws.RefSpecChecked[0]);
   EXPECT_EQ(ws.SelRefSpec, 5u);
-  EXPECT_EQ(r.rsG, 0);
+  EXPECT_EQ(r.GroupIndex, 0);
   EXPECT_FALSE(r.ra[0] || r.ra[1] || r.MP);
   EXPECT_EQ(r.c, (std::array<std::uint8_t, 3>{0, 0, 0}));
   EXPECT_TRUE(ws.RefSpecGroup.empty());

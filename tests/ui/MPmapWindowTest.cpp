@@ -335,7 +335,7 @@ TEST(MPmapWindow, ParticleFileThatDoesNotFitChangesNothing) {
   };
   const std::vector<Case> cases = {
       {"pixel off the map", [](aMPtype& p) { p.x[0] = 40; }},
-      {"reference not in the library", [](aMPtype& p) { p.rsC = 7; }},
+      {"reference not in the library", [](aMPtype& p) { p.RefIndex = 7; }},
   };
   for (const Case& c : cases) {
     std::vector<aMPtype> list = f.ws.MPlist;

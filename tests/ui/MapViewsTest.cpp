@@ -102,8 +102,8 @@ TEST(MapViews, TheExportedMapIsTheFilteredZoomedChart) {
   ASSERT_GT(f.ws.MPcount, 0u);
   ui::MPmapWindow& m = f.Map();
   const aMPtype mp = f.ws.MPlist[0];
-  const std::string group = f.ws.RefSpecGroup[mp.rsG].Group;
-  FilterTo(m, *f.desktop->PolymerFilter, static_cast<int>(mp.rsG));
+  const std::string group = f.ws.RefSpecGroup[mp.GroupIndex].Group;
+  FilterTo(m, *f.desktop->PolymerFilter, static_cast<int>(mp.GroupIndex));
   ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
   // Zoomed onto a box of 8 x 6 pixels around the particle's best pixel.
   const double r = f.ws.FPAresolution;
