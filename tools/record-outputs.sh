@@ -27,8 +27,10 @@ sed -n '/^### A real sample, from the command line/,/^## /p' "$here/../README.md
   bash -e "$work/walkthrough.sh" > "$work/walkthrough.log" 2>&1)
 
 # Paths are relative to the work folder, so two runs in different folders compare. Texts that
-# name the work folder are hashed with it replaced by a fixed word.
+# name the work folder are hashed with it replaced by a fixed word, and the time a step took
+# (which a loaded machine changes) with a fixed number.
 cd "$work"
+sed -i 's/\(Time used for this process: \)[0-9.,]*/\10.0/' demo.log walkthrough.log
 { find demo real -type f ! -path 'real/bin/*'; echo demo.log; echo walkthrough.log; } | LC_ALL=C sort | while read -r f; do
   printf '%s  %s\n' "$(sed "s#$work#WORK#g" "$f" | sha256sum | cut -c1-64)" "$f"
 done

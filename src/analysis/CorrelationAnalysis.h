@@ -42,8 +42,7 @@ struct AnalysisResult {
   std::vector<std::uint32_t> AllZero;         // analysed references every pixel scored 0 against
 };
 
-AnalysisResult AnalyzeForProbabilityBitBtnClick(Workspace& ws, Host& host,
-                                                const AnalysisRequest& request);
+AnalysisResult AnalyzeTiles(Workspace& ws, Host& host, const AnalysisRequest& request);
 
 // The tile loader of the program: LoadConvertedTile of tile h, nFPAtile := h, then
 // the .sp1/.sp2 files when the settings' files exist; otherwise the derivatives are left

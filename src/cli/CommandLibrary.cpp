@@ -133,7 +133,7 @@ void AddLibraryCommand(CLI::App& app, CliContext& ctx) {
     Workspace ws;
     ctx.Prepare(ws);
     RefSpecCopyRequest request{opt->Library, opt->CopyTo, opt->From, opt->To};
-    auto written = ConvertRefSpecOKBitBtnClick(ws, ctx.Host, request);
+    auto written = SaveConvertedRefSpectra(ws, ctx.Host, request);
     if (!written) {
       ctx.ExitCode = 1;
       return;

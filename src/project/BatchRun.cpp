@@ -51,8 +51,8 @@ bool AnalyseEntry(Workspace& ws, Host& host, const BatchRunRequest& request,
   a.UseWholeRange = request.UseWholeRange;
   a.SelectedRef = request.SelectedRef;
   a.LoadTile = LoadAnalysisTile;
-  a.SaveProject = [](Workspace& w, Host& h) { CreateProjectBitBtnClick(w, h, SaveOrigin::Batch); };
-  r.Analysed = AnalyzeForProbabilityBitBtnClick(ws, host, a).Completed;
+  a.SaveProject = [](Workspace& w, Host& h) { SaveActiveProject(w, h, SaveOrigin::Batch); };
+  r.Analysed = AnalyzeTiles(ws, host, a).Completed;
   return r.Analysed;
 }
 
@@ -147,7 +147,7 @@ BatchRunResult RunBatch(Workspace& ws, Host& host, const BatchRunRequest& reques
   return result;
 }
 
-BatchRunResult RunBatchBitBtnClick(Workspace& ws, Host& host, const BatchRunRequest& request) {
+BatchRunResult ChooseLogbookAndRunBatch(Workspace& ws, Host& host, const BatchRunRequest& request) {
   if (!BatchCanRun(ws, host)) return {};
   ws.InterruptBatch = false;
   FileDialog dialog;

@@ -100,7 +100,7 @@ BatchWindow::BatchWindow(Desktop& desktop, QWidget* parent)
   RunBatchNoMPBitBtn = new QPushButton("Run batch - no MP-detection", this);
   RunBatchVEXpipelineBitBtn = new QPushButton("Run batch - VEX pipeline for MP-detection", this);
   RunBatchKOLpipelineBitBtn = new QPushButton("Run batch - KOL pipeline for MP-detection", this);
-  BitBtn1 = new QPushButton("Interrupt after curent batch", this);
+  BitBtn1 = new QPushButton("Interrupt after current batch", this);
   CloseBitBtn = new QPushButton("Close", this);
   runs->addWidget(RunBatchNoMPBitBtn, 0, 0);
   runs->addWidget(RunBatchVEXpipelineBitBtn, 0, 1);
@@ -141,7 +141,7 @@ void BatchWindow::AddProject_BitBtnClick() {
   const std::size_t before = ws.BatchProjects.size();
   // The entry names its own project; the open project stays the one a save writes.
   const std::string project = ws.ProjectFileName, machineData = ws.MachineDataFile;
-  const bool added = AddProjectBitBtnClick(ws, desktop_.host);
+  const bool added = ChooseAndAddBatchEntry(ws, desktop_.host);
   ws.ProjectFileName = project;
   ws.MachineDataFile = machineData;
   if (!added || ws.BatchProjects.size() == before) return;
@@ -160,7 +160,7 @@ void BatchWindow::DeleteProjectBitBtnClick() {
 }
 
 void BatchWindow::AddRefSpec_BitBtnClick() {
-  if (!ChoseRefSpecBitBtnClick(desktop_.ws, desktop_.host)) return;
+  if (!ChooseBatchLibrary(desktop_.ws, desktop_.host)) return;
   desktop_.Main->AfterLibraryLoad();
   Label2->setText(Q(LibraryInUseLabel(desktop_.ws, false)));
 }
@@ -276,7 +276,7 @@ void BatchWindow::Run(BatchMode mode) {
   PrepareBatchWorkspace(open, *batch);
   open.AbortProcess = open.InterruptBatch = false;
   BatchHost host(desktop_.host, open, *batch);
-  lastRun_ = RunBatchBitBtnClick(*batch, host, request);
+  lastRun_ = ChooseLogbookAndRunBatch(*batch, host, request);
   open.AbortProcess = open.InterruptBatch = false;
   if (!lastRun_.Started) return;
   LogbookLabel->setText("Logbook " + Q(lastRun_.Logbook));

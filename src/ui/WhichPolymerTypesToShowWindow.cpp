@@ -33,7 +33,7 @@ const std::array<const char*, 9>& SizeBoxCaptions() {
 
 WhichPolymerTypesToShowWindow::WhichPolymerTypesToShowWindow(Desktop& desktop, QWidget* parent)
     : QDialog(parent), desktop_(desktop) {
-  setWindowTitle("Which polymer typesto show");
+  setWindowTitle("Which polymer types to show");
   auto* layout = new QGridLayout(this);
   Label1 = new QLabel("Chose the material types to show on the map", this);
   layout->addWidget(Label1, 0, 0, 1, 2);

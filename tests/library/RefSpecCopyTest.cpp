@@ -129,7 +129,7 @@ TEST(RefSpecCopy, ConversionWindowOk) {
   TestHost host;
   test::WriteBytes(dir / "blocker", "a file where the folder should be");
   EXPECT_FALSE(
-      ConvertRefSpecOKBitBtnClick(ws, host, {kRealLibrary, dir.Path() + "blocker/sub", "A", "T"}));
+      SaveConvertedRefSpectra(ws, host, {kRealLibrary, dir.Path() + "blocker/sub", "A", "T"}));
   ASSERT_EQ(host.Messages.size(), 1u);
   EXPECT_EQ(
       host.Messages[0].rfind("'" + dir.Path() + "blocker/sub': Directory could not be created", 0),
@@ -137,7 +137,7 @@ TEST(RefSpecCopy, ConversionWindowOk) {
       << host.Messages[0];
 
   auto written =
-      ConvertRefSpecOKBitBtnClick(ws, host, {kRealLibrary, dir.Path() + "new/deeper", "A", "T"});
+      SaveConvertedRefSpectra(ws, host, {kRealLibrary, dir.Path() + "new/deeper", "A", "T"});
   ASSERT_TRUE(written);
   EXPECT_FALSE(host.Busy);
   // The library in memory was not converted, so its modes stay.
@@ -164,11 +164,11 @@ TEST(RefSpecCopy, WindowStartsOnTheFilesMode) {
   Workspace ws;
   ws.SpecRefRawMode = "%T";
   ws.SpecRefConvMode = "A";
-  auto modes = ConvertRefSpecFormShow(ws);
+  auto modes = InitialRefSpecCopyModes(ws);
   EXPECT_EQ(modes.FromMode, "%T");
   EXPECT_EQ(modes.ToMode, "%T");
   ws.SpecRefRawMode = "";
-  EXPECT_EQ(ConvertRefSpecFormShow(ws).FromMode, "A");
+  EXPECT_EQ(InitialRefSpecCopyModes(ws).FromMode, "A");
   EXPECT_EQ(ReadRefSpecFileMode(kRealLibrary), "A");
 }
 

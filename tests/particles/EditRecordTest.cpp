@@ -44,7 +44,7 @@ struct RecordFixture {
     SaveParticleFile(ws, dir / "p.pmp");
     const auto bytes = ReadWholeFile(dir / "p.pmp");
     std::string s(bytes.begin(), bytes.end());
-    for (const MFshortType& e : ws.MaxFit) s += "|" + std::to_string(e.Pno);
+    for (const MFshortType& e : ws.MaxFit) s += "|" + std::to_string(e.ParticleNumber);
     for (int x = 0; x < 16; ++x)
       for (int y = 0; y < 16; ++y) s += "," + std::to_string(ws.MaxFitIndex(x, y));
     s += "|" + std::to_string(ws.MaxFitCount) + "|" + std::to_string(ws.CurrentMP) + "|" +

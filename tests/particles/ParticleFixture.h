@@ -54,13 +54,13 @@ struct ProbFixture {
     for (std::size_t r = 0; r < groups.size(); ++r) {
       RefSpecType ref;
       ref.Heading = "Ref" + std::to_string(r);
-      ref.rsG = static_cast<std::uint16_t>(groups[r]);
+      ref.GroupIndex = static_cast<std::uint16_t>(groups[r]);
       ref.Group = "G" + std::to_string(groups[r]);
       ref.t = {0.5f, 0.3f, 0.2f};
       ref.MP = true;
       ref.Density = 1.0f;
       ws.RefSpec.push_back(ref);
-      ws.RefSpecGroup[static_cast<std::size_t>(groups[r])].rsC.push_back(
+      ws.RefSpecGroup[static_cast<std::size_t>(groups[r])].RefIndex.push_back(
           static_cast<std::uint32_t>(r));
       ws.RefSpecChecked.push_back(true);
       ws.ProbFiles.push_back(ProbFileName(ws, static_cast<std::uint32_t>(r)));
@@ -101,22 +101,22 @@ struct ProbFixture {
 inline std::uint32_t AddParticle(Workspace& ws, std::uint32_t ref,
                                  const std::vector<std::pair<int, int>>& pixels, float score) {
   aMPtype mp;
-  mp.rsC = ref;
-  mp.rsG = ws.RefSpec[ref].rsG;
+  mp.RefIndex = ref;
+  mp.GroupIndex = ws.RefSpec[ref].GroupIndex;
   mp.MP = ws.RefSpec[ref].MP;
-  mp.Pno = static_cast<std::uint32_t>(ws.MPlist.size());
+  mp.ParticleNumber = static_cast<std::uint32_t>(ws.MPlist.size());
   for (auto [x, y] : pixels) {
     mp.x.push_back(x);
     mp.y.push_back(y);
     MFshortType& e = AddMaxFitEntry(ws, x, y);
     e.P = {score};
-    e.rsC = {ref};
-    e.Pno = static_cast<std::int32_t>(mp.Pno);
+    e.RefIndex = {ref};
+    e.ParticleNumber = static_cast<std::int32_t>(mp.ParticleNumber);
   }
   mp.nPixel = static_cast<std::int32_t>(pixels.size()) - 1;
   ws.MPlist.push_back(mp);
   ws.MPcount = static_cast<std::uint32_t>(ws.MPlist.size());
-  return mp.Pno;
+  return mp.ParticleNumber;
 }
 
 }  // namespace pelora::test

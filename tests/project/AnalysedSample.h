@@ -28,8 +28,8 @@ inline void AnalyseSample(Workspace& ws, TestHost& host, const std::vector<std::
   a.Weights = {{{"0", "1", "1"}, {"0", "1", "1"}}};
   a.Checked = {true, true};
   a.LoadTile = LoadAnalysisTile;
-  a.SaveProject = [](Workspace& w, Host& h) { CreateProjectBitBtnClick(w, h); };
-  ASSERT_TRUE(AnalyzeForProbabilityBitBtnClick(ws, host, a).Completed);
+  a.SaveProject = [](Workspace& w, Host& h) { SaveActiveProject(w, h); };
+  ASSERT_TRUE(AnalyzeTiles(ws, host, a).Completed);
 }
 
 }  // namespace pelora::test

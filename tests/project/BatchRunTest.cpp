@@ -106,7 +106,7 @@ TEST(BatchRun, WithoutDetectionNoReportIsWritten) {
 TEST(BatchRun, InterruptDuringTheFirstEntryEndsAfterItsLogbookBlock) {
   Batch b;
   b.request.Mode = BatchMode::KOL;
-  // "Interrupt after curent batch" pressed while the first entry is being analysed.
+  // "Interrupt after current batch" pressed while the first entry is being analysed.
   b.host.ConfirmAnswers.push_back(true);
   b.host.OnProcessEvents = [&](int call) {
     if (call == 3) InterruptBatchClick(b.ws, b.host);
@@ -153,7 +153,7 @@ TEST(BatchRun, AFailedLastEntryLeavesNoProjectActive) {
   EXPECT_TRUE(b.ws.ProjectFileName.empty());
   EXPECT_TRUE(b.ws.ProbFiles.empty());
   const std::string first = test::ReadBytes(b.Project(0));
-  CreateProjectBitBtnClick(b.ws, b.host);  // does nothing: the first project stays as it was
+  SaveActiveProject(b.ws, b.host);  // does nothing: the first project stays as it was
   EXPECT_EQ(test::ReadBytes(b.Project(0)), first);
 }
 
@@ -186,14 +186,14 @@ TEST(BatchRun, StartChecks) {
   TempDir dir;
   Workspace ws;
   TestHost host;
-  EXPECT_FALSE(RunBatchBitBtnClick(ws, host, {}).Started);
+  EXPECT_FALSE(ChooseLogbookAndRunBatch(ws, host, {}).Started);
   EXPECT_EQ(host.Messages.back(),
             "Chose a reference spectra file before running the batch processing");
   ws.RefSpecFile = test::WriteLibrary(dir / "refs.txt");
   ws.BatchProjects = {{"a.ini", "", 1, {"a"}}};
   ws.BatchProjectCount = 1;
   DeleteBatchEntry(ws, 0);
-  EXPECT_FALSE(RunBatchBitBtnClick(ws, host, {}).Started);
+  EXPECT_FALSE(ChooseLogbookAndRunBatch(ws, host, {}).Started);
   EXPECT_EQ(host.Messages.back(), "Chose projects to process before running the batch processing");
   EXPECT_TRUE(host.Dialogs.empty());  // no logbook dialog
 }
@@ -203,7 +203,7 @@ TEST(BatchRun, CancelledLogbookDialogGivesTheDatedName) {
   b.host.SaveAnswers.push_back(std::nullopt);
   const BatchRunResult r = [&] {
     test::ScopedWorkingFolder inDir(b.dir.Path());
-    return RunBatchBitBtnClick(b.ws, b.host, b.request);
+    return ChooseLogbookAndRunBatch(b.ws, b.host, b.request);
   }();
   EXPECT_THAT(r.Logbook, StartsWith("Logbook "));
   EXPECT_EQ(r.Logbook.find_first_of("/\\:*?\"<>|"), std::string::npos);

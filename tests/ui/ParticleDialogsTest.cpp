@@ -69,7 +69,7 @@ TEST(PolymerFilter, OkStoresGroupsAndSizesCancelStoresNothing) {
   DesktopFixture f;
   ThreeGroups(f.ws);
   ui::WhichPolymerTypesToShowWindow w(*f.desktop);
-  EXPECT_EQ(w.windowTitle(), "Which polymer typesto show");
+  EXPECT_EQ(w.windowTitle(), "Which polymer types to show");
   EXPECT_TRUE(w.SizeAllCheckBox->isChecked());
   struct Case {
     bool ok;

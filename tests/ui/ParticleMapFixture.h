@@ -23,7 +23,7 @@ struct ParticleMapFixture : DesktopFixture {
       RefSpecType ref;
       ref.Heading = r == 0 ? "PE" : "Cellulose";
       ref.Group = r == 0 ? "pe" : "cellulose";
-      ref.rsG = static_cast<std::uint16_t>(r);
+      ref.GroupIndex = static_cast<std::uint16_t>(r);
       ref.MP = r == 0;
       ref.Density = 1;
       ref.c = {static_cast<std::uint8_t>(200 * r), 100, 50};
@@ -31,18 +31,18 @@ struct ParticleMapFixture : DesktopFixture {
       RefSpecGroupType g;
       g.Group = ref.Group;
       g.c = ref.c;
-      g.rsC = {static_cast<std::uint32_t>(r)};
+      g.RefIndex = {static_cast<std::uint32_t>(r)};
       ws.RefSpecGroup.push_back(g);
     }
     ws.RefSpectraCount = 2;
     ws.RefSpecLoaded = true;
     ws.MaxFitIndex = Map2D<std::int32_t>(32, 32, -1);
   }
-  // A particle of reference `rsC` over the given pixels; scores 0.9.
-  void Add(std::uint32_t rsC, const std::vector<std::pair<int, int>>& pixels) {
-    AddParticle(ws, rsC, pixels, 0.9f);
+  // A particle of reference `RefIndex` over the given pixels; scores 0.9.
+  void Add(std::uint32_t RefIndex, const std::vector<std::pair<int, int>>& pixels) {
+    AddParticle(ws, RefIndex, pixels, 0.9f);
     std::int32_t running = 0;
-    for (aMPtype& p : ws.MPlist) p.MPno = p.MP ? running++ : -1;
+    for (aMPtype& p : ws.MPlist) p.MPnumber = p.MP ? running++ : -1;
     MeasureMP(ws, MeasureScope::AllParticles);
   }
 };
