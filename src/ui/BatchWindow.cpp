@@ -217,7 +217,7 @@ class BatchHost : public ProgressTapHost {
 void BatchWindow::Run(BatchMode mode) {
   MainWindow& main = *desktop_.Main;
   Workspace& open = desktop_.ws;
-  if (!BatchCanRun(open, desktop_.host)) return;
+  BatchCanRun(open);
   if (!main.Unsaved->MayLeave()) return;
   BatchRunRequest request;
   request.Mode = mode;

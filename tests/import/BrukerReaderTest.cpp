@@ -1,5 +1,6 @@
 #include "import/BrukerReader.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -135,7 +136,8 @@ TEST(BrukerReader, TwoTilesSideBySideOnTheFirstAxis) {
 
   EXPECT_EQ(ReadBytes(c.dir / "MachineTypeData.ini"),
             "Machine=Bruker\r\nFPAsize=16\r\nFPAresolution=6.000\r\nSpectroscopyRawDataMode=A\r\n"
-            "SpectroscopyConvDataMode=A\r\nMeasuredTilePixels=16 x 16\r\nMosaicName=sample\r\nBands=4\r\n");
+            "SpectroscopyConvDataMode=A\r\nMeasuredTilePixels=16 x "
+            "16\r\nMosaicName=sample\r\nBands=4\r\n");
   // Four bands: the overview shows the last one, unclamped.
   EXPECT_FLOAT_EQ(c.ws.OverviewMap.At(16 + j, k), 7.f * p + 3);
   EXPECT_FLOAT_EQ(c.ws.OverviewMap.At(j, k), Ordinate(p, 3) * 0.5f);
@@ -177,11 +179,11 @@ TEST(BrukerReader, AHeaderRealThatIsNotANumberWritesNothing) {
     DxAxis axis{first, "1006", "2", 4};
     auto a = c.dir / "s_0_0.dx";
     WriteBytes(a, DxTile(16, axis, Ordinate));
-    ConvertDXMosaic(c.ws, c.host, {a});
-    EXPECT_TRUE(c.ws.ConversionAborted);
-    ASSERT_EQ(c.host.Messages.size(), 1u);
-    EXPECT_EQ(c.host.Messages[0], "'" + a + "': ##FIRSTX: The .dx file had an invalid entry. " +
-                                      first + " should be a real number");
+    EXPECT_THAT([&] { ConvertDXMosaic(c.ws, c.host, {a}); },
+                testing::ThrowsMessage<DxEntryError>(
+                    testing::StrEq("'" + a + "': ##FIRSTX: The .dx file had an invalid entry. " +
+                                   first + " should be a real number")));
+    EXPECT_TRUE(c.host.Messages.empty());
     EXPECT_FALSE(FileExists(c.dir / "MachineTypeData.ini"));
     EXPECT_FALSE(FileExists(c.dir / "s_0_0_xy_0000_0000.spe"));
   }
