@@ -160,7 +160,7 @@ void EndToEnd(benchmark::State& state) {
   request.Checked.assign(kRefs, true);
   request.LoadTile = LoadAnalysisTile;
   for (auto _ : state)
-    if (!AnalyzeForProbabilityBitBtnClick(ws, host, request).Completed)
+    if (!AnalyzeTiles(ws, host, request).Completed)
       state.SkipWithError("analysis did not complete");
   state.counters["tiles/s"] =
       benchmark::Counter(kTiles, benchmark::Counter::kIsIterationInvariantRate);

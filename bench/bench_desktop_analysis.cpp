@@ -121,11 +121,11 @@ int main(int argc, char** argv) {
   AnalysisRequest request;
   request.Origin = AnalysisOrigin::Given;
   request.Checked.assign(cliWs.RefSpec.size(), true);
-  request.Weights = SetDefaultsInStrGrid(cliWs);
+  request.Weights = DefaultWeightCells(cliWs);
   request.UseWholeRange = true;  // the desktop's first choice of "Ranges for spectral fitting"
   request.SelectedRef = 0;
   request.LoadTile = LoadAnalysisTile;
-  if (main.ChoseRefSpecCheckListBox->count() != static_cast<int>(cliWs.RefSpec.size())) {
+  if (main.ChooseRefSpecCheckListBox->count() != static_cast<int>(cliWs.RefSpec.size())) {
     std::fprintf(stderr, "the two front ends loaded different libraries\n");
     return 1;
   }
@@ -150,10 +150,8 @@ int main(int argc, char** argv) {
   for (int r = 0; r < repeats; ++r) {
     bool cliDone = false, hostDone = false;
     auto runCli = [&] {
-      bestCli = std::min(bestCli, Seconds([&] {
-                           cliDone =
-                               AnalyzeForProbabilityBitBtnClick(cliWs, cli, request).Completed;
-                         }));
+      bestCli = std::min(bestCli,
+                         Seconds([&] { cliDone = AnalyzeTiles(cliWs, cli, request).Completed; }));
     };
     auto runDesktop = [&] {
       bestDesktop =
@@ -170,9 +168,8 @@ int main(int argc, char** argv) {
     }
     bestDraw = std::min(bestDraw, Seconds([&] { desktop.HeatMap->DrawProbMap(); }));
     bestWindowHost =
-        std::min(bestWindowHost, Seconds([&] {
-                   hostDone = AnalyzeForProbabilityBitBtnClick(desktopWs, host, request).Completed;
-                 }));
+        std::min(bestWindowHost,
+                 Seconds([&] { hostDone = AnalyzeTiles(desktopWs, host, request).Completed; }));
     if (!cliDone || !hostDone || !desktopWs.ProbMapLoaded) {
       std::fprintf(stderr, "an analysis did not complete\n");
       return 1;

@@ -30,7 +30,7 @@ void FillWorkspace(Workspace& ws) {
     RefSpecType ref;
     ref.Heading = "Reference " + std::to_string(r);
     ref.Group = "Group " + std::to_string(r % 4);
-    ref.rsG = static_cast<std::uint16_t>(r % 4);
+    ref.GroupIndex = static_cast<std::uint16_t>(r % 4);
     ref.MP = r != 7;
     ref.Density = 1.0f;
     ref.c = {static_cast<std::uint8_t>(30 * r), 120, static_cast<std::uint8_t>(250 - 30 * r)};
@@ -48,10 +48,10 @@ void FillWorkspace(Workspace& ws) {
   // 2,000 particles on a 45 x 45 grid of 28-pixel steps (the last row partly filled).
   for (int k = 0; k < kParticles; ++k) {
     aMPtype mp;
-    mp.rsC = static_cast<std::uint32_t>(k % 8);
-    mp.rsG = ws.RefSpec[mp.rsC].rsG;
-    mp.MP = ws.RefSpec[mp.rsC].MP;
-    mp.Pno = static_cast<std::uint32_t>(k);
+    mp.RefIndex = static_cast<std::uint32_t>(k % 8);
+    mp.GroupIndex = ws.RefSpec[mp.RefIndex].GroupIndex;
+    mp.MP = ws.RefSpec[mp.RefIndex].MP;
+    mp.ParticleNumber = static_cast<std::uint32_t>(k);
     const int x0 = 10 + (k % 45) * 28, y0 = 10 + (k / 45) * 28;
     for (int dx = 0; dx < 3; ++dx)
       for (int dy = 0; dy < 3; ++dy) {
@@ -59,15 +59,15 @@ void FillWorkspace(Workspace& ws) {
         mp.y.push_back(y0 + dy);
         MFshortType& e = AddMaxFitEntry(ws, x0 + dx, y0 + dy);
         e.P = {0.9f};
-        e.rsC = {mp.rsC};
-        e.Pno = k;
+        e.RefIndex = {mp.RefIndex};
+        e.ParticleNumber = k;
       }
     mp.nPixel = 8;
     ws.MPlist.push_back(mp);
   }
   ws.MPcount = kParticles;
   std::int32_t running = 0;
-  for (aMPtype& mp : ws.MPlist) mp.MPno = mp.MP ? running++ : -1;
+  for (aMPtype& mp : ws.MPlist) mp.MPnumber = mp.MP ? running++ : -1;
   MeasureMP(ws, MeasureScope::AllParticles);
 }
 

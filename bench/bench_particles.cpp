@@ -51,7 +51,7 @@ struct Mosaic {
     for (int r = 0; r < kRefs; ++r) {
       RefSpecType ref;
       ref.Heading = std::to_string(r % 5 + 1);
-      ref.rsG = static_cast<std::uint16_t>(r % 5);
+      ref.GroupIndex = static_cast<std::uint16_t>(r % 5);
       ref.t = {0.6f, 0.4f, 0.3f};
       ref.MP = r % 5 != 4;
       ref.Density = 1.0f;
@@ -170,7 +170,7 @@ void BM_CalculateParticlesVEX(benchmark::State& state) {
 
 void BM_CalculateParticlesKOL(benchmark::State& state) {
   Mosaic& m = Generated(static_cast<int>(state.range(0)));
-  for (auto& ref : m.ws.RefSpec) ref.Heading = std::to_string(ref.rsG + 1);
+  for (auto& ref : m.ws.RefSpec) ref.Heading = std::to_string(ref.GroupIndex + 1);
   TestHost host;
   for (auto _ : state) CalculateParticles(m.ws, host, Pipeline::KOL, CalculateOrigin::Batch);
   state.counters["particles"] = m.ws.MPcount;

@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ws.RefSpec[1].Group = "PP";
     for (std::uint32_t r = 0; r < 2; ++r) {
       aMPtype mp;
-      mp.rsC = r;
+      mp.RefIndex = r;
       mp.x = {9, 3, 0};
       mp.y = {26, 8, 0};
       ws.MPlist.push_back(mp);

@@ -26,9 +26,9 @@ pelora::Workspace SmallWorkspace(const std::string& folder) {
   ws.RefSpec[1].Group = "pp";
   ws.RefSpecGroup.resize(2);
   ws.RefSpecGroup[0].Group = "pe";
-  ws.RefSpecGroup[0].rsC = {0};
+  ws.RefSpecGroup[0].RefIndex = {0};
   ws.RefSpecGroup[1].Group = "pp";
-  ws.RefSpecGroup[1].rsC = {1};
+  ws.RefSpecGroup[1].RefIndex = {1};
   return ws;
 }
 

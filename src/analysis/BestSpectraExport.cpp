@@ -105,7 +105,7 @@ int WriteBestSpectra(Workspace& ws, Host& host, double t, const std::string& pat
   return lines - 1;
 }
 
-std::optional<std::string> ExpBestSpectraBitBtnClick(Workspace& ws, Host& host, double t) {
+std::optional<std::string> ChooseAndWriteBestSpectra(Workspace& ws, Host& host, double t) {
   FileDialog d;
   d.DefaultExt = ".txt";
   d.Filter = "Best fit spectra (*.txt)|*.TXT";

@@ -45,6 +45,6 @@ int WriteBestSpectra(Workspace& ws, Host& host, double t, const std::string& pat
 // The heat map's button: the save dialog ("Best fit spectra (*.txt)|*.TXT"), the
 // question "Overwrite existing file?" for an existing file, then the file. Returns
 // the written file, nullopt when cancelled.
-std::optional<std::string> ExpBestSpectraBitBtnClick(Workspace& ws, Host& host, double t);
+std::optional<std::string> ChooseAndWriteBestSpectra(Workspace& ws, Host& host, double t);
 
 }  // namespace pelora

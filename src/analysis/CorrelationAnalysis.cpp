@@ -71,8 +71,7 @@ void CheckSameGrid(const Workspace& ws, const std::vector<float>& matched, std::
 
 }  // namespace
 
-AnalysisResult AnalyzeForProbabilityBitBtnClick(Workspace& ws, Host& host,
-                                                const AnalysisRequest& request) {
+AnalysisResult AnalyzeTiles(Workspace& ws, Host& host, const AnalysisRequest& request) {
   AnalysisResult result;
   if (ws.FPAtiles.empty()) return result;
   // A tile read ahead that the run did not take is not kept for later loads.

@@ -45,8 +45,7 @@ struct AnalysisResult {
 // An Error, before any file is written, when no reference is checked or none of the
 // checked ones covers the map's wavenumbers; a checked reference that does not is left
 // out with a message, and the run goes on.
-AnalysisResult AnalyzeForProbabilityBitBtnClick(Workspace& ws, Host& host,
-                                                const AnalysisRequest& request);
+AnalysisResult AnalyzeTiles(Workspace& ws, Host& host, const AnalysisRequest& request);
 
 // The tile loader of the program: LoadConvertedTile of tile h, nFPAtile := h, then
 // the .sp1/.sp2 files when the settings' files exist; otherwise the derivatives are left

@@ -8,8 +8,8 @@
 
 #include "core/BinaryIO.h"
 #include "core/Checks.h"
-#include "core/FolderBounds.h"
 #include "core/Errors.h"
+#include "core/FolderBounds.h"
 #include "core/NumberFormat.h"
 #include "core/Paths.h"
 
@@ -80,24 +80,24 @@ std::vector<std::uint8_t> EncodeProbTile(const std::vector<ProbabilityType>& ent
 
 namespace {
 
-// The file of reference rsC, open for reading; IoError naming it when it cannot be.
-std::ifstream OpenProbFile(const Workspace& ws, std::uint32_t rsC) {
-  if (rsC >= ws.ProbFiles.size())
-    throw RangeError("reference " + std::to_string(rsC) + " has no probability file (" +
+// The file of reference RefIndex, open for reading; IoError naming it when it cannot be.
+std::ifstream OpenProbFile(const Workspace& ws, std::uint32_t RefIndex) {
+  if (RefIndex >= ws.ProbFiles.size())
+    throw RangeError("reference " + std::to_string(RefIndex) + " has no probability file (" +
                      std::to_string(ws.ProbFiles.size()) + " files known)");
-  const std::string& name = ws.ProbFiles[rsC];
+  const std::string& name = ws.ProbFiles[RefIndex];
   if (name.empty())
-    throw IoError("reference " + std::to_string(rsC + 1) + " has no probability file name");
+    throw IoError("reference " + std::to_string(RefIndex + 1) + " has no probability file name");
   RefuseNonFile(name);
   std::ifstream in(name, std::ios::binary);
   if (!in) throw IoError(FileMessage(name, "probability file cannot be opened"));
   return in;
 }
 
-[[noreturn]] void ThrowShortFile(const Workspace& ws, std::uint32_t rsC, std::size_t records) {
-  throw IoError(
-      FileMessage(ws.ProbFiles[rsC], "holds " + std::to_string(records) + " tile records where " +
-                                         std::to_string(ws.FPAtiles.size()) + " are needed"));
+[[noreturn]] void ThrowShortFile(const Workspace& ws, std::uint32_t RefIndex, std::size_t records) {
+  throw IoError(FileMessage(ws.ProbFiles[RefIndex],
+                            "holds " + std::to_string(records) + " tile records where " +
+                                std::to_string(ws.FPAtiles.size()) + " are needed"));
 }
 
 // `bytes` of `storage` that start on a page. Into a buffer a few bytes past a page, as a
@@ -172,8 +172,8 @@ void CheckProbScore(float score, int fpaSize, const std::string& file, std::size
   if (!InProbabilityRange(score)) ThrowBadValue(file, fpaSize, tile, entry, "the score", score);
 }
 
-void LoadProbFile(Workspace& ws, std::uint32_t rsC) {
-  std::ifstream in = OpenProbFile(ws, rsC);
+void LoadProbFile(Workspace& ws, std::uint32_t RefIndex) {
+  std::ifstream in = OpenProbFile(ws, RefIndex);
   const int f = ws.FPAsize;
   const std::size_t record = ProbRecordBytes(f);
   // The records are the entries' own bytes (see Records.h): a tile is copied into the
@@ -183,10 +183,10 @@ void LoadProbFile(Workspace& ws, std::uint32_t rsC) {
   const std::size_t row = static_cast<std::size_t>(f) * kProbabilityRecordSize;
   for (std::size_t t = 0; t < ws.FPAtiles.size(); ++t) {
     if (!in.read(reinterpret_cast<char*>(data), static_cast<std::streamsize>(record)))
-      ThrowShortFile(ws, rsC, t);
+      ThrowShortFile(ws, RefIndex, t);
     const TileType& tile = ws.FPAtiles[t];
     CheckTileOnMap(ws, tile);
-    CheckProbRecord(data, f, ws.ProbFiles[rsC], t);
+    CheckProbRecord(data, f, ws.ProbFiles[RefIndex], t);
     for (int i = 0; i < f; ++i)
       std::memcpy(ws.ProbMap.Data() + ws.ProbMap.Index(tile.iZero + i, tile.jZero),
                   data + static_cast<std::size_t>(i) * row, row);
@@ -196,9 +196,9 @@ void LoadProbFile(Workspace& ws, std::uint32_t rsC) {
   if (!ws.FPAtiles.empty() && record > 0) std::memcpy(ws.ProbTile.data(), data, record);
 }
 
-void LoadProbScores(const Workspace& ws, std::uint32_t rsC, float* scores,
+void LoadProbScores(const Workspace& ws, std::uint32_t RefIndex, float* scores,
                     std::vector<std::uint8_t>& buffer) {
-  std::ifstream in = OpenProbFile(ws, rsC);
+  std::ifstream in = OpenProbFile(ws, RefIndex);
   const int f = ws.FPAsize;
   const std::size_t record = ProbRecordBytes(f);
   const std::size_t tiles = ws.FPAtiles.size();
@@ -225,11 +225,11 @@ void LoadProbScores(const Workspace& ws, std::uint32_t rsC, float* scores,
         }
         if (!ok)
           for (int j = 0; j < f; ++j)
-            CheckProbScore(row[j], f, ws.ProbFiles[rsC], t0 + k,
+            CheckProbScore(row[j], f, ws.ProbFiles[RefIndex], t0 + k,
                            static_cast<std::size_t>(i) * f + j);
       }
     }
-    if (got < want) ThrowShortFile(ws, rsC, t0 + got);
+    if (got < want) ThrowShortFile(ws, RefIndex, t0 + got);
   }
 }
 

@@ -45,18 +45,18 @@ void CheckProbRecord(const std::uint8_t* data, int fpaSize, const std::string& f
 void CheckProbScore(float score, int fpaSize, const std::string& file, std::size_t tile,
                     std::size_t entry);
 
-// Loads ProbFiles[rsC] into ProbMap: record t goes to the pixels of tile t, a record
+// Loads ProbFiles[RefIndex] into ProbMap: record t goes to the pixels of tile t, a record
 // per read; IoError naming the file when it is missing or holds fewer records than
 // there are tiles, RangeError for a value out of range (ProbMap keeps the tiles read so
 // far).
-void LoadProbFile(Workspace& ws, std::uint32_t rsC);
+void LoadProbFile(Workspace& ws, std::uint32_t RefIndex);
 
-// The meanProb of every entry of ProbFiles[rsC] into `scores`, a map of ProbMap's
+// The meanProb of every entry of ProbFiles[RefIndex] into `scores`, a map of ProbMap's
 // extent indexed as ProbMap: record t goes to the pixels of tile t, the other pixels
 // keep what they hold. Reads about a megabyte a call into `buffer`, and touches
 // nothing of ws, so threads may read different references at once. The errors of
 // LoadProbFile, with the scores of the tiles read so far.
-void LoadProbScores(const Workspace& ws, std::uint32_t rsC, float* scores,
+void LoadProbScores(const Workspace& ws, std::uint32_t RefIndex, float* scores,
                     std::vector<std::uint8_t>& buffer);
 
 }  // namespace pelora

@@ -90,8 +90,8 @@ void RewriteMeanProb(Workspace& ws, Host& host) {
   }
 }
 
-bool PearsonCorrBitBtnClick(Workspace& ws, Host& host, const WeightsGrid& grid,
-                            const WeightsProjectSaver& save) {
+bool UpdateWeights(Workspace& ws, Host& host, const WeightsGrid& grid,
+                   const WeightsProjectSaver& save) {
   ReadPearsonsCorrelationWeights(ws, grid);
   KeepDefaultsFile(ws);  // the new defaults are a convenience; the scores do not need them
   host.SetProgressMax(static_cast<int>(ws.RefSpectraCount));

@@ -28,7 +28,7 @@ using WeightsProjectSaver = std::function<bool(Workspace& ws, Host& host)>;
 // puts project and scores in place together (without a save the scores alone, as one
 // commit). Returns false when the save was cancelled: nothing changes on disk and
 // ProbWeights stays as it was.
-bool PearsonCorrBitBtnClick(Workspace& ws, Host& host, const WeightsGrid& grid,
-                            const WeightsProjectSaver& save);
+bool UpdateWeights(Workspace& ws, Host& host, const WeightsGrid& grid,
+                   const WeightsProjectSaver& save);
 
 }  // namespace pelora

@@ -19,12 +19,12 @@ namespace pelora {
 Json ParticlesJson(const Workspace& ws) {
   Json list = Json::array();
   for (const aMPtype& mp : ws.MPlist) {
-    const bool known = mp.rsC < ws.RefSpec.size();
-    list.push_back({{"rsC", mp.rsC},
-                    {"rsG", mp.rsG},
+    const bool known = mp.RefIndex < ws.RefSpec.size();
+    list.push_back({{"rsC", mp.RefIndex},
+                    {"rsG", mp.GroupIndex},
                     {"MP", mp.MP},
                     {"maxP", ShortestDouble(mp.maxP)},
-                    {"maxrsC", mp.maxrsC},
+                    {"maxrsC", mp.BestRefIndex},
                     {"maxX", mp.maxX},
                     {"maxY", mp.maxY},
                     {"nPixel", mp.nPixel},
@@ -37,10 +37,10 @@ Json ParticlesJson(const Workspace& ws) {
                     {"FeretMin", ShortestDouble(mp.FeretMin)},
                     {"Volume", ShortestDouble(mp.Volume)},
                     {"Mass", ShortestDouble(mp.Mass)},
-                    {"Pno", mp.Pno},
-                    {"MPno", mp.MPno},
-                    {"Heading", known ? ws.RefSpec[mp.rsC].Heading : ""},
-                    {"Group", known ? ws.RefSpec[mp.rsC].Group : ""}});
+                    {"Pno", mp.ParticleNumber},
+                    {"MPno", mp.MPnumber},
+                    {"Heading", known ? ws.RefSpec[mp.RefIndex].Heading : ""},
+                    {"Group", known ? ws.RefSpec[mp.RefIndex].Group : ""}});
   }
   Json j = JsonResult();
   j["FPAresolution"] = ShortestDouble(ws.FPAresolution);

@@ -57,20 +57,20 @@ void RunAnalyze(CliContext& ctx, const AnalyzeOptions& o) {
   ws.UseAllSpectraRange = o.WholeRange;
   if (!LoadRefSpectra(ws, ctx.Host, o.Library, RefSpecLoadOrigin::MainWindow))
     throw Error(FileMessage(o.Library, "was not loaded"));
-  if (!o.Ranges.empty()) NewRangesBitBtnClick(ws, ranges);
+  if (!o.Ranges.empty()) ApplyWaveRanges(ws, ranges);
 
   AnalysisRequest request;
   request.Origin = AnalysisOrigin::Given;  // no project: the files stay as Prob<b>.prp
   // With a project the analysis saves it at its end, as the automatic save does.
   request.GivenProjectName = o.Project;
-  request.SaveProject = [](Workspace& w, Host& h) { CreateProjectBitBtnClick(w, h); };
+  request.SaveProject = [](Workspace& w, Host& h) { SaveActiveProject(w, h); };
   request.Checked = ParseCheckList(o.Check, ws.RefSpec.size(), "--check");
   request.Weights =
-      o.Weights.empty() ? SetDefaultsInStrGrid(ws) : ParseWeightCells(o.Weights, "--weights");
+      o.Weights.empty() ? DefaultWeightCells(ws) : ParseWeightCells(o.Weights, "--weights");
   request.UseWholeRange = o.WholeRange;
   request.SelectedRef = 0;
   request.LoadTile = LoadAnalysisTile;
-  const AnalysisResult result = AnalyzeForProbabilityBitBtnClick(ws, ctx.Host, request);
+  const AnalysisResult result = AnalyzeTiles(ws, ctx.Host, request);
   if (!result.Completed) {
     ctx.ExitCode = 1;
     return;

@@ -138,8 +138,8 @@ void AddBatchCommand(CLI::App& app, CliContext& ctx) {
     request.Mode = opt->Pipeline == "vex"   ? BatchMode::VEX
                    : opt->Pipeline == "kol" ? BatchMode::KOL
                                             : BatchMode::NoDetection;
-    request.Weights = opt->Weights.empty() ? SetDefaultsInStrGrid(ws)
-                                           : ParseWeightCells(opt->Weights, "--weights");
+    request.Weights =
+        opt->Weights.empty() ? DefaultWeightCells(ws) : ParseWeightCells(opt->Weights, "--weights");
     request.Checked = ParseCheckList(opt->Check, ws.RefSpec.size(), "--check");
 
     // Jobs of one array start together: each default logbook names its entry.

@@ -11,7 +11,7 @@
 #include "core/NumberFormat.h"
 #include "core/Paths.h"
 #include "import/ConvertMosaics.h"
-#include "import/MachineDataWindow.h"
+#include "import/MachineDataPrompt.h"
 #if __has_include("import/NicoletRegroup.h")
 #include "import/NicoletRegroup.h"
 #define PELORA_HAS_NICOLET 1

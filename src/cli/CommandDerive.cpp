@@ -23,7 +23,7 @@ void AddDeriveCommand(CLI::App& app, CliContext& ctx) {
     ctx.Prepare(ws);
     LoadMosaicForCli(ws, ctx, *files, MosaicLoadNeeds::OverviewOnly);
     ctx.Host.SetState("Create sp1 and sp2 from spe files");
-    TradeSpaceForTime1Click(ws, ctx.Host);
+    WriteDerivativeFiles(ws, ctx.Host);
     std::vector<std::string> written;
     for (const auto& t : ws.FPAtiles) {
       written.push_back(ChangeExtension(t.FPAfileName, "sp1"));

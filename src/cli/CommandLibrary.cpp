@@ -133,7 +133,7 @@ void AddLibraryCommand(CLI::App& app, CliContext& ctx) {
     Workspace ws;
     ctx.Prepare(ws);
     RefSpecCopyRequest request{opt->Library, opt->CopyTo, opt->From, opt->To};
-    const std::string written = ConvertRefSpecOKBitBtnClick(ws, ctx.Host, request);
+    const std::string written = SaveConvertedRefSpectra(ws, ctx.Host, request);
     if (ctx.Json) {
       Json j = JsonResult();
       j["library"] = opt->Library;

@@ -96,7 +96,7 @@ void AddMatchCommand(CLI::App& app, CliContext& ctx) {
       return;
     }
     ws.UseAllSpectraRange = o->wholeRange;
-    CheckwRangeActive(ws, SetDefaultsInStrGrid(ws));  // the weights of the defaults
+    CheckwRangeActive(ws, DefaultWeightCells(ws));  // the weights of the defaults
     for (const auto& m : MatchSingleSpectrumFile(ws, host, spectrum, format, o->mode))
       host.Message(m);
     if (!o->out.empty()) WriteSingleSpecExport(ws, spectrum, ExpandFileName(o->out));

@@ -53,8 +53,8 @@ void PrintProjectJson(const Workspace& ws, const ProjectLoadResult& r) {
   for (std::size_t d = 0; d < 3; ++d)
     weights.push_back({s.PearsonsCorrelationWeights[d][0], s.PearsonsCorrelationWeights[d][1]});
   for (std::size_t k = 0; k < 6; ++k)
-    thresholds.push_back(Json::array({ShortestDouble(s.CorrelationTresholds[k][0]),
-                                      ShortestDouble(s.CorrelationTresholds[k][1])}));
+    thresholds.push_back(Json::array({ShortestDouble(s.CorrelationThresholds[k][0]),
+                                      ShortestDouble(s.CorrelationThresholds[k][1])}));
   Json settings = Json::object();
   settings["WidthOfArrayToCreateDerivatives"] = s.WidthOfArrayToCreateDerivatives;
   settings["PearsonsCorrelationWeights"] = weights;
@@ -62,7 +62,7 @@ void PrintProjectJson(const Workspace& ws, const ProjectLoadResult& r) {
   settings["CO2boundaries"] = Pair(s.CO2boundaries);
   settings["NoiseBoundaries"] = Pair(s.NoiseBoundaries);
   settings["MaxSignalRange"] = Pair(s.MaxSignalRange);
-  settings["NoiceToMaxSignal"] = ShortestDouble(s.NoiceToMaxSignal);
+  settings["NoiceToMaxSignal"] = ShortestDouble(s.NoiseToMaxSignal);
   settings["Include2ndDerivative"] = s.Include2ndDerivative;
   settings["SuppressNegativeCorrelation"] = s.SuppressNegativeCorrelation;
   settings["ExcludeCO2"] = s.ExcludeCO2;

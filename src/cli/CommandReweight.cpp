@@ -26,8 +26,8 @@ void RunReweight(CliContext& ctx, const ReweightOptions& o) {
   if (!LoadProject(ws, ctx.Host, o.Project).Loaded)
     throw IoError(FileMessage(o.Project, "was not loaded"));
   ws.SaveProjectMode = SaveUpdate;
-  PearsonCorrBitBtnClick(ws, ctx.Host, grid, [](Workspace& w, Host& h) {
-    CreateProjectBitBtnClick(w, h);
+  UpdateWeights(ws, ctx.Host, grid, [](Workspace& w, Host& h) {
+    SaveActiveProject(w, h);
     return true;  // an update in place asks nothing, so it cannot be cancelled
   });
   if (!ctx.Json) return;

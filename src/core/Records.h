@@ -16,7 +16,7 @@ namespace pelora {
 struct RefSpecType {
   std::string Heading;  // at most 70 characters in binary files
   std::string Group;
-  std::uint16_t rsG = 0;
+  std::uint16_t GroupIndex = 0;
   std::uint16_t WaveNoCount = 0;
   std::vector<float> WaveNoR;
   std::vector<std::array<float, 3>> wR;  // per point: spectrum, first, second derivative
@@ -33,7 +33,7 @@ struct RefSpecType {
 
 struct RefSpecGroupType {
   std::string Group;
-  std::vector<std::uint32_t> rsC;
+  std::vector<std::uint32_t> RefIndex;
   std::array<std::uint8_t, 3> c{};
   bool ShowIt = true;
 };
@@ -56,16 +56,16 @@ using TileScores = std::vector<ProbabilityType, UnsetAllocator<ProbabilityType>>
 
 struct MFshortType {
   std::vector<float> P;
-  std::vector<std::uint32_t> rsC;
-  std::int32_t Pno = 0;
+  std::vector<std::uint32_t> RefIndex;
+  std::int32_t ParticleNumber = 0;
 };
 
 struct aMPtype {
-  std::uint32_t rsC = 0;
-  std::uint32_t rsG = 0;
+  std::uint32_t RefIndex = 0;
+  std::uint32_t GroupIndex = 0;
   bool MP = false;
   float maxP = 0;
-  std::uint32_t maxrsC = 0;
+  std::uint32_t BestRefIndex = 0;
   std::uint32_t maxX = 0;
   std::uint32_t maxY = 0;
   std::int32_t nPixel = 0;  // pixel count minus one
@@ -79,8 +79,8 @@ struct aMPtype {
   float FeretMin = 0;
   float Volume = 0;
   float Mass = 0;
-  std::uint32_t Pno = 0;
-  std::int32_t MPno = 0;
+  std::uint32_t ParticleNumber = 0;
+  std::int32_t MPnumber = 0;
   std::string Comments;  // at most 255 characters
 };
 

@@ -14,12 +14,12 @@ std::vector<std::uint8_t> SettingsToBytes(const AnalysisSettings& s) {
   w.U8(s.SpectraOrderToShow);
   for (const auto& c : s.PearsonsCorrelationWeights)
     for (auto v : c) w.U8(v);
-  for (const auto& c : s.CorrelationTresholds)
+  for (const auto& c : s.CorrelationThresholds)
     for (auto v : c) w.F32(v);
   for (auto v : s.CO2boundaries) w.F32(v);
   for (auto v : s.NoiseBoundaries) w.F32(v);
   for (auto v : s.MaxSignalRange) w.F32(v);
-  w.F32(s.NoiceToMaxSignal);
+  w.F32(s.NoiseToMaxSignal);
   for (bool b : {s.Include2ndDerivative, s.SuppressNegativeCorrelation, s.ExcludeCO2,
                  s.JoinParticlesInGroups, s.FillParticleBoundaries, s.MakeSP1whileConvert,
                  s.MakeSP2whileConvert})
@@ -54,12 +54,12 @@ AnalysisSettings SettingsFromBytes(const std::vector<std::uint8_t>& bytes,
   s.SpectraOrderToShow = r.U8();
   for (auto& c : s.PearsonsCorrelationWeights)
     for (auto& v : c) v = r.U8();
-  for (std::size_t c = 0; c < s.CorrelationTresholds.size(); ++c)
-    pair(s.CorrelationTresholds[c], "CorrelationTresholds[" + std::to_string(c) + "]");
+  for (std::size_t c = 0; c < s.CorrelationThresholds.size(); ++c)
+    pair(s.CorrelationThresholds[c], "CorrelationTresholds[" + std::to_string(c) + "]");
   pair(s.CO2boundaries, "CO2boundaries");
   pair(s.NoiseBoundaries, "NoiseBoundaries");
   pair(s.MaxSignalRange, "MaxSignalRange");
-  s.NoiceToMaxSignal = real("NoiceToMaxSignal");
+  s.NoiseToMaxSignal = real("NoiceToMaxSignal");
   for (bool* b : {&s.Include2ndDerivative, &s.SuppressNegativeCorrelation, &s.ExcludeCO2,
                   &s.JoinParticlesInGroups, &s.FillParticleBoundaries, &s.MakeSP1whileConvert,
                   &s.MakeSP2whileConvert})

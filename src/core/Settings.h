@@ -15,12 +15,12 @@ struct AnalysisSettings {
   // [0 raw, 1 first, 2 second][row 0..1]
   std::array<std::array<std::uint8_t, 2>, 3> PearsonsCorrelationWeights{{{0, 0}, {1, 1}, {1, 1}}};
   // [column 0..5: r and slope for raw, first, second][row 0..1]
-  std::array<std::array<float, 2>, 6> CorrelationTresholds{
+  std::array<std::array<float, 2>, 6> CorrelationThresholds{
       {{0.1f, 0.1f}, {0.f, 0.f}, {0.1f, 0.1f}, {0.f, 0.f}, {0.1f, 0.1f}, {0.f, 0.f}}};
   std::array<float, 2> CO2boundaries{2250.f, 2450.f};
   std::array<float, 2> NoiseBoundaries{2100.f, 2210.f};
   std::array<float, 2> MaxSignalRange{950.f, 3600.f};
-  float NoiceToMaxSignal = 3.f;
+  float NoiseToMaxSignal = 3.f;
   bool Include2ndDerivative = true;
   bool SuppressNegativeCorrelation = true;
   bool ExcludeCO2 = true;

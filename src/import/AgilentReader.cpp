@@ -13,7 +13,7 @@
 #include "core/TextFile.h"
 #include "import/BlockFile.h"
 #include "import/ConversionFiles.h"
-#include "import/MachineDataWindow.h"
+#include "import/MachineDataPrompt.h"
 #include "tiles/MachineData.h"
 #include "tiles/Mosaic.h"
 #include "tiles/TileFiles.h"
@@ -368,7 +368,7 @@ void ConvertDMDMosaic(Workspace& ws, Host& host, const std::vector<std::string>&
     ws.FPAresolution = 5.5f;
     ws.MachineSources.FPAresolution = MachineValueSource::Default;
   }
-  if (!ShowMachineDataWindow(ws, host, true)) {
+  if (!AskMachineData(ws, host, true)) {
     ws.ConversionAborted = true;
     return;
   }

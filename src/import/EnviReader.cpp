@@ -13,7 +13,7 @@
 #include "core/TextFile.h"
 #include "import/BlockFile.h"
 #include "import/ConversionFiles.h"
-#include "import/MachineDataWindow.h"
+#include "import/MachineDataPrompt.h"
 #include "tiles/MachineData.h"
 #include "tiles/Mosaic.h"
 #include "tiles/TileFiles.h"
@@ -480,7 +480,7 @@ void LoadTileFromENVIfile(Workspace& ws, Host& host, const std::vector<std::stri
 
   ws.SpecFPArawMode = "A";
   ws.MachineSources.RawMode = MachineValueSource::Default;
-  if (!ShowMachineDataWindow(ws, host, true)) {
+  if (!AskMachineData(ws, host, true)) {
     ws.ConversionAborted = true;
     return;
   }

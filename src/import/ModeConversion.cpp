@@ -39,7 +39,7 @@ std::string ConvertFPAdataModeOfItem(int item) {
   }
 }
 
-ConvertFPAdataSelection ConvertFPAdataFormShow(Workspace& ws, const std::string& firstTile) {
+ConvertFPAdataSelection ReadModeConversionSelection(Workspace& ws, const std::string& firstTile) {
   const std::string machineData = FolderOf(firstTile) + kMachineDataFileName;
   if (!FileExists(machineData))
     throw IoError(FileMessage(machineData, "the machine data file is missing"));

@@ -11,7 +11,7 @@
 #include "core/SpectroscopyMode.h"
 #include "import/BlockFile.h"
 #include "import/ConversionFiles.h"
-#include "import/MachineDataWindow.h"
+#include "import/MachineDataPrompt.h"
 #include "tiles/MachineData.h"
 #include "tiles/Mosaic.h"
 #include "tiles/TileFiles.h"
@@ -111,7 +111,7 @@ void LoadTileFromFSMfile(Workspace& ws, Host& host, std::string& perkinElmerFile
   ws.FPAresolution = static_cast<float>(std::round(h.PixelStepX * 100.0) / 100.0);
   ws.MachineSources.RawMode = ws.MachineSources.FPAresolution = MachineValueSource::Header;
   // The file states its own mode: the raw-mode list is not the user's to change.
-  if (!ShowMachineDataWindow(ws, host, false)) {
+  if (!AskMachineData(ws, host, false)) {
     ws.ConversionAborted = true;
     return;
   }

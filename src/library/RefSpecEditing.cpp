@@ -10,7 +10,7 @@
 
 namespace pelora {
 
-RefSpecParameterGrid ShowRefSpecFormShow(const Workspace& ws) {
+RefSpecParameterGrid BuildRefSpecParameterGrid(const Workspace& ws) {
   RefSpecParameterGrid grid;
   grid.Columns.push_back({"", "1st probability threshold", "2nd probability threshold",
                           "3rd probability threshold", "MP or natural material",
@@ -24,13 +24,13 @@ RefSpecParameterGrid ShowRefSpecFormShow(const Workspace& ws) {
   return grid;
 }
 
-void ShowRefSpecBitBtn1Click(RefSpecParameterGrid& grid) {
+void CopyFirstThresholdsToAll(RefSpecParameterGrid& grid) {
   if (grid.Columns.size() < 3) return;
   for (std::size_t i = 2; i < grid.Columns.size(); ++i)
     for (int row = 1; row <= 3; ++row) grid.Columns[i][row] = grid.Columns[1][row];
 }
 
-void ShowRefSpecOKBitBtnClick(Workspace& ws, const RefSpecParameterGrid& grid) {
+void ApplyRefSpecParameterGrid(Workspace& ws, const RefSpecParameterGrid& grid) {
   if (!ws.RefSpecLoaded) return;
   std::size_t n =
       std::min(ws.RefSpec.size(), grid.Columns.size() > 0 ? grid.Columns.size() - 1 : 0);

@@ -23,12 +23,12 @@ struct RefSpecParameterGrid {
 
 // The grid as the window shows it (thresholds with two decimals in the run's format);
 // only the caption column when no library is loaded.
-RefSpecParameterGrid ShowRefSpecFormShow(const Workspace& ws);
+RefSpecParameterGrid BuildRefSpecParameterGrid(const Workspace& ws);
 
 // "Change all threshold to the values of the first column": thresholds of every
 // reference column from the second on := those of the first. Nothing with fewer
 // than two references.
-void ShowRefSpecBitBtn1Click(RefSpecParameterGrid& grid);
+void CopyFirstThresholdsToAll(RefSpecParameterGrid& grid);
 
 // OK: headings (cut to 70 characters), thresholds and density (the run's number
 // format) and category ("mp" in any letter case is plastic) back into the library.
@@ -37,7 +37,7 @@ void ShowRefSpecBitBtn1Click(RefSpecParameterGrid& grid);
 // hold (empty, a control character, a key text) throws ConvertError naming the
 // reference, a changed threshold outside 0 to 1 RangeError, and the library stays as it
 // was, so the analyst never works on half an edit.
-void ShowRefSpecOKBitBtnClick(Workspace& ws, const RefSpecParameterGrid& grid);
+void ApplyRefSpecParameterGrid(Workspace& ws, const RefSpecParameterGrid& grid);
 
 // One edit of the command line, "REF:KEY=VALUE": REF is a reference's index (from 0)
 // or its name, KEY one of the grid's rows (name, t1, t2, t3, category, density).

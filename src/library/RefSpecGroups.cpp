@@ -6,7 +6,7 @@ std::vector<RefSpecGroupType> BuildRefSpecGroups(std::vector<RefSpecType>& refs)
   std::vector<RefSpecGroupType> groups;
   std::vector<bool> assigned(refs.size(), false);
   for (auto& ref : refs)
-    if (ref.Group.empty()) ref.rsG = 0;
+    if (ref.Group.empty()) ref.GroupIndex = 0;
   for (std::size_t i = 0; i < refs.size(); ++i) {
     if (assigned[i] || refs[i].Group.empty()) continue;
     RefSpecGroupType g;
@@ -16,8 +16,8 @@ std::vector<RefSpecGroupType> BuildRefSpecGroups(std::vector<RefSpecType>& refs)
     auto index = static_cast<std::uint16_t>(groups.size());
     for (std::size_t j = i; j < refs.size(); ++j) {
       if (assigned[j] || refs[j].Group != g.Group) continue;
-      g.rsC.push_back(static_cast<std::uint32_t>(j));
-      refs[j].rsG = index;
+      g.RefIndex.push_back(static_cast<std::uint32_t>(j));
+      refs[j].GroupIndex = index;
       assigned[j] = true;
     }
     groups.push_back(std::move(g));

@@ -7,7 +7,7 @@
 
 namespace pelora {
 
-// Sets rsG of every reference (0 for references without a group) and returns the
+// Sets GroupIndex of every reference (0 for references without a group) and returns the
 // groups, each with its members in library order and the colour of its first member.
 std::vector<RefSpecGroupType> BuildRefSpecGroups(std::vector<RefSpecType>& refs);
 

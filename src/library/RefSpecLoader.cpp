@@ -122,7 +122,7 @@ bool LoadRefSpectra(Workspace& ws, Host& host, const std::string& path, RefSpecL
   return false;
 }
 
-bool LoadRefSpecBitBtnClick(Workspace& ws, Host& host, RefSpecLoadOrigin origin) {
+bool ChooseAndLoadRefSpectra(Workspace& ws, Host& host, RefSpecLoadOrigin origin) {
   FileDialog dialog;
   dialog.Title = "Load reference spectra";
   dialog.Filter = "Reference spectra file (*.txt)|*.TXT|Any file (*.*)|*.*";

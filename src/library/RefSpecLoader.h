@@ -5,7 +5,7 @@
 //
 // After a successful load the desktop's main window refreshes itself in this
 // order: the spectra order choice, the first list item selected and shown, the
-// weights grid from SetDefaultsInStrGrid (WaveRanges.h), every item checked.
+// weights grid from DefaultWeightCells (WaveRanges.h), every item checked.
 #include <string>
 
 #include "core/Host.h"
@@ -47,8 +47,8 @@ bool LoadRefSpectra(Workspace& ws, Host& host, const std::string& path,
 // The main window's command: asks for the file ("Reference spectra file (*.txt)"),
 // shows "Loading reference spectra" and then "Finished" in the state label.
 // A cancelled dialog or a file that does not exist does nothing (returns false).
-bool LoadRefSpecBitBtnClick(Workspace& ws, Host& host,
-                            RefSpecLoadOrigin origin = RefSpecLoadOrigin::MainWindow);
+bool ChooseAndLoadRefSpectra(Workspace& ws, Host& host,
+                             RefSpecLoadOrigin origin = RefSpecLoadOrigin::MainWindow);
 
 // The command after its dialog, for a file chosen elsewhere (the desktop's command line):
 // the busy cursor and the state texts around LoadRefSpectra.

@@ -34,7 +34,7 @@ void CheckwRangeActive(Workspace& ws, const WeightCells& cells) {
   ws.ProbWeights = weights;
 }
 
-void NewRangesBitBtnClick(Workspace& ws, const RangeCells& cells) {
+void ApplyWaveRanges(Workspace& ws, const RangeCells& cells) {
   std::array<std::array<float, 2>, 2> r{};
   for (int i = 0; i < 2; ++i)
     for (int j = 0; j < 2; ++j)
@@ -49,7 +49,7 @@ void NewRangesBitBtnClick(Workspace& ws, const RangeCells& cells) {
   }
 }
 
-WeightCells SetDefaultsInStrGrid(const Workspace& ws) {
+WeightCells DefaultWeightCells(const Workspace& ws) {
   WeightCells cells;
   for (int c = 0; c < 3; ++c)
     for (int p = 0; p < 2; ++p)

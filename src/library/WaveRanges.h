@@ -24,9 +24,9 @@ void CheckwRangeActive(Workspace& ws, const WeightCells& cells);
 // (an empty cell gives 0; a decimal comma or point is accepted), and a range is
 // active when both bounds are above 0 and the high bound is above the low bound.
 // A cell that is not a number throws ConvertError before any reference changes.
-void NewRangesBitBtnClick(Workspace& ws, const RangeCells& cells);
+void ApplyWaveRanges(Workspace& ws, const RangeCells& cells);
 
 // The default weights as the weights grid shows them (whole numbers).
-WeightCells SetDefaultsInStrGrid(const Workspace& ws);
+WeightCells DefaultWeightCells(const Workspace& ws);
 
 }  // namespace pelora

@@ -57,8 +57,8 @@ bool CalculateParticles(Workspace& ws, Host& host, Pipeline pipeline, CalculateO
   MeasureMP(ws, MeasureScope::AllParticles);
   std::int32_t running = 0;
   for (std::size_t j = 0; j < ws.MPlist.size(); ++j) {
-    ws.MPlist[j].Pno = static_cast<std::uint32_t>(j);
-    ws.MPlist[j].MPno = ws.MPlist[j].MP ? running++ : -1;
+    ws.MPlist[j].ParticleNumber = static_cast<std::uint32_t>(j);
+    ws.MPlist[j].MPnumber = ws.MPlist[j].MP ? running++ : -1;
   }
   ws.MPcount = static_cast<std::uint32_t>(ws.MPlist.size());
   op.Step(4);

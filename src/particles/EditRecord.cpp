@@ -25,7 +25,7 @@ ParticleEditBefore BeforeEdit(const Workspace& ws) {
   b.MaxFitCount = ws.MaxFitCount;
   b.MaxFitSize = ws.MaxFit.size();
   b.Marks.reserve(ws.MaxFit.size());
-  for (const MFshortType& e : ws.MaxFit) b.Marks.push_back(e.Pno);
+  for (const MFshortType& e : ws.MaxFit) b.Marks.push_back(e.ParticleNumber);
   b.MaxFitIndex = ws.MaxFitIndex;
   b.FieldLimited = ws.FieldLimited;
   b.FieldCornerX = ws.FieldCornerX;
@@ -49,8 +49,8 @@ ParticleEdit::ParticleEdit(ParticleEditBefore before, const Workspace& after) {
   after_.MaxFitSize = after.MaxFit.size();
 
   for (std::size_t k = 0; k < before.MaxFitSize; ++k)
-    if (before.Marks[k] != after.MaxFit[k].Pno)
-      marks_.push_back({k, before.Marks[k], after.MaxFit[k].Pno});
+    if (before.Marks[k] != after.MaxFit[k].ParticleNumber)
+      marks_.push_back({k, before.Marks[k], after.MaxFit[k].ParticleNumber});
   appended_.assign(after.MaxFit.begin() + static_cast<long>(before.MaxFitSize), after.MaxFit.end());
 
   const Map2D<std::int32_t>& ib = before.MaxFitIndex;
@@ -88,11 +88,12 @@ namespace {
 // The particle lists of both sides hold the same particles in the same order with
 // the same pixels and measures: the comparison the undo stack needs to drop a no-op.
 bool SameParticle(const aMPtype& a, const aMPtype& b) {
-  return a.rsC == b.rsC && a.rsG == b.rsG && a.MP == b.MP && a.maxP == b.maxP &&
-         a.maxrsC == b.maxrsC && a.maxX == b.maxX && a.maxY == b.maxY && a.nPixel == b.nPixel &&
-         a.x == b.x && a.y == b.y && a.done == b.done && a.xMean == b.xMean && a.yMean == b.yMean &&
-         a.MajorDim == b.MajorDim && a.MinorDim == b.MinorDim && a.FeretMin == b.FeretMin &&
-         a.Volume == b.Volume && a.Mass == b.Mass && a.Pno == b.Pno && a.MPno == b.MPno &&
+  return a.RefIndex == b.RefIndex && a.GroupIndex == b.GroupIndex && a.MP == b.MP &&
+         a.maxP == b.maxP && a.BestRefIndex == b.BestRefIndex && a.maxX == b.maxX &&
+         a.maxY == b.maxY && a.nPixel == b.nPixel && a.x == b.x && a.y == b.y && a.done == b.done &&
+         a.xMean == b.xMean && a.yMean == b.yMean && a.MajorDim == b.MajorDim &&
+         a.MinorDim == b.MinorDim && a.FeretMin == b.FeretMin && a.Volume == b.Volume &&
+         a.Mass == b.Mass && a.ParticleNumber == b.ParticleNumber && a.MPnumber == b.MPnumber &&
          a.Comments == b.Comments;
 }
 
@@ -125,7 +126,7 @@ void ParticleEdit::Apply(Workspace& ws, const Side& side, bool forward) const {
   else
     ws.MaxFit.resize(before_.MaxFitSize);
   ws.MaxFitCount = side.MaxFitCount;
-  for (const Change& c : marks_) ws.MaxFit[c.At].Pno = forward ? c.After : c.Before;
+  for (const Change& c : marks_) ws.MaxFit[c.At].ParticleNumber = forward ? c.After : c.Before;
   if (mapResized_) {
     ws.MaxFitIndex = forward ? indexAfter_ : indexBefore_;
   } else {

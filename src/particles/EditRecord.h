@@ -21,7 +21,7 @@ struct ParticleEditBefore {
   std::int32_t CurrentMP = -1;
   std::int32_t MaxFitCount = 0;
   std::size_t MaxFitSize = 0;
-  std::vector<std::int32_t> Marks;  // Pno of every max-fit entry
+  std::vector<std::int32_t> Marks;  // ParticleNumber of every max-fit entry
   Map2D<std::int32_t> MaxFitIndex;
   bool FieldLimited = false;
   std::array<float, 4> FieldCornerX{}, FieldCornerY{};

@@ -143,12 +143,12 @@ void IdentifyParticlesKOL(Workspace& ws, Host& host) {
       if (grid.score[seed] < 600 || visited[seed]) continue;
       visited[seed] = 1;
       aMPtype mp;
-      mp.rsC = static_cast<std::uint32_t>(grid.ref[seed]);
-      mp.rsG = static_cast<std::uint32_t>(CodeOf(ws, codes, mp.rsC));
-      mp.Pno = ws.MPcount;
-      mp.MP = ws.RefSpec.at(mp.rsC).MP;
-      mp.MPno = -1;
-      const std::int32_t group = static_cast<std::int32_t>(mp.rsG);
+      mp.RefIndex = static_cast<std::uint32_t>(grid.ref[seed]);
+      mp.GroupIndex = static_cast<std::uint32_t>(CodeOf(ws, codes, mp.RefIndex));
+      mp.ParticleNumber = ws.MPcount;
+      mp.MP = ws.RefSpec.at(mp.RefIndex).MP;
+      mp.MPnumber = -1;
+      const std::int32_t group = static_cast<std::int32_t>(mp.GroupIndex);
       mp.x.push_back(x);
       mp.y.push_back(y);
       for (std::size_t current = 0; current < mp.x.size(); ++current) {

@@ -9,13 +9,15 @@ namespace pelora {
 
 namespace {
 
-std::uint32_t GroupOf(const Workspace& ws, std::uint32_t rsC) {
-  return ws.RefSpec.at(rsC).rsG;
+std::uint32_t GroupOf(const Workspace& ws, std::uint32_t RefIndex) {
+  return ws.RefSpec.at(RefIndex).GroupIndex;
 }
 
 // Whether an entry already owned by a particle of the same group takes the flag back.
-bool OwnedBySameGroup(const Workspace& ws, const MFshortType& e, std::uint32_t rsC) {
-  return e.Pno != -1 && ws.MPlist.at(static_cast<std::size_t>(e.Pno)).rsG == GroupOf(ws, rsC);
+bool OwnedBySameGroup(const Workspace& ws, const MFshortType& e, std::uint32_t RefIndex) {
+  return e.ParticleNumber != -1 &&
+         ws.MPlist.at(static_cast<std::size_t>(e.ParticleNumber)).GroupIndex ==
+             GroupOf(ws, RefIndex);
 }
 
 // The seed test: the position of the seeding entry, or -1.
@@ -23,11 +25,11 @@ int SeedPosition(const Workspace& ws, const MFshortType& e) {
   bool flag = false;
   int position = -1;
   for (std::size_t k = 0; k < e.P.size(); ++k) {
-    if (!flag && e.P[k] >= ws.RefSpec.at(e.rsC[k]).t[0]) {
+    if (!flag && e.P[k] >= ws.RefSpec.at(e.RefIndex[k]).t[0]) {
       flag = true;
       position = static_cast<int>(k);
     }
-    if (flag && OwnedBySameGroup(ws, e, e.rsC[k])) {
+    if (flag && OwnedBySameGroup(ws, e, e.RefIndex[k])) {
       flag = false;
       position = -1;
     }
@@ -38,9 +40,9 @@ int SeedPosition(const Workspace& ws, const MFshortType& e) {
 bool JoinsParticle(const Workspace& ws, const MFshortType& e, std::uint32_t group) {
   bool flag = false;
   for (std::size_t k = 0; k < e.P.size(); ++k) {
-    const RefSpecType& ref = ws.RefSpec.at(e.rsC[k]);
-    if (!flag && e.P[k] >= ref.t[1] && ref.rsG == group) flag = true;
-    if (flag && OwnedBySameGroup(ws, e, e.rsC[k])) flag = false;
+    const RefSpecType& ref = ws.RefSpec.at(e.RefIndex[k]);
+    if (!flag && e.P[k] >= ref.t[1] && ref.GroupIndex == group) flag = true;
+    if (flag && OwnedBySameGroup(ws, e, e.RefIndex[k])) flag = false;
   }
   return flag;
 }
@@ -66,12 +68,12 @@ void IdentifyParticlesVEX(Workspace& ws) {
       if (position < 0) continue;
 
       aMPtype mp;
-      mp.Pno = ws.MPcount;
-      mp.rsC =
-          ws.MaxFit[static_cast<std::size_t>(seedEntry)].rsC[static_cast<std::size_t>(position)];
-      mp.rsG = GroupOf(ws, mp.rsC);
-      mp.MP = ws.RefSpec.at(mp.rsC).MP;
-      mp.MPno = -1;
+      mp.ParticleNumber = ws.MPcount;
+      mp.RefIndex = ws.MaxFit[static_cast<std::size_t>(seedEntry)]
+                        .RefIndex[static_cast<std::size_t>(position)];
+      mp.GroupIndex = GroupOf(ws, mp.RefIndex);
+      mp.MP = ws.RefSpec.at(mp.RefIndex).MP;
+      mp.MPnumber = -1;
       const std::uint32_t stamp = ws.MPcount + 1;
       mp.x.push_back(x);
       mp.y.push_back(y);
@@ -88,7 +90,7 @@ void IdentifyParticlesVEX(Workspace& ws) {
             const std::size_t cell = ws.MaxFitIndex.Index(px, py);
             const std::int32_t k = index[cell];
             if (k == -1) continue;
-            if (!JoinsParticle(ws, ws.MaxFit[static_cast<std::size_t>(k)], mp.rsG)) continue;
+            if (!JoinsParticle(ws, ws.MaxFit[static_cast<std::size_t>(k)], mp.GroupIndex)) continue;
             if (inList[cell] == stamp) continue;
             inList[cell] = stamp;
             mp.x.push_back(px);
@@ -100,8 +102,8 @@ void IdentifyParticlesVEX(Workspace& ws) {
       mp.done.clear();
       mp.nPixel = static_cast<std::int32_t>(mp.x.size()) - 1;
       for (std::size_t p = 0; p < mp.x.size(); ++p)
-        ws.MaxFit[static_cast<std::size_t>(index[ws.MaxFitIndex.Index(mp.x[p], mp.y[p])])].Pno =
-            static_cast<std::int32_t>(ws.MPcount);
+        ws.MaxFit[static_cast<std::size_t>(index[ws.MaxFitIndex.Index(mp.x[p], mp.y[p])])]
+            .ParticleNumber = static_cast<std::int32_t>(ws.MPcount);
       ws.MPlist.push_back(std::move(mp));
       ++ws.MPcount;
     }

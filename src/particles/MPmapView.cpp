@@ -51,26 +51,27 @@ std::string AddMeasuringPoint(MeasuringPath& path, const Workspace& ws, int x, i
 
 int OwnerOfPixel(const Workspace& ws, int x, int y) {
   const MFshortType* e = MaxFitEntryAt(ws, x, y);
-  if (e == nullptr || e->Pno < 0) return -1;
+  if (e == nullptr || e->ParticleNumber < 0) return -1;
   // The last particle carrying the entry's number, as the edits find it.
   for (std::size_t j = ws.MPlist.size(); j-- > 0;)
-    if (static_cast<std::int32_t>(ws.MPlist[j].Pno) == e->Pno) return static_cast<int>(j);
+    if (static_cast<std::int32_t>(ws.MPlist[j].ParticleNumber) == e->ParticleNumber)
+      return static_cast<int>(j);
   return -1;
 }
 
 std::optional<int> TableRowOfParticle(const Workspace& ws, ParticleChoice choice, int particle) {
   if (particle < 0 || static_cast<std::size_t>(particle) >= ws.MPlist.size()) return std::nullopt;
   const aMPtype& mp = ws.MPlist[static_cast<std::size_t>(particle)];
-  if (choice == ParticleChoice::AllParticles) return static_cast<int>(mp.Pno) + 1;
-  if (!mp.MP || mp.MPno < 0) return std::nullopt;
-  return mp.MPno + 1;
+  if (choice == ParticleChoice::AllParticles) return static_cast<int>(mp.ParticleNumber) + 1;
+  if (!mp.MP || mp.MPnumber < 0) return std::nullopt;
+  return mp.MPnumber + 1;
 }
 
 std::optional<std::uint32_t> FirstReferenceAt(const Workspace& ws, int x, int y) {
   float score = 0;
-  std::uint32_t rsC = 0;
-  if (!FirstScore(MaxFitEntryAt(ws, x, y), score, rsC)) return std::nullopt;
-  return rsC;
+  std::uint32_t RefIndex = 0;
+  if (!FirstScore(MaxFitEntryAt(ws, x, y), score, RefIndex)) return std::nullopt;
+  return RefIndex;
 }
 
 }  // namespace pelora

@@ -31,8 +31,8 @@ std::string DimensionText(const MeasuringPath& path, char decimalSeparator);
 
 // The particle that owns the pixel's max-fit entry (its list index), or -1.
 int OwnerOfPixel(const Workspace& ws, int x, int y);
-// The table row of a particle under a "What to report" choice: row MPno + 1 (only MP) or
-// Pno + 1 (all particles); nullopt when the particle has no row there.
+// The table row of a particle under a "What to report" choice: row MPnumber + 1 (only MP) or
+// ParticleNumber + 1 (all particles); nullopt when the particle has no row there.
 std::optional<int> TableRowOfParticle(const Workspace& ws, ParticleChoice choice, int particle);
 // The first reference of the pixel's max-fit entry, nullopt without an entry or score.
 std::optional<std::uint32_t> FirstReferenceAt(const Workspace& ws, int x, int y);

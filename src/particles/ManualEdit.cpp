@@ -28,15 +28,16 @@ bool Touches(const aMPtype& mp, int x, int y) {
 // The particle owning the pixel's entry (the last one carrying that number), or -1.
 int OwnerIndex(const Workspace& ws, int x, int y) {
   const MFshortType* e = MaxFitEntryAt(ws, x, y);
-  if (e == nullptr || e->Pno < 0) return -1;
+  if (e == nullptr || e->ParticleNumber < 0) return -1;
   for (std::size_t j = ws.MPlist.size(); j-- > 0;)
-    if (static_cast<std::int32_t>(ws.MPlist[j].Pno) == e->Pno) return static_cast<int>(j);
+    if (static_cast<std::int32_t>(ws.MPlist[j].ParticleNumber) == e->ParticleNumber)
+      return static_cast<int>(j);
   return -1;
 }
 
 void MarkPixels(Workspace& ws, const aMPtype& mp, std::int32_t pno) {
   for (std::size_t k = 0; k < mp.x.size() && k < mp.y.size(); ++k)
-    if (MFshortType* e = MaxFitEntryAt(ws, mp.x[k], mp.y[k])) e->Pno = pno;
+    if (MFshortType* e = MaxFitEntryAt(ws, mp.x[k], mp.y[k])) e->ParticleNumber = pno;
 }
 
 void Measure(Workspace& ws, EditCaller caller) {
@@ -55,9 +56,9 @@ void RenumberAfterEdit(Workspace& ws) {
   std::int32_t running = 0;
   for (std::size_t j = 0; j < ws.MPlist.size(); ++j) {
     aMPtype& mp = ws.MPlist[j];
-    mp.Pno = static_cast<std::uint32_t>(j);
+    mp.ParticleNumber = static_cast<std::uint32_t>(j);
     MarkPixels(ws, mp, static_cast<std::int32_t>(j));
-    if (mp.MP) mp.MPno = running++;
+    if (mp.MP) mp.MPnumber = running++;
   }
 }
 
@@ -85,8 +86,9 @@ std::optional<EditResult> IncludePixel(Workspace& ws, Host& host, int x, int y,
     std::vector<std::string> lines;
     for (int j : candidates) {
       const aMPtype& mp = ws.MPlist[static_cast<std::size_t>(j)];
-      lines.push_back("Particle number: " + std::to_string(mp.Pno) + " Spectrum: " +
-                      (mp.rsC < ws.RefSpec.size() ? ws.RefSpec[mp.rsC].Heading : std::string()));
+      lines.push_back(
+          "Particle number: " + std::to_string(mp.ParticleNumber) + " Spectrum: " +
+          (mp.RefIndex < ws.RefSpec.size() ? ws.RefSpec[mp.RefIndex].Heading : std::string()));
     }
     const std::optional<int> choice = host.ChooseParticleForPixel(lines);
     if (!choice || *choice < 0 || static_cast<std::size_t>(*choice) >= candidates.size())
@@ -95,7 +97,7 @@ std::optional<EditResult> IncludePixel(Workspace& ws, Host& host, int x, int y,
   }
   MFshortType& e = AddMaxFitEntry(ws, x, y);
   aMPtype& mp = ws.MPlist[static_cast<std::size_t>(chosen)];
-  e.Pno = static_cast<std::int32_t>(mp.Pno);
+  e.ParticleNumber = static_cast<std::int32_t>(mp.ParticleNumber);
   mp.x.push_back(x);
   mp.y.push_back(y);
   mp.nPixel += 1;
@@ -120,7 +122,7 @@ EditResult ExcludePixel(Workspace& ws, int x, int y, EditCaller caller) {
       break;
     }
   mp.nPixel -= 1;
-  if (MFshortType* e = MaxFitEntryAt(ws, x, y)) e->Pno = -1;
+  if (MFshortType* e = MaxFitEntryAt(ws, x, y)) e->ParticleNumber = -1;
   EditResult r;
   if (mp.x.empty()) {
     // A particle without pixels cannot be measured or drawn: it goes.
@@ -156,7 +158,7 @@ EditResult AddThisParticle(Workspace& ws, int x, int y) {
   core.x.insert(core.x.end(), from.x.begin(), from.x.end());
   core.y.insert(core.y.end(), from.y.begin(), from.y.end());
   core.nPixel = core.nPixel + from.nPixel + 1;
-  MarkPixels(ws, from, static_cast<std::int32_t>(core.Pno));
+  MarkPixels(ws, from, static_cast<std::int32_t>(core.ParticleNumber));
   if (ws.CurrentMP > owner) ws.CurrentMP -= 1;
   EraseParticle(ws, static_cast<std::size_t>(owner));
   RenumberAfterEdit(ws);
@@ -195,9 +197,10 @@ std::optional<PixelInformation> PixelInfo(const Workspace& ws, int x, int y) {
   if (e != nullptr)
     for (std::size_t k = 0; k < e->P.size(); ++k)
       if (e->P[k] > 0)
-        info.RankLines.push_back(
-            (e->rsC[k] < ws.RefSpec.size() ? ws.RefSpec[e->rsC[k]].Heading : std::string()) +
-            " - " + FormatFixed(e->P[k], 4, ws.Format.DecimalSeparator));
+        info.RankLines.push_back((e->RefIndex[k] < ws.RefSpec.size()
+                                      ? ws.RefSpec[e->RefIndex[k]].Heading
+                                      : std::string()) +
+                                 " - " + FormatFixed(e->P[k], 4, ws.Format.DecimalSeparator));
   info.PixelLabel = "Pixel: [" + std::to_string(x) + ", " + std::to_string(y) + "]";
   const int owner = OwnerIndex(ws, x, y);
   if (owner >= 0) {
@@ -207,9 +210,10 @@ std::optional<PixelInformation> PixelInfo(const Workspace& ws, int x, int y) {
       if (ws.MPlist[static_cast<std::size_t>(j)].MP == mp.MP) ++rank;
     info.ParticleLabel =
         std::string(mp.MP ? "Particle: MP_" : "Particle: Natural_") + std::to_string(rank);
-    info.GroupLabel = "Group: " + std::to_string(mp.rsG + 1) + " - " +
-                      (mp.rsC < ws.RefSpec.size() ? ws.RefSpec[mp.rsC].Group : std::string());
-    info.NumberLabel = std::to_string(mp.Pno);
+    info.GroupLabel =
+        "Group: " + std::to_string(mp.GroupIndex + 1) + " - " +
+        (mp.RefIndex < ws.RefSpec.size() ? ws.RefSpec[mp.RefIndex].Group : std::string());
+    info.NumberLabel = std::to_string(mp.ParticleNumber);
   } else {
     info.ParticleLabel = "Particle: No MP or natural material detected here";
     info.GroupLabel = "Group: -";

@@ -47,7 +47,7 @@ EditResult AddThisParticle(Workspace& ws, int x, int y);
 // Removes the particle that owns (x, y); nothing when no particle owns it.
 std::optional<EditResult> RemoveParticle(Workspace& ws, int x, int y);
 
-// Pno := list index, marks on the pixels' entries, MPno for microplastic particles.
+// ParticleNumber := list index, marks on the pixels' entries, MPnumber for microplastic particles.
 void RenumberAfterEdit(Workspace& ws);
 
 struct PixelInformation {

@@ -24,9 +24,10 @@ bool Shows(ParticleChoice choice, const aMPtype& mp) {
 // The owner of a pixel's entry, or nullptr.
 const aMPtype* OwnerAt(const Workspace& ws, int x, int y) {
   const MFshortType* e = MaxFitEntryAt(ws, x, y);
-  if (e == nullptr || e->Pno < 0 || static_cast<std::size_t>(e->Pno) >= ws.MPlist.size())
+  if (e == nullptr || e->ParticleNumber < 0 ||
+      static_cast<std::size_t>(e->ParticleNumber) >= ws.MPlist.size())
     return nullptr;
-  return &ws.MPlist[static_cast<std::size_t>(e->Pno)];
+  return &ws.MPlist[static_cast<std::size_t>(e->ParticleNumber)];
 }
 
 void SetShownState(Workspace& ws, ParticleChoice choice) {
@@ -65,7 +66,7 @@ std::vector<PaletteEntry> MPmapPalette(const Workspace& ws) {
 }
 
 int ParticleCellValue(const Workspace& ws, const aMPtype& mp) {
-  return static_cast<int>(ws.Settings.JoinParticlesInGroups ? mp.rsG : mp.rsC) + 1;
+  return static_cast<int>(ws.Settings.JoinParticlesInGroups ? mp.GroupIndex : mp.RefIndex) + 1;
 }
 
 std::vector<MapCell> ParticleMapCells(const Workspace& ws, ParticleChoice choice) {
@@ -121,10 +122,10 @@ bool PassesSizeFilter(const Workspace& ws, const aMPtype& mp) {
       SizeClassOf(static_cast<double>(mp.MajorDim) * static_cast<double>(ws.FPAresolution)))];
 }
 
-bool GroupShown(const Workspace& ws, std::uint32_t rsG) {
+bool GroupShown(const Workspace& ws, std::uint32_t GroupIndex) {
   // Without a group list there is nothing to hide.
-  if (rsG >= ws.RefSpecGroup.size()) return ws.RefSpecGroup.empty();
-  return ws.RefSpecGroup[rsG].ShowIt;
+  if (GroupIndex >= ws.RefSpecGroup.size()) return ws.RefSpecGroup.empty();
+  return ws.RefSpecGroup[GroupIndex].ShowIt;
 }
 
 std::vector<MapCell> FilteredMap(Workspace& ws, ParticleChoice whatToShow) {
@@ -138,7 +139,7 @@ std::vector<MapCell> FilteredMap(Workspace& ws, ParticleChoice whatToShow) {
     for (int y = a.y0; y <= a.y1; ++y) {
       const aMPtype* owner = OwnerAt(ws, x, y);
       if (owner == nullptr) continue;
-      if (PassesSizeFilter(ws, *owner) && GroupShown(ws, owner->rsG))
+      if (PassesSizeFilter(ws, *owner) && GroupShown(ws, owner->GroupIndex))
         cells.push_back({x, y, ParticleCellValue(ws, *owner)});
     }
   SetShownState(ws, whatToShow);

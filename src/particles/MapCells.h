@@ -55,7 +55,7 @@ std::vector<MapCell> WhatToShowChanged(Workspace& ws, ParticleChoice choice);
 // Size class 1 to 8 of a major dimension in µm (d <= 5, 5 < d <= 10, ... d > 200).
 int SizeClassOf(double majorMicrons);
 bool PassesSizeFilter(const Workspace& ws, const aMPtype& mp);
-bool GroupShown(const Workspace& ws, std::uint32_t rsG);
+bool GroupShown(const Workspace& ws, std::uint32_t GroupIndex);
 
 // The filtered map after the filter dialog: the refusal as an Error,
 // nothing (empty) without particles, else the background and the owned pixels whose

@@ -15,9 +15,9 @@
 
 namespace pelora {
 
-void InsertMaxFitScore(MFshortType& entry, float score, std::uint32_t rsC) {
+void InsertMaxFitScore(MFshortType& entry, float score, std::uint32_t RefIndex) {
   auto& p = entry.P;
-  auto& r = entry.rsC;
+  auto& r = entry.RefIndex;
   const std::size_t n = p.size();
   for (std::size_t k = 0; k < n; ++k) {
     if (p[k] < score) {
@@ -27,13 +27,13 @@ void InsertMaxFitScore(MFshortType& entry, float score, std::uint32_t rsC) {
         r[m] = r[m - 1];
       }
       p[k] = score;
-      r[k] = rsC;
+      r[k] = RefIndex;
       return;
     }
   }
   if (n < kMaxFitListLength) {
     p.push_back(score);
-    r.push_back(rsC);
+    r.push_back(RefIndex);
   }
 }
 
@@ -77,11 +77,11 @@ int Team(const ProbScores& scores, std::size_t cells, std::size_t chunk) {
 void MakeRoom(MFshortType& e, std::size_t remaining) {
   constexpr std::size_t kFirstRoom = 6;
   const std::size_t n = e.P.size();
-  if (n >= kMaxFitListLength || (n < e.P.capacity() && n < e.rsC.capacity())) return;
+  if (n >= kMaxFitListLength || (n < e.P.capacity() && n < e.RefIndex.capacity())) return;
   const std::size_t room =
       std::min({std::max(kFirstRoom, 2 * n), n + remaining, kMaxFitListLength});
   e.P.reserve(room);
-  e.rsC.reserve(room);
+  e.RefIndex.reserve(room);
 }
 
 // One reference's scores over the pixels of a chunk [begin, end), begin a multiple of
@@ -133,7 +133,7 @@ void Release(std::vector<MFshortType>& maxFit) {
   for (std::ptrdiff_t k = 0; k < entries; ++k) {
     MFshortType& e = maxFit[static_cast<std::size_t>(k)];
     std::vector<float>().swap(e.P);
-    std::vector<std::uint32_t>().swap(e.rsC);
+    std::vector<std::uint32_t>().swap(e.RefIndex);
   }
   maxFit.clear();
 }
@@ -153,13 +153,13 @@ void SetMaxFitArray(Workspace& ws, std::size_t chunkCells) {
     const std::size_t n = std::min(mp.x.size(), mp.y.size());
     for (std::size_t k = 0; k < n; ++k) {
       if (!maxFitIndex.Contains(mp.x[k], mp.y[k]))
-        throw RangeError("particle " + std::to_string(mp.Pno) + ": pixel [" +
+        throw RangeError("particle " + std::to_string(mp.ParticleNumber) + ": pixel [" +
                          std::to_string(mp.x[k]) + ", " + std::to_string(mp.y[k]) +
                          "] lies outside the map");
       MFshortType e;
       e.P = {0.f};
-      e.rsC = {mp.rsC};
-      e.Pno = static_cast<std::int32_t>(mp.Pno);
+      e.RefIndex = {mp.RefIndex};
+      e.ParticleNumber = static_cast<std::int32_t>(mp.ParticleNumber);
       index[maxFitIndex.Index(mp.x[k], mp.y[k])] = count;
       maxFit.push_back(std::move(e));
       ++count;
@@ -238,7 +238,8 @@ void SetMaxFitArray(Workspace& ws, std::size_t chunkCells) {
   maxFit.shrink_to_fit();
   const auto entries = static_cast<std::ptrdiff_t>(maxFit.size());
 #pragma omp parallel for schedule(static) if (entries >= kManyEntries)
-  for (std::ptrdiff_t k = 0; k < entries; ++k) maxFit[static_cast<std::size_t>(k)].Pno = -1;
+  for (std::ptrdiff_t k = 0; k < entries; ++k)
+    maxFit[static_cast<std::size_t>(k)].ParticleNumber = -1;
   std::vector<MFshortType> old = std::exchange(ws.MaxFit, std::move(maxFit));
   ws.MaxFitCount = count;
   ws.MaxFitIndex = std::move(maxFitIndex);
@@ -260,7 +261,7 @@ MFshortType& AddMaxFitEntry(Workspace& ws, long x, long y) {
   if (MFshortType* e = MaxFitEntryAt(ws, x, y)) return *e;
   ws.MaxFitIndex.At(x, y) = ws.MaxFitCount;
   MFshortType e;
-  e.Pno = -1;
+  e.ParticleNumber = -1;
   ws.MaxFit.push_back(std::move(e));
   ++ws.MaxFitCount;
   return ws.MaxFit.back();

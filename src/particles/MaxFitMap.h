@@ -15,7 +15,7 @@ constexpr std::size_t kMaxFitListLength = 255;
 // falling off; a score that finds no lower entry is appended (while the list is
 // shorter than kMaxFitListLength, otherwise it is dropped). So the insertion always
 // ends, also for scores at or below 0.
-void InsertMaxFitScore(MFshortType& entry, float score, std::uint32_t rsC);
+void InsertMaxFitScore(MFshortType& entry, float score, std::uint32_t RefIndex);
 
 // The pixels a task of the max-fit pass takes at a time (rounded up to whole runs of
 // the score readers' marks).
@@ -36,10 +36,10 @@ const MFshortType* MaxFitEntryAt(const Workspace& ws, long x, long y);
 MFshortType& AddMaxFitEntry(Workspace& ws, long x, long y);
 
 // The first (highest) score of an entry; nullopt-like: false when the list is empty.
-inline bool FirstScore(const MFshortType* e, float& score, std::uint32_t& rsC) {
+inline bool FirstScore(const MFshortType* e, float& score, std::uint32_t& RefIndex) {
   if (e == nullptr || e->P.empty()) return false;
   score = e->P[0];
-  rsC = e->rsC[0];
+  RefIndex = e->RefIndex[0];
   return true;
 }
 

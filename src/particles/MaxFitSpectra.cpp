@@ -58,7 +58,7 @@ namespace {
 
 struct BestSpectra {
   float score = 0;
-  std::int32_t MPno = 0;
+  std::int32_t MPnumber = 0;
   std::vector<float> order[3];
 };
 
@@ -77,9 +77,9 @@ std::vector<std::string> MaxFitSpecOut(Workspace& ws, Host& host) {
   for (std::size_t g = 0; g < ws.RefSpecGroup.size(); ++g) {
     std::vector<BestSpectra> best;
     for (const aMPtype& mp : ws.MPlist) {
-      if (!mp.MP || mp.rsG != g || mp.x.empty()) continue;
+      if (!mp.MP || mp.GroupIndex != g || mp.x.empty()) continue;
       BestSpectra b;
-      b.MPno = mp.MPno;
+      b.MPnumber = mp.MPnumber;
       std::size_t at = 0;
       for (std::size_t k = 0; k < mp.x.size() && k < mp.y.size(); ++k) {
         float s;
@@ -113,7 +113,7 @@ std::vector<std::string> MaxFitSpecOut(Workspace& ws, Host& host) {
       for (const BestSpectra& b : best) {
         scores += S + FormatFixed(b.score, 3, sep);
         noise += S + FormatGeneral(NoiseOfRange(ws.WaveNo, b.order[k], first, end), sep);
-        numbers += S + std::to_string(b.MPno);
+        numbers += S + std::to_string(b.MPnumber);
       }
       w.Line(scores);
       w.Line(noise);

@@ -134,7 +134,7 @@ void MeasureParticle(const Workspace& ws, aMPtype& mp) {
   mp.Volume = static_cast<float>(
       (mp.MajorDim * res / 2) * 4.18879020478639 * (mp.MinorDim * res / 2) *
       (mp.MinorDim * static_cast<double>(ws.ThicknessFractionOfMinorAxis) * res / 2));
-  const float density = mp.rsC < ws.RefSpec.size() ? ws.RefSpec[mp.rsC].Density : 0.f;
+  const float density = mp.RefIndex < ws.RefSpec.size() ? ws.RefSpec[mp.RefIndex].Density : 0.f;
   mp.Mass = static_cast<float>(static_cast<double>(mp.Volume) * density);
 
   double feret = 0;

@@ -17,10 +17,10 @@ std::vector<std::uint8_t> EncodeParticles(const std::vector<aMPtype>& particles)
   for (const aMPtype& mp : particles) {
     const std::size_t n = static_cast<std::size_t>(mp.nPixel) + 1;
     if (mp.nPixel < 0 || mp.x.size() < n || mp.y.size() < n)
-      throw RangeError("particle " + std::to_string(mp.Pno) +
+      throw RangeError("particle " + std::to_string(mp.ParticleNumber) +
                        " holds fewer pixels than its count " + std::to_string(mp.nPixel + 1));
-    w.U32(mp.rsC);
-    w.U32(mp.rsG);
+    w.U32(mp.RefIndex);
+    w.U32(mp.GroupIndex);
     w.Bool(mp.MP);
     w.F32(mp.maxP);
     w.U32(mp.maxX);
@@ -35,8 +35,8 @@ std::vector<std::uint8_t> EncodeParticles(const std::vector<aMPtype>& particles)
     w.F32(mp.FeretMin);
     w.F32(mp.Volume);
     w.F32(mp.Mass);
-    w.U32(mp.Pno);
-    w.I32(mp.MPno);
+    w.U32(mp.ParticleNumber);
+    w.I32(mp.MPnumber);
   }
   return w.Take();
 }
@@ -52,8 +52,8 @@ std::vector<aMPtype> DecodeParticles(const std::uint8_t* data, std::size_t size,
   std::vector<aMPtype> list(count);
   for (std::uint32_t p = 0; p < count; ++p) {
     aMPtype& mp = list[p];
-    mp.rsC = r.U32();
-    mp.rsG = r.U32();
+    mp.RefIndex = r.U32();
+    mp.GroupIndex = r.U32();
     const std::uint8_t flag = r.U8();
     if (flag > 1)
       throw IoError(FileMessage(fileName, "particle " + std::to_string(p) + ": microplastic flag " +
@@ -81,8 +81,8 @@ std::vector<aMPtype> DecodeParticles(const std::uint8_t* data, std::size_t size,
     mp.FeretMin = r.F32();
     mp.Volume = r.F32();
     mp.Mass = r.F32();
-    mp.Pno = r.U32();
-    mp.MPno = r.I32();
+    mp.ParticleNumber = r.U32();
+    mp.MPnumber = r.I32();
   }
   if (r.Left() != 0)
     throw IoError(FileMessage(fileName, std::to_string(r.Left()) + " bytes follow the last of " +
@@ -111,11 +111,11 @@ void CheckParticlesFit(const Workspace& ws, const std::vector<aMPtype>& particle
   const std::string map = std::to_string(ws.MosaicMaxM) + " x " + std::to_string(ws.MosaicMaxN);
   for (std::size_t p = 0; p < particles.size(); ++p) {
     const aMPtype& mp = particles[p];
-    if (mp.rsC >= ws.RefSpec.size())
-      fail(p, "reference " + std::to_string(mp.rsC) + " is not in the library of " +
+    if (mp.RefIndex >= ws.RefSpec.size())
+      fail(p, "reference " + std::to_string(mp.RefIndex) + " is not in the library of " +
                   std::to_string(ws.RefSpec.size()) + " references");
-    if (!ws.RefSpecGroup.empty() ? mp.rsG >= ws.RefSpecGroup.size() : mp.rsG != 0)
-      fail(p, "group " + std::to_string(mp.rsG) + " is not in the library of " +
+    if (!ws.RefSpecGroup.empty() ? mp.GroupIndex >= ws.RefSpecGroup.size() : mp.GroupIndex != 0)
+      fail(p, "group " + std::to_string(mp.GroupIndex) + " is not in the library of " +
                   std::to_string(ws.RefSpecGroup.size()) + " groups");
     for (std::size_t k = 0; k < mp.x.size(); ++k)
       if (!onMap(mp.x[k], mp.y[k]))
@@ -138,11 +138,11 @@ void CheckParticlesFit(const Workspace& ws, const std::vector<aMPtype>& particle
     if (!onMap(mp.maxX, mp.maxY))
       fail(p, "best pixel [" + std::to_string(mp.maxX) + ", " + std::to_string(mp.maxY) +
                   "] lies outside the map of " + map);
-    if (mp.Pno >= particles.size())
-      fail(p, "number " + std::to_string(mp.Pno) + " is not below the count " +
+    if (mp.ParticleNumber >= particles.size())
+      fail(p, "number " + std::to_string(mp.ParticleNumber) + " is not below the count " +
                   std::to_string(particles.size()));
-    if (mp.MPno < -1 || mp.MPno >= static_cast<long long>(particles.size()))
-      fail(p, "microplastic number " + std::to_string(mp.MPno) + " does not fit the count " +
+    if (mp.MPnumber < -1 || mp.MPnumber >= static_cast<long long>(particles.size()))
+      fail(p, "microplastic number " + std::to_string(mp.MPnumber) + " does not fit the count " +
                   std::to_string(particles.size()));
   }
 }
@@ -180,7 +180,7 @@ void LoadParticleFile(Workspace& ws, const std::string& path, ParticleChoice wha
   for (const aMPtype& mp : ws.MPlist)
     for (std::size_t k = 0; k < mp.x.size(); ++k)
       if (MFshortType* e = MaxFitEntryAt(ws, mp.x[k], mp.y[k]))
-        e->Pno = static_cast<std::int32_t>(mp.Pno);
+        e->ParticleNumber = static_cast<std::int32_t>(mp.ParticleNumber);
   ws.MPmapShown = true;
   ws.MPmapShownChoice = static_cast<std::int32_t>(whatToShow);
   MeasureMP(ws, MeasureScope::AllParticles);

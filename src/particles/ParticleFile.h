@@ -1,8 +1,8 @@
 #pragma once
 // The particle data file (.pmp): a count, then one record per particle
-//   rsC u32, rsG u32, MP byte, maxP f32, maxX u32, maxY u32, nPixel i32,
+//   RefIndex u32, GroupIndex u32, MP byte, maxP f32, maxX u32, maxY u32, nPixel i32,
 //   x[N] i32, y[N] i32, xMean u32, yMean u32, MajorDim, MinorDim, FeretMin,
-//   Volume, Mass f32, Pno u32, MPno i32            (61 + 8·N bytes, N = nPixel + 1)
+//   Volume, Mass f32, ParticleNumber u32, MPnumber i32            (61 + 8·N bytes, N = nPixel + 1)
 // little-endian, no header. It is read against the mosaic and library in use.
 #include <cstdint>
 #include <string>

@@ -58,8 +58,8 @@ std::string MaterialHeader(const Workspace& ws) {
 }  // namespace
 
 std::string MaterialOf(const Workspace& ws, const aMPtype& mp) {
-  if (mp.rsC >= ws.RefSpec.size()) return std::string();
-  const RefSpecType& ref = ws.RefSpec[mp.rsC];
+  if (mp.RefIndex >= ws.RefSpec.size()) return std::string();
+  const RefSpecType& ref = ws.RefSpec[mp.RefIndex];
   return ws.Settings.JoinParticlesInGroups ? ref.Group : ref.Heading;
 }
 
@@ -98,15 +98,16 @@ ParticleTable ShowParticles(const Workspace& ws, ParticleChoice choice) {
   if (onlyMP) {
     int last = 0;
     for (const aMPtype& mp : ws.MPlist)
-      if (mp.MP && mp.MPno >= 0) last = std::max(last, mp.MPno + 1);
+      if (mp.MP && mp.MPnumber >= 0) last = std::max(last, mp.MPnumber + 1);
     const std::size_t rows = static_cast<std::size_t>(std::max(last, 1));
     t.Rows.assign(rows, TableRow{});
     t.RowParticle.assign(rows, -1);
     for (std::size_t j = 0; j < ws.MPlist.size(); ++j) {
       const aMPtype& mp = ws.MPlist[j];
-      if (!mp.MP || mp.MPno < 0) continue;
-      t.Rows[static_cast<std::size_t>(mp.MPno)] = row(mp, "MP_" + std::to_string(mp.MPno + 1));
-      t.RowParticle[static_cast<std::size_t>(mp.MPno)] = static_cast<int>(j);
+      if (!mp.MP || mp.MPnumber < 0) continue;
+      t.Rows[static_cast<std::size_t>(mp.MPnumber)] =
+          row(mp, "MP_" + std::to_string(mp.MPnumber + 1));
+      t.RowParticle[static_cast<std::size_t>(mp.MPnumber)] = static_cast<int>(j);
     }
   } else {
     int mpCount = 0, naturalCount = 0;
@@ -129,7 +130,7 @@ std::optional<TableRowZoom> SelectTableRow(const Workspace& ws, ParticleChoice c
     if (row >= 1 && static_cast<std::size_t>(row) <= ws.MPlist.size()) particle = row - 1;
   } else {
     for (std::size_t j = 0; j < ws.MPlist.size(); ++j)
-      if (ws.MPlist[j].MP && ws.MPlist[j].MPno + 1 == row) particle = static_cast<int>(j);
+      if (ws.MPlist[j].MP && ws.MPlist[j].MPnumber + 1 == row) particle = static_cast<int>(j);
   }
   if (particle < 0) return std::nullopt;
   const aMPtype& mp = ws.MPlist[static_cast<std::size_t>(particle)];
@@ -202,9 +203,9 @@ std::string ParticlePixelsText(const Workspace& ws) {
   for (const aMPtype& mp : ws.MPlist) {
     const Derived d = DerivedValues(ws, mp);
     const std::vector<std::string> common = {
-        CsvText(MaterialOf(ws, mp)),   std::to_string(mp.rsG),       mp.MP ? "True" : "False",
-        std::to_string(mp.nPixel + 1), FormatGeneral(d.area, sep),   FormatGeneral(d.major, sep),
-        FormatGeneral(d.minor, sep),   FormatGeneral(d.volume, sep), FormatGeneral(d.mass, sep)};
+        CsvText(MaterialOf(ws, mp)),   std::to_string(mp.GroupIndex), mp.MP ? "True" : "False",
+        std::to_string(mp.nPixel + 1), FormatGeneral(d.area, sep),    FormatGeneral(d.major, sep),
+        FormatGeneral(d.minor, sep),   FormatGeneral(d.volume, sep),  FormatGeneral(d.mass, sep)};
     for (std::size_t k = 0; k < mp.x.size() && k < mp.y.size(); ++k) {
       std::vector<std::string> f = common;
       f.push_back(std::to_string(mp.x[k]));

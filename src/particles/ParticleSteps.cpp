@@ -16,15 +16,15 @@ void AssignDominantReference(Workspace& ws) {
       std::uint32_t ref;
       if (!FirstScore(MaxFitEntryAt(ws, mp.x[p], mp.y[p]), score, ref)) continue;
       if (score > best && score > ws.RefSpec.at(ref).t[0]) {
-        mp.rsC = ref;
+        mp.RefIndex = ref;
         best = score;
       }
     }
     for (std::size_t p = 0; p < n; ++p)
       if (MFshortType* e = MaxFitEntryAt(ws, mp.x[p], mp.y[p]))
-        e->Pno = static_cast<std::int32_t>(j);
-    const RefSpecType& ref = ws.RefSpec.at(mp.rsC);
-    mp.rsG = ref.rsG;
+        e->ParticleNumber = static_cast<std::int32_t>(j);
+    const RefSpecType& ref = ws.RefSpec.at(mp.RefIndex);
+    mp.GroupIndex = ref.GroupIndex;
     mp.MP = ref.MP;
   }
 }
@@ -36,16 +36,16 @@ void RemoveSmallParticles(Workspace& ws) {
 }
 
 void RenumberParticles(Workspace& ws) {
-  for (MFshortType& e : ws.MaxFit) e.Pno = -1;
+  for (MFshortType& e : ws.MaxFit) e.ParticleNumber = -1;
   std::int32_t running = 0;
   for (std::size_t j = 0; j < ws.MPlist.size(); ++j) {
     aMPtype& mp = ws.MPlist[j];
-    mp.Pno = static_cast<std::uint32_t>(j);
+    mp.ParticleNumber = static_cast<std::uint32_t>(j);
     const std::size_t n = std::min(mp.x.size(), mp.y.size());
     for (std::size_t p = 0; p < n; ++p)
       if (MFshortType* e = MaxFitEntryAt(ws, mp.x[p], mp.y[p]))
-        e->Pno = static_cast<std::int32_t>(j);
-    mp.MPno = mp.MP ? running++ : -1;
+        e->ParticleNumber = static_cast<std::int32_t>(j);
+    mp.MPnumber = mp.MP ? running++ : -1;
   }
 }
 
@@ -65,7 +65,7 @@ void RemoveDuplicateParticles(Workspace& ws) {
     bool duplicate = false;
     for (std::size_t j = 0; j < kept.size() && !duplicate; ++j)
       duplicate =
-          kept[j].rsG == mp.rsG && !pixels.empty() &&
+          kept[j].GroupIndex == mp.GroupIndex && !pixels.empty() &&
           std::includes(keptPixels[j].begin(), keptPixels[j].end(), pixels.begin(), pixels.end());
     if (duplicate) continue;
     kept.push_back(std::move(mp));

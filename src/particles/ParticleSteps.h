@@ -14,7 +14,7 @@ void AssignDominantReference(Workspace& ws);
 void RemoveDuplicateParticles(Workspace& ws);
 // Drops particles whose nPixel is below IgnoreSmallMPs (pixel count at most the limit).
 void RemoveSmallParticles(Workspace& ws);
-// Pno := list index on every particle and its pixels' entries; MPno for microplastic
+// ParticleNumber := list index on every particle and its pixels' entries; MPnumber for microplastic
 // particles 0, 1, 2, … in list order, -1 for natural material.
 void RenumberParticles(Workspace& ws);
 

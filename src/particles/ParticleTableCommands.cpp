@@ -6,7 +6,7 @@
 
 namespace pelora {
 
-std::optional<std::string> MakeCSVBitBtnClick(Workspace& ws, Host& host, ParticleChoice choice) {
+std::optional<std::string> SaveParticleTableCsv(Workspace& ws, Host& host, ParticleChoice choice) {
   FileDialog d;
   d.Filter = kParticleCsvFilter;
   d.DefaultExt = "csv";
@@ -17,7 +17,7 @@ std::optional<std::string> MakeCSVBitBtnClick(Workspace& ws, Host& host, Particl
   return path;
 }
 
-std::optional<std::string> ExportXYallParticlesBitBtnClick(Workspace& ws, Host& host) {
+std::optional<std::string> ExportParticleCoordinates(Workspace& ws, Host& host) {
   FileDialog d;
   d.Filter = kParticlePixelsFilter;
   const auto chosen = host.SaveFile(d);

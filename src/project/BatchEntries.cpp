@@ -57,7 +57,7 @@ bool AddBatchEntry(Workspace& ws, Host& host, const std::vector<std::string>& fi
   return true;
 }
 
-bool AddProjectBitBtnClick(Workspace& ws, Host& host) {
+bool ChooseAndAddBatchEntry(Workspace& ws, Host& host) {
   FileDialog tiles;
   tiles.Filter = "Converted FTIR image files (*.spe)|*.spe|Any file (*.*)|*.*";
   tiles.MultiSelect = true;
@@ -85,8 +85,8 @@ std::string LibraryInUseLabel(const Workspace& ws, bool onShowing) {
          StemOf(ws.RefSpecFile);
 }
 
-bool ChoseRefSpecBitBtnClick(Workspace& ws, Host& host) {
-  return LoadRefSpecBitBtnClick(ws, host, RefSpecLoadOrigin::Batch);
+bool ChooseBatchLibrary(Workspace& ws, Host& host) {
+  return ChooseAndLoadRefSpectra(ws, host, RefSpecLoadOrigin::Batch);
 }
 
 void InterruptBatchClick(Workspace& ws, Host& host) {

@@ -28,7 +28,7 @@ bool AddBatchEntry(Workspace& ws, Host& host, const std::vector<std::string>& fi
                    const std::string& projectFile);
 
 // "Add a project to the batch": the tile dialog and the project dialog, then AddBatchEntry.
-bool AddProjectBitBtnClick(Workspace& ws, Host& host);
+bool ChooseAndAddBatchEntry(Workspace& ws, Host& host);
 
 // "Delete the selected project"; an index outside the list does nothing.
 void DeleteBatchEntry(Workspace& ws, int index);
@@ -39,7 +39,7 @@ std::string LibraryInUseLabel(const Workspace& ws, bool onShowing);
 
 // "Chose reference library": the main window's library load with the modes window.
 // Returns false when nothing was loaded.
-bool ChoseRefSpecBitBtnClick(Workspace& ws, Host& host);
+bool ChooseBatchLibrary(Workspace& ws, Host& host);
 
 // "Interrupt after curent batch": sets InterruptBatch when the user confirms.
 void InterruptBatchClick(Workspace& ws, Host& host);

@@ -46,9 +46,9 @@ bool AnalyseEntry(Workspace& ws, Host& host, const BatchRunRequest& request,
   a.UseWholeRange = request.UseWholeRange;
   a.SelectedRef = request.SelectedRef;
   a.LoadTile = LoadAnalysisTile;
-  a.SaveProject = [](Workspace& w, Host& h) { CreateProjectBitBtnClick(w, h, SaveOrigin::Batch); };
+  a.SaveProject = [](Workspace& w, Host& h) { SaveActiveProject(w, h, SaveOrigin::Batch); };
   try {
-    r.Analysed = AnalyzeForProbabilityBitBtnClick(ws, host, a).Completed;
+    r.Analysed = AnalyzeTiles(ws, host, a).Completed;
   } catch (const RefusedError& e) {
     // Nothing of this sample was written: the batch tells why and goes on, without an
     // error in the logbook.
@@ -149,7 +149,7 @@ BatchRunResult RunBatch(Workspace& ws, Host& host, const BatchRunRequest& reques
   return result;
 }
 
-BatchRunResult RunBatchBitBtnClick(Workspace& ws, Host& host, const BatchRunRequest& request) {
+BatchRunResult ChooseLogbookAndRunBatch(Workspace& ws, Host& host, const BatchRunRequest& request) {
   BatchCanRun(ws);
   ws.InterruptBatch = false;
   FileDialog dialog;

@@ -75,6 +75,6 @@ BatchRunResult RunBatch(Workspace& ws, Host& host, const BatchRunRequest& reques
 
 // A run button: the start checks, the logbook dialog (cancelled: "Logbook " and the
 // date-time, in the current folder), then RunBatch.
-BatchRunResult RunBatchBitBtnClick(Workspace& ws, Host& host, const BatchRunRequest& request);
+BatchRunResult ChooseLogbookAndRunBatch(Workspace& ws, Host& host, const BatchRunRequest& request);
 
 }  // namespace pelora

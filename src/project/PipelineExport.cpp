@@ -99,7 +99,7 @@ bool WritePipelineExport(Workspace& ws, Host& host, const std::string& path) {
   return true;
 }
 
-void ScriptBitBtnClick(Workspace& ws, Host& host) {
+void ChooseAndWritePipelineExport(Workspace& ws, Host& host) {
   FileDialog d;
   d.Filter = "Save pipeline data to csv file (*.csv)|*.csv";
   d.DefaultExt = ".csv";

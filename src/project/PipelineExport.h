@@ -15,6 +15,6 @@ namespace pelora {
 bool WritePipelineExport(Workspace& ws, Host& host, const std::string& path);
 
 // "Save to KOL pipeline": asks for the file, then WritePipelineExport.
-void ScriptBitBtnClick(Workspace& ws, Host& host);
+void ChooseAndWritePipelineExport(Workspace& ws, Host& host);
 
 }  // namespace pelora

@@ -52,7 +52,7 @@ void LoadPipelineResults(Workspace& ws, PipelineReview& review, const std::strin
   }
 }
 
-bool LoadBRNpipelineBitBtnClick(Workspace& ws, Host& host, PipelineReview& review) {
+bool ChooseAndLoadPipelineResults(Workspace& ws, Host& host, PipelineReview& review) {
   FileDialog d;
   d.Filter = "BRN pipeline results (*.txt)|*.TXT|Any file (*.*)|*.*";
   const auto files = host.OpenFiles(d);

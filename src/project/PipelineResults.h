@@ -22,7 +22,7 @@ struct PipelineReview {
 // the file and line; BRNpipeline and the review keep the rows before it.
 void LoadPipelineResults(Workspace& ws, PipelineReview& review, const std::string& path);
 // "Load KOL results": the open dialog, then LoadPipelineResults. False when cancelled.
-bool LoadBRNpipelineBitBtnClick(Workspace& ws, Host& host, PipelineReview& review);
+bool ChooseAndLoadPipelineResults(Workspace& ws, Host& host, PipelineReview& review);
 
 // (100 - position) / 100.
 float GradeOfPosition(int position);

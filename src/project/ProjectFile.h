@@ -47,11 +47,11 @@ inline constexpr const char* WidthOfArrayToCreateDerivatives =
     "****WidthOfArrayToCreateDerivatives****";
 inline constexpr const char* SpectraOrderToShow = "****SpectraOrderToShow****";
 inline constexpr const char* PearsonsCorrelationWeights = "****PearsonsCorrelationWeights****";
-inline constexpr const char* CorrelationTresholds = "****CorrelationTresholds****";
+inline constexpr const char* CorrelationThresholds = "****CorrelationTresholds****";
 inline constexpr const char* CO2boundaries = "****CO2boundaries****";
 inline constexpr const char* NoiseBoundaries = "****NoiseBoundaries****";
 inline constexpr const char* MaxSignalRange = "****MaxSignalRange****";
-inline constexpr const char* NoiceToMaxSignal = "****NoiceToMaxSignal****";
+inline constexpr const char* NoiseToMaxSignal = "****NoiceToMaxSignal****";
 inline constexpr const char* Include2ndDerivative = "****Include2ndDerivative****";
 inline constexpr const char* SuppressNegativeCorrelation = "****SuppressNegativeCorrelation****";
 inline constexpr const char* ExcludeCO2 = "****ExcludeCO2****";
@@ -90,8 +90,7 @@ void WriteProjectToIniFile(Workspace& ws, Host& host, SaveOrigin origin,
 // The save command: nothing without an active project; in SaveAsNew the new name is
 // asked first (a cancel leaves SaveProjectMode at SaveCancelled and writes nothing).
 // Ends with SaveProjectMode at SaveNormal.
-void CreateProjectBitBtnClick(Workspace& ws, Host& host,
-                              SaveOrigin origin = SaveOrigin::MainWindow);
+void SaveActiveProject(Workspace& ws, Host& host, SaveOrigin origin = SaveOrigin::MainWindow);
 
 // The save-or-save-as window before new weights are applied: SaveProjectMode becomes
 // SaveUpdate, SaveAsNew, or SaveCancelled when the window is closed otherwise.

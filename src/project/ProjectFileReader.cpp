@@ -162,8 +162,8 @@ ProjectData ParseProjectFile(const std::string& fileName, const std::vector<std:
     for (auto& order : s.PearsonsCorrelationWeights)
       for (auto& w : order) OptionalInt(c, w, 0, 255);
   });
-  Optional(c, marker::CorrelationTresholds, [&] {
-    for (auto& row : s.CorrelationTresholds)
+  Optional(c, marker::CorrelationThresholds, [&] {
+    for (auto& row : s.CorrelationThresholds)
       for (auto& t : row) OptionalReal(c, t);
   });
   Optional(c, marker::CO2boundaries, [&] {
@@ -175,7 +175,7 @@ ProjectData ParseProjectFile(const std::string& fileName, const std::vector<std:
   Optional(c, marker::MaxSignalRange, [&] {
     for (auto& v : s.MaxSignalRange) OptionalReal(c, v);
   });
-  Optional(c, marker::NoiceToMaxSignal, [&] { OptionalReal(c, s.NoiceToMaxSignal); });
+  Optional(c, marker::NoiseToMaxSignal, [&] { OptionalReal(c, s.NoiseToMaxSignal); });
   Optional(c, marker::Include2ndDerivative, [&] { OptionalOption(c, s.Include2ndDerivative); });
   Optional(c, marker::SuppressNegativeCorrelation,
            [&] { OptionalOption(c, s.SuppressNegativeCorrelation); });

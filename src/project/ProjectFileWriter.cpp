@@ -64,8 +64,8 @@ void WriteSettingsAndTiles(const Workspace& ws, TextWriter& out) {
   out.Line(marker::PearsonsCorrelationWeights);
   for (const auto& order : s.PearsonsCorrelationWeights)
     for (auto w : order) out.Line(Int(w));
-  out.Line(marker::CorrelationTresholds);
-  for (const auto& row : s.CorrelationTresholds)
+  out.Line(marker::CorrelationThresholds);
+  for (const auto& row : s.CorrelationThresholds)
     for (auto t : row) out.Line(Real(t));
   out.Line(marker::CO2boundaries);
   for (auto v : s.CO2boundaries) out.Line(Real(v));
@@ -73,8 +73,8 @@ void WriteSettingsAndTiles(const Workspace& ws, TextWriter& out) {
   for (auto v : s.NoiseBoundaries) out.Line(Real(v));
   out.Line(marker::MaxSignalRange);
   for (auto v : s.MaxSignalRange) out.Line(Real(v));
-  out.Line(marker::NoiceToMaxSignal);
-  out.Line(Real(s.NoiceToMaxSignal));
+  out.Line(marker::NoiseToMaxSignal);
+  out.Line(Real(s.NoiseToMaxSignal));
   out.Line(marker::Include2ndDerivative);
   out.Line(Option(s.Include2ndDerivative));
   out.Line(marker::SuppressNegativeCorrelation);
@@ -197,7 +197,7 @@ void WriteProjectToIniFile(Workspace& ws, Host& host, SaveOrigin, const std::str
   for (std::uint32_t i = 0; i < ws.RefSpectraCount; ++i) ws.ProbFiles[i] = newNames[i];
 }
 
-void CreateProjectBitBtnClick(Workspace& ws, Host& host, SaveOrigin origin) {
+void SaveActiveProject(Workspace& ws, Host& host, SaveOrigin origin) {
   if (ws.ProjectFileName.empty()) return;
   ClockPausedInDialogs clock(host, ws.ProcessStartTime);
   if (ws.SaveProjectMode == SaveAsNew) {
@@ -241,7 +241,7 @@ void ChooseSaveOrSaveAs(Workspace& ws, Host& host) {
 
 bool SaveProjectForNewWeights(Workspace& ws, Host& host) {
   if (ws.SaveProjectMode == SaveCancelled) return false;
-  CreateProjectBitBtnClick(ws, host);
+  SaveActiveProject(ws, host);
   return ws.SaveProjectMode != SaveCancelled;
 }
 

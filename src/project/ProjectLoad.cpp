@@ -78,7 +78,7 @@ ProjectLoadResult LoadProject(Workspace& ws, Host& host, const std::string& proj
 
     if (ws.ProjectPathsChanged) {
       ws.SaveProjectMode = SaveUpdate;
-      CreateProjectBitBtnClick(ws, host);
+      SaveActiveProject(ws, host);
       result.PathsRepaired = true;
     }
 
@@ -104,7 +104,7 @@ ProjectLoadResult LoadProject(Workspace& ws, Host& host, const std::string& proj
   return result;
 }
 
-ProjectLoadResult LoadProjectBitBtnClick(Workspace& ws, Host& host) {
+ProjectLoadResult ChooseAndLoadProject(Workspace& ws, Host& host) {
   FileDialog dialog;
   dialog.DefaultExt = ".ini";
   dialog.Filter = kProjectFilter;

@@ -26,6 +26,6 @@ ProjectLoadResult LoadProject(Workspace& ws, Host& host, const std::string& proj
 
 // The command with its open dialog; nothing happens when it is cancelled or the
 // chosen file does not exist.
-ProjectLoadResult LoadProjectBitBtnClick(Workspace& ws, Host& host);
+ProjectLoadResult ChooseAndLoadProject(Workspace& ws, Host& host);
 
 }  // namespace pelora

@@ -272,7 +272,7 @@ void EnsureDerivatives(Workspace& ws) {
   if (ws.DerivativesPending) ComputeDerivatives(ws);
 }
 
-void TradeSpaceForTime1Click(Workspace& ws, Host& host) {
+void WriteDerivativeFiles(Workspace& ws, Host& host) {
   BusyScope busy(host);
   CheckDerivativeWidth(ws.Settings.WidthOfArrayToCreateDerivatives);
   for (const auto& tile : ws.FPAtiles) {

@@ -62,6 +62,6 @@ void CheckDerivativeInputs(const Workspace& ws);
 // ComputeDerivatives when DerivativesPending; nothing otherwise.
 void EnsureDerivatives(Workspace& ws);
 // "Create sp1 and sp2 from spe files": writes the derivative files of every tile.
-void TradeSpaceForTime1Click(Workspace& ws, Host& host);
+void WriteDerivativeFiles(Workspace& ws, Host& host);
 
 }  // namespace pelora

@@ -156,7 +156,7 @@ float SignalToNoise(const NoiseRecord& rec, int i, int j) {
 
 }  // namespace
 
-NoiseMapData ShowNoiseAnalysisResults1Click(Workspace& ws, Host& host) {
+NoiseMapData CollectNoiseMap(Workspace& ws, Host& host) {
   NoiseMapData data;
   if (ws.MosaicMaxM == 0) return data;
   ws.HeatMapShown = true;

@@ -45,7 +45,7 @@ struct NoiseMapData {
 };
 // "Show noise analysis (power transformed #^0.5)": the points of every tile in list
 // order; stops with the message at the first tile without its .noi file.
-NoiseMapData ShowNoiseAnalysisResults1Click(Workspace& ws, Host& host);
+NoiseMapData CollectNoiseMap(Workspace& ws, Host& host);
 // The same values as a map [x][y] of MosaicMaxM x MosaicMaxN (0 where no tile lies).
 Map2D<float> SignalToNoiseMap(const Workspace& ws);
 

@@ -194,7 +194,7 @@ std::string ExportTileToCsv(Workspace& ws, Host& host, const std::string& speFil
   return csv;
 }
 
-void Exporttiletocsv1Click(Workspace& ws, Host& host) {
+void ChooseAndExportTileToCsv(Workspace& ws, Host& host) {
   FileDialog d;
   d.Filter = "Converted FT-IR image file (*.spe)|*.spe|Any file (*.*)|*.*";
   d.FilterIndex = 1;

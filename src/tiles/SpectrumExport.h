@@ -20,6 +20,6 @@ std::string TileCsv(const Workspace& ws, TileExtent measured);
 // "Export one tile to *.csv" for a chosen .spe; returns the written file's name. Nothing
 // is written when the export cannot be made.
 std::string ExportTileToCsv(Workspace& ws, Host& host, const std::string& speFile);
-void Exporttiletocsv1Click(Workspace& ws, Host& host);
+void ChooseAndExportTileToCsv(Workspace& ws, Host& host);
 
 }  // namespace pelora

@@ -149,7 +149,7 @@ void BatchWindow::AddProject_BitBtnClick() {
       ws.MachineDataFile = machineData;
     }
   } keep{ws};
-  const bool added = AddProjectBitBtnClick(ws, desktop_.host);
+  const bool added = ChooseAndAddBatchEntry(ws, desktop_.host);
   if (!added || ws.BatchProjects.size() == before) return;
   const BatchListRow row = BatchRowOf(ws.BatchProjects.back());
   auto* item = new QTreeWidgetItem(
@@ -166,7 +166,7 @@ void BatchWindow::DeleteProjectBitBtnClick() {
 }
 
 void BatchWindow::AddRefSpec_BitBtnClick() {
-  if (!ChoseRefSpecBitBtnClick(desktop_.ws, desktop_.host)) return;
+  if (!ChooseBatchLibrary(desktop_.ws, desktop_.host)) return;
   desktop_.Main->AfterLibraryLoad();
   Label2->setText(Q(LibraryInUseLabel(desktop_.ws, false)));
 }
@@ -282,7 +282,7 @@ void BatchWindow::Run(BatchMode mode) {
   PrepareBatchWorkspace(open, *batch);
   open.AbortProcess = open.InterruptBatch = false;
   BatchHost host(desktop_.host, open, *batch);
-  lastRun_ = RunBatchBitBtnClick(*batch, host, request);
+  lastRun_ = ChooseLogbookAndRunBatch(*batch, host, request);
   open.AbortProcess = open.InterruptBatch = false;
   if (!lastRun_.Started) return;
   LogbookLabel->setText("Logbook " + Q(lastRun_.Logbook));

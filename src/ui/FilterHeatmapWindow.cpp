@@ -36,12 +36,12 @@ FilterHeatmapWindow::FilterHeatmapWindow(Desktop& desktop, QWidget* parent)
   }
   heads->addStretch(1);
   layout->addLayout(heads, 0, 0, 1, 2);
-  StringGridCorTreshold = new TStringGrid(6, 3, 0, 1, this);
-  StringGridCorTreshold->setToolTip(hint);
-  StringGridCorTreshold->SetEditable(true);
-  for (int c = 0; c < 6; ++c) StringGridCorTreshold->SetColWidth(c, 80);
-  StringGridCorTreshold->FitToCells();
-  layout->addWidget(StringGridCorTreshold, 1, 0, 1, 2);
+  StringGridCorThreshold = new TStringGrid(6, 3, 0, 1, this);
+  StringGridCorThreshold->setToolTip(hint);
+  StringGridCorThreshold->SetEditable(true);
+  for (int c = 0; c < 6; ++c) StringGridCorThreshold->SetColWidth(c, 80);
+  StringGridCorThreshold->FitToCells();
+  layout->addWidget(StringGridCorThreshold, 1, 0, 1, 2);
   Label1 = new QLabel("Click an item to set a filter", this);
   Label2 = new QLabel("Change numbers in the grid to manually change the filters", this);
   layout->addWidget(Label1, 2, 0);
@@ -69,8 +69,8 @@ FilterHeatmapWindow::FilterHeatmapWindow(Desktop& desktop, QWidget* parent)
 
 void FilterHeatmapWindow::FormCreate() {
   for (int c = 0; c < 6; ++c) {
-    StringGridCorTreshold->SetCell(c, 0, c % 2 == 0 ? "Pearson r\u00b2" : "slope");
-    StringGridCorTreshold->SetColsDefaultAlignment(c, Alignment::Center);
+    StringGridCorThreshold->SetCell(c, 0, c % 2 == 0 ? "Pearson r\u00b2" : "slope");
+    StringGridCorThreshold->SetColsDefaultAlignment(c, Alignment::Center);
   }
   for (const char* level : kFilterLevels) FiltersListBox->addItem(level);
   FiltersListBox->setCurrentRow(0);
@@ -82,13 +82,13 @@ void FilterHeatmapWindow::FiltersListBoxClick() {
   if (level < 1) return;
   auto cells = FilterLevelCells(level, desktop_.ws.Format.DecimalSeparator);
   for (int r = 0; r < 2; ++r)
-    for (int c = 0; c < 6; ++c) StringGridCorTreshold->SetCellText(c, r + 1, cells[r][c]);
+    for (int c = 0; c < 6; ++c) StringGridCorThreshold->SetCellText(c, r + 1, cells[r][c]);
 }
 
 std::array<std::array<std::string, 6>, 2> FilterHeatmapWindow::CutCells() const {
   std::array<std::array<std::string, 6>, 2> cells;
   for (int r = 0; r < 2; ++r)
-    for (int c = 0; c < 6; ++c) cells[r][c] = StringGridCorTreshold->CellText(c, r + 1);
+    for (int c = 0; c < 6; ++c) cells[r][c] = StringGridCorThreshold->CellText(c, r + 1);
   return cells;
 }
 
@@ -98,7 +98,7 @@ void FilterHeatmapWindow::FilterProbBitBtnClick() {
     desktop_.host.Message("You must analyze for spectra fit before filtering the probability map");
     return;
   }
-  desktop_.Main->ChoseRefSpecCheckListBoxClick();
+  desktop_.Main->ChooseRefSpecCheckListBoxClick();
   desktop_.HeatMap->show();
   desktop_.Main->CheckwRangeActive();
   FilterProbMap(ws, FilterCutsFromCells(CutCells()));

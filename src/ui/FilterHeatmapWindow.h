@@ -24,7 +24,7 @@ class FilterHeatmapWindow : public QWidget {
   // The grid's two rows of cut-off cells.
   std::array<std::array<std::string, 6>, 2> CutCells() const;
 
-  TStringGrid* StringGridCorTreshold;
+  TStringGrid* StringGridCorThreshold;
   QListWidget* FiltersListBox;
   QPushButton* FilterProbBitBtn;
   QPushButton* ShowHeatmapBitBtn;

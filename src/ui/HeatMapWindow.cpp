@@ -335,7 +335,7 @@ void HeatMapWindow::HeatMapChartClick(double h, double v) {
     ws.TileJ = ws.MapY - ws.FPAtiles[ws.nFPAtile].jZero;
   }
   if (auto text = SignalToNoiseText(ws))
-    desktop_.Main->NoiceLabel->setText(QString::fromStdString(*text));
+    desktop_.Main->NoiseLabel->setText(QString::fromStdString(*text));
 }
 
 void HeatMapWindow::AfterPixelMove() {
@@ -384,7 +384,7 @@ void HeatMapWindow::HeatMapChartKeyDown(int key, const QString& text) {
     }
   }
   if (auto s = SignalToNoiseText(ws))
-    desktop_.Main->NoiceLabel->setText(QString::fromStdString(*s));
+    desktop_.Main->NoiseLabel->setText(QString::fromStdString(*s));
 }
 
 void HeatMapWindow::HeatMapChartZoom() {
@@ -428,7 +428,7 @@ void HeatMapWindow::FilterAbsBitBtnClick() {
 
 void HeatMapWindow::ExpBestSpectraBitBtnClick() {
   const double t = ParseField(FilterAbsEdit, "Filter absorbance above");
-  if (!pelora::ExpBestSpectraBitBtnClick(desktop_.ws, desktop_.host, t)) return;
+  if (!pelora::ChooseAndWriteBestSpectra(desktop_.ws, desktop_.host, t)) return;
   // The scan brought other tiles into memory; the selected pixel's comes back.
   desktop_.Main->MapSpectrumUpdate();
   desktop_.Main->UpdateTileInfos();

@@ -880,9 +880,9 @@ void MPmapWindow::UpdateTileInfos() {
 void MPmapWindow::RankSpectraListBoxClick(int row) {
   const Workspace& ws = desktop_.ws;
   const MFshortType* e = MaxFitEntryAt(ws, ws.MapX, ws.MapY);
-  if (e == nullptr || row < 0 || static_cast<std::size_t>(row) >= e->rsC.size()) return;
+  if (e == nullptr || row < 0 || static_cast<std::size_t>(row) >= e->RefIndex.size()) return;
   const bool update = UpdateSpectraMapsCheckBox->isChecked();
-  desktop_.Main->SelectReferenceRow(static_cast<int>(e->rsC[static_cast<std::size_t>(row)]),
+  desktop_.Main->SelectReferenceRow(static_cast<int>(e->RefIndex[static_cast<std::size_t>(row)]),
                                     update);
   if (update) desktop_.Main->MapSpectrumUpdate();
 }
@@ -901,7 +901,7 @@ void MPmapWindow::ZoomToParticle(const TableRowZoom& z) {
     std::string name = info->ParticleLabel;
     if (name.rfind(prefix, 0) == 0) name = name.substr(prefix.size());
     const aMPtype& mp = ws.MPlist[static_cast<std::size_t>(z.Particle)];
-    const std::string group = mp.rsC < ws.RefSpec.size() ? ws.RefSpec[mp.rsC].Group : "";
+    const std::string group = mp.RefIndex < ws.RefSpec.size() ? ws.RefSpec[mp.RefIndex].Group : "";
     SetTitleLines({Q("MP map: " + name + (group.empty() ? "" : " (" + group + ")"))});
   }
   ws.CrossHairBox = {z.X0, z.X1 + 1, z.Y0, z.Y1 + 1};

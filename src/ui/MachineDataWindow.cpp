@@ -7,7 +7,7 @@
 
 #include "core/Errors.h"
 #include "core/NumberFormat.h"
-#include "import/MachineDataWindow.h"
+#include "import/MachineDataPrompt.h"
 #include "ui/Desktop.h"
 #include "ui/RadioGroup.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The "Machine data format" window: FPA size, pixel size and the spectroscopy modes
 // of the raw and the converted data, confirmed by the user before a conversion.
-// What its lists hold and what its OK stores are decided in import/MachineDataWindow.
+// What its lists hold and what its OK stores are decided in import/MachineDataPrompt.
 #include <QDialog>
 #include <optional>
 

@@ -238,11 +238,11 @@ QWidget* MainWindow::BuildCommandPanel() {
   TileIJLabel = InfoLabel("[i,j] coordinates, tile:", panel);
   TileNameLabel = InfoLabel("Tile name:", panel);
   TileNameLabel->setFixedWidth(480);
-  NoiceLabel = InfoLabel("Noice:", panel);
-  NoiceLabel->setFixedWidth(480);
+  NoiseLabel = InfoLabel("Noice:", panel);
+  NoiseLabel->setFixedWidth(480);
   TimeUseLabel = InfoLabel("Time used for this process:", panel);
   for (QLabel* l : {WaveNumberLabel, MapXYlabel, TileXYlabel, MapIJLabel, TileIJLabel,
-                    TileNameLabel, NoiceLabel, TimeUseLabel})
+                    TileNameLabel, NoiseLabel, TimeUseLabel})
     info->addWidget(l);
   AbortBitBtn = Button("Abort process", panel);
   AbortBitBtn->setFixedWidth(190);
@@ -251,7 +251,7 @@ QWidget* MainWindow::BuildCommandPanel() {
   grid->addLayout(info, 0, 2);
   // The two long labels run under the radio groups and the other labels.
   grid->addWidget(TileNameLabel, 1, 1, 1, 2);
-  grid->addWidget(NoiceLabel, 2, 1, 1, 2);
+  grid->addWidget(NoiseLabel, 2, 1, 1, 2);
 
   connect(LoadConvertedMosaicBitBtn, &QPushButton::clicked, this,
           [this] { RunCommand([&] { LoadConvertedMosaicBitBtnClick(); }); });
@@ -349,13 +349,13 @@ QWidget* MainWindow::BuildGridPanel() {
   listButtons->addWidget(RestoreChecksSpeedButton);
   listButtons->addStretch(1);
   refs->addLayout(listButtons);
-  ChoseRefSpecCheckListBox = new QListWidget(panel);
-  ChoseRefSpecCheckListBox->setFlow(QListView::TopToBottom);
-  ChoseRefSpecCheckListBox->setWrapping(true);
-  ChoseRefSpecCheckListBox->setResizeMode(QListView::Adjust);
-  ChoseRefSpecCheckListBox->setGridSize(QSize(170, 20));
-  ChoseRefSpecCheckListBox->setMinimumWidth(350);
-  refs->addWidget(ChoseRefSpecCheckListBox, 1);
+  ChooseRefSpecCheckListBox = new QListWidget(panel);
+  ChooseRefSpecCheckListBox->setFlow(QListView::TopToBottom);
+  ChooseRefSpecCheckListBox->setWrapping(true);
+  ChooseRefSpecCheckListBox->setResizeMode(QListView::Adjust);
+  ChooseRefSpecCheckListBox->setGridSize(QSize(170, 20));
+  ChooseRefSpecCheckListBox->setMinimumWidth(350);
+  refs->addWidget(ChooseRefSpecCheckListBox, 1);
   grid->addLayout(refs, 0, 2);
   grid->setColumnStretch(2, 1);
   connect(CheckAllBitBtn, &QPushButton::clicked, this,
@@ -364,16 +364,16 @@ QWidget* MainWindow::BuildGridPanel() {
           [this] { RunCommand([&] { UncheckBitBtnClick(); }); });
   connect(RestoreChecksSpeedButton, &QToolButton::clicked, this,
           [this] { RunCommand([&] { RestoreChecksSpeedButtonClick(); }); });
-  connect(ChoseRefSpecCheckListBox, &QListWidget::currentRowChanged, this, [this] {
-    if (!loadingList_) RunCommand([&] { ChoseRefSpecCheckListBoxClick(); });
+  connect(ChooseRefSpecCheckListBox, &QListWidget::currentRowChanged, this, [this] {
+    if (!loadingList_) RunCommand([&] { ChooseRefSpecCheckListBoxClick(); });
   });
   // A click on the reference already highlighted moves no row, yet shows it as any
   // click does; a click that moved the row was shown by the change.
-  auto* rowAtPress = new RowAtPress(ChoseRefSpecCheckListBox);
-  connect(ChoseRefSpecCheckListBox, &QListWidget::itemClicked, this,
+  auto* rowAtPress = new RowAtPress(ChooseRefSpecCheckListBox);
+  connect(ChooseRefSpecCheckListBox, &QListWidget::itemClicked, this,
           [this, rowAtPress](QListWidgetItem* item) {
-            if (loadingList_ || ChoseRefSpecCheckListBox->row(item) != rowAtPress->Row()) return;
-            RunCommand([&] { ChoseRefSpecCheckListBoxClick(); });
+            if (loadingList_ || ChooseRefSpecCheckListBox->row(item) != rowAtPress->Row()) return;
+            RunCommand([&] { ChooseRefSpecCheckListBoxClick(); });
           });
 
   auto* progress = new QHBoxLayout();
@@ -445,7 +445,7 @@ void MainWindow::BuildMenu() {
   connect(TradeSpaceForTime1, &QAction::triggered, this, [this] {
     RunCommand([&] {
       BusyScope busy(host_);
-      TradeSpaceForTime1Click(ws_, host_);
+      WriteDerivativeFiles(ws_, host_);
       host_.SetState("Finished");
     });
   });
@@ -630,7 +630,7 @@ void MainWindow::ShowNewMosaic(bool showOverview) {
 
 void MainWindow::LoadRefSpecBitBtnClick() {
   ws_.UseAllSpectraRange = SpecFitRadioGroup->ItemIndex() == 0;
-  if (!pelora::LoadRefSpecBitBtnClick(ws_, host_, RefSpecLoadOrigin::MainWindow)) return;
+  if (!pelora::ChooseAndLoadRefSpectra(ws_, host_, RefSpecLoadOrigin::MainWindow)) return;
   AfterLibraryLoad();
 }
 
@@ -644,9 +644,9 @@ bool MainWindow::LoadRefSpecFile(const std::string& file) {
 // Highlights the first reference without the list's click handler, which the callers run
 // themselves once the rest of the window is up to date.
 void MainWindow::SelectFirstReference() {
-  if (ChoseRefSpecCheckListBox->count() == 0) return;
+  if (ChooseRefSpecCheckListBox->count() == 0) return;
   loadingList_ = true;
-  ChoseRefSpecCheckListBox->setCurrentRow(0);
+  ChooseRefSpecCheckListBox->setCurrentRow(0);
   loadingList_ = false;
 }
 
@@ -654,7 +654,7 @@ void MainWindow::AfterLibraryLoad() {
   FillRefSpecList();
   SpectraOrderRadioGroupClick();
   SelectFirstReference();
-  ChoseRefSpecCheckListBoxClick();
+  ChooseRefSpecCheckListBoxClick();
   SetDefaultsInStrGrid();
   CheckAllBitBtnClick();
 }
@@ -666,10 +666,8 @@ void MainWindow::AnalyzeForProbabilityBitBtnClick() {
   request.UseWholeRange = SpecFitRadioGroup->ItemIndex() == 0;
   request.SelectedRef = SelectedListRow();
   request.LoadTile = LoadAnalysisTile;
-  request.SaveProject = [](Workspace& ws, Host& host) {
-    pelora::CreateProjectBitBtnClick(ws, host);
-  };
-  AnalysisResult result = pelora::AnalyzeForProbabilityBitBtnClick(ws_, host_, request);
+  request.SaveProject = [](Workspace& ws, Host& host) { pelora::SaveActiveProject(ws, host); };
+  AnalysisResult result = pelora::AnalyzeTiles(ws_, host_, request);
   // The caption names a project only once its file is written.
   const bool saved =
       result.Completed && !ws_.ProjectFileName.empty() && FileExists(ws_.ProjectFileName);
@@ -709,19 +707,19 @@ void MainWindow::UpdateProbMap(bool show) {
 }
 
 std::uint32_t MainWindow::SelectedListRow() const {
-  const int row = ChoseRefSpecCheckListBox->currentRow();
+  const int row = ChooseRefSpecCheckListBox->currentRow();
   return row < 0 ? 0 : static_cast<std::uint32_t>(row);
 }
 
 void MainWindow::CreateProjectBitBtnClick() {
-  pelora::CreateProjectBitBtnClick(ws_, host_);
+  pelora::SaveActiveProject(ws_, host_);
   if (!ws_.ProjectFileName.empty()) SetProjectCaption(ws_.ProjectFileName);
   if (!ws_.ProjectFileName.empty() && ws_.SaveProjectMode != SaveCancelled) Unsaved->ProjectSaved();
 }
 
 void MainWindow::LoadProjectBitBtnClick() {
   if (!Unsaved->MayLeave()) return;
-  ShowLoadedProject(pelora::LoadProjectBitBtnClick(ws_, host_));
+  ShowLoadedProject(pelora::ChooseAndLoadProject(ws_, host_));
 }
 
 bool MainWindow::LoadProjectFile(const std::string& file) {
@@ -733,10 +731,10 @@ bool MainWindow::ShowLoadedProject(const ProjectLoadResult& result) {
   Unsaved->Clear();
   SetProjectCaption(ws_.ProjectFileName);
   FillRefSpecList();
-  for (int k = 0; k < ChoseRefSpecCheckListBox->count(); ++k) {
+  for (int k = 0; k < ChooseRefSpecCheckListBox->count(); ++k) {
     const bool on =
         static_cast<std::size_t>(k) < ws_.RefSpecChecked.size() && ws_.RefSpecChecked[k];
-    ChoseRefSpecCheckListBox->item(k)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+    ChooseRefSpecCheckListBox->item(k)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
   }
   SpecFitRadioGroup->SetItemIndex(ws_.UseAllSpectraRange ? 0 : 1);
   ShowSpectraOrder();
@@ -745,7 +743,7 @@ bool MainWindow::ShowLoadedProject(const ProjectLoadResult& result) {
   ws_.MapX = ws_.MapY = 0;
   MapSpectrumUpdate();
   UpdateTileInfos();
-  ChoseRefSpecCheckListBoxClick();
+  ChooseRefSpecCheckListBoxClick();
   return true;
 }
 
@@ -753,12 +751,12 @@ void MainWindow::PearsonCorrBitBtnClick() {
   ChooseSaveOrSaveAs(ws_, host_);
   if (ws_.SaveProjectMode == SaveCancelled) return;
   const bool done =
-      pelora::PearsonCorrBitBtnClick(ws_, host_, WeightGridCells(), [](Workspace& ws, Host& host) {
-        pelora::CreateProjectBitBtnClick(ws, host);
+      pelora::UpdateWeights(ws_, host_, WeightGridCells(), [](Workspace& ws, Host& host) {
+        pelora::SaveActiveProject(ws, host);
         return ws.SaveProjectMode != SaveCancelled;
       });
   if (!ws_.ProjectFileName.empty()) SetProjectCaption(ws_.ProjectFileName);
-  if (done && ws_.ProbMapLoaded) ChoseRefSpecCheckListBoxClick();
+  if (done && ws_.ProbMapLoaded) ChooseRefSpecCheckListBoxClick();
 }
 
 void MainWindow::UpdateMapWithNewWaveNumberClick() {
@@ -850,9 +848,9 @@ void MainWindow::ShowSpectrumSpeedButtonClick() {
 
 void MainWindow::FillRefSpecList() {
   loadingList_ = true;
-  ChoseRefSpecCheckListBox->clear();
+  ChooseRefSpecCheckListBox->clear();
   for (const RefSpecType& r : ws_.RefSpec) {
-    auto* item = new QListWidgetItem(Q(r.Heading), ChoseRefSpecCheckListBox);
+    auto* item = new QListWidgetItem(Q(r.Heading), ChooseRefSpecCheckListBox);
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(Qt::Unchecked);
   }
@@ -864,13 +862,13 @@ void MainWindow::FillRefSpecList() {
 
 std::vector<bool> MainWindow::ListChecks() const {
   std::vector<bool> checks;
-  for (int k = 0; k < ChoseRefSpecCheckListBox->count(); ++k)
-    checks.push_back(ChoseRefSpecCheckListBox->item(k)->checkState() == Qt::Checked);
+  for (int k = 0; k < ChooseRefSpecCheckListBox->count(); ++k)
+    checks.push_back(ChooseRefSpecCheckListBox->item(k)->checkState() == Qt::Checked);
   return checks;
 }
 
-void MainWindow::ChoseRefSpecCheckListBoxClick() {
-  const int row = ChoseRefSpecCheckListBox->currentRow();
+void MainWindow::ChooseRefSpecCheckListBoxClick() {
+  const int row = ChooseRefSpecCheckListBox->currentRow();
   ws_.SelRefSpec = row < 0 ? 0 : static_cast<std::uint32_t>(row);
   if (ws_.SelRefSpec < ws_.RefSpec.size()) {
     auto cells = RangeCellsOf(ws_.RefSpec[ws_.SelRefSpec]);
@@ -881,7 +879,7 @@ void MainWindow::ChoseRefSpecCheckListBoxClick() {
   }
   SpectrumAreaSelectUpdate();
   if (ws_.ProbMapLoaded) {
-    LoadProb(ws_, ws_.SelRefSpec, static_cast<std::size_t>(ChoseRefSpecCheckListBox->count()));
+    LoadProb(ws_, ws_.SelRefSpec, static_cast<std::size_t>(ChooseRefSpecCheckListBox->count()));
     UpdateProbMap(false);
     {
       // The grid and the score tell of the pixel the charts show; the selection stays
@@ -890,32 +888,32 @@ void MainWindow::ChoseRefSpecCheckListBoxClick() {
       StringGridCorUpdate();
       desktop_.HeatMap->SetScore(ProbScoreText(ws_));
     }
-    ChoseRefSpecCheckListBox->setFocus();
+    ChooseRefSpecCheckListBox->setFocus();
   }
   if (!ws_.RefSpec.empty()) ws_.SelectedWaveNo = PickedWaveNo(ws_, ws_.SelectedWaveNo, 1);
   SpecChartsClick();
 }
 
 void MainWindow::SelectReferenceRow(int row, bool show) {
-  if (row < 0 || row >= ChoseRefSpecCheckListBox->count()) return;
+  if (row < 0 || row >= ChooseRefSpecCheckListBox->count()) return;
   if (show) {
-    if (ChoseRefSpecCheckListBox->currentRow() == row)
-      ChoseRefSpecCheckListBoxClick();
+    if (ChooseRefSpecCheckListBox->currentRow() == row)
+      ChooseRefSpecCheckListBoxClick();
     else
-      ChoseRefSpecCheckListBox->setCurrentRow(row);  // its handler shows the reference
+      ChooseRefSpecCheckListBox->setCurrentRow(row);  // its handler shows the reference
     return;
   }
   loadingList_ = true;
-  ChoseRefSpecCheckListBox->setCurrentRow(row);
+  ChooseRefSpecCheckListBox->setCurrentRow(row);
   loadingList_ = false;
 }
 
 void MainWindow::ScriptBitBtnClick() {
-  pelora::ScriptBitBtnClick(ws_, host_);
+  pelora::ChooseAndWritePipelineExport(ws_, host_);
 }
 
 void MainWindow::LoadBRNpipelineBitBtnClick() {
-  if (!pelora::LoadBRNpipelineBitBtnClick(ws_, host_, desktop_.BRNresults->Review())) return;
+  if (!pelora::ChooseAndLoadPipelineResults(ws_, host_, desktop_.BRNresults->Review())) return;
   desktop_.BRNresults->ShowReview();
 }
 
@@ -1068,7 +1066,7 @@ void MainWindow::SpecChartKeyDown(int key) {
 }
 
 void MainWindow::StringGridCorUpdate() {
-  auto cells = CorrelationCells(ws_, static_cast<std::size_t>(ChoseRefSpecCheckListBox->count()));
+  auto cells = CorrelationCells(ws_, static_cast<std::size_t>(ChooseRefSpecCheckListBox->count()));
   if (!cells) return;
   for (int q = 0; q < 2; ++q)
     for (int c = 0; c < 6; ++c) StringGridCorrelations->SetCellText(c, q + 1, (*cells)[q][c]);
@@ -1089,7 +1087,7 @@ void MainWindow::NewRangesBitBtnClick() {
   RangeCells cells;
   for (int i = 0; i < 2; ++i)
     for (int j = 0; j < 2; ++j) cells[i][j] = StringGridRanges->CellText(j + 1, i + 1);
-  pelora::NewRangesBitBtnClick(ws_, cells);
+  pelora::ApplyWaveRanges(ws_, cells);
   SpectrumAreaSelectUpdate();
 }
 
@@ -1113,7 +1111,7 @@ void MainWindow::SpectraOrderRadioGroupClick() {
   ws_.Settings.SpectraOrderToShow =
       static_cast<std::uint8_t>(SpectraOrderRadioGroup->ItemIndex() + 1);
   ShowSpectraOrder();
-  if (before != ws_.Settings.SpectraOrderToShow && ChoseRefSpecCheckListBox->count() > 0) {
+  if (before != ws_.Settings.SpectraOrderToShow && ChooseRefSpecCheckListBox->count() > 0) {
     if (ws_.HeatMapShown || ws_.MPmapShown)
       MapSpectrumUpdate();
     else
@@ -1128,7 +1126,7 @@ void MainWindow::SpectraOrderRadioGroupClick() {
 }
 
 void MainWindow::ShowOneManyRefSpecRadioGroupClick() {
-  ChoseRefSpecCheckListBoxClick();
+  ChooseRefSpecCheckListBoxClick();
 }
 
 void MainWindow::ScaleSpecGraphsRadioGroupClick() {
@@ -1151,26 +1149,26 @@ void MainWindow::SpecFitRadioGroupClick() {
 }
 
 void MainWindow::CheckAllBitBtnClick() {
-  for (int k = 0; k < ChoseRefSpecCheckListBox->count(); ++k)
-    ChoseRefSpecCheckListBox->item(k)->setCheckState(Qt::Checked);
+  for (int k = 0; k < ChooseRefSpecCheckListBox->count(); ++k)
+    ChooseRefSpecCheckListBox->item(k)->setCheckState(Qt::Checked);
 }
 
 void MainWindow::UncheckBitBtnClick() {
-  for (int k = 0; k < ChoseRefSpecCheckListBox->count(); ++k)
-    ChoseRefSpecCheckListBox->item(k)->setCheckState(Qt::Unchecked);
+  for (int k = 0; k < ChooseRefSpecCheckListBox->count(); ++k)
+    ChooseRefSpecCheckListBox->item(k)->setCheckState(Qt::Unchecked);
 }
 
 void MainWindow::RestoreChecksSpeedButtonClick() {
   if (ws_.AnalysedRefCount == 0) return;
-  for (int k = 0; k < ChoseRefSpecCheckListBox->count(); ++k) {
+  for (int k = 0; k < ChooseRefSpecCheckListBox->count(); ++k) {
     const bool on =
         static_cast<std::size_t>(k) < ws_.RefSpecChecked.size() && ws_.RefSpecChecked[k];
-    ChoseRefSpecCheckListBox->item(k)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+    ChooseRefSpecCheckListBox->item(k)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
   }
 }
 
 void MainWindow::SetDefaultsInStrGrid() {
-  WeightCells cells = pelora::SetDefaultsInStrGrid(ws_);
+  WeightCells cells = pelora::DefaultWeightCells(ws_);
   for (int p = 0; p < 2; ++p)
     for (int c = 0; c < 3; ++c) StringGridWeights->SetCellText(c, p + 1, cells[p][c]);
 }

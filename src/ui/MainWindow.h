@@ -79,7 +79,7 @@ class MainWindow : public QMainWindow {
   void MapSpectrumUpdate();
   void UpdateTileInfos();
   void ShowSpectrumSpeedButtonClick();
-  void ChoseRefSpecCheckListBoxClick();
+  void ChooseRefSpecCheckListBoxClick();
   void SpectrumAreaSelectUpdate();
   void SpecChartsClick();
   void StringGridCorUpdate();
@@ -178,7 +178,7 @@ class MainWindow : public QMainWindow {
   QLabel* MapIJLabel;
   QLabel* TileIJLabel;
   QLabel* TileNameLabel;
-  QLabel* NoiceLabel;
+  QLabel* NoiseLabel;
   QLabel* TimeUseLabel;
   QPushButton* AbortBitBtn;
   QPushButton* NewRangesBitBtn;
@@ -189,7 +189,7 @@ class MainWindow : public QMainWindow {
   QPushButton* CheckAllBitBtn;
   QPushButton* UncheckBitBtn;
   QToolButton* RestoreChecksSpeedButton;
-  QListWidget* ChoseRefSpecCheckListBox;
+  QListWidget* ChooseRefSpecCheckListBox;
   QProgressBar* ProgressBar1;
   QLabel* ProcessStateLabel;
 

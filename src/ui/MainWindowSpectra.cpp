@@ -76,7 +76,7 @@ void MainWindow::MatchSingleSpectrum(int formatIndex) {
       : format == SingleSpectrumFormat::Dx ? RefSpecLoadOrigin::SingleSpectrumDx
                                            : RefSpecLoadOrigin::SingleSpectrumJcm;
   auto load = [&](Workspace& ws, Host& host) {
-    if (!pelora::LoadRefSpecBitBtnClick(ws, host, origin)) return false;
+    if (!pelora::ChooseAndLoadRefSpectra(ws, host, origin)) return false;
     // The list and the default weights come with the library; the match reads them.
     AfterLibraryLoad();
     CheckwRangeActive();
@@ -110,7 +110,7 @@ void MainWindow::ExportSpectrumToCSVClick() {
 }
 
 void MainWindow::Exporttiletocsv1Click() {
-  pelora::Exporttiletocsv1Click(ws_, host_);
+  pelora::ChooseAndExportTileToCsv(ws_, host_);
 }
 
 void MainWindow::Modifyloadedparametersforreferencespectra1Click() {
@@ -118,19 +118,19 @@ void MainWindow::Modifyloadedparametersforreferencespectra1Click() {
 }
 
 void MainWindow::RefreshRefSpecNames() {
-  for (int k = 0; k < ChoseRefSpecCheckListBox->count(); ++k)
+  for (int k = 0; k < ChooseRefSpecCheckListBox->count(); ++k)
     if (static_cast<std::size_t>(k) < ws_.RefSpec.size())
-      ChoseRefSpecCheckListBox->item(k)->setText(QString::fromStdString(ws_.RefSpec[k].Heading));
+      ChooseRefSpecCheckListBox->item(k)->setText(QString::fromStdString(ws_.RefSpec[k].Heading));
 }
 
 void MainWindow::AddMapSpecToRefSpecClick() {
   pelora::AddMapSpecToRefSpecClick(ws_);
   Unsaved->ProjectChanged();
   auto* item = new QListWidgetItem(QString::fromStdString(ws_.RefSpec.back().Heading),
-                                   ChoseRefSpecCheckListBox);
+                                   ChooseRefSpecCheckListBox);
   item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
   item->setCheckState(Qt::Checked);
-  SelectReferenceRow(ChoseRefSpecCheckListBox->count() - 1, true);
+  SelectReferenceRow(ChooseRefSpecCheckListBox->count() - 1, true);
 }
 
 void MainWindow::CreateNoiseAnalysisClick() {
@@ -145,7 +145,7 @@ void MainWindow::ShowNoiseAnalysisResults1Click() {
   desktop_.HeatMap->show();
   desktop_.HeatMap->raise();
   ws_.HeatMapShown = true;
-  const NoiseMapData data = pelora::ShowNoiseAnalysisResults1Click(ws_, host_);
+  const NoiseMapData data = pelora::CollectNoiseMap(ws_, host_);
   // One cell per map pixel; pixels of tiles not reached stay empty.
   HeatMapGrid grid;
   grid.nx = ws_.MosaicMaxM;

@@ -95,9 +95,9 @@ OptionsWindow::OptionsWindow(Desktop& desktop, QWidget* parent)
   noise->addWidget(NoiseStringGrid);
   auto* ratio = new QHBoxLayout();
   ratio->addWidget(new QLabel("Max signal peak to noise ratio", this));
-  NoiceToMaxPeakEdit = new QLineEdit(this);
-  NoiceToMaxPeakEdit->setFixedWidth(70);
-  ratio->addWidget(NoiceToMaxPeakEdit);
+  NoiseToMaxPeakEdit = new QLineEdit(this);
+  NoiseToMaxPeakEdit->setFixedWidth(70);
+  ratio->addWidget(NoiseToMaxPeakEdit);
   ratio->addStretch(1);
   noise->addLayout(ratio);
   auto* width = new QLabel("Width of the array used to create derivatives", this);
@@ -135,10 +135,10 @@ OptionsWindow::OptionsWindow(Desktop& desktop, QWidget* parent)
   }
   cutHeads->addStretch(1);
   cuts->addLayout(cutHeads);
-  StringGridCorTreshold = new TStringGrid(6, 3, 0, 1, this);
-  StringGridCorTreshold->setToolTip(cutHint);
-  for (int c = 0; c < 6; ++c) StringGridCorTreshold->SetColWidth(c, 72);
-  cuts->addWidget(StringGridCorTreshold);
+  StringGridCorThreshold = new TStringGrid(6, 3, 0, 1, this);
+  StringGridCorThreshold->setToolTip(cutHint);
+  for (int c = 0; c < 6; ++c) StringGridCorThreshold->SetColWidth(c, 72);
+  cuts->addWidget(StringGridCorThreshold);
   layout->addLayout(cuts, 2, 0, 1, 2);
 
   auto* weights = new QVBoxLayout();
@@ -181,7 +181,7 @@ OptionsWindow::OptionsWindow(Desktop& desktop, QWidget* parent)
   layout->addLayout(buttons, 4, 0, 1, 3);
 
   for (TStringGrid* g : {HeatMapBoundaryStringGrid, CO2StringGrid, NoiseStringGrid,
-                         StringGridCorTreshold, StringGridWeights}) {
+                         StringGridCorThreshold, StringGridWeights}) {
     g->SetEditable(true);
     CentreColumns(g);
   }
@@ -219,12 +219,12 @@ void OptionsWindow::FormShow() {
   NoiseStringGrid->SetCell(0, 1, "Noice determination range");
   NoiseStringGrid->SetCell(0, 2, "Max peak determination range");
   for (int c = 0; c < 6; ++c)
-    StringGridCorTreshold->SetCell(c, 0, c % 2 == 0 ? "Pearson r" : "slope");
+    StringGridCorThreshold->SetCell(c, 0, c % 2 == 0 ? "Pearson r" : "slope");
   StringGridWeights->SetCell(0, 0, "Weight raw");
   StringGridWeights->SetCell(1, 0, "Weight 1st");
   StringGridWeights->SetCell(2, 0, "Weight 2nd");
   for (TStringGrid* g : {HeatMapBoundaryStringGrid, CO2StringGrid, NoiseStringGrid,
-                         StringGridCorTreshold, StringGridWeights})
+                         StringGridCorThreshold, StringGridWeights})
     g->FitToCells();
   ShowValues();
 }
@@ -251,12 +251,12 @@ void OptionsWindow::ShowValues() {
   NoiseStringGrid->SetCell(2, 1, fixed(s.NoiseBoundaries[1], 0));
   NoiseStringGrid->SetCell(1, 2, fixed(s.MaxSignalRange[0], 0));
   NoiseStringGrid->SetCell(2, 2, fixed(s.MaxSignalRange[1], 0));
-  NoiceToMaxPeakEdit->setText(fixed(s.NoiceToMaxSignal, 1));
+  NoiseToMaxPeakEdit->setText(fixed(s.NoiseToMaxSignal, 1));
   WidthSpinEdit->setValue(s.WidthOfArrayToCreateDerivatives);
   SpectraOrderRadioGroup->SetItemIndex(s.SpectraOrderToShow - 1);
   for (int c = 0; c < 6; ++c)
     for (int r = 0; r < 2; ++r)
-      StringGridCorTreshold->SetCell(c, r + 1, fixed(s.CorrelationTresholds[c][r], 3));
+      StringGridCorThreshold->SetCell(c, r + 1, fixed(s.CorrelationThresholds[c][r], 3));
   for (int c = 0; c < 3; ++c)
     for (int r = 0; r < 2; ++r)
       StringGridWeights->SetCell(c, r + 1, QString::number(s.PearsonsCorrelationWeights[c][r]));
@@ -303,14 +303,14 @@ void OptionsWindow::OKBitBtnClick() {
   };
   for (int c = 0; c < 6; ++c)
     for (int r = 0; r < 2; ++r)
-      s.CorrelationTresholds[c][r] = number(StringGridCorTreshold, c, r + 1, "Cut off");
+      s.CorrelationThresholds[c][r] = number(StringGridCorThreshold, c, r + 1, "Cut off");
   s.CO2boundaries[0] = number(CO2StringGrid, 1, 1, "CO2 lower wavenumber");
   s.CO2boundaries[1] = number(CO2StringGrid, 1, 2, "CO2 upper wavenumber");
   s.NoiseBoundaries[0] = number(NoiseStringGrid, 1, 1, "Noice determination range");
   s.NoiseBoundaries[1] = number(NoiseStringGrid, 2, 1, "Noice determination range");
   s.MaxSignalRange[0] = number(NoiseStringGrid, 1, 2, "Max peak determination range");
   s.MaxSignalRange[1] = number(NoiseStringGrid, 2, 2, "Max peak determination range");
-  s.NoiceToMaxSignal = static_cast<float>(ParseFloatStrict(NoiceToMaxPeakEdit->text().toStdString(),
+  s.NoiseToMaxSignal = static_cast<float>(ParseFloatStrict(NoiseToMaxPeakEdit->text().toStdString(),
                                                            sep, "Max signal peak to noise ratio"));
   s.HeatMapBoundaryMinScore = number(HeatMapBoundaryStringGrid, 1, 1, "Lower heat map boundary");
   s.HeatMapBoundaryMaxScore = number(HeatMapBoundaryStringGrid, 1, 2, "Upper heat map boundary");

@@ -38,10 +38,10 @@ class OptionsWindow : public QDialog {
   TStringGrid* HeatMapBoundaryStringGrid;
   TStringGrid* CO2StringGrid;
   TStringGrid* NoiseStringGrid;
-  QLineEdit* NoiceToMaxPeakEdit;
+  QLineEdit* NoiseToMaxPeakEdit;
   QSpinBox* WidthSpinEdit;
   RadioGroup* SpectraOrderRadioGroup;
-  TStringGrid* StringGridCorTreshold;
+  TStringGrid* StringGridCorThreshold;
   TStringGrid* StringGridWeights;
   QLineEdit* SizeClassEdgesEdit;
   QLineEdit* FibreRatioEdit;

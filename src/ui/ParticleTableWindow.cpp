@@ -143,7 +143,7 @@ void ParticleTableWindow::MPfoundStringGridSelectCell(int row) {
   MainWindow& main = *desktop_.Main;
   const aMPtype& mp = ws.MPlist[static_cast<std::size_t>(zoom->Particle)];
   main.MapSpectrumUpdate();
-  main.SelectReferenceRow(static_cast<int>(mp.rsC), true);
+  main.SelectReferenceRow(static_cast<int>(mp.RefIndex), true);
   main.UpdateTileInfos();
   desktop_.MPmap->UpdateTileInfos();
   MPfoundStringGrid->setFocus();
@@ -151,12 +151,12 @@ void ParticleTableWindow::MPfoundStringGridSelectCell(int row) {
   ws.CrossHairOverview = false;
   const int owner = OwnerOfPixel(ws, ws.MapX, ws.MapY);
   if (owner >= 0)
-    main.SelectReferenceRow(static_cast<int>(ws.MPlist[static_cast<std::size_t>(owner)].rsC),
+    main.SelectReferenceRow(static_cast<int>(ws.MPlist[static_cast<std::size_t>(owner)].RefIndex),
                             desktop_.MPmap->UpdateSpectraMapsCheckBox->isChecked());
 }
 
 void ParticleTableWindow::MakeCSVBitBtnClick() {
-  pelora::MakeCSVBitBtnClick(desktop_.ws, desktop_.host, Choice());
+  pelora::SaveParticleTableCsv(desktop_.ws, desktop_.host, Choice());
 }
 
 void ParticleTableWindow::DeleteMPBitBtnClick() {
@@ -174,7 +174,7 @@ void ParticleTableWindow::MaxFitSpecOutBitBtnClick() {
 }
 
 void ParticleTableWindow::ExportXYallParticlesBitBtnClick() {
-  pelora::ExportXYallParticlesBitBtnClick(desktop_.ws, desktop_.host);
+  pelora::ExportParticleCoordinates(desktop_.ws, desktop_.host);
 }
 
 void ParticleTableWindow::SampleReportBitBtnClick() {

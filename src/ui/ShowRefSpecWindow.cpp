@@ -99,18 +99,18 @@ RefSpecParameterGrid ShowRefSpecWindow::GridCells() const {
 }
 
 void ShowRefSpecWindow::FormShow() {
-  SetGridCells(ShowRefSpecFormShow(desktop_.ws));
+  SetGridCells(BuildRefSpecParameterGrid(desktop_.ws));
 }
 
 void ShowRefSpecWindow::BitBtn1Click() {
   if (!desktop_.ws.RefSpecLoaded) return;
   RefSpecParameterGrid grid = GridCells();
-  ShowRefSpecBitBtn1Click(grid);
+  CopyFirstThresholdsToAll(grid);
   SetGridCells(grid);
 }
 
 bool ShowRefSpecWindow::OKBitBtnClick() {
-  ShowRefSpecOKBitBtnClick(desktop_.ws, GridCells());
+  ApplyRefSpecParameterGrid(desktop_.ws, GridCells());
   desktop_.Main->RefreshRefSpecNames();
   return true;
 }

@@ -48,7 +48,7 @@ struct TileFilesFixture : ::testing::Test {
 };
 
 TEST_F(TileFilesFixture, DerivativeFilesAreReadWhenPresent) {
-  ASSERT_TRUE(AnalyzeForProbabilityBitBtnClick(fx.ws, fx.host, Request()).Completed);
+  ASSERT_TRUE(AnalyzeTiles(fx.ws, fx.host, Request()).Completed);
   EXPECT_TRUE(fx.ws.DerivFilesFound);
   EXPECT_EQ(fx.ws.nFPAtile, 1u);
   const auto bytes = ReadWholeFile(fx.ws.ProbFiles[0]);
@@ -65,7 +65,7 @@ TEST_F(TileFilesFixture, TileWithOtherWavenumbersStopsTheAnalysis) {
   grid[5] += 1.f;
   WriteWaveNumbers(ChangeExtensionForTest(fx.ws.FPAtiles[1].FPAfileName, 3), grid, 40);
   try {
-    AnalyzeForProbabilityBitBtnClick(fx.ws, fx.host, Request());
+    AnalyzeTiles(fx.ws, fx.host, Request());
     FAIL();
   } catch (const RangeError& e) {
     EXPECT_NE(std::string(e.what()).find("a_xy_0001_0000.spe"), std::string::npos);

@@ -52,7 +52,7 @@ struct Correlated : ::testing::Test {
 
 TEST_F(Correlated, TwiceTheReferencePlusConstantGivesOneAndSlopeTwo) {
   fx.Pixel = [](std::size_t, int d, int k, int, int) { return 2.f * RefValue(k, d) + 0.3f; };
-  auto result = AnalyzeForProbabilityBitBtnClick(fx.ws, fx.host, fx.Request({true}));
+  auto result = AnalyzeTiles(fx.ws, fx.host, fx.Request({true}));
   ASSERT_TRUE(result.Completed);
   const ProbabilityType p = Pixel(3, 7);
   for (int d = 0; d < 3; ++d) {
@@ -69,7 +69,7 @@ TEST_F(Correlated, NegativeSlopeSuppressedOnlyWhenAskedAndSlopeKept) {
   fx.Pixel = [](std::size_t, int d, int k, int, int) { return -RefValue(k, d); };
   for (bool suppress : {true, false}) {
     fx.ws.Settings.SuppressNegativeCorrelation = suppress;
-    ASSERT_TRUE(AnalyzeForProbabilityBitBtnClick(fx.ws, fx.host, fx.Request({true})).Completed);
+    ASSERT_TRUE(AnalyzeTiles(fx.ws, fx.host, fx.Request({true})).Completed);
     const ProbabilityType p = Pixel(0, 0);
     for (int d = 0; d < 3; ++d) {
       EXPECT_NEAR(p.Slope[0][d], -1.0, 1e-5);
@@ -84,7 +84,7 @@ TEST_F(Correlated, LargeOffsetKeepsItsPrecision) {
   fx.Pixel = [](std::size_t, int d, int k, int, int) {
     return (d == 0 ? 95.f : 0.f) + 0.5f * RefValue(k, d);
   };
-  ASSERT_TRUE(AnalyzeForProbabilityBitBtnClick(fx.ws, fx.host, fx.Request({true})).Completed);
+  ASSERT_TRUE(AnalyzeTiles(fx.ws, fx.host, fx.Request({true})).Completed);
   const ProbabilityType p = Pixel(6, 9);
   for (int d = 0; d < 3; ++d) {
     EXPECT_NEAR(p.rPearson[0][d], 1.0, 1e-6) << d;
@@ -100,7 +100,7 @@ TEST_F(Correlated, FlatAndMaskedPixelsGiveZero) {
   };
   fx.ws.OverviewMap(2, 2) = 0.f;
   fx.ws.OverviewMap(2, 3) = -1.f;
-  ASSERT_TRUE(AnalyzeForProbabilityBitBtnClick(fx.ws, fx.host, fx.Request({true})).Completed);
+  ASSERT_TRUE(AnalyzeTiles(fx.ws, fx.host, fx.Request({true})).Completed);
   for (auto [i, j] : {std::pair{1, 1}, {2, 2}, {2, 3}}) {
     const ProbabilityType p = Pixel(i, j);
     for (int d = 0; d < 3; ++d) {
@@ -116,15 +116,14 @@ TEST_F(Correlated, WeightsWithSecondDerivativeOnAndOff) {
   fx.Pixel = [](std::size_t, int d, int k, int, int) {
     return RefValue(k, d) + (d == 1 ? 0.3f * static_cast<float>(std::sin(k * 1.3)) : 0.f);
   };
-  ASSERT_TRUE(AnalyzeForProbabilityBitBtnClick(fx.ws, fx.host, fx.Request({true})).Completed);
+  ASSERT_TRUE(AnalyzeTiles(fx.ws, fx.host, fx.Request({true})).Completed);
   ProbabilityType p = Pixel(5, 5);
   ASSERT_LT(p.rPearson[0][1], 0.99f);
   EXPECT_NEAR(p.meanProb, (p.rPearson[0][1] + p.rPearson[0][2]) / 2, 1e-6);
 
   // Off: the second-derivative weight read earlier still counts while its r^2 is 0.
   fx.ws.Settings.Include2ndDerivative = false;
-  ASSERT_TRUE(AnalyzeForProbabilityBitBtnClick(
-                  fx.ws, fx.host, fx.Request({true}, {{{"0", "1", "7"}, {"0", "1", "7"}}}))
+  ASSERT_TRUE(AnalyzeTiles(fx.ws, fx.host, fx.Request({true}, {{{"0", "1", "7"}, {"0", "1", "7"}}}))
                   .Completed);
   EXPECT_EQ(fx.ws.ProbWeights[0][2], 1.f);  // the cell is not read
   EXPECT_EQ(fx.ws.Settings.PearsonsCorrelationWeights[2][0], 7);
@@ -142,7 +141,7 @@ TEST_F(Correlated, EntriesNotAnalysedAreZeroNotTheEarlierReferences) {
   fx.ws.Settings.Include2ndDerivative = false;
   fx.ws.ProbWeights = {{{0, 0, 9}, {0, 0, 9}}};
   fx.Pixel = [](std::size_t, int d, int k, int, int) { return 2.f * RefValue(k, d) + 1.f; };
-  ASSERT_TRUE(AnalyzeForProbabilityBitBtnClick(fx.ws, fx.host, fx.Request({true, true})).Completed);
+  ASSERT_TRUE(AnalyzeTiles(fx.ws, fx.host, fx.Request({true, true})).Completed);
   const ProbabilityType first = Pixel(0, 0, 0), p = Pixel(0, 0, 1);
   EXPECT_NEAR(first.rPearson[1][0], 1.0, 1e-6);
   for (int d = 0; d < 3; ++d) {
@@ -161,7 +160,7 @@ TEST_F(Correlated, EndsWithTheSelectedReferencesMapLoadedAndTheActiveBox) {
   fx.ws.ActiveMmax = 5;  // stale box of an earlier mosaic
   auto request = fx.Request({true, true});
   request.SelectedRef = 1;
-  ASSERT_TRUE(AnalyzeForProbabilityBitBtnClick(fx.ws, fx.host, request).Completed);
+  ASSERT_TRUE(AnalyzeTiles(fx.ws, fx.host, request).Completed);
   EXPECT_EQ(fx.ws.ProbMapRefSpec, 1u);
   EXPECT_EQ(fx.ws.ActiveMmax, 0);
   const ProbabilityType fromFile = Pixel(4, 2, 1);
@@ -186,7 +185,7 @@ TEST_F(Correlated, WholeRangeUsesOnlyTheFirstRangeOverTheCoveredPoints) {
   };
   auto request = fx.Request({true});
   request.UseWholeRange = true;
-  ASSERT_TRUE(AnalyzeForProbabilityBitBtnClick(fx.ws, fx.host, request).Completed);
+  ASSERT_TRUE(AnalyzeTiles(fx.ws, fx.host, request).Completed);
   EXPECT_FLOAT_EQ(fx.ws.RefSpec[0].wLow, 1200.f);
   EXPECT_FLOAT_EQ(fx.ws.RefSpec[0].wHigh, 1700.f);
   const ProbabilityType p = Pixel(0, 0);
@@ -198,7 +197,7 @@ TEST_F(Correlated, WholeRangeUsesOnlyTheFirstRangeOverTheCoveredPoints) {
 TEST_F(Correlated, RangeWithoutPointsGivesZero) {
   MosaicFixture::SetRange(fx.ws.RefSpec[0], 0, 5000.f, 4000.f);  // above the grid
   fx.Pixel = [](std::size_t, int d, int k, int, int) { return 2.f * RefValue(k, d); };
-  ASSERT_TRUE(AnalyzeForProbabilityBitBtnClick(fx.ws, fx.host, fx.Request({true})).Completed);
+  ASSERT_TRUE(AnalyzeTiles(fx.ws, fx.host, fx.Request({true})).Completed);
   const ProbabilityType p = Pixel(0, 0);
   // 4000 lies above the grid: no point is at or above it.
   for (int d = 0; d < 3; ++d) EXPECT_EQ(p.rPearson[0][d], 0.f);
@@ -224,8 +223,7 @@ TEST_P(ProbFileSizes, OneRecordPerTileOnlyForCheckedReferences) {
   fx.Pixel = [](std::size_t h, int d, int k, int i, int j) {
     return RefValue(k, d) * (1 + h) + 0.001f * (i + j);
   };
-  ASSERT_TRUE(
-      AnalyzeForProbabilityBitBtnClick(fx.ws, fx.host, fx.Request({false, true})).Completed);
+  ASSERT_TRUE(AnalyzeTiles(fx.ws, fx.host, fx.Request({false, true})).Completed);
   ASSERT_EQ(fx.ws.ProbFiles.size(), 2u);
   EXPECT_EQ(fx.ws.ProbFiles[0], fx.dir.Path() + "Prob0.prp");
   EXPECT_FALSE(FileExists(fx.ws.ProbFiles[0]));
@@ -246,7 +244,7 @@ TEST_F(Correlated, NothingCheckedOrBadWeightsWriteNothing) {
   fx.AddReference("Other", fx.ws.WaveNo, RefValue);
   EXPECT_THAT(
       [&] {
-        AnalyzeForProbabilityBitBtnClick(fx.ws, fx.host, fx.Request({false, false}));
+        AnalyzeTiles(fx.ws, fx.host, fx.Request({false, false}));
       },
       testing::ThrowsMessage<RefusedError>(
           testing::StrEq("Check those reference spectra you want to analyse for")));
@@ -254,8 +252,7 @@ TEST_F(Correlated, NothingCheckedOrBadWeightsWriteNothing) {
   for (WeightsGrid bad : {WeightsGrid{{{"0", "1", "1"}, {"0", "1.5", "1"}}},
                           WeightsGrid{{{"0", "256", "1"}, {"0", "1", "1"}}},
                           WeightsGrid{{{"0", "x", "1"}, {"0", "1", "1"}}}})
-    EXPECT_THROW(AnalyzeForProbabilityBitBtnClick(fx.ws, fx.host, fx.Request({true, true}, bad)),
-                 Error);
+    EXPECT_THROW(AnalyzeTiles(fx.ws, fx.host, fx.Request({true, true}, bad)), Error);
   EXPECT_EQ(fx.ws.ProbWeights[1][1], 1.f);  // as the good grid left it: "1.5" was not taken
   EXPECT_EQ(fx.LoadCalls, 0);
   EXPECT_FALSE(FileExists(fx.dir.Path() + "Prob0.prp"));
@@ -264,7 +261,7 @@ TEST_F(Correlated, NothingCheckedOrBadWeightsWriteNothing) {
 TEST_F(Correlated, UnmatchableCheckedReferenceIsLeftOutWithAMessage) {
   fx.AddReference("Far", {5000.f, 5100.f}, RefValue);
   fx.Pixel = [](std::size_t, int d, int k, int, int) { return RefValue(k, d); };
-  auto result = AnalyzeForProbabilityBitBtnClick(fx.ws, fx.host, fx.Request({true, true}));
+  auto result = AnalyzeTiles(fx.ws, fx.host, fx.Request({true, true}));
   ASSERT_TRUE(result.Completed);
   ASSERT_EQ(result.Unmatched.size(), 1u);
   ASSERT_EQ(fx.host.Messages.size(), 1u);
@@ -281,7 +278,7 @@ TEST(CorrelationAbort, KeepsTheEarlierFilesAndTheNextRunClearsTheRequest) {
   fx.Mosaic(16, {{0, 0}, {1, 0}, {0, 1}}, Grid(1000.f, 10.f, 50));
   MosaicFixture::SetRange(fx.AddReference("R", fx.ws.WaveNo, RefValue), 0, 1400, 1000);
   fx.Pixel = [](std::size_t, int d, int k, int, int) { return RefValue(k, d); };
-  ASSERT_TRUE(AnalyzeForProbabilityBitBtnClick(fx.ws, fx.host, fx.Request({true})).Completed);
+  ASSERT_TRUE(AnalyzeTiles(fx.ws, fx.host, fx.Request({true})).Completed);
   const std::string earlier = test::ReadBytes(fx.ws.ProbFiles[0]);
   ASSERT_EQ(earlier.size(), 3 * 13312u);
 
@@ -290,13 +287,13 @@ TEST(CorrelationAbort, KeepsTheEarlierFilesAndTheNextRunClearsTheRequest) {
   fx.host.OnProcessEvents = [&](int) {
     if (++calls == 3) fx.ws.AbortProcess = true;  // 1: matching, 2: tile 0, 3: tile 1
   };
-  auto result = AnalyzeForProbabilityBitBtnClick(fx.ws, fx.host, fx.Request({true}));
+  auto result = AnalyzeTiles(fx.ws, fx.host, fx.Request({true}));
   EXPECT_TRUE(result.Aborted);
   EXPECT_EQ(test::ReadBytes(fx.ws.ProbFiles[0]), earlier);
   for (const auto& e : std::filesystem::directory_iterator(fx.dir.Path()))
     EXPECT_NE(e.path().extension(), ".part") << e.path();
   fx.host.OnProcessEvents = nullptr;
-  ASSERT_TRUE(AnalyzeForProbabilityBitBtnClick(fx.ws, fx.host, fx.Request({true})).Completed);
+  ASSERT_TRUE(AnalyzeTiles(fx.ws, fx.host, fx.Request({true})).Completed);
   EXPECT_EQ(FileSize(fx.ws.ProbFiles[0]), 3 * 13312u);
   EXPECT_NE(test::ReadBytes(fx.ws.ProbFiles[0]), earlier);
 }
@@ -315,7 +312,7 @@ TEST(CorrelationProject, MainWindowAsksForTheProjectAndSavesOnlyWithAName) {
     };
     fx.host.SaveAnswers.push_back(chosen ? std::optional<std::string>(fx.dir / "p.ini")
                                          : std::nullopt);
-    ASSERT_TRUE(AnalyzeForProbabilityBitBtnClick(fx.ws, fx.host, request).Completed);
+    ASSERT_TRUE(AnalyzeTiles(fx.ws, fx.host, request).Completed);
     ASSERT_EQ(fx.host.Dialogs.size(), 1u);
     EXPECT_EQ(fx.host.Dialogs[0].Title,
               "Automatically save project file when analysis is completed");
@@ -338,7 +335,7 @@ TEST(CorrelationProject, TimeUsedLeavesOutTheTimeSpentInDialogs) {
   constexpr double kUserSeconds = 0.25;  // in each of the two dialogs
   fx.host.InDialog = [] { std::this_thread::sleep_for(std::chrono::milliseconds(250)); };
   const double start = NowSeconds();
-  ASSERT_TRUE(AnalyzeForProbabilityBitBtnClick(fx.ws, fx.host, request).Completed);
+  ASSERT_TRUE(AnalyzeTiles(fx.ws, fx.host, request).Completed);
   const double whole = NowSeconds() - start;
   ASSERT_EQ(fx.host.Questions.size(), 1u);
   ASSERT_EQ(fx.host.TimesUsed.size(), 1u);

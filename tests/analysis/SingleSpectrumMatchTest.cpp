@@ -124,7 +124,7 @@ struct RealLibrary : ::testing::Test {
     ASSERT_TRUE(LoadRefSpectra(ws, host,
                                std::string(PELORA_REAL_DATA) + "/library/mpx_atr_polymers.txt",
                                RefSpecLoadOrigin::SingleSpectrumCsv));
-    CheckwRangeActive(ws, SetDefaultsInStrGrid(ws));
+    CheckwRangeActive(ws, DefaultWeightCells(ws));
   }
 };
 

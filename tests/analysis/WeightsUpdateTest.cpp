@@ -26,8 +26,7 @@ struct Reweight : ::testing::Test {
     fx.Pixel = [](std::size_t h, int d, int k, int i, int j) {
       return RefValue(k, d) + 0.2f * static_cast<float>(std::sin(k * 1.7 + i * 0.3 + j + h + d));
     };
-    ASSERT_TRUE(
-        AnalyzeForProbabilityBitBtnClick(fx.ws, fx.host, fx.Request({false, true})).Completed);
+    ASSERT_TRUE(AnalyzeTiles(fx.ws, fx.host, fx.Request({false, true})).Completed);
   }
 };
 
@@ -35,11 +34,11 @@ TEST_F(Reweight, NewScoresFromStoredValuesWithOtherBytesUnchanged) {
   test::WriteBytes(fx.ws.ProbFiles[0], "untouched");
   const std::string before = test::ReadBytes(fx.ws.ProbFiles[1]);
   int saves = 0;
-  ASSERT_TRUE(PearsonCorrBitBtnClick(fx.ws, fx.host, {{{"1", "1", "0"}, {"1", "1", "0"}}},
-                                     [&](Workspace&, Host&) {
-                                       ++saves;
-                                       return true;
-                                     }));
+  ASSERT_TRUE(
+      UpdateWeights(fx.ws, fx.host, {{{"1", "1", "0"}, {"1", "1", "0"}}}, [&](Workspace&, Host&) {
+        ++saves;
+        return true;
+      }));
   EXPECT_EQ(saves, 1);
   EXPECT_EQ(fx.ws.Settings.PearsonsCorrelationWeights[0][0], 1);
   EXPECT_EQ(fx.ws.Settings.PearsonsCorrelationWeights[2][1], 0);
@@ -60,10 +59,9 @@ TEST_F(Reweight, NewScoresFromStoredValuesWithOtherBytesUnchanged) {
 TEST_F(Reweight, AllWeightsZeroGivesZeroAndCancelledSaveChangesNothing) {
   const std::string before = test::ReadBytes(fx.ws.ProbFiles[1]);
   const WeightsGrid zero{{{"0", "0", "0"}, {"0", "0", "0"}}};
-  EXPECT_FALSE(
-      PearsonCorrBitBtnClick(fx.ws, fx.host, zero, [](Workspace&, Host&) { return false; }));
+  EXPECT_FALSE(UpdateWeights(fx.ws, fx.host, zero, [](Workspace&, Host&) { return false; }));
   EXPECT_EQ(test::ReadBytes(fx.ws.ProbFiles[1]), before);
-  ASSERT_TRUE(PearsonCorrBitBtnClick(fx.ws, fx.host, zero, nullptr));
+  ASSERT_TRUE(UpdateWeights(fx.ws, fx.host, zero, nullptr));
   const auto bytes = ReadWholeFile(fx.ws.ProbFiles[1]);
   for (std::size_t e = 0; e < bytes.size() / 52; ++e)
     EXPECT_EQ(DecodeProbability(bytes.data() + e * 52).meanProb, 0.f);
@@ -73,12 +71,12 @@ TEST_F(Reweight, BadCellOrShortFileStopsWithTheFileUnchanged) {
   const std::string before = test::ReadBytes(fx.ws.ProbFiles[1]);
   int saves = 0;
   auto save = [&](Workspace&, Host&) { return ++saves > 0; };
-  EXPECT_THROW(PearsonCorrBitBtnClick(fx.ws, fx.host, {{{"1", "1", "x"}, {"1", "1", "0"}}}, save),
+  EXPECT_THROW(UpdateWeights(fx.ws, fx.host, {{{"1", "1", "x"}, {"1", "1", "0"}}}, save),
                ConvertError);
   EXPECT_EQ(saves, 0);
   test::WriteBytes(fx.ws.ProbFiles[1], before.substr(0, 13312));
   try {
-    PearsonCorrBitBtnClick(fx.ws, fx.host, {{{"1", "1", "0"}, {"1", "1", "0"}}}, save);
+    UpdateWeights(fx.ws, fx.host, {{{"1", "1", "0"}, {"1", "1", "0"}}}, save);
     FAIL();
   } catch (const IoError& e) {
     EXPECT_NE(std::string(e.what()).find("Prob1.prp"), std::string::npos);

@@ -56,8 +56,8 @@ class AnalysisCommands : public ::testing::Test {
     request.Checked[1] = request.Checked[4] = true;
     request.Weights = {{{"0", "1", "1"}, {"0", "1", "1"}}};
     request.LoadTile = LoadAnalysisTile;
-    request.SaveProject = [](Workspace& w, Host& h) { CreateProjectBitBtnClick(w, h); };
-    EXPECT_TRUE(AnalyzeForProbabilityBitBtnClick(ws, host, request).Completed);
+    request.SaveProject = [](Workspace& w, Host& h) { SaveActiveProject(w, h); };
+    EXPECT_TRUE(AnalyzeTiles(ws, host, request).Completed);
     return ws.ProjectFileName;
   }
 };

@@ -53,8 +53,8 @@ class ParticleCommands : public ::testing::Test {
     a.Weights = {{{"0", "1", "1"}, {"0", "1", "1"}}};
     a.Checked = {true, true};
     a.LoadTile = LoadAnalysisTile;
-    a.SaveProject = [](Workspace& w, Host& h) { CreateProjectBitBtnClick(w, h); };
-    ASSERT_TRUE(AnalyzeForProbabilityBitBtnClick(ws, host, a).Completed);
+    a.SaveProject = [](Workspace& w, Host& h) { SaveActiveProject(w, h); };
+    ASSERT_TRUE(AnalyzeTiles(ws, host, a).Completed);
   }
   // program: how the shell starts pelora-cli, with environment entries before it.
   CliRun Cli(const std::string& args, const std::string& program = "'" PELORA_CLI "'") {

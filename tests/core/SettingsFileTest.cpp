@@ -21,7 +21,7 @@ using test::WriteBytes;
 TEST(Settings, RecordIsHundredBytesAndRoundTrips) {
   AnalysisSettings s;
   s.WidthOfArrayToCreateDerivatives = 13;
-  s.CorrelationTresholds[4][1] = 0.75f;
+  s.CorrelationThresholds[4][1] = 0.75f;
   s.CO2boundaries = {2200.f, 2400.f};
   s.FillParticleBoundaries = false;
   s.HeatMapBoundaryMaxScore = 100.f;

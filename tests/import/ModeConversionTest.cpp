@@ -81,7 +81,7 @@ TEST(ModeConversion, ConvertsTilesIntoANewDirectoryWithItsMachineData) {
   Tiles t;
   Workspace ws;
   TestHost host;
-  auto sel = ConvertFPAdataFormShow(ws, t.src);
+  auto sel = ReadModeConversionSelection(ws, t.src);
   EXPECT_EQ(sel.Loaded, 1);  // "T"
   EXPECT_EQ(sel.ConvertTo, 1);
   const std::string out = t.dir / "in/Converted/deeper";
@@ -114,14 +114,14 @@ TEST(ModeConversion, BadInputWritesNothing) {
     Tiles t;
     Workspace ws;
     std::filesystem::remove(t.dir / "in/MachineTypeData.ini");
-    std::string msg = ErrorOf([&] { ConvertFPAdataFormShow(ws, t.src); });
+    std::string msg = ErrorOf([&] { ReadModeConversionSelection(ws, t.src); });
     EXPECT_NE(msg.find("MachineTypeData.ini"), std::string::npos) << msg;
   }
   {
     Tiles t;
     Workspace ws;
     TestHost host;
-    ConvertFPAdataFormShow(ws, t.src);
+    ReadModeConversionSelection(ws, t.src);
     std::filesystem::remove(t.dir / "in/s_xy_0001_0000.wno");
     std::string msg = ErrorOf([&] {
       ConvertFPAdataOK(ws, host, {t.src, t.src2}, "T", "A", t.dir / "out");
@@ -133,7 +133,7 @@ TEST(ModeConversion, BadInputWritesNothing) {
     Tiles t;
     Workspace ws;
     TestHost host;
-    ConvertFPAdataFormShow(ws, t.src);
+    ReadModeConversionSelection(ws, t.src);
     std::string msg =
         ErrorOf([&] { ConvertFPAdataOK(ws, host, {t.src}, "T", "A", t.dir / "in/"); });
     EXPECT_NE(msg.find("folder of the source tiles"), std::string::npos) << msg;

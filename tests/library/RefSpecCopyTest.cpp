@@ -130,13 +130,13 @@ TEST(RefSpecCopy, ConversionWindowOk) {
   test::WriteBytes(dir / "blocker", "a file where the folder should be");
   EXPECT_THAT(
       [&] {
-        ConvertRefSpecOKBitBtnClick(ws, host, {kRealLibrary, dir.Path() + "blocker/sub", "A", "T"});
+        SaveConvertedRefSpectra(ws, host, {kRealLibrary, dir.Path() + "blocker/sub", "A", "T"});
       },
       testing::ThrowsMessage<IoError>(
           testing::StartsWith("'" + dir.Path() + "blocker/sub': Directory could not be created")));
 
   const std::string written =
-      ConvertRefSpecOKBitBtnClick(ws, host, {kRealLibrary, dir.Path() + "new/deeper", "A", "T"});
+      SaveConvertedRefSpectra(ws, host, {kRealLibrary, dir.Path() + "new/deeper", "A", "T"});
   EXPECT_FALSE(host.Busy);
   // The library in memory was not converted, so its modes stay.
   EXPECT_EQ(ws.SpecRefConvMode, "A");
@@ -162,11 +162,11 @@ TEST(RefSpecCopy, WindowStartsOnTheFilesMode) {
   Workspace ws;
   ws.SpecRefRawMode = "%T";
   ws.SpecRefConvMode = "A";
-  auto modes = ConvertRefSpecFormShow(ws);
+  auto modes = InitialRefSpecCopyModes(ws);
   EXPECT_EQ(modes.FromMode, "%T");
   EXPECT_EQ(modes.ToMode, "%T");
   ws.SpecRefRawMode = "";
-  EXPECT_EQ(ConvertRefSpecFormShow(ws).FromMode, "A");
+  EXPECT_EQ(InitialRefSpecCopyModes(ws).FromMode, "A");
   EXPECT_EQ(ReadRefSpecFileMode(kRealLibrary), "A");
 }
 

@@ -30,7 +30,7 @@ Workspace Library(int n) {
 TEST(RefSpecEditing, GridShowsTheParameters) {
   Workspace ws = Library(2);
   ws.Format.DecimalSeparator = ',';
-  auto grid = ShowRefSpecFormShow(ws);
+  auto grid = BuildRefSpecParameterGrid(ws);
   ASSERT_EQ(grid.Columns.size(), 3u);
   EXPECT_EQ(grid.Columns[0][1], "1st probability threshold");
   EXPECT_EQ(grid.Columns[0][4], "MP or natural material");
@@ -39,20 +39,20 @@ TEST(RefSpecEditing, GridShowsTheParameters) {
             (RefSpecParameterColumn{"ref0", "0,70", "0,50", "0,00", "MP", "0,90"}));
   EXPECT_EQ(grid.Columns[2],
             (RefSpecParameterColumn{"ref1", "0,70", "0,50", "0,25", "Natural", "1,90"}));
-  EXPECT_EQ(ShowRefSpecFormShow(Workspace()).Columns.size(), 1u);
+  EXPECT_EQ(BuildRefSpecParameterGrid(Workspace()).Columns.size(), 1u);
 }
 
 TEST(RefSpecEditing, ChangeAllThresholdsToTheFirstColumn) {
   Workspace one = Library(1);
-  auto grid = ShowRefSpecFormShow(one);
+  auto grid = BuildRefSpecParameterGrid(one);
   auto before = grid;
-  ShowRefSpecBitBtn1Click(grid);
+  CopyFirstThresholdsToAll(grid);
   EXPECT_EQ(grid.Columns, before.Columns);
 
   Workspace three = Library(3);
-  grid = ShowRefSpecFormShow(three);
+  grid = BuildRefSpecParameterGrid(three);
   grid.Columns[1][3] = "0.90";
-  ShowRefSpecBitBtn1Click(grid);
+  CopyFirstThresholdsToAll(grid);
   for (int i = 2; i <= 3; ++i) {
     EXPECT_EQ(grid.Columns[i][3], "0.90");
     EXPECT_EQ(grid.Columns[i][0], "ref" + std::to_string(i - 1));  // headings stay
@@ -61,11 +61,11 @@ TEST(RefSpecEditing, ChangeAllThresholdsToTheFirstColumn) {
 
 TEST(RefSpecEditing, OkWritesBackHeadingsThresholdsAndCategory) {
   Workspace ws = Library(3);
-  auto grid = ShowRefSpecFormShow(ws);
+  auto grid = BuildRefSpecParameterGrid(ws);
   grid.Columns[1] = {std::string(80, 'n'), "0.9", "0.8", "0.7", "Mp", "1.38"};
   grid.Columns[2][4] = "natural";
   grid.Columns[3][4] = "plastic";
-  ShowRefSpecOKBitBtnClick(ws, grid);
+  ApplyRefSpecParameterGrid(ws, grid);
   EXPECT_EQ(ws.RefSpec[0].Heading, std::string(70, 'n'));
   EXPECT_EQ(ws.RefSpec[0].t, (std::array<float, 3>{0.9f, 0.8f, 0.7f}));
   EXPECT_TRUE(ws.RefSpec[0].MP);
@@ -77,11 +77,11 @@ TEST(RefSpecEditing, OkWritesBackHeadingsThresholdsAndCategory) {
   // A bad threshold or density changes no reference, not even the columns before it.
   for (auto [row, text, named] :
        {std::tuple{2, "high", "'high'"}, {5, "heavy", "'heavy'"}, {5, "-1", "must be 0 or more"}}) {
-    grid = ShowRefSpecFormShow(ws);
+    grid = BuildRefSpecParameterGrid(ws);
     grid.Columns[1][1] = "0.1";
     grid.Columns[3][row] = text;
     try {
-      ShowRefSpecOKBitBtnClick(ws, grid);
+      ApplyRefSpecParameterGrid(ws, grid);
       ADD_FAILURE() << "no error for " << text;
     } catch (const ConvertError& e) {
       EXPECT_NE(std::string(e.what()).find(named), std::string::npos) << e.what();
@@ -96,9 +96,9 @@ TEST(RefSpecEditing, OkRefusesChangesASavedFileCouldNotHold) {
   Workspace ws = Library(3);
   ws.RefSpec[2].t[2] = 1.5f;
   ws.RefSpec[1].Heading = "PE rgb-red";
-  auto grid = ShowRefSpecFormShow(ws);
+  auto grid = BuildRefSpecParameterGrid(ws);
   grid.Columns[1][0] = "renamed";
-  ShowRefSpecOKBitBtnClick(ws, grid);
+  ApplyRefSpecParameterGrid(ws, grid);
   EXPECT_EQ(ws.RefSpec[0].Heading, "renamed");
   EXPECT_EQ(ws.RefSpec[1].Heading, "PE rgb-red");
   EXPECT_FLOAT_EQ(ws.RefSpec[2].t[2], 1.5f);
@@ -109,9 +109,9 @@ TEST(RefSpecEditing, OkRefusesChangesASavedFileCouldNotHold) {
                            {2, "inf"},
                            {3, "1.2"},
                            {1, "-0.5"}}) {
-    grid = ShowRefSpecFormShow(ws);
+    grid = BuildRefSpecParameterGrid(ws);
     grid.Columns[2][row] = text;
-    EXPECT_THROW(ShowRefSpecOKBitBtnClick(ws, grid), Error) << text;
+    EXPECT_THROW(ApplyRefSpecParameterGrid(ws, grid), Error) << text;
     EXPECT_EQ(ws.RefSpec[0].Heading, "renamed") << text;
     EXPECT_EQ(ws.RefSpec[1].Heading, "PE rgb-red") << text;
     EXPECT_FLOAT_EQ(ws.RefSpec[1].t[0], 0.7f) << text;
@@ -161,7 +161,7 @@ TEST(RefSpecEditing, AddMapSpectrum) {
   EXPECT_TRUE(ws.RefSpecChecked[5]);
   EXPECT_FALSE(ws.RefSpecChecked[0]);
   EXPECT_EQ(ws.SelRefSpec, 5u);
-  EXPECT_EQ(r.rsG, 0);
+  EXPECT_EQ(r.GroupIndex, 0);
   EXPECT_FALSE(r.ra[0] || r.ra[1] || r.MP);
   EXPECT_EQ(r.c, (std::array<std::uint8_t, 3>{0, 0, 0}));
   EXPECT_TRUE(ws.RefSpecGroup.empty());

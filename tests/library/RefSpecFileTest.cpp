@@ -92,10 +92,10 @@ TEST(RefSpecFile, ReadsEveryKeyWithEitherDecimalSeparator) {
     EXPECT_EQ(w.Group, "");
     ASSERT_EQ(lib.RefSpecGroup.size(), 1u);
     EXPECT_EQ(lib.RefSpecGroup[0].Group, "pe");
-    EXPECT_EQ(lib.RefSpecGroup[0].rsC, (std::vector<std::uint32_t>{0, 1}));
+    EXPECT_EQ(lib.RefSpecGroup[0].RefIndex, (std::vector<std::uint32_t>{0, 1}));
     EXPECT_EQ(lib.RefSpecGroup[0].c, (std::array<std::uint8_t, 3>{230, 60, 60}));
     EXPECT_TRUE(lib.RefSpecGroup[0].ShowIt);
-    EXPECT_EQ(w.rsG, 0);
+    EXPECT_EQ(w.GroupIndex, 0);
     // Ranges: a bound of 0 or an empty cell makes the range inactive.
     EXPECT_FLOAT_EQ(b.r[0][0], 3000.5f);
     EXPECT_TRUE(a.ra[0]);
@@ -149,7 +149,7 @@ TEST(RefSpecFile, AbsentLinesGiveTheirDefaults) {
   EXPECT_FLOAT_EQ(lib.ThicknessFractionOfMinorAxis, 0.6f);
   EXPECT_TRUE(lib.RefSpecGroup.empty());
   for (const auto& r : lib.RefSpec) {
-    EXPECT_EQ(r.rsG, 0);
+    EXPECT_EQ(r.GroupIndex, 0);
     EXPECT_EQ(r.Group, "");
     EXPECT_FLOAT_EQ(r.Density, 0.f);
     EXPECT_EQ(r.c, (std::array<std::uint8_t, 3>{0, 0, 0}));

@@ -42,13 +42,13 @@ TEST(RefSpecLoader, LoadsTheRealLibrary) {
   ASSERT_EQ(ws.RefSpectraCount, 6u);
   const char* names[] = {"LDPE", "HDPE", "PP", "PS", "PET", "PLA"};
   const char* groups[] = {"pe", "pe", "pp", "ps", "pet", "pla"};
-  const std::uint16_t rsG[] = {0, 0, 1, 2, 3, 4};
+  const std::uint16_t GroupIndex[] = {0, 0, 1, 2, 3, 4};
   for (int i = 0; i < 6; ++i) {
     const auto& r = ws.RefSpec[i];
     SCOPED_TRACE(names[i]);
     EXPECT_EQ(r.Heading, names[i]);
     EXPECT_EQ(r.Group, groups[i]);
-    EXPECT_EQ(r.rsG, rsG[i]);
+    EXPECT_EQ(r.GroupIndex, GroupIndex[i]);
     EXPECT_EQ(r.WaveNoCount, 3451);
     EXPECT_FLOAT_EQ(r.wLow, 550.f);
     EXPECT_FLOAT_EQ(r.wHigh, 4000.f);
@@ -69,7 +69,7 @@ TEST(RefSpecLoader, LoadsTheRealLibrary) {
   EXPECT_EQ(ws.RefSpec[3].c, (std::array<std::uint8_t, 3>{250, 200, 20}));
   EXPECT_FLOAT_EQ(ws.ThicknessFractionOfMinorAxis, 0.6f);  // the file has no thickness line
   ASSERT_EQ(ws.RefSpecGroupCount, 5);
-  EXPECT_EQ(ws.RefSpecGroup[0].rsC, (std::vector<std::uint32_t>{0, 1}));
+  EXPECT_EQ(ws.RefSpecGroup[0].RefIndex, (std::vector<std::uint32_t>{0, 1}));
   EXPECT_EQ(ws.RefSpecGroup[0].c, (std::array<std::uint8_t, 3>{230, 60, 60}));
   EXPECT_EQ(ws.RefSpecGroup[4].Group, "pla");
   EXPECT_EQ(ws.RefSpecColumnNames.size(), 7u);
@@ -196,15 +196,15 @@ TEST(RefSpecLoader, MainWindowCommand) {
   EXPECT_THROW(LoadRefSpectra(ws, host, dir / "missing.txt"), IoError);
 
   host.OpenAnswers.push_back({});  // cancelled
-  EXPECT_FALSE(LoadRefSpecBitBtnClick(ws, host));
+  EXPECT_FALSE(ChooseAndLoadRefSpectra(ws, host));
   host.OpenAnswers.push_back({dir / "missing.txt"});
-  EXPECT_FALSE(LoadRefSpecBitBtnClick(ws, host));
+  EXPECT_FALSE(ChooseAndLoadRefSpectra(ws, host));
   EXPECT_FALSE(ws.RefSpecLoaded);
   EXPECT_TRUE(host.States.empty());
 
   host.OpenAnswers.push_back({kRealLibrary});
   host.ReferenceModesAnswers.push_back(ReferenceModesChoice{"A", "A"});
-  EXPECT_TRUE(LoadRefSpecBitBtnClick(ws, host));
+  EXPECT_TRUE(ChooseAndLoadRefSpectra(ws, host));
   EXPECT_EQ(host.Dialogs.back().Filter, "Reference spectra file (*.txt)|*.TXT|Any file (*.*)|*.*");
   EXPECT_EQ(host.States, (std::vector<std::string>{"Loading reference spectra", "Finished"}));
   EXPECT_FALSE(host.Busy);

@@ -29,9 +29,9 @@ TEST(RefSpecWriter, TheEditedLibraryReadsBackAsItWasWritten) {
   test::TempDir dir;
   Workspace ws;
   ASSERT_TRUE(Load(ws, kRealLibrary));
-  auto grid = ShowRefSpecFormShow(ws);
+  auto grid = BuildRefSpecParameterGrid(ws);
   grid.Columns[3] = {"PP edited", "0.85", "0.55", "0.35", "Natural", "0.97"};
-  ShowRefSpecOKBitBtnClick(ws, grid);
+  ApplyRefSpecParameterGrid(ws, grid);
   RefSpecType extra = ws.RefSpec[0];
   extra.Heading = "Map spectrum";
   extra.Group.clear();

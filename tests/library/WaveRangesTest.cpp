@@ -91,25 +91,25 @@ TEST(WaveRanges, OverrideRanges) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Workspace ws = WithReferences(3);
-    NewRangesBitBtnClick(ws, c.cells);
+    ApplyWaveRanges(ws, c.cells);
     for (const auto& ref : ws.RefSpec) {
       EXPECT_EQ(ref.ra, c.ra);
       EXPECT_EQ(ref.r, c.r);
     }
   }
   Workspace ws = WithReferences(2);
-  EXPECT_THROW(NewRangesBitBtnClick(ws, RangeCells{{{"1800", "1200"}, {"x", ""}}}), ConvertError);
+  EXPECT_THROW(ApplyWaveRanges(ws, RangeCells{{{"1800", "1200"}, {"x", ""}}}), ConvertError);
   EXPECT_FLOAT_EQ(ws.RefSpec[0].r[0][0], 3100.f);  // nothing changed
 }
 
 TEST(WaveRanges, DefaultWeightsForTheGrid) {
   Workspace ws;
-  auto cells = SetDefaultsInStrGrid(ws);
+  auto cells = DefaultWeightCells(ws);
   EXPECT_EQ(cells, (WeightCells{{{"0", "1", "1"}, {"0", "1", "1"}}}));
   ws.Settings.PearsonsCorrelationWeights = {{{2, 3}, {4, 5}, {6, 7}}};
-  EXPECT_EQ(SetDefaultsInStrGrid(ws), (WeightCells{{{"2", "4", "6"}, {"3", "5", "7"}}}));
+  EXPECT_EQ(DefaultWeightCells(ws), (WeightCells{{{"2", "4", "6"}, {"3", "5", "7"}}}));
   // What the grid shows reads back into the same weights.
-  CheckwRangeActive(ws, SetDefaultsInStrGrid(ws));
+  CheckwRangeActive(ws, DefaultWeightCells(ws));
   EXPECT_EQ(ws.ProbWeights, (std::array<std::array<float, 3>, 2>{{{2, 4, 6}, {3, 5, 7}}}));
 }
 

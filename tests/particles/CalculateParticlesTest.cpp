@@ -59,15 +59,15 @@ TEST(CalculateParticles, NumbersMeasuresAndMarksTheParticles) {
   ASSERT_TRUE(CalculateParticles(f.ws, host, Pipeline::VEX));
   ASSERT_EQ(f.ws.MPcount, 3u);
   const auto& l = f.ws.MPlist;
-  EXPECT_EQ(l[0].MPno, -1);
-  EXPECT_EQ(l[1].MPno, 0);
-  EXPECT_EQ(l[2].MPno, 1);
-  for (std::uint32_t j = 0; j < 3; ++j) EXPECT_EQ(l[j].Pno, j);
+  EXPECT_EQ(l[0].MPnumber, -1);
+  EXPECT_EQ(l[1].MPnumber, 0);
+  EXPECT_EQ(l[2].MPnumber, 1);
+  for (std::uint32_t j = 0; j < 3; ++j) EXPECT_EQ(l[j].ParticleNumber, j);
   EXPECT_FLOAT_EQ(l[2].maxP, 0.95f);
   EXPECT_EQ(l[2].maxX, 10u);
   EXPECT_EQ(l[2].maxY, 1u);
   EXPECT_EQ(l[2].xMean, 10u);
-  EXPECT_EQ(MaxFitEntryAt(f.ws, 10, 3)->Pno, 2);
+  EXPECT_EQ(MaxFitEntryAt(f.ws, 10, 3)->ParticleNumber, 2);
   EXPECT_TRUE(host.Messages.empty());
   ASSERT_EQ(host.TimesUsed.size(), 1u);
   EXPECT_EQ(host.TimesUsed[0].rfind("Time used for this process: ", 0), 0u);
@@ -90,7 +90,7 @@ TEST(CalculateParticles, AnAbortedVexRunLeavesTheEarlierParticles) {
     EXPECT_FALSE(CalculateParticles(f.ws, host, Pipeline::VEX)) << abortAt;
     ASSERT_EQ(f.ws.MPcount, 1u) << abortAt;
     EXPECT_EQ(f.ws.MPlist[0].x, pixels);
-    EXPECT_EQ(MaxFitEntryAt(f.ws, 6, 1)->Pno, 0);
+    EXPECT_EQ(MaxFitEntryAt(f.ws, 6, 1)->ParticleNumber, 0);
     EXPECT_EQ(host.States.back(), "Aborted");
   }
 }
@@ -110,11 +110,11 @@ TEST(CalculateParticles, AParticleIsNotCountedTwiceAfterItsDominantReference) {
   TestHost host;
   ASSERT_TRUE(CalculateParticles(f.ws, host, Pipeline::VEX));
   ASSERT_EQ(f.ws.MPcount, 2u);
-  EXPECT_EQ(f.ws.MPlist[0].rsC, 0u);
+  EXPECT_EQ(f.ws.MPlist[0].RefIndex, 0u);
   EXPECT_EQ(f.ws.MPlist[0].nPixel, 2);
-  EXPECT_EQ(f.ws.MPlist[1].rsG, 1u);
-  EXPECT_EQ(MaxFitEntryAt(f.ws, 6, 3)->Pno, 0);
-  EXPECT_EQ(MaxFitEntryAt(f.ws, 12, 3)->Pno, 1);
+  EXPECT_EQ(f.ws.MPlist[1].GroupIndex, 1u);
+  EXPECT_EQ(MaxFitEntryAt(f.ws, 6, 3)->ParticleNumber, 0);
+  EXPECT_EQ(MaxFitEntryAt(f.ws, 12, 3)->ParticleNumber, 1);
 }
 
 TEST(CalculateParticles, DominantReferenceIsTheBestFirstScoreAboveItsSeedThreshold) {
@@ -127,7 +127,7 @@ TEST(CalculateParticles, DominantReferenceIsTheBestFirstScoreAboveItsSeedThresho
   TestHost host;
   CalculateParticles(f.ws, host, Pipeline::VEX);
   ASSERT_EQ(f.ws.MPcount, 1u);
-  EXPECT_EQ(f.ws.MPlist[0].rsC, 1u);
+  EXPECT_EQ(f.ws.MPlist[0].RefIndex, 1u);
 }
 
 TEST(CalculateParticles, KolParticleWithPixelsWithoutMaxFitEntry) {
@@ -141,10 +141,10 @@ TEST(CalculateParticles, KolParticleWithPixelsWithoutMaxFitEntry) {
   ASSERT_EQ(f.ws.MPcount, 1u);
   const aMPtype& mp = f.ws.MPlist[0];
   EXPECT_EQ(mp.nPixel, 3);
-  EXPECT_EQ(mp.rsC, 0u);
-  EXPECT_EQ(mp.rsG, 0u);  // from the reference again, no longer the code
+  EXPECT_EQ(mp.RefIndex, 0u);
+  EXPECT_EQ(mp.GroupIndex, 0u);  // from the reference again, no longer the code
   EXPECT_FLOAT_EQ(mp.maxP, 0.f);
-  EXPECT_EQ(mp.MPno, 0);
+  EXPECT_EQ(mp.MPnumber, 0);
 }
 
 TEST(CalculateParticles, RefusalsAndTheMessageOfAnEmptyResult) {

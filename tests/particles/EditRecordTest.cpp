@@ -37,13 +37,13 @@ struct RecordFixture {
   void Add(const std::vector<std::pair<int, int>>& pixels) {
     aMPtype mp;
     mp.MP = true;
-    mp.Pno = static_cast<std::uint32_t>(ws.MPlist.size());
+    mp.ParticleNumber = static_cast<std::uint32_t>(ws.MPlist.size());
     for (auto [x, y] : pixels) {
       mp.x.push_back(x);
       mp.y.push_back(y);
       MFshortType& e = AddMaxFitEntry(ws, x, y);
       e.P = {0.8f};
-      e.rsC = {0};
+      e.RefIndex = {0};
     }
     mp.nPixel = static_cast<std::int32_t>(pixels.size()) - 1;
     ws.MPlist.push_back(mp);
@@ -55,7 +55,7 @@ struct RecordFixture {
     SaveParticleFile(ws, dir / "p.pmp");
     const auto bytes = ReadWholeFile(dir / "p.pmp");
     std::string s(bytes.begin(), bytes.end());
-    for (const MFshortType& e : ws.MaxFit) s += "|" + std::to_string(e.Pno);
+    for (const MFshortType& e : ws.MaxFit) s += "|" + std::to_string(e.ParticleNumber);
     for (int x = 0; x < 16; ++x)
       for (int y = 0; y < 16; ++y) s += "," + std::to_string(ws.MaxFitIndex(x, y));
     s += "|" + std::to_string(ws.MaxFitCount) + "|" + std::to_string(ws.CurrentMP) + "|" +

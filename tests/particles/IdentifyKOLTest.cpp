@@ -62,8 +62,8 @@ TEST(IdentifyParticlesKOL, BridgedPixelJoinsTheParticle) {
   ASSERT_EQ(f.ws.MPcount, 1u);
   const aMPtype& mp = f.ws.MPlist[0];
   EXPECT_EQ(SortedPixels(mp), (std::vector<std::pair<int, int>>{{3, 3}, {3, 4}, {3, 5}}));
-  EXPECT_EQ(mp.rsG, 1u);  // the group code during growth
-  EXPECT_EQ(mp.rsC, 0u);
+  EXPECT_EQ(mp.GroupIndex, 1u);  // the group code during growth
+  EXPECT_EQ(mp.RefIndex, 0u);
   EXPECT_EQ(mp.done.size(), 3u);
 }
 
@@ -79,7 +79,7 @@ TEST(IdentifyParticlesKOL, SevenBySevenGrowth) {
   ASSERT_EQ(f.ws.MPcount, 3u);
   EXPECT_EQ(SortedPixels(f.ws.MPlist[0]), (std::vector<std::pair<int, int>>{{4, 4}, {7, 7}}));
   EXPECT_EQ(SortedPixels(f.ws.MPlist[1]), (std::vector<std::pair<int, int>>{{4, 7}}));
-  EXPECT_EQ(f.ws.MPlist[1].rsG, 2u);
+  EXPECT_EQ(f.ws.MPlist[1].GroupIndex, 2u);
   EXPECT_EQ(SortedPixels(f.ws.MPlist[2]), (std::vector<std::pair<int, int>>{{11, 7}}));
 }
 
@@ -116,7 +116,7 @@ TEST(IdentifyParticlesKOL, AbortStopsTheBestFitPassAndGoesOn) {
   };
   IdentifyParticlesKOL(f.ws, host);
   ASSERT_EQ(f.ws.MPcount, 1u);
-  EXPECT_EQ(f.ws.MPlist[0].rsC, 0u);
+  EXPECT_EQ(f.ws.MPlist[0].RefIndex, 0u);
 }
 
 }  // namespace

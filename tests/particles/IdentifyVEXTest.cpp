@@ -31,8 +31,8 @@ TEST(IdentifyParticlesVEX, SeedsAboveFirstAndGrowsAboveSecondThreshold) {
   EXPECT_EQ(Pixels(mp), (std::vector<std::pair<int, int>>{{5, 5}, {5, 6}, {6, 7}}));
   EXPECT_EQ(mp.nPixel, 2);
   EXPECT_TRUE(mp.done.empty());
-  EXPECT_EQ(MaxFitEntryAt(f.ws, 6, 7)->Pno, 0);
-  EXPECT_EQ(MaxFitEntryAt(f.ws, 5, 8)->Pno, -1);
+  EXPECT_EQ(MaxFitEntryAt(f.ws, 6, 7)->ParticleNumber, 0);
+  EXPECT_EQ(MaxFitEntryAt(f.ws, 5, 8)->ParticleNumber, -1);
 }
 
 TEST(IdentifyParticlesVEX, GrowthStaysWithinTheGroupAndNeedsMaxFitEntries) {
@@ -67,18 +67,18 @@ TEST(IdentifyParticlesVEX, SeedFlagAcrossGroups) {
     f.Write();
     IdentifyParticlesVEX(f.ws);
     const MFshortType* e = MaxFitEntryAt(f.ws, 0, 1);
-    ASSERT_EQ(e->rsC,
+    ASSERT_EQ(e->RefIndex,
               (std::vector<std::uint32_t>{0, 1}));  // the first reference of the library first
     ASSERT_EQ(f.ws.MPcount, c.particles) << c.groupAFirst;
-    EXPECT_EQ(f.ws.MPlist[0].rsG, 0u);
+    EXPECT_EQ(f.ws.MPlist[0].GroupIndex, 0u);
     EXPECT_EQ(f.ws.MPlist[0].nPixel, 1);  // (0, 1) joined the group-A particle
     if (c.particles == 2) {
-      EXPECT_EQ(f.ws.MPlist[1].rsC, static_cast<std::uint32_t>(b));
-      EXPECT_EQ(f.ws.MPlist[1].rsG, 1u);
+      EXPECT_EQ(f.ws.MPlist[1].RefIndex, static_cast<std::uint32_t>(b));
+      EXPECT_EQ(f.ws.MPlist[1].GroupIndex, 1u);
       EXPECT_EQ(Pixels(f.ws.MPlist[1]), (std::vector<std::pair<int, int>>{{0, 1}}));
-      EXPECT_EQ(e->Pno, 1);  // names the last particle
+      EXPECT_EQ(e->ParticleNumber, 1);  // names the last particle
     } else {
-      EXPECT_EQ(e->Pno, 0);
+      EXPECT_EQ(e->ParticleNumber, 0);
     }
   }
 }

@@ -28,37 +28,38 @@ struct EditFixture {
     RefSpecType pe, pp, wood;
     pe.Heading = "PE ref";
     pe.Group = "PE";
-    pe.rsG = 0;
+    pe.GroupIndex = 0;
     pe.MP = true;
     pp.Heading = "PP ref";
     pp.Group = "PP";
-    pp.rsG = 1;
+    pp.GroupIndex = 1;
     pp.MP = true;
     wood.Heading = "Wood";
     wood.Group = "Cellulose";
-    wood.rsG = 2;
+    wood.GroupIndex = 2;
     ws.RefSpec = {pe, pp, wood};
     ws.RefSpecGroup.resize(3);
   }
-  int Add(std::uint32_t rsC, const std::vector<std::pair<int, int>>& pixels, float score = 0.7f) {
+  int Add(std::uint32_t RefIndex, const std::vector<std::pair<int, int>>& pixels,
+          float score = 0.7f) {
     aMPtype mp;
-    mp.rsC = rsC;
-    mp.rsG = ws.RefSpec[rsC].rsG;
-    mp.MP = ws.RefSpec[rsC].MP;
-    mp.Pno = static_cast<std::uint32_t>(ws.MPlist.size());
+    mp.RefIndex = RefIndex;
+    mp.GroupIndex = ws.RefSpec[RefIndex].GroupIndex;
+    mp.MP = ws.RefSpec[RefIndex].MP;
+    mp.ParticleNumber = static_cast<std::uint32_t>(ws.MPlist.size());
     for (auto [x, y] : pixels) {
       mp.x.push_back(x);
       mp.y.push_back(y);
       MFshortType& e = AddMaxFitEntry(ws, x, y);
       e.P = {score};
-      e.rsC = {rsC};
-      e.Pno = static_cast<std::int32_t>(mp.Pno);
+      e.RefIndex = {RefIndex};
+      e.ParticleNumber = static_cast<std::int32_t>(mp.ParticleNumber);
     }
     mp.nPixel = static_cast<std::int32_t>(pixels.size()) - 1;
     ws.MPlist.push_back(mp);
     ws.MPcount = static_cast<std::uint32_t>(ws.MPlist.size());
     RenumberAfterEdit(ws);
-    return static_cast<int>(mp.Pno);
+    return static_cast<int>(mp.ParticleNumber);
   }
 };
 
@@ -74,7 +75,7 @@ TEST(IncludePixel, AdjacentToOneParticle) {
   const MFshortType* e = MaxFitEntryAt(f.ws, 4, 5);
   ASSERT_NE(e, nullptr);
   EXPECT_TRUE(e->P.empty());  // a new entry without scores
-  EXPECT_EQ(e->Pno, 0);
+  EXPECT_EQ(e->ParticleNumber, 0);
   EXPECT_EQ(f.ws.CurrentMP, 0);
   EXPECT_FLOAT_EQ(mp.maxP, 0.7f);  // measured; the pixel without a score does not count
   ASSERT_EQ(r->cells.size(), 1u);
@@ -120,7 +121,7 @@ TEST(ExcludePixel, RemovesThePixelAndItsMark) {
   const EditResult r = ExcludePixel(f.ws, 3, 4, EditCaller::Button);
   EXPECT_EQ(f.ws.MPlist[0].y, (std::vector<std::int32_t>{3, 5}));
   EXPECT_EQ(f.ws.MPlist[0].nPixel, 1);
-  EXPECT_EQ(MaxFitEntryAt(f.ws, 3, 4)->Pno, -1);
+  EXPECT_EQ(MaxFitEntryAt(f.ws, 3, 4)->ParticleNumber, -1);
   EXPECT_EQ(r.cells[0].value, 0);
   EXPECT_THAT([&] { ExcludePixel(f.ws, 9, 9, EditCaller::Button); },
               Refused("This pixel is not part of any particle"));
@@ -133,9 +134,9 @@ TEST(ExcludePixel, TheOnlyPixelTakesTheParticleAway) {
   const EditResult r = ExcludePixel(f.ws, 1, 1, EditCaller::Shortcut);
   EXPECT_TRUE(r.refillTable);
   ASSERT_EQ(f.ws.MPcount, 1u);
-  EXPECT_EQ(f.ws.MPlist[0].rsC, 1u);
-  EXPECT_EQ(f.ws.MPlist[0].Pno, 0u);
-  EXPECT_EQ(MaxFitEntryAt(f.ws, 8, 8)->Pno, 0);
+  EXPECT_EQ(f.ws.MPlist[0].RefIndex, 1u);
+  EXPECT_EQ(f.ws.MPlist[0].ParticleNumber, 0u);
+  EXPECT_EQ(MaxFitEntryAt(f.ws, 8, 8)->ParticleNumber, 0);
 }
 
 TEST(JoinParticles, FiveIntoSevenLeavesTheCoreAtSix) {
@@ -147,14 +148,14 @@ TEST(JoinParticles, FiveIntoSevenLeavesTheCoreAtSix) {
   EXPECT_EQ(f.ws.CurrentMP, 6);
   ASSERT_EQ(f.ws.MPcount, 8u);
   const aMPtype& core = f.ws.MPlist[6];
-  EXPECT_EQ(core.rsC, 1u);  // keeps its reference
+  EXPECT_EQ(core.RefIndex, 1u);  // keeps its reference
   EXPECT_EQ(core.nPixel, 3);
   EXPECT_EQ(core.x, (std::vector<std::int32_t>{7, 7, 5, 5}));
-  EXPECT_EQ(core.Pno, 6u);
-  EXPECT_EQ(MaxFitEntryAt(f.ws, 5, 0)->Pno, 6);
-  EXPECT_EQ(MaxFitEntryAt(f.ws, 8, 0)->Pno, 7);
+  EXPECT_EQ(core.ParticleNumber, 6u);
+  EXPECT_EQ(MaxFitEntryAt(f.ws, 5, 0)->ParticleNumber, 6);
+  EXPECT_EQ(MaxFitEntryAt(f.ws, 8, 0)->ParticleNumber, 7);
   for (std::uint32_t j = 0; j < 8; ++j)
-    EXPECT_EQ(f.ws.MPlist[j].MPno, static_cast<std::int32_t>(j));
+    EXPECT_EQ(f.ws.MPlist[j].MPnumber, static_cast<std::int32_t>(j));
   EXPECT_GT(core.MajorDim, 2.f);  // measured again
 }
 
@@ -170,7 +171,7 @@ TEST(JoinParticles, Refusals) {
   EXPECT_THAT([&] { AddThisParticle(f.ws, 5, 5); }, Refused("There is no particle here"));
   EXPECT_THAT([&] { AddThisParticle(f.ws, 2, 2); },
               Refused("This particle is already part of the particle to which you want to add"));
-  MaxFitEntryAt(f.ws, 9, 9)->Pno = -1;  // an entry no particle owns
+  MaxFitEntryAt(f.ws, 9, 9)->ParticleNumber = -1;  // an entry no particle owns
   EXPECT_THAT([&] { AddThisParticle(f.ws, 9, 9); }, Refused("There is no particle here"));
   EXPECT_EQ(f.ws.MPcount, 2u);
   EXPECT_EQ(f.ws.MPlist[0].nPixel, 0);  // nothing joined
@@ -181,7 +182,7 @@ TEST(JoinParticles, AScoredPixelOfNoParticleClearsTheCore) {
   f.Add(0, {{2, 2}});
   f.Add(0, {{9, 9}});
   ChooseCoreParticle(f.ws, 2, 2);
-  MaxFitEntryAt(f.ws, 9, 9)->Pno = -1;
+  MaxFitEntryAt(f.ws, 9, 9)->ParticleNumber = -1;
   EXPECT_EQ(ChooseCoreParticle(f.ws, 9, 9), "Core particle: -1");
   EXPECT_EQ(f.ws.CurrentMP, -1);
   EXPECT_THAT([&] { AddThisParticle(f.ws, 2, 2); },
@@ -196,11 +197,11 @@ TEST(RemoveParticle, RenumbersTheRest) {
   auto r = RemoveParticle(f.ws, 4, 5);
   ASSERT_TRUE(r);
   EXPECT_EQ(r->cells.size(), 2u);
-  EXPECT_EQ(MaxFitEntryAt(f.ws, 4, 4)->Pno, -1);
+  EXPECT_EQ(MaxFitEntryAt(f.ws, 4, 4)->ParticleNumber, -1);
   ASSERT_EQ(f.ws.MPcount, 2u);
-  EXPECT_EQ(f.ws.MPlist[1].Pno, 1u);
-  EXPECT_EQ(f.ws.MPlist[1].MPno, 1);
-  EXPECT_EQ(MaxFitEntryAt(f.ws, 8, 8)->Pno, 1);
+  EXPECT_EQ(f.ws.MPlist[1].ParticleNumber, 1u);
+  EXPECT_EQ(f.ws.MPlist[1].MPnumber, 1);
+  EXPECT_EQ(MaxFitEntryAt(f.ws, 8, 8)->ParticleNumber, 1);
   EXPECT_FALSE(RemoveParticle(f.ws, 4, 4));
   EXPECT_FALSE(RemoveParticle(f.ws, 12, 12));
   // Removing the last particle leaves an empty list.
@@ -217,7 +218,7 @@ TEST(PixelInfo, LabelsAndRankList) {
   f.Add(2, {{6, 6}});
   MFshortType* e = MaxFitEntryAt(f.ws, 6, 6);
   e->P = {0.91234f, 0.5f, 0.f};
-  e->rsC = {2, 1, 0};
+  e->RefIndex = {2, 1, 0};
   auto info = PixelInfo(f.ws, 6, 6);
   ASSERT_TRUE(info);
   EXPECT_EQ(info->RankLines, (std::vector<std::string>{"Wood - 0.9123", "PP ref - 0.5000"}));

@@ -24,11 +24,11 @@ struct MapFixture {
     ws.MaxFitIndex.Resize(32, 32, -1);
     RefSpecType a, b;
     a.Heading = "Polyethylene reference spectrum number one";
-    a.rsG = 0;
+    a.GroupIndex = 0;
     a.MP = true;
     a.c = {1, 2, 3};
     b.Heading = "Wood";
-    b.rsG = 1;
+    b.GroupIndex = 1;
     ws.RefSpec = {a, b};
     ws.RefSpecLoaded = true;
     ws.RefSpecGroup.resize(2);
@@ -36,16 +36,16 @@ struct MapFixture {
     ws.RefSpecGroup[0].c = {10, 20, 30};
     ws.RefSpecGroup[1].Group = "Cellulose";
   }
-  void Add(std::uint32_t rsC, int x, int y, float major) {
+  void Add(std::uint32_t RefIndex, int x, int y, float major) {
     aMPtype mp;
-    mp.rsC = rsC;
-    mp.rsG = ws.RefSpec[rsC].rsG;
-    mp.MP = ws.RefSpec[rsC].MP;
-    mp.Pno = static_cast<std::uint32_t>(ws.MPlist.size());
+    mp.RefIndex = RefIndex;
+    mp.GroupIndex = ws.RefSpec[RefIndex].GroupIndex;
+    mp.MP = ws.RefSpec[RefIndex].MP;
+    mp.ParticleNumber = static_cast<std::uint32_t>(ws.MPlist.size());
     mp.x = {x};
     mp.y = {y};
     mp.MajorDim = major;
-    AddMaxFitEntry(ws, x, y).Pno = static_cast<std::int32_t>(mp.Pno);
+    AddMaxFitEntry(ws, x, y).ParticleNumber = static_cast<std::int32_t>(mp.ParticleNumber);
     ws.MPlist.push_back(mp);
     ws.MPcount = static_cast<std::uint32_t>(ws.MPlist.size());
   }

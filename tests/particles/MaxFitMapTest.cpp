@@ -25,7 +25,7 @@ TEST(InsertMaxFitScore, FollowsTheInsertionRule) {
   struct Case {
     std::vector<std::pair<float, std::uint32_t>> in;
     std::vector<float> P;
-    std::vector<std::uint32_t> rsC;
+    std::vector<std::uint32_t> RefIndex;
   };
   const std::vector<Case> cases = {
       // A score inserted before the end pushes the lowest entry out.
@@ -42,7 +42,7 @@ TEST(InsertMaxFitScore, FollowsTheInsertionRule) {
   for (const Case& c : cases) {
     MFshortType e = Insert(c.in);
     EXPECT_EQ(e.P, c.P);
-    EXPECT_EQ(e.rsC, c.rsC);
+    EXPECT_EQ(e.RefIndex, c.RefIndex);
   }
 }
 
@@ -51,11 +51,11 @@ TEST(InsertMaxFitScore, ListNeverExceeds255Entries) {
   for (int k = 0; k < 300; ++k)
     InsertMaxFitScore(e, 1.0f - 0.001f * static_cast<float>(k), static_cast<std::uint32_t>(k));
   ASSERT_EQ(e.P.size(), kMaxFitListLength);
-  EXPECT_EQ(e.rsC.back(), 254u);
+  EXPECT_EQ(e.RefIndex.back(), 254u);
   InsertMaxFitScore(e, 2.0f, 999);  // goes first, the last falls off
   EXPECT_EQ(e.P.size(), kMaxFitListLength);
-  EXPECT_EQ(e.rsC.front(), 999u);
-  EXPECT_EQ(e.rsC.back(), 253u);
+  EXPECT_EQ(e.RefIndex.front(), 999u);
+  EXPECT_EQ(e.RefIndex.back(), 253u);
 }
 
 TEST(SetMaxFitArray, AdmitsByThirdThresholdBestFirstAcrossTiles) {
@@ -74,11 +74,11 @@ TEST(SetMaxFitArray, AdmitsByThirdThresholdBestFirstAcrossTiles) {
   const MFshortType* a = MaxFitEntryAt(f.ws, 3, 4);
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->P, (std::vector<float>{0.7f}));  // 0.5 fell off when 0.7 came in front of it
-  EXPECT_EQ(a->rsC, (std::vector<std::uint32_t>{1}));
+  EXPECT_EQ(a->RefIndex, (std::vector<std::uint32_t>{1}));
   const MFshortType* b = MaxFitEntryAt(f.ws, 20, 5);
   ASSERT_NE(b, nullptr);
   EXPECT_EQ(b->P, (std::vector<float>{0.9f}));
-  EXPECT_EQ(b->Pno, -1);
+  EXPECT_EQ(b->ParticleNumber, -1);
   EXPECT_EQ(MaxFitEntryAt(f.ws, 0, 0), nullptr);
   EXPECT_EQ(f.ws.MaxFitIndex.SizeX(), 32);
 }
@@ -106,8 +106,8 @@ TEST(SetMaxFitArray, SeedsEntriesForTheParticlesInTheList) {
   f.Score(1, 4, 4, 0.8f);
   f.Write();
   aMPtype mp;
-  mp.rsC = 0;
-  mp.Pno = 0;
+  mp.RefIndex = 0;
+  mp.ParticleNumber = 0;
   mp.x = {3, 4};
   mp.y = {3, 4};
   f.ws.MPlist = {mp};
@@ -115,8 +115,8 @@ TEST(SetMaxFitArray, SeedsEntriesForTheParticlesInTheList) {
   const MFshortType* e = MaxFitEntryAt(f.ws, 3, 3);
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(e->P, (std::vector<float>{0.f}));
-  EXPECT_EQ(e->rsC, (std::vector<std::uint32_t>{0}));
-  EXPECT_EQ(e->Pno, -1);
+  EXPECT_EQ(e->RefIndex, (std::vector<std::uint32_t>{0}));
+  EXPECT_EQ(e->ParticleNumber, -1);
   // The seeded 0 is lower than the admitted score and gives way to it.
   EXPECT_EQ(MaxFitEntryAt(f.ws, 4, 4)->P, (std::vector<float>{0.8f}));
   EXPECT_EQ(f.ws.MaxFitCount, 2);
@@ -147,8 +147,8 @@ struct ManyReferences : ProbFixture {
     ws.FieldCornerY = {1, 3, 42, 46};
     BuildFieldMask(ws);
     aMPtype mp;
-    mp.rsC = 2;
-    mp.Pno = 0;
+    mp.RefIndex = 2;
+    mp.ParticleNumber = 0;
     mp.x = {20, 21};
     mp.y = {5, 5};
     ws.MPlist = {mp};
@@ -167,7 +167,7 @@ struct PlainMaxFit {
     for (const aMPtype& mp : ws.MPlist)
       for (std::size_t k = 0; k < mp.x.size(); ++k) {
         index(mp.x[k], mp.y[k]) = static_cast<std::int32_t>(maxFit.size());
-        maxFit.push_back({{0.f}, {mp.rsC}, -1});
+        maxFit.push_back({{0.f}, {mp.RefIndex}, -1});
       }
     const std::size_t cells = static_cast<std::size_t>(ws.MosaicMaxM) * ws.MosaicMaxN;
     for (std::uint32_t ref = 0; ref < ws.RefSpecChecked.size(); ++ref) {
@@ -244,8 +244,8 @@ TEST(SetMaxFitArray, AnyNumberOfThreadsAndChunksGivesTheMapOfOneReferenceAtATime
       ASSERT_EQ(f.ws.MaxFit.size(), plain.maxFit.size());
       for (std::size_t k = 0; k < plain.maxFit.size(); ++k) {
         ASSERT_EQ(f.ws.MaxFit[k].P, plain.maxFit[k].P) << k;
-        ASSERT_EQ(f.ws.MaxFit[k].rsC, plain.maxFit[k].rsC) << k;
-        ASSERT_EQ(f.ws.MaxFit[k].Pno, -1);
+        ASSERT_EQ(f.ws.MaxFit[k].RefIndex, plain.maxFit[k].RefIndex) << k;
+        ASSERT_EQ(f.ws.MaxFit[k].ParticleNumber, -1);
       }
       EXPECT_TRUE(
           std::equal(plain.index.Data(), plain.index.Data() + cells, f.ws.MaxFitIndex.Data()));

@@ -44,19 +44,19 @@ TEST(MaxFitSpecOut, BestPixelSpectraPerGroupOfMicroplasticParticles) {
   auto entry = [&](int x, int y, float p) {
     MFshortType& e = AddMaxFitEntry(ws, x, y);
     e.P = {p};
-    e.rsC = {0};
+    e.RefIndex = {0};
   };
   entry(3, 3, 0.5f);
   entry(4, 4, 0.9f);
   entry(10, 10, 0.95f);
   aMPtype plastic, natural;
   plastic.MP = true;
-  plastic.rsG = 0;
-  plastic.MPno = 0;
+  plastic.GroupIndex = 0;
+  plastic.MPnumber = 0;
   plastic.x = {3, 4};
   plastic.y = {3, 4};
-  natural.rsG = 2;
-  natural.MPno = -1;
+  natural.GroupIndex = 2;
+  natural.MPnumber = -1;
   natural.x = {10};
   natural.y = {10};
   ws.MPlist = {plastic, natural};

@@ -147,11 +147,11 @@ TEST(MeasureParticle, MaxScoreSkipsPixelsWithoutEntry) {
   ws.MaxFitIndex.Resize(8, 8, -1);
   MFshortType& a = AddMaxFitEntry(ws, 1, 1);
   a.P = {0.6f};
-  a.rsC = {0};
+  a.RefIndex = {0};
   AddMaxFitEntry(ws, 1, 2);  // included by hand: no score
   MFshortType& c = AddMaxFitEntry(ws, 1, 3);
   c.P = {0.8f, 0.7f};
-  c.rsC = {0, 0};
+  c.RefIndex = {0, 0};
   aMPtype mp = Particle({{1, 0}, {1, 1}, {1, 2}, {1, 3}});
   MeasureParticle(ws, mp);
   EXPECT_FLOAT_EQ(mp.maxP, 0.8f);

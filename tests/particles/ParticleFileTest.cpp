@@ -33,8 +33,8 @@ TEST(ParticleFile, EmptyListIsFourZeroBytes) {
 
 TEST(ParticleFile, RecordLayoutOfOneParticle) {
   aMPtype mp;
-  mp.rsC = 2;
-  mp.rsG = 1;
+  mp.RefIndex = 2;
+  mp.GroupIndex = 1;
   mp.MP = true;
   mp.maxP = 0.75f;
   mp.maxX = 3;
@@ -44,14 +44,14 @@ TEST(ParticleFile, RecordLayoutOfOneParticle) {
   mp.xMean = 3;
   mp.yMean = 7;
   mp.MajorDim = 1.25f;
-  mp.Pno = 0;
-  mp.MPno = 0;
+  mp.ParticleNumber = 0;
+  mp.MPnumber = 0;
   const auto bytes = EncodeParticles({mp});
   const std::string b(bytes.begin(), bytes.end());
   ASSERT_EQ(b.size(), 4u + 69u);
   EXPECT_EQ(U32At(b, 0), 1u);
-  EXPECT_EQ(U32At(b, 4), 2u);   // rsC
-  EXPECT_EQ(U32At(b, 8), 1u);   // rsG
+  EXPECT_EQ(U32At(b, 4), 2u);   // RefIndex
+  EXPECT_EQ(U32At(b, 8), 1u);   // GroupIndex
   EXPECT_EQ(b[12], 1);          // MP
   EXPECT_EQ(U32At(b, 21), 7u);  // maxY
   EXPECT_EQ(U32At(b, 25), 0u);  // nPixel
@@ -61,7 +61,7 @@ TEST(ParticleFile, RecordLayoutOfOneParticle) {
   float major;
   std::memcpy(&major, b.data() + 45, 4);
   EXPECT_EQ(major, 1.25f);
-  EXPECT_EQ(static_cast<std::int32_t>(U32At(b, 69)), 0);  // MPno
+  EXPECT_EQ(static_cast<std::int32_t>(U32At(b, 69)), 0);  // MPnumber
 }
 
 TEST(ParticleFile, RoundTripKeepsEveryFieldAndRemeasuresTheSame) {
@@ -82,8 +82,8 @@ TEST(ParticleFile, RoundTripKeepsEveryFieldAndRemeasuresTheSame) {
   ASSERT_EQ(f.ws.MPlist.size(), 2u);
   for (std::size_t j = 0; j < 2; ++j) {
     const aMPtype &a = before[j], &b = f.ws.MPlist[j];
-    EXPECT_EQ(a.rsC, b.rsC);
-    EXPECT_EQ(a.rsG, b.rsG);
+    EXPECT_EQ(a.RefIndex, b.RefIndex);
+    EXPECT_EQ(a.GroupIndex, b.GroupIndex);
     EXPECT_EQ(a.MP, b.MP);
     EXPECT_EQ(a.maxP, b.maxP);
     EXPECT_EQ(a.maxX, b.maxX);
@@ -95,9 +95,9 @@ TEST(ParticleFile, RoundTripKeepsEveryFieldAndRemeasuresTheSame) {
     EXPECT_EQ(a.FeretMin, b.FeretMin);
     EXPECT_EQ(a.Volume, b.Volume);
     EXPECT_EQ(a.Mass, b.Mass);
-    EXPECT_EQ(a.Pno, b.Pno);
-    EXPECT_EQ(a.MPno, b.MPno);
-    EXPECT_EQ(MaxFitEntryAt(f.ws, b.x[0], b.y[0])->Pno, static_cast<std::int32_t>(j));
+    EXPECT_EQ(a.ParticleNumber, b.ParticleNumber);
+    EXPECT_EQ(a.MPnumber, b.MPnumber);
+    EXPECT_EQ(MaxFitEntryAt(f.ws, b.x[0], b.y[0])->ParticleNumber, static_cast<std::int32_t>(j));
   }
   EXPECT_TRUE(f.ws.MPmapShown);
   EXPECT_EQ(f.ws.CurrentMP, -1);
@@ -116,11 +116,12 @@ TEST(ParticleFile, RejectsRecordsThatDoNotFitAndKeepsTheOldList) {
       {"x off map", [](aMPtype& m) { m.x[0] = 16; },
        "particle 0: pixel [16, 2] lies outside the map of 16 x 16"},
       {"negative y", [](aMPtype& m) { m.y[0] = -1; }, "particle 0: pixel [3, -1] lies outside"},
-      {"reference", [](aMPtype& m) { m.rsC = 5; },
+      {"reference", [](aMPtype& m) { m.RefIndex = 5; },
        "particle 0: reference 5 is not in the library of 1 references"},
-      {"group", [](aMPtype& m) { m.rsG = 3; },
+      {"group", [](aMPtype& m) { m.GroupIndex = 3; },
        "particle 0: group 3 is not in the library of 1 groups"},
-      {"Pno", [](aMPtype& m) { m.Pno = 4; }, "particle 0: number 4 is not below the count 1"},
+      {"Pno", [](aMPtype& m) { m.ParticleNumber = 4; },
+       "particle 0: number 4 is not below the count 1"},
   };
   for (const Case& c : cases) {
     ProbFixture f(16, 1, 1, {0});

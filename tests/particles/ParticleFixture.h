@@ -51,13 +51,13 @@ struct ProbFixture {
     for (std::size_t r = 0; r < groups.size(); ++r) {
       RefSpecType ref;
       ref.Heading = "Ref" + std::to_string(r);
-      ref.rsG = static_cast<std::uint16_t>(groups[r]);
+      ref.GroupIndex = static_cast<std::uint16_t>(groups[r]);
       ref.Group = "G" + std::to_string(groups[r]);
       ref.t = {0.5f, 0.3f, 0.2f};
       ref.MP = true;
       ref.Density = 1.0f;
       ws.RefSpec.push_back(ref);
-      ws.RefSpecGroup[static_cast<std::size_t>(groups[r])].rsC.push_back(
+      ws.RefSpecGroup[static_cast<std::size_t>(groups[r])].RefIndex.push_back(
           static_cast<std::uint32_t>(r));
       ws.RefSpecChecked.push_back(true);
       ws.ProbFiles.push_back(ProbFileName(ws, static_cast<std::uint32_t>(r)));

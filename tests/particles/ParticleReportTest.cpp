@@ -8,11 +8,12 @@
 namespace pelora {
 namespace {
 
-aMPtype Made(bool mp, std::uint32_t rsC, std::uint32_t xMean, std::uint32_t yMean, int pixels) {
+aMPtype Made(bool mp, std::uint32_t RefIndex, std::uint32_t xMean, std::uint32_t yMean,
+             int pixels) {
   aMPtype p;
   p.MP = mp;
-  p.rsC = rsC;
-  p.rsG = rsC;
+  p.RefIndex = RefIndex;
+  p.GroupIndex = RefIndex;
   p.xMean = xMean;
   p.yMean = yMean;
   for (int k = 0; k < pixels; ++k) {
@@ -41,10 +42,10 @@ Workspace ReportWorkspace(char decimal) {
   cell.Group = "Cellulose";
   ws.RefSpec = {pe, cell};
   ws.MPlist = {Made(true, 0, 12, 34, 1), Made(false, 1, 20, 5, 3), Made(true, 0, 40, 41, 2)};
-  ws.MPlist[0].MPno = 0;
-  ws.MPlist[1].MPno = -1;
-  ws.MPlist[2].MPno = 1;
-  for (std::uint32_t j = 0; j < 3; ++j) ws.MPlist[j].Pno = j;
+  ws.MPlist[0].MPnumber = 0;
+  ws.MPlist[1].MPnumber = -1;
+  ws.MPlist[2].MPnumber = 1;
+  for (std::uint32_t j = 0; j < 3; ++j) ws.MPlist[j].ParticleNumber = j;
   ws.MPcount = 3;
   return ws;
 }

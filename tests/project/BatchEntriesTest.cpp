@@ -36,7 +36,7 @@ TEST(BatchEntries, TwelveFilesShowElevenNamesAndTheDots) {
   auto files = TileFiles(dir, "m", 12);
   host.OpenAnswers.push_back(files);
   host.SaveAnswers.push_back(dir / "m/sample.ini");
-  ASSERT_TRUE(AddProjectBitBtnClick(ws, host));
+  ASSERT_TRUE(ChooseAndAddBatchEntry(ws, host));
   ASSERT_EQ(ws.BatchProjectCount, 1);
   const BatchProcessingType& e = ws.BatchProjects[0];
   EXPECT_EQ(e.ProjectName, dir / "m/sample.ini");
@@ -69,7 +69,7 @@ TEST(BatchEntries, CancelledProjectDialogGivesTheDefaultName) {
   TestHost host;
   host.OpenAnswers.push_back(TileFiles(dir, "m", 2));
   host.SaveAnswers.push_back(std::nullopt);
-  ASSERT_TRUE(AddProjectBitBtnClick(ws, host));
+  ASSERT_TRUE(ChooseAndAddBatchEntry(ws, host));
   EXPECT_EQ(ws.BatchProjects[0].ProjectName, "Project_s_xy_0001_0001");
   EXPECT_EQ(BatchRowOf(ws.BatchProjects[0]).Files, "s_xy_0001_0001.spe; s_xy_0002_0001.spe; ");
 }
@@ -86,7 +86,7 @@ TEST(BatchEntries, MissingFilesAndMachineData) {
   // Without a machine data file no entry is added and no project dialog is shown.
   WriteBytes(dir / "bare/a_xy_0001_0001.spe", "x");
   host.OpenAnswers.push_back({dir / "bare/a_xy_0001_0001.spe"});
-  EXPECT_THAT([&] { AddProjectBitBtnClick(ws, host); },
+  EXPECT_THAT([&] { ChooseAndAddBatchEntry(ws, host); },
               testing::ThrowsMessage<IoError>(testing::StrEq(
                   "You must add a file with the name \"MachineTypeData.ini\" which contains the "
                   "machine info")));
@@ -94,7 +94,7 @@ TEST(BatchEntries, MissingFilesAndMachineData) {
   EXPECT_EQ(host.Dialogs.size(), 1u);
 
   host.OpenAnswers.push_back({});  // cancelled
-  EXPECT_FALSE(AddProjectBitBtnClick(ws, host));
+  EXPECT_FALSE(ChooseAndAddBatchEntry(ws, host));
 }
 
 TEST(BatchEntries, DeleteMovesLaterEntriesForward) {

@@ -155,7 +155,7 @@ TEST(BatchRun, AFailedLastEntryLeavesNoProjectActive) {
   EXPECT_TRUE(b.ws.ProjectFileName.empty());
   EXPECT_TRUE(b.ws.ProbFiles.empty());
   const std::string first = test::ReadBytes(b.Project(0));
-  CreateProjectBitBtnClick(b.ws, b.host);  // does nothing: the first project stays as it was
+  SaveActiveProject(b.ws, b.host);  // does nothing: the first project stays as it was
   EXPECT_EQ(test::ReadBytes(b.Project(0)), first);
 }
 
@@ -188,14 +188,14 @@ TEST(BatchRun, StartChecks) {
   TempDir dir;
   Workspace ws;
   TestHost host;
-  EXPECT_THAT([&] { RunBatchBitBtnClick(ws, host, {}); },
+  EXPECT_THAT([&] { ChooseLogbookAndRunBatch(ws, host, {}); },
               ThrowsMessage<RefusedError>(
                   StrEq("Chose a reference spectra file before running the batch processing")));
   ws.RefSpecFile = test::WriteLibrary(dir / "refs.txt");
   ws.BatchProjects = {{"a.ini", "", 1, {"a"}}};
   ws.BatchProjectCount = 1;
   DeleteBatchEntry(ws, 0);
-  EXPECT_THAT([&] { RunBatchBitBtnClick(ws, host, {}); },
+  EXPECT_THAT([&] { ChooseLogbookAndRunBatch(ws, host, {}); },
               ThrowsMessage<RefusedError>(
                   StrEq("Chose projects to process before running the batch processing")));
   EXPECT_TRUE(host.Dialogs.empty());  // no logbook dialog
@@ -206,7 +206,7 @@ TEST(BatchRun, CancelledLogbookDialogGivesTheDatedName) {
   const auto cwd = std::filesystem::current_path();
   std::filesystem::current_path(b.dir.Path());
   b.host.SaveAnswers.push_back(std::nullopt);
-  BatchRunResult r = RunBatchBitBtnClick(b.ws, b.host, b.request);
+  BatchRunResult r = ChooseLogbookAndRunBatch(b.ws, b.host, b.request);
   std::filesystem::current_path(cwd);
   EXPECT_THAT(r.Logbook, StartsWith("Logbook "));
   EXPECT_EQ(r.Logbook.find_first_of("/\\:*?\"<>|"), std::string::npos);

@@ -38,11 +38,11 @@ Workspace MakeWorkspace(const TempDir& dir) {
   s.PearsonsCorrelationWeights = {{{3, 4}, {5, 6}, {7, 8}}};
   for (int r = 0; r < 6; ++r)
     for (int k = 0; k < 2; ++k)
-      s.CorrelationTresholds[r][k] = 0.05f * static_cast<float>(r * 2 + k + 1);
+      s.CorrelationThresholds[r][k] = 0.05f * static_cast<float>(r * 2 + k + 1);
   s.CO2boundaries = {2200.f, 2400.f};
   s.NoiseBoundaries = {2000.f, 2100.f};
   s.MaxSignalRange = {900.f, 3500.f};
-  s.NoiceToMaxSignal = 0.5f;
+  s.NoiseToMaxSignal = 0.5f;
   s.Include2ndDerivative = false;
   s.SuppressNegativeCorrelation = false;
   s.ExcludeCO2 = false;
@@ -113,8 +113,8 @@ TEST(ProjectFileWriter, WritesSectionsInOrderWithTheirNumberFormats) {
           marker::MachineType, marker::FPRresolution, marker::FPAsize, marker::SpecFPArawMode,
           marker::SpecFPAConvMode, marker::SpecRefRawMode, marker::SpecRefConvMode,
           marker::WidthOfArrayToCreateDerivatives, marker::SpectraOrderToShow,
-          marker::PearsonsCorrelationWeights, marker::CorrelationTresholds, marker::CO2boundaries,
-          marker::NoiseBoundaries, marker::MaxSignalRange, marker::NoiceToMaxSignal,
+          marker::PearsonsCorrelationWeights, marker::CorrelationThresholds, marker::CO2boundaries,
+          marker::NoiseBoundaries, marker::MaxSignalRange, marker::NoiseToMaxSignal,
           marker::Include2ndDerivative, marker::SuppressNegativeCorrelation, marker::ExcludeCO2,
           marker::JoinParticlesInGroups, marker::FillParticleBoundaries,
           marker::MakeSP1whileConvert, marker::MakeSP2whileConvert, marker::IgnoreSmallMPs,
@@ -253,8 +253,8 @@ TEST(ProjectFileReader, MarkersAreFoundInAnyCaseAndOrderButNotWithABlank) {
   EXPECT_EQ(d.Settings.IgnoreSmallMPs, 12);
   EXPECT_EQ(d.Settings.CO2boundaries, (std::array<float, 2>{2000.f, 2500.f}));
   EXPECT_TRUE(d.Settings.ExcludeCO2);  // the marker with a blank is not found
-  EXPECT_EQ(d.Settings.NoiceToMaxSignal,
-            current.NoiceToMaxSignal);  // the file ends before its value
+  EXPECT_EQ(d.Settings.NoiseToMaxSignal,
+            current.NoiseToMaxSignal);  // the file ends before its value
 }
 
 TEST(ProjectFileReader, FileEndingBeforeARequiredSectionNamesIt) {
@@ -459,7 +459,7 @@ TEST(ProjectSave, NormalSaveMovesEveryFileToItsProjectName) {
   Workspace ws = MakeWorkspace(dir);
   TestHost host;
   ws.ProjectFileName = dir / "out/sampleA.ini";
-  CreateProjectBitBtnClick(ws, host);
+  SaveActiveProject(ws, host);
   for (std::uint32_t i = 0; i < 3; ++i) {
     const std::string moved = dir / ("tiles/sampleAProb" + std::to_string(i) + ".prp");
     EXPECT_EQ(ws.ProbFiles[i], moved);
@@ -472,7 +472,7 @@ TEST(ProjectSave, NormalSaveMovesEveryFileToItsProjectName) {
   EXPECT_THAT(host.TimesUsed[0], HasSubstr("Time used for this process: "));
 
   // Saving again under the same name keeps every file.
-  CreateProjectBitBtnClick(ws, host);
+  SaveActiveProject(ws, host);
   for (std::uint32_t i = 0; i < 3; ++i) EXPECT_TRUE(FileExists(ws.ProbFiles[i]));
   EXPECT_EQ(ProjectCaption(ws.ProjectFileName), "Pelora v. 1.1.\xCE\xB2 - Active project: sampleA");
 }
@@ -482,14 +482,14 @@ TEST(ProjectSave, SaveAsNewCopiesOnlyCheckedReferences) {
   Workspace ws = MakeWorkspace(dir);
   TestHost host;
   ws.ProjectFileName = dir / "tiles/sampleA.ini";
-  CreateProjectBitBtnClick(ws, host);
+  SaveActiveProject(ws, host);
   const auto firstNames = ws.ProbFiles;
   // A stale file under the new name of the unchecked reference goes away.
   WriteBytes(dir / "tiles/sampleBProb1.prp", "stale");
 
   ws.SaveProjectMode = SaveAsNew;
   host.SaveAnswers.push_back(dir / "tiles/sampleB.ini");
-  CreateProjectBitBtnClick(ws, host);
+  SaveActiveProject(ws, host);
   EXPECT_EQ(ws.ProjectFileName, dir / "tiles/sampleB.ini");
   EXPECT_EQ(host.Dialogs.back().Title, "Save project as");
   EXPECT_EQ(host.Dialogs.back().DefaultExt, ".ini");
@@ -515,7 +515,7 @@ TEST(ProjectSave, CancelledSaveAsNewWritesNothing) {
   ws.SaveProjectMode = SaveAsNew;
   host.SaveAnswers.push_back(std::nullopt);
   const auto names = ws.ProbFiles;
-  CreateProjectBitBtnClick(ws, host);
+  SaveActiveProject(ws, host);
   EXPECT_EQ(ws.SaveProjectMode, SaveCancelled);
   EXPECT_FALSE(FileExists(ws.ProjectFileName));
   EXPECT_EQ(ws.ProbFiles, names);
@@ -527,7 +527,7 @@ TEST(ProjectSave, WithoutActiveProjectNothingHappens) {
   TestHost host;
   ws.SaveProjectMode = SaveUpdate;
   const auto names = ws.ProbFiles;
-  CreateProjectBitBtnClick(ws, host);
+  SaveActiveProject(ws, host);
   EXPECT_EQ(ws.SaveProjectMode, SaveUpdate);
   EXPECT_EQ(ws.ProbFiles, names);
   EXPECT_TRUE(host.TimesUsed.empty());
@@ -539,7 +539,7 @@ TEST(ProjectSave, UpdateRenamesEntriesButTouchesNoFile) {
   TestHost host;
   ws.ProjectFileName = dir / "tiles/sampleA.ini";
   ws.SaveProjectMode = SaveUpdate;
-  CreateProjectBitBtnClick(ws, host);
+  SaveActiveProject(ws, host);
   EXPECT_EQ(ws.ProbFiles[0], dir / "tiles/sampleAProb0.prp");
   EXPECT_TRUE(FileExists(dir / "tiles/Prob0.prp"));
   EXPECT_FALSE(FileExists(dir / "tiles/sampleAProb0.prp"));
@@ -553,7 +553,7 @@ TEST(ProjectSave, BatchSaveGoesToTheCurrentEntry) {
   ws.ProjectFileName = dir / "other.ini";
   ws.BatchProjects = {{dir / "b0.ini", "", 0, {}}, {dir / "tiles/b1.ini", "", 0, {}}};
   ws.BatchIndex = 1;
-  CreateProjectBitBtnClick(ws, host, SaveOrigin::Batch);
+  SaveActiveProject(ws, host, SaveOrigin::Batch);
   EXPECT_EQ(ws.ProjectFileName, dir / "tiles/b1.ini");
   EXPECT_TRUE(FileExists(dir / "tiles/b1.ini"));
   EXPECT_TRUE(FileExists(dir / "tiles/b1Prob2.prp"));
@@ -569,7 +569,7 @@ TEST(ProjectSave, FailedWriteMovesNoFileAndKeepsTheNames) {
   std::filesystem::create_directories(dir /
                                       "blocked/sampleA.ini");  // a folder where the file should go
   ws.ProjectFileName = dir / "blocked/sampleA.ini";
-  EXPECT_THROW(CreateProjectBitBtnClick(ws, host), IoError);
+  EXPECT_THROW(SaveActiveProject(ws, host), IoError);
   EXPECT_EQ(ws.ProbFiles, names);
   for (const auto& n : names) EXPECT_TRUE(FileExists(n));
 }
@@ -583,7 +583,7 @@ TEST(ProjectSave, SaveAsNewWithAShortProbabilityFileFailsBeforeWriting) {
   ws.SaveProjectMode = SaveAsNew;
   host.SaveAnswers.push_back(dir / "tiles/sampleC.ini");
   try {
-    CreateProjectBitBtnClick(ws, host);
+    SaveActiveProject(ws, host);
     FAIL();
   } catch (const IoError& e) {
     EXPECT_THAT(e.what(), HasSubstr("Prob2.prp"));

@@ -39,8 +39,8 @@ void AnalyseSample(Workspace& ws, TestHost& host, const std::vector<std::string>
   a.Weights = {{{"0", "1", "1"}, {"0", "1", "1"}}};
   a.Checked = {true, true};
   a.LoadTile = LoadAnalysisTile;
-  a.SaveProject = [](Workspace& w, Host& h) { CreateProjectBitBtnClick(w, h); };
-  ASSERT_TRUE(AnalyzeForProbabilityBitBtnClick(ws, host, a).Completed);
+  a.SaveProject = [](Workspace& w, Host& h) { SaveActiveProject(w, h); };
+  ASSERT_TRUE(AnalyzeTiles(ws, host, a).Completed);
 }
 
 struct Sample {
@@ -205,7 +205,7 @@ TEST(ProjectLoad, LoadStoppedHalfWayLeavesNoProjectToSaveOver) {
   EXPECT_TRUE(ws.ProjectFileName.empty());
   EXPECT_TRUE(ws.ProbFiles.empty());
   // A save now does nothing, and the project keeps its files.
-  CreateProjectBitBtnClick(ws, host);
+  SaveActiveProject(ws, host);
   EXPECT_THAT(test::ReadBytes(s.project), HasSubstr(s.library));
   EXPECT_TRUE(FileExists(s.dir / "s1/sampleProb0.prp"));
 }
@@ -215,11 +215,11 @@ TEST(ProjectLoad, CommandAsksForTheFile) {
   Workspace ws = s.Fresh();
   TestHost host;
   host.OpenAnswers.push_back({});
-  EXPECT_FALSE(LoadProjectBitBtnClick(ws, host).Loaded);
+  EXPECT_FALSE(ChooseAndLoadProject(ws, host).Loaded);
   host.OpenAnswers.push_back({s.dir / "missing.ini"});
-  EXPECT_FALSE(LoadProjectBitBtnClick(ws, host).Loaded);
+  EXPECT_FALSE(ChooseAndLoadProject(ws, host).Loaded);
   host.OpenAnswers.push_back({s.project});
-  EXPECT_TRUE(LoadProjectBitBtnClick(ws, host).Loaded);
+  EXPECT_TRUE(ChooseAndLoadProject(ws, host).Loaded);
   EXPECT_EQ(host.Dialogs.back().Filter, "Project file (*.ini)|*.INI");
   EXPECT_EQ(host.Dialogs.back().DefaultExt, ".ini");
 }

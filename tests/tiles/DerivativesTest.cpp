@@ -322,7 +322,7 @@ TEST(Derivatives, CreateFilesWritesSp1AndOnlyOnRequestSp2) {
       ws.FPAtiles.push_back(t);
     }
     TestHost host;
-    TradeSpaceForTime1Click(ws, host);
+    WriteDerivativeFiles(ws, host);
     EXPECT_FALSE(host.Busy);
     for (int m : {0, 1}) {
       const std::string& spe = ws.FPAtiles[m].FPAfileName;

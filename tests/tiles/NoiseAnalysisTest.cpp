@@ -167,7 +167,7 @@ TEST(NoiseAnalysis, WritesEveryTileAndShowsTheSignalToNoiseMap) {
   ASSERT_TRUE(LoadConvertedMosaic(ws, host, tiles));
 
   // Before the analysis the map is refused with the message.
-  auto none = ShowNoiseAnalysisResults1Click(ws, host);
+  auto none = CollectNoiseMap(ws, host);
   EXPECT_FALSE(none.Complete);
   EXPECT_EQ(host.Messages.back(), "Please first create the noise analysis");
 
@@ -177,7 +177,7 @@ TEST(NoiseAnalysis, WritesEveryTileAndShowsTheSignalToNoiseMap) {
 
   NoiseRecord rec;
   ReadNoiseFile(ChangeExtension(tiles[1], "noi"), rec);
-  auto shown = ShowNoiseAnalysisResults1Click(ws, host);
+  auto shown = CollectNoiseMap(ws, host);
   ASSERT_TRUE(shown.Complete);
   ASSERT_EQ(shown.Points.size(), 2 * NoiseRecord::kPlane);
   const auto& p = shown.Points[NoiseRecord::kPlane + 5 * 128 + 7];  // tile 1, i 5, j 7

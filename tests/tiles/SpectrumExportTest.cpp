@@ -119,7 +119,7 @@ TEST(SpectrumExport, TileExportNeedsMachineDataAndTakesEveryFpaSize) {
   test::WriteMachineIni(dir / "MachineTypeData.ini", 16);
   ws.Settings.WidthOfArrayToCreateDerivatives = 3;
   host.OpenAnswers.push_back({spe});
-  Exporttiletocsv1Click(ws, host);
+  ChooseAndExportTileToCsv(ws, host);
   EXPECT_FALSE(host.Dialogs.back().MultiSelect);
   auto lines = SplitLines(test::ReadBytes(ChangeExtension(spe, "csv")));
   ASSERT_EQ(lines.size(), 1u + 16 * 16);

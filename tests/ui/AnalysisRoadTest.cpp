@@ -23,8 +23,8 @@ TEST(AnalysisRoad, AListClickAfterTheAnalysisShowsThatReferencesMap) {
   LoadDemo(f, "demo", 2, 1, 16, 300);
   ui::MainWindow& w = *f.desktop->Main;
   ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
-  ASSERT_GE(w.ChoseRefSpecCheckListBox->count(), 2);
-  EXPECT_EQ(w.ChoseRefSpecCheckListBox->item(1)->checkState(), Qt::Checked);
+  ASSERT_GE(w.ChooseRefSpecCheckListBox->count(), 2);
+  EXPECT_EQ(w.ChooseRefSpecCheckListBox->item(1)->checkState(), Qt::Checked);
   EXPECT_GT(w.SpecAChart->RefOne->dataCount(), 0);
   EXPECT_EQ(w.StringGridWeights->Cell(1, 1), "1");
 
@@ -38,7 +38,7 @@ TEST(AnalysisRoad, AListClickAfterTheAnalysisShowsThatReferencesMap) {
   EXPECT_TRUE(h.isVisible());
   ASSERT_EQ(h.Grid().nx, 32);
 
-  w.ChoseRefSpecCheckListBox->setCurrentRow(1);
+  w.ChooseRefSpecCheckListBox->setCurrentRow(1);
   EXPECT_EQ(f.ws.SelRefSpec, 1u);
   EXPECT_EQ(f.ws.ProbMapRefSpec, 1u);
   double differences = 0;
@@ -81,7 +81,7 @@ TEST(AnalysisRoad, AListClickScoresThePixelTheChartsShow) {
   ASSERT_EQ(f.ws.MapX, 20);
   ASSERT_TRUE(f.ws.RefSpec.at(1).ra[0]);
 
-  w.ChoseRefSpecCheckListBox->setCurrentRow(1);
+  w.ChooseRefSpecCheckListBox->setCurrentRow(1);
   EXPECT_EQ(f.ws.MapX, 20);  // the selection itself stays
   EXPECT_EQ(f.ws.MapY, 6);
   const ProbabilityType &shown = f.ws.ProbMap.At(5, 6), &entered = f.ws.ProbMap.At(20, 6);

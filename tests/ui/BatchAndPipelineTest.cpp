@@ -202,7 +202,7 @@ TEST(PipelineWindows, ExportAndReview) {
   EXPECT_EQ(r.BRNresultsListBox->currentRow(), 1);  // moved on and shown
   EXPECT_EQ(f.ws.MapX, 5);
   EXPECT_EQ(f.ws.MapY, 6);
-  EXPECT_EQ(w.ChoseRefSpecCheckListBox->currentRow(), 0);
+  EXPECT_EQ(w.ChooseRefSpecCheckListBox->currentRow(), 0);
   r.TrackBar1->setValue(99);  // the bottom
   QTest::mouseClick(r.EvaluateBitBtn, Qt::LeftButton);
   r.BRNresultsListBox->setCurrentRow(0);

@@ -72,7 +72,7 @@ struct EditedMap : ParticleMapFixture {
   };
   State Now() {
     State s{Pmp(), {}, {}, ws.MaxFitCount, ws.FieldLimited, ws.FieldCornerX, {}};
-    for (const MFshortType& e : ws.MaxFit) s.marks.push_back(e.Pno);
+    for (const MFshortType& e : ws.MaxFit) s.marks.push_back(e.ParticleNumber);
     s.index.assign(ws.MaxFitIndex.Data(),
                    ws.MaxFitIndex.Data() + ws.MaxFitIndex.SizeX() * ws.MaxFitIndex.SizeY());
     s.cells = Map2D<int>(32, 32, -1);

@@ -23,8 +23,8 @@ DemoSample SmallDemo(const std::string& folder) {
 
 std::vector<Qt::CheckState> Checks(const ui::MainWindow& w) {
   std::vector<Qt::CheckState> checks;
-  for (int k = 0; k < w.ChoseRefSpecCheckListBox->count(); ++k)
-    checks.push_back(w.ChoseRefSpecCheckListBox->item(k)->checkState());
+  for (int k = 0; k < w.ChooseRefSpecCheckListBox->count(); ++k)
+    checks.push_back(w.ChooseRefSpecCheckListBox->item(k)->checkState());
   return checks;
 }
 
@@ -42,7 +42,7 @@ TEST(GivenFiles, TilesLibraryAndProjectOpenAsTheirButtonsOpenThem) {
   EXPECT_EQ(f.ws.FPAtiles.size(), sample.TileFiles.size());
   EXPECT_TRUE(w.windowTitle().contains("Mosaic loaded"));
   EXPECT_EQ(f.ws.RefSpecFile, sample.LibraryFile);
-  EXPECT_EQ(w.ChoseRefSpecCheckListBox->count(), static_cast<int>(DemoMaterials().size()));
+  EXPECT_EQ(w.ChooseRefSpecCheckListBox->count(), static_cast<int>(DemoMaterials().size()));
   EXPECT_EQ(f.host.States.back(), "Finished");
 
   const std::string project = f.dir / "demo/project.ini";

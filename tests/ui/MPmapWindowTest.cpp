@@ -219,7 +219,7 @@ TEST(MPmapWindow, MapAndTableFollowEachOtherWithoutALoop) {
   EXPECT_EQ(t.MPfoundStringGrid->currentRow(), 2);
   EXPECT_TRUE(f.ws.CrossHairOverview);  // no zoom came back from the table
   EXPECT_EQ(m.CellAt(20, 20), 2);
-  EXPECT_EQ(w.ChoseRefSpecCheckListBox->currentRow(), 0);
+  EXPECT_EQ(w.ChooseRefSpecCheckListBox->currentRow(), 0);
 
   t.MPfoundStringGrid->setCurrentCell(1, 0);
   EXPECT_FALSE(f.ws.CrossHairOverview);
@@ -335,7 +335,7 @@ TEST(MPmapWindow, ParticleFileThatDoesNotFitChangesNothing) {
   };
   const std::vector<Case> cases = {
       {"pixel off the map", [](aMPtype& p) { p.x[0] = 40; }},
-      {"reference not in the library", [](aMPtype& p) { p.rsC = 7; }},
+      {"reference not in the library", [](aMPtype& p) { p.RefIndex = 7; }},
   };
   for (const Case& c : cases) {
     std::vector<aMPtype> list = f.ws.MPlist;

@@ -102,8 +102,8 @@ TEST(MapViews, TheExportedMapIsTheFilteredZoomedChart) {
   ASSERT_GT(f.ws.MPcount, 0u);
   ui::MPmapWindow& m = f.Map();
   const aMPtype mp = f.ws.MPlist[0];
-  const std::string group = f.ws.RefSpecGroup[mp.rsG].Group;
-  FilterTo(m, *f.desktop->PolymerFilter, static_cast<int>(mp.rsG));
+  const std::string group = f.ws.RefSpecGroup[mp.GroupIndex].Group;
+  FilterTo(m, *f.desktop->PolymerFilter, static_cast<int>(mp.GroupIndex));
   ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
   // Zoomed onto a box of 8 x 6 pixels around the particle's best pixel.
   const double r = f.ws.FPAresolution;
@@ -195,8 +195,8 @@ TEST(MapViews, ClicksShowWhatTheyMeanAtOnce) {
   QTest::mouseClick(w.ShowHeatmapBitBtn, Qt::LeftButton);
   ASSERT_EQ(h.Title->text().toStdString().rfind("Overview", 0), 0u)
       << h.Title->text().toStdString();
-  ASSERT_EQ(w.ChoseRefSpecCheckListBox->currentRow(), 0);
-  QListWidget& list = *w.ChoseRefSpecCheckListBox;
+  ASSERT_EQ(w.ChooseRefSpecCheckListBox->currentRow(), 0);
+  QListWidget& list = *w.ChooseRefSpecCheckListBox;
   QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
                     list.visualItemRect(list.item(0)).center());
   EXPECT_EQ(h.Title->text().toStdString(), ProbMapTitle(f.ws));

@@ -29,7 +29,7 @@ TEST(OptionsWindow, OkWritesTheRecordAndTheMainWindowFollows) {
   EXPECT_EQ(o.IgnoreSmallMPSpinEdit->value(), 3);  // IgnoreSmallMPs 2, shown plus 1
   EXPECT_EQ(o.CO2StringGrid->Cell(1, 1), "2250");
   EXPECT_EQ(o.HeatMapBoundaryStringGrid->Cell(1, 2), "1.00");
-  EXPECT_EQ(o.StringGridCorTreshold->Cell(0, 1), "0.100");
+  EXPECT_EQ(o.StringGridCorThreshold->Cell(0, 1), "0.100");
   EXPECT_EQ(o.StringGridWeights->Cell(1, 2), "1");
   o.WidthSpinEdit->setValue(11);
   o.IgnoreSmallMPSpinEdit->setValue(5);

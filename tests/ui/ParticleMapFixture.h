@@ -22,7 +22,7 @@ struct ParticleMapFixture : DesktopFixture {
       RefSpecType ref;
       ref.Heading = r == 0 ? "PE" : "Cellulose";
       ref.Group = r == 0 ? "pe" : "cellulose";
-      ref.rsG = static_cast<std::uint16_t>(r);
+      ref.GroupIndex = static_cast<std::uint16_t>(r);
       ref.MP = r == 0;
       ref.Density = 1;
       ref.c = {static_cast<std::uint8_t>(200 * r), 100, 50};
@@ -30,33 +30,33 @@ struct ParticleMapFixture : DesktopFixture {
       RefSpecGroupType g;
       g.Group = ref.Group;
       g.c = ref.c;
-      g.rsC = {static_cast<std::uint32_t>(r)};
+      g.RefIndex = {static_cast<std::uint32_t>(r)};
       ws.RefSpecGroup.push_back(g);
     }
     ws.RefSpectraCount = 2;
     ws.RefSpecLoaded = true;
     ws.MaxFitIndex = Map2D<std::int32_t>(32, 32, -1);
   }
-  // A particle of reference `rsC` over the given pixels; scores 0.9.
-  void Add(std::uint32_t rsC, const std::vector<std::pair<int, int>>& pixels) {
+  // A particle of reference `RefIndex` over the given pixels; scores 0.9.
+  void Add(std::uint32_t RefIndex, const std::vector<std::pair<int, int>>& pixels) {
     aMPtype mp;
-    mp.rsC = rsC;
-    mp.rsG = ws.RefSpec[rsC].rsG;
-    mp.MP = ws.RefSpec[rsC].MP;
-    mp.Pno = static_cast<std::uint32_t>(ws.MPlist.size());
+    mp.RefIndex = RefIndex;
+    mp.GroupIndex = ws.RefSpec[RefIndex].GroupIndex;
+    mp.MP = ws.RefSpec[RefIndex].MP;
+    mp.ParticleNumber = static_cast<std::uint32_t>(ws.MPlist.size());
     for (auto [x, y] : pixels) {
       mp.x.push_back(x);
       mp.y.push_back(y);
       MFshortType& e = AddMaxFitEntry(ws, x, y);
       e.P = {0.9f};
-      e.rsC = {rsC};
-      e.Pno = static_cast<std::int32_t>(mp.Pno);
+      e.RefIndex = {RefIndex};
+      e.ParticleNumber = static_cast<std::int32_t>(mp.ParticleNumber);
     }
     mp.nPixel = static_cast<std::int32_t>(pixels.size()) - 1;
     ws.MPlist.push_back(mp);
     ws.MPcount = static_cast<std::uint32_t>(ws.MPlist.size());
     std::int32_t running = 0;
-    for (aMPtype& p : ws.MPlist) p.MPno = p.MP ? running++ : -1;
+    for (aMPtype& p : ws.MPlist) p.MPnumber = p.MP ? running++ : -1;
     MeasureMP(ws, MeasureScope::AllParticles);
   }
 };

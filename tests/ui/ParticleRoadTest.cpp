@@ -108,7 +108,7 @@ TEST(ParticleRoad, FromDetectionToReportsAndParticleFile) {
   EXPECT_EQ(m.ijLabel->text().toStdString(),
             "Pixel: [" + std::to_string(first.maxX) + ", " + std::to_string(first.maxY) + "]");
   EXPECT_GE(m.RankSpectraListBox->count(), 1);
-  EXPECT_EQ(w.ChoseRefSpecCheckListBox->currentRow(), static_cast<int>(first.rsC));
+  EXPECT_EQ(w.ChooseRefSpecCheckListBox->currentRow(), static_cast<int>(first.RefIndex));
 
   // Ctrl then E takes the pixel out of the particle; the cell turns to the background.
   const int before = first.nPixel;
@@ -149,7 +149,7 @@ TEST(ParticleRoad, FromDetectionToReportsAndParticleFile) {
   EXPECT_FALSE(f.ws.CrossHairOverview);
   EXPECT_EQ(m.CellAt(row2.x[0], row2.y[0]), ParticleCellValue(f.ws, row2));
   EXPECT_EQ(m.CellAt(f.ws.MPlist[0].x[0], f.ws.MPlist[0].x[0]), -1);  // outside the box
-  EXPECT_EQ(w.ChoseRefSpecCheckListBox->currentRow(), static_cast<int>(row2.rsC));
+  EXPECT_EQ(w.ChooseRefSpecCheckListBox->currentRow(), static_cast<int>(row2.RefIndex));
 
   // The reports and the particle file equal what the core writes for the same list.
   const std::string csv = f.dir / "out/report.txt";  // the extension becomes .csv
@@ -167,7 +167,7 @@ TEST(ParticleRoad, FromDetectionToReportsAndParticleFile) {
   const std::string tiles = std::filesystem::path(f.sample.TileFiles[0]).parent_path();
   const aMPtype& mp0 = f.ws.MPlist[0];
   ASSERT_TRUE(mp0.MP);
-  const std::string group = f.ws.RefSpecGroup[mp0.rsG].Group;
+  const std::string group = f.ws.RefSpecGroup[mp0.GroupIndex].Group;
   for (const char* suffix : {"_raw.csv", "_1st.csv", "_2nd.csv"})
     EXPECT_TRUE(std::filesystem::exists(tiles + "/" + group + suffix)) << group << suffix;
   const std::string pmp = f.dir / "out/particles.pmp";

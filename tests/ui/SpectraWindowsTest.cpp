@@ -72,7 +72,7 @@ TEST(SpectraWindows, EachRealSpectrumRanksItsOwnPolymerFirst) {
       ASSERT_EQ(f.host.Messages,
                 (std::vector<std::string>{"You must first open a reference spectrum file"}));
       f.host.Messages.clear();
-      EXPECT_EQ(w.ChoseRefSpecCheckListBox->count(), 6);
+      EXPECT_EQ(w.ChooseRefSpecCheckListBox->count(), 6);
     }
     first = false;
     ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
@@ -243,7 +243,7 @@ TEST(SpectraWindows, EditedParametersAreSavedAndReadBack) {
   w.Modifyloadedparametersforreferencespectra1->trigger();
   EXPECT_FALSE(p.isVisible());
   EXPECT_FLOAT_EQ(f.ws.RefSpec[2].t[0], 0.85f);
-  EXPECT_EQ(w.ChoseRefSpecCheckListBox->item(2)->text(), "PP edited");
+  EXPECT_EQ(w.ChooseRefSpecCheckListBox->item(2)->text(), "PP edited");
   EXPECT_EQ(f.host.Dialogs.back().Filter, "Reference spectra file (*.txt)|*.TXT");
 
   f.host.OpenAnswers.push_back({saved});
@@ -401,12 +401,12 @@ TEST(SpectraWindows, NoiseAnalysisOfA128Mosaic) {
   Shot(h, "heat_map_filtered");
 
   // The selected pixel joins the library.
-  const int before = w.ChoseRefSpecCheckListBox->count();
+  const int before = w.ChooseRefSpecCheckListBox->count();
   w.AddMapSpecToRefSpec1->trigger();
-  ASSERT_EQ(w.ChoseRefSpecCheckListBox->count(), before + 1);
-  EXPECT_EQ(w.ChoseRefSpecCheckListBox->item(before)->text(), "Map spectrum");
-  EXPECT_EQ(w.ChoseRefSpecCheckListBox->item(before)->checkState(), Qt::Checked);
-  EXPECT_EQ(w.ChoseRefSpecCheckListBox->currentRow(), before);
+  ASSERT_EQ(w.ChooseRefSpecCheckListBox->count(), before + 1);
+  EXPECT_EQ(w.ChooseRefSpecCheckListBox->item(before)->text(), "Map spectrum");
+  EXPECT_EQ(w.ChooseRefSpecCheckListBox->item(before)->checkState(), Qt::Checked);
+  EXPECT_EQ(w.ChooseRefSpecCheckListBox->currentRow(), before);
   EXPECT_EQ(f.ws.RefSpec.back().wR[10][0], f.ws.CubeSPE.At(10, 3, 4));
 
   // The exports: a cancelled dialog writes nothing.
@@ -439,7 +439,7 @@ TEST(SpectraWindows, AMapSpectrumNeedsALibrary) {
   EXPECT_EQ(f.host.Messages, (std::vector<std::string>{
                                  "Please chose a reference spectrum file before conducting this "
                                  "operation"}));
-  EXPECT_EQ(f.desktop->Main->ChoseRefSpecCheckListBox->count(), 0);
+  EXPECT_EQ(f.desktop->Main->ChooseRefSpecCheckListBox->count(), 0);
 }
 
 }  // namespace

@@ -34,9 +34,9 @@ TEST(SpectrumCurves, OneCurvePerCheckedReference) {
   LoadDemo(f, "d", 1, 1, 16, 150);
   ui::MainWindow& w = *f.desktop->Main;
   ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
-  w.ChoseRefSpecCheckListBox->item(2)->setCheckState(Qt::Unchecked);
+  w.ChooseRefSpecCheckListBox->item(2)->setCheckState(Qt::Unchecked);
   w.ShowOneManyRefSpecRadioGroup->Item(1)->click();
-  w.ChoseRefSpecCheckListBox->setCurrentRow(1);  // a checked one
+  w.ChooseRefSpecCheckListBox->setCurrentRow(1);  // a checked one
   ASSERT_EQ(f.ws.SelRefSpec, 1u);
 
   const auto& curves = w.SpecAChart->ReferenceCurves();

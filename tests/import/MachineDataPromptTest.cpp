@@ -1,4 +1,4 @@
-#include "import/MachineDataWindow.h"
+#include "import/MachineDataPrompt.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@ namespace {
 
 using test::Choice;
 
-TEST(MachineDataWindow, ListsAndSelections) {
+TEST(MachineDataPrompt, ListsAndSelections) {
   struct Case {
     std::string raw, conv;
     std::string firstItem;
@@ -28,7 +28,7 @@ TEST(MachineDataWindow, ListsAndSelections) {
     Workspace ws;
     ws.SpecFPArawMode = c.raw;
     ws.SpecFPAConvMode = c.conv;
-    auto v = MachineDataWindowOnShow(ws, 3, true);
+    auto v = InitialMachineDataPrompt(ws, 3, true);
     EXPECT_EQ(v.RawModeItems.empty() ? "" : v.RawModeItems[0], c.firstItem) << c.raw;
     EXPECT_EQ(v.ConvModeItems, v.RawModeItems);
     EXPECT_EQ(v.RawModeItem, c.rawItem) << c.raw;
@@ -38,18 +38,18 @@ TEST(MachineDataWindow, ListsAndSelections) {
   EXPECT_EQ(ModeListItems("T")[1], "T: Transmittance. Your data are 0-1");
 }
 
-TEST(MachineDataWindow, ShowAndOk) {
+TEST(MachineDataPrompt, ShowAndOk) {
   Workspace ws;
   ws.FPAresolution = 5.5f;
   ws.Format.DecimalSeparator = ',';
-  auto v = MachineDataWindowOnShow(ws, 1, true);
+  auto v = InitialMachineDataPrompt(ws, 1, true);
   EXPECT_EQ(v.FPAsizeItem, 1);  // no flag set: the last selection stays
   EXPECT_EQ(v.PixelSizeText, "5,500");
   SetFPAsize(ws, 64);
-  EXPECT_EQ(MachineDataWindowOnShow(ws, 1, true).FPAsizeItem, 2);
+  EXPECT_EQ(InitialMachineDataPrompt(ws, 1, true).FPAsizeItem, 2);
 
   ws.SpecFPArawMode = "R";
-  MachineDataWindowOnOk(ws, 0, "6,25", 2, 0);
+  StoreMachineDataAnswer(ws, 0, "6,25", 2, 0);
   EXPECT_EQ(ws.FPAsize, 16);
   EXPECT_TRUE(ws.FPAis16);
   EXPECT_FALSE(ws.FPAis64);
@@ -57,16 +57,16 @@ TEST(MachineDataWindow, ShowAndOk) {
   EXPECT_EQ(ws.SpecFPArawMode, "%T");  // reflectance items store the absorbance modes
   EXPECT_EQ(ws.SpecFPAConvMode, "A");
   // A pixel size that is no number changes nothing.
-  EXPECT_THROW(MachineDataWindowOnOk(ws, 3, "abc", 0, 0), ConvertError);
+  EXPECT_THROW(StoreMachineDataAnswer(ws, 3, "abc", 0, 0), ConvertError);
   EXPECT_EQ(ws.FPAsize, 16);
   EXPECT_FLOAT_EQ(ws.FPAresolution, 6.25f);
   // An empty list leaves its mode.
   ws.SpecFPAConvMode = "x";
-  MachineDataWindowOnOk(ws, 3, "1", -1, -1);
+  StoreMachineDataAnswer(ws, 3, "1", -1, -1);
   EXPECT_EQ(ws.SpecFPAConvMode, "x");
 }
 
-TEST(MachineDataWindow, ThroughTheHost) {
+TEST(MachineDataPrompt, ThroughTheHost) {
   Workspace ws;
   TestHost host;
   SetFPAsize(ws, 32);
@@ -74,7 +74,7 @@ TEST(MachineDataWindow, ThroughTheHost) {
   ws.SpecFPArawMode = "log(1/R)";
   ws.SpecFPAConvMode = "%R";
   host.MachineDataAnswers.push_back(Choice(128, 7.5f, "R", "log(1/R)"));
-  ASSERT_TRUE(ShowMachineDataWindow(ws, host, true));
+  ASSERT_TRUE(AskMachineData(ws, host, true));
   EXPECT_EQ(host.MachineDataShown[0].FPAsize, 32);
   EXPECT_EQ(host.MachineDataShown[0].RawMode, "log(1/R)");
   EXPECT_EQ(ws.FPAsize, 128);
@@ -85,14 +85,14 @@ TEST(MachineDataWindow, ThroughTheHost) {
   // Raw list disabled: the file's mode stays whatever the answer says.
   ws.SpecFPArawMode = "%T";
   host.MachineDataAnswers.push_back(Choice(16, 1, "A", "T"));
-  ASSERT_TRUE(ShowMachineDataWindow(ws, host, false));
+  ASSERT_TRUE(AskMachineData(ws, host, false));
   EXPECT_EQ(ws.SpecFPArawMode, "%T");
   EXPECT_EQ(ws.SpecFPAConvMode, "T");
 
   host.MachineDataAnswers.push_back(Choice(48, 1, "A", "A"));
-  EXPECT_THROW(ShowMachineDataWindow(ws, host, true), RangeError);
+  EXPECT_THROW(AskMachineData(ws, host, true), RangeError);
   host.MachineDataAnswers.push_back(std::nullopt);
-  EXPECT_FALSE(ShowMachineDataWindow(ws, host, true));
+  EXPECT_FALSE(AskMachineData(ws, host, true));
   EXPECT_EQ(ws.FPAsize, 16);
 }
 

@@ -2,7 +2,7 @@
 // The decisions of the machine data window ("Machine data format") as plain data:
 // which mode texts its two lists hold, what is selected when it shows, and what
 // its OK stores. The window draws this; the converters reach it through
-// Host::ChooseMachineData and ShowMachineDataWindow.
+// Host::ChooseMachineData and AskMachineData.
 #include <string>
 #include <vector>
 
@@ -25,7 +25,7 @@ int ModeListItemOf(const std::string& mode);
 // What OK stores for an item: "A", "T", "%T" (reflectance items map to these too).
 std::string ModeOfListItem(int item);
 
-struct MachineDataWindowView {
+struct MachineDataPromptView {
   int FPAsizeItem = 3;
   std::string PixelSizeText;
   std::vector<std::string> RawModeItems, ConvModeItems;  // both built from the raw mode
@@ -34,16 +34,16 @@ struct MachineDataWindowView {
 };
 
 // On showing; previousFPAsizeItem is the radio group's selection from its last showing.
-MachineDataWindowView MachineDataWindowOnShow(const Workspace& ws, int previousFPAsizeItem,
-                                              bool rawModeEnabled);
+MachineDataPromptView InitialMachineDataPrompt(const Workspace& ws, int previousFPAsizeItem,
+                                               bool rawModeEnabled);
 // On OK: the pixel size is the edit's text in the system's number format (ConvertError
 // leaves every member as it was); an item of -1 leaves its mode unchanged.
-void MachineDataWindowOnOk(Workspace& ws, int fpaSizeItem, const std::string& pixelSizeText,
-                           int rawModeItem, int convModeItem);
+void StoreMachineDataAnswer(Workspace& ws, int fpaSizeItem, const std::string& pixelSizeText,
+                            int rawModeItem, int convModeItem);
 
 // Shows the window through the host with the workspace's values and stores the answer as
 // the window's OK would. With rawModeEnabled false the raw mode stays as the file states it.
 // Returns false when the host cancelled; the workspace is then unchanged.
-bool ShowMachineDataWindow(Workspace& ws, Host& host, bool rawModeEnabled);
+bool AskMachineData(Workspace& ws, Host& host, bool rawModeEnabled);
 
 }  // namespace pelora

@@ -1,4 +1,4 @@
-#include "import/MachineDataWindow.h"
+#include "import/MachineDataPrompt.h"
 
 #include "core/Errors.h"
 #include "core/NumberFormat.h"
@@ -56,9 +56,9 @@ std::string ModeOfListItem(int item) {
   return modes[item];
 }
 
-MachineDataWindowView MachineDataWindowOnShow(const Workspace& ws, int previousFPAsizeItem,
-                                              bool rawModeEnabled) {
-  MachineDataWindowView v;
+MachineDataPromptView InitialMachineDataPrompt(const Workspace& ws, int previousFPAsizeItem,
+                                               bool rawModeEnabled) {
+  MachineDataPromptView v;
   v.RawModeEnabled = rawModeEnabled;
   v.RawModeItems = ModeListItems(ws.SpecFPArawMode);
   v.ConvModeItems = v.RawModeItems;
@@ -78,8 +78,8 @@ MachineDataWindowView MachineDataWindowOnShow(const Workspace& ws, int previousF
   return v;
 }
 
-void MachineDataWindowOnOk(Workspace& ws, int fpaSizeItem, const std::string& pixelSizeText,
-                           int rawModeItem, int convModeItem) {
+void StoreMachineDataAnswer(Workspace& ws, int fpaSizeItem, const std::string& pixelSizeText,
+                            int rawModeItem, int convModeItem) {
   double pixelSize = ParseFloatStrict(pixelSizeText, ws.Format.DecimalSeparator, "pixel size");
   int size = FPAsizeOfItem(fpaSizeItem);
   if (rawModeItem >= 0) ModeOfListItem(rawModeItem);  // check both before changing anything
@@ -90,11 +90,11 @@ void MachineDataWindowOnOk(Workspace& ws, int fpaSizeItem, const std::string& pi
   if (convModeItem >= 0) ws.SpecFPAConvMode = ModeOfListItem(convModeItem);
 }
 
-bool ShowMachineDataWindow(Workspace& ws, Host& host, bool rawModeEnabled) {
+bool AskMachineData(Workspace& ws, Host& host, bool rawModeEnabled) {
   // The radio group keeps its last choice, which is the size the workspace holds.
   int previous = FPAsizeItemOf(ws.FPAsize);
-  MachineDataWindowView view =
-      MachineDataWindowOnShow(ws, previous < 0 ? 3 : previous, rawModeEnabled);
+  MachineDataPromptView view =
+      InitialMachineDataPrompt(ws, previous < 0 ? 3 : previous, rawModeEnabled);
   MachineDataChoice initial;
   initial.FPAsize = FPAsizeOfItem(view.FPAsizeItem);
   initial.FPAresolution = ws.FPAresolution;
