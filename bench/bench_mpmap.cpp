@@ -96,8 +96,7 @@ BENCHMARK(BM_ShowAllMap)->Unit(benchmark::kMillisecond);
 // The core's part of "Show all map" alone: the cells it hands to the window.
 void BM_ShowAllMapCellsOnly(benchmark::State& state) {
   MapDesktop& d = Desktop();
-  for (auto _ : state)
-    benchmark::DoNotOptimize(ShowAllMap(d.f.ws, d.f.host, ParticleChoice::AllParticles));
+  for (auto _ : state) benchmark::DoNotOptimize(ShowAllMap(d.f.ws, ParticleChoice::AllParticles));
 }
 BENCHMARK(BM_ShowAllMapCellsOnly)->Unit(benchmark::kMillisecond);
 

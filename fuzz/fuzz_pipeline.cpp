@@ -23,12 +23,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     LoadPipelineResults(ws, review, results);
     if (review.Entries.size() != ws.BRNpipeline.size()) __builtin_trap();
     const auto positions = ReadPipelineGrades(grades, review.Entries.size(), results);
-    TestHost host;
     for (std::size_t k = 0; k < positions.size(); ++k) {
       if (positions[k] < 0 || positions[k] > 99) __builtin_trap();
       review.Selected = static_cast<int>(k);
       review.Position = positions[k];
-      if (!EvaluatePipelineRow(ws, host, review)) __builtin_trap();
+      // Every row of the file is selectable: grading one must never be refused.
+      try {
+        EvaluatePipelineRow(ws, review);
+      } catch (const Error&) {
+        __builtin_trap();
+      }
     }
     WriteGradedPipelineFile(ws, folder + "graded.txt");
   } catch (const Error&) {

@@ -8,6 +8,7 @@
 #include "analysis/ProbRecordWriter.h"
 #include "analysis/ProbabilityFile.h"
 #include "analysis/ProbabilityMap.h"
+#include "core/Errors.h"
 #include "core/FileCommit.h"
 #include "core/LongOperation.h"
 #include "core/Paths.h"
@@ -91,10 +92,8 @@ AnalysisResult AnalyzeTiles(Workspace& ws, Host& host, const AnalysisRequest& re
     ws.RefSpecChecked[b] = request.Checked[b];
   ws.AnalysedRefCount = static_cast<std::int32_t>(
       std::count(ws.RefSpecChecked.begin(), ws.RefSpecChecked.end(), true));
-  if (ws.AnalysedRefCount == 0) {
-    host.Message("Check those reference spectra you want to analyse for");
-    return result;
-  }
+  if (ws.AnalysedRefCount == 0)
+    throw RefusedError("Check those reference spectra you want to analyse for");
 
   if (request.Origin == AnalysisOrigin::Given) {
     ws.ProjectFileName = request.GivenProjectName;
@@ -122,12 +121,10 @@ AnalysisResult AnalyzeTiles(Workspace& ws, Host& host, const AnalysisRequest& re
     --ws.AnalysedRefCount;
     result.Unmatched.push_back(u);
   }
-  if (ws.AnalysedRefCount == 0) {
-    host.Message(
+  if (ws.AnalysedRefCount == 0)
+    throw RefusedError(
         "None of the checked reference spectra covers the wavenumbers of the map; nothing was "
         "analysed");
-    return result;
-  }
 
   ws.UseAllSpectraRange = request.UseWholeRange;
   ws.ProbMap.Resize(ws.MosaicMaxM, ws.MosaicMaxN);

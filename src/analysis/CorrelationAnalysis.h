@@ -42,6 +42,9 @@ struct AnalysisResult {
   std::vector<std::uint32_t> AllZero;         // analysed references every pixel scored 0 against
 };
 
+// An Error, before any file is written, when no reference is checked or none of the
+// checked ones covers the map's wavenumbers; a checked reference that does not is left
+// out with a message, and the run goes on.
 AnalysisResult AnalyzeTiles(Workspace& ws, Host& host, const AnalysisRequest& request);
 
 // The tile loader of the program: LoadConvertedTile of tile h, nFPAtile := h, then

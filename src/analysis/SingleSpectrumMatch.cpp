@@ -214,10 +214,9 @@ std::optional<std::string> MatchSingleSpecToDBClick(Workspace& ws, Host& host,
   if (chosen.empty() || !FileExists(chosen.front())) return std::nullopt;
   try {
     for (const auto& m : MatchSingleSpectrumFile(ws, host, chosen.front(), format)) host.Message(m);
-  } catch (const DxEntryError& e) {
+  } catch (const DxEntryError&) {
     host.SetState("");
-    host.Message(e.what());
-    return std::nullopt;
+    throw;
   }
   return chosen.front();
 }

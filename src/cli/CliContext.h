@@ -13,24 +13,13 @@ namespace pelora {
 // The most worker threads --threads takes.
 constexpr int kMaxThreads = 1024;
 
-// The terminal host that also keeps the last message it showed, so that a command that
-// ends through a message rather than an exception can still say why in its JSON.
-class CliRunHost : public CliHost {
- public:
-  std::string LastMessage;
-  void DoMessage(const std::string& text) override {
-    LastMessage = text;
-    CliHost::DoMessage(text);
-  }
-};
-
 struct CliContext {
   bool DecimalComma = false;
   std::string SettingsFile;  // empty: "UserDefault.usd" in the current directory
   int Threads = 0;           // 0: all cores
   bool Quiet = false;
   bool Json = false;  // the command's --json: its result (or its error) as one JSON object
-  CliRunHost Host;
+  CliHost Host;
   int ExitCode = 0;  // a command sets 1 when part of its work failed
 
   // This run's decimal separator and thread count, then the settings from the

@@ -123,11 +123,15 @@ void AddBatchCommand(CLI::App& app, CliContext& ctx) {
     std::vector<int> batchIndex;
     for (const auto& e : entries) {
       const std::size_t before = ws.BatchProjects.size();
-      if ((opt->Entry < 0 || static_cast<std::size_t>(opt->Entry) == batchIndex.size()) &&
-          AddBatchEntry(ws, ctx.Host, e.Tiles, e.Project))
-        batchIndex.push_back(static_cast<int>(before));
-      else
-        batchIndex.push_back(-1);
+      bool added = false;
+      if (opt->Entry < 0 || static_cast<std::size_t>(opt->Entry) == batchIndex.size()) {
+        try {
+          added = AddBatchEntry(ws, ctx.Host, e.Tiles, e.Project);
+        } catch (const IoError& refused) {
+          ctx.Host.Message(refused.what());  // the entry fails; the others still run
+        }
+      }
+      batchIndex.push_back(added ? static_cast<int>(before) : -1);
     }
 
     BatchRunRequest request;

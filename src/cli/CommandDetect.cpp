@@ -63,9 +63,14 @@ void AddDetectCommand(CLI::App& app, CliContext& ctx) {
     if (!LoadProject(ws, ctx.Host, a->Project, MosaicLoadNeeds::OverviewOnly).Loaded)
       throw IoError("'" + a->Project + "': the project could not be loaded");
     if (!a->Field.empty()) SetFieldCorners(ws, corners);
-    if (!CalculateParticles(ws, ctx.Host, a->Pipeline == "kol" ? Pipeline::KOL : Pipeline::VEX,
-                            CalculateOrigin::Batch))
-      throw Error("'" + a->Project + "': no particle detection was possible");
+    const std::string failed = "'" + a->Project + "': no particle detection was possible";
+    try {
+      if (!CalculateParticles(ws, ctx.Host, a->Pipeline == "kol" ? Pipeline::KOL : Pipeline::VEX,
+                              CalculateOrigin::Batch))
+        throw Error(failed);
+    } catch (const RefusedError& e) {
+      throw RefusedError(failed + ": " + e.what());
+    }
     a->Out.Quiet = ctx.Quiet;
     a->Out.Json = ctx.Json;
     WriteParticleOutputs(ws, a->Out);

@@ -75,7 +75,7 @@ void RunEdit(CliContext& ctx, const LibraryOptions& o) {
     if (std::none_of(ws.FPAtiles.begin(), ws.FPAtiles.end(), lies) || !FindTheTile(ws, ctx.Host))
       throw RangeError("--add-pixel " + std::to_string(x) + "," + std::to_string(y) +
                        " lies in no tile of the mosaic");
-    AddMapSpecToRefSpecClick(ws, ctx.Host);
+    AddMapSpecToRefSpecClick(ws);
     ws.RefSpec.back().Heading = "Map spectrum " + std::to_string(x) + "," + std::to_string(y);
   }
   WriteRefSpecFile(ws, o.Save);
@@ -133,21 +133,17 @@ void AddLibraryCommand(CLI::App& app, CliContext& ctx) {
     Workspace ws;
     ctx.Prepare(ws);
     RefSpecCopyRequest request{opt->Library, opt->CopyTo, opt->From, opt->To};
-    auto written = SaveConvertedRefSpectra(ws, ctx.Host, request);
-    if (!written) {
-      ctx.ExitCode = 1;
-      return;
-    }
+    const std::string written = SaveConvertedRefSpectra(ws, ctx.Host, request);
     if (ctx.Json) {
       Json j = JsonResult();
       j["library"] = opt->Library;
       j["from"] = opt->From;
       j["to"] = opt->To;
-      j["written"] = {*written};
+      j["written"] = {written};
       PrintJson(j);
       return;
     }
-    std::printf("%s\n", written->c_str());
+    std::printf("%s\n", written.c_str());
   });
 }
 

@@ -17,7 +17,7 @@ namespace {
 
 // The reference modes window answered from the options: the file's own mode and
 // absorbance unless told otherwise.
-class MatchHost : public CliRunHost {
+class MatchHost : public CliHost {
  public:
   std::optional<std::string> Raw, Conv;
 
@@ -92,7 +92,6 @@ void AddMatchCommand(CLI::App& app, CliContext& ctx) {
                                       ", or add --force-mode to read them as " + o->mode));
     }
     if (!LoadRefSpectra(ws, host, ExpandFileName(o->library), origin)) {
-      ctx.Host.LastMessage = host.LastMessage;
       ctx.ExitCode = 1;
       return;
     }

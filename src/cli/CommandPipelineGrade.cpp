@@ -38,7 +38,7 @@ void AddPipelineGradeCommand(CLI::App& app, CliContext& ctx) {
     for (std::size_t k = 0; k < positions.size(); ++k) {
       review.Selected = static_cast<int>(k);
       review.Position = positions[k];
-      EvaluatePipelineRow(ws, ctx.Host, review);
+      EvaluatePipelineRow(ws, review);
     }
     WriteGradedPipelineFile(ws, args->Out);
     if (ctx.Json) {

@@ -81,11 +81,9 @@ int main(int argc, char** argv) {
   } catch (const std::exception& e) {
     return fail("other", e.what(), 1);
   }
-  // A command that stopped through a message, with nothing printed, still answers a
-  // script with one object.
+  // A command that stopped without an error (a question left unanswered), with nothing
+  // printed, still answers a script with one object.
   if (ctx.ExitCode != 0 && ctx.Json && !pelora::JsonPrinted())
-    pelora::PrintJson(pelora::ErrorJson("other", ctx.Host.LastMessage.empty()
-                                                     ? "the command did not complete"
-                                                     : ctx.Host.LastMessage));
+    pelora::PrintJson(pelora::ErrorJson("other", "the command did not complete"));
   return ctx.ExitCode;
 }

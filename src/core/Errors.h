@@ -1,5 +1,5 @@
 #pragma once
-// The three kinds of failure a command can end with. Each message names the
+// The kinds of failure a command can end with. Each message names the
 // file (where there is one) and what is wrong with it, so the front ends can
 // show it as it stands.
 #include <stdexcept>
@@ -26,6 +26,13 @@ class ConvertError : public Error {
 
 // An index or a count outside what its array or member can hold.
 class RangeError : public Error {
+ public:
+  using Error::Error;
+};
+
+// A command refused before it changed anything: nothing was chosen for it, or a step it
+// needs has not been done yet ("Check those reference spectra you want to analyse for").
+class RefusedError : public Error {
  public:
   using Error::Error;
 };

@@ -234,15 +234,8 @@ void ConvertDXMosaic(Workspace& ws, Host& host, const std::vector<std::string>& 
     ws.nFPAtile = static_cast<std::uint32_t>(i);
   }
 
-  DxTileHeader header;
-  try {
-    const std::string text = ReadDxText(files.front());
-    header = ParseDxTileHeader(SplitLineViews(text), files.front());
-  } catch (const DxEntryError& e) {
-    host.Message(e.what());
-    ws.ConversionAborted = true;
-    return;
-  }
+  const DxTileHeader header =
+      ParseDxTileHeader(SplitLineViews(ReadDxText(files.front())), files.front());
   const int edge = header.FPAsize;
   const long long span =
       static_cast<long long>(std::max(ws.mTileMax - ws.mTileMin, ws.nTileMax - ws.nTileMin)) + 1;

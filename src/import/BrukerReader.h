@@ -61,8 +61,8 @@ std::string DxMosaicName(const std::string& path);
 std::string DxTileOutputName(const std::string& path, int m, int n);
 
 // The converter behind "Convert Bruker .dx files to .spe files", run by the driver
-// after its resets with the chosen files. A header real that is not a number is
-// shown as its message and sets ConversionAborted before anything is written.
+// after its resets with the chosen files. A header real that is not a number is a
+// DxEntryError, thrown before anything is written.
 void ConvertDXMosaic(Workspace& ws, Host& host, const std::vector<std::string>& files);
 // Converts tile h: reads fileName (the tile's FPAfileName), writes the .spe and .wno,
 // and replaces fileName by the written .spe.

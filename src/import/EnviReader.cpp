@@ -305,8 +305,7 @@ void PlaceEnviRegions(std::vector<ENVImosaicType>& regions, int samples, int lin
   }
 }
 
-std::vector<ENVImosaicType> PairEnviFiles(Workspace& ws, Host& host,
-                                          const std::vector<std::string>& files) {
+std::vector<ENVImosaicType> PairEnviFiles(Workspace& ws, const std::vector<std::string>& files) {
   std::vector<std::string> headers;
   for (const auto& f : files)
     if (ToLower(ExtensionOf(f)) == ".hdr") headers.push_back(f);
@@ -314,11 +313,9 @@ std::vector<ENVImosaicType> PairEnviFiles(Workspace& ws, Host& host,
   if (headers.empty() || files.size() != 2 * headers.size()) {
     std::string chosen;
     for (const auto& f : files) chosen += (chosen.empty() ? "'" : ", '") + f + "'";
-    host.Message(EnviMessage(EnviProblem::HeaderCount) + " (" + std::to_string(headers.size()) +
-                 " header files among the " + std::to_string(files.size()) + " chosen: " + chosen +
-                 ")");
-    ws.ConversionAborted = true;
-    return {};
+    throw ConvertError(EnviMessage(EnviProblem::HeaderCount) + " (" +
+                       std::to_string(headers.size()) + " header files among the " +
+                       std::to_string(files.size()) + " chosen: " + chosen + ")");
   }
   std::vector<ENVImosaicType> pairs;
   for (const auto& h : headers) {
@@ -333,9 +330,7 @@ std::vector<ENVImosaicType> PairEnviFiles(Workspace& ws, Host& host,
       }
     }
     if (p.Sdata.empty()) {
-      host.Message(FileMessage(h, EnviMessage(EnviProblem::NoDataFile)));
-      ws.ConversionAborted = true;
-      return {};
+      throw ConvertError(FileMessage(h, EnviMessage(EnviProblem::NoDataFile)));
     }
     pairs.push_back(p);
   }
@@ -415,8 +410,7 @@ void InterpolateGaps(SpectralCube& cube, const EnviGrid& grid) {
 }  // namespace
 
 void LoadTileFromENVIfile(Workspace& ws, Host& host, const std::vector<std::string>& files) {
-  std::vector<ENVImosaicType> pairs = PairEnviFiles(ws, host, files);
-  if (ws.ConversionAborted) return;
+  std::vector<ENVImosaicType> pairs = PairEnviFiles(ws, files);
   for (auto& p : pairs) p.m = p.n = p.iZero = p.iEnd = p.jZero = p.jEnd = p.xZero = p.yZero = -1;
   std::vector<std::vector<std::string>> headerLines;
   for (const auto& p : pairs) headerLines.push_back(ReadTextLines(p.Shdr));
@@ -440,10 +434,8 @@ void LoadTileFromENVIfile(Workspace& ws, Host& host, const std::vector<std::stri
     }
   }
   if (h.Problem != EnviProblem::None) {
-    // Nothing is written; the driver stops too instead of showing the previous tiles.
-    host.Message(EnviHeaderMessage(h, pairs.front().Shdr));
-    ws.ConversionAborted = true;
-    return;
+    // Nothing is written; the driver puts the mosaic loaded before back.
+    throw ConvertError(EnviHeaderMessage(h, pairs.front().Shdr));
   }
   int interleave = h.Interleave == "bsq"   ? 0
                    : h.Interleave == "bil" ? 1

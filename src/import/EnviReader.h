@@ -77,9 +77,9 @@ std::optional<EnviGrid> BuildEnviGrid(const std::vector<double>& w);
 void PlaceEnviRegions(std::vector<ENVImosaicType>& regions, int samples, int lines, int& width,
                       int& height);
 
-// Pairs headers with data files (messages 7 and 8 set ConversionAborted).
-std::vector<ENVImosaicType> PairEnviFiles(Workspace& ws, Host& host,
-                                          const std::vector<std::string>& files);
+// Pairs headers with data files; ConvertError when a header has no data file or the
+// files are not header and data in pairs.
+std::vector<ENVImosaicType> PairEnviFiles(Workspace& ws, const std::vector<std::string>& files);
 void LoadTileFromENVIfile(Workspace& ws, Host& host, const std::vector<std::string>& files);
 void ConvertENVImosaic(Workspace& ws, Host& host, const std::vector<std::string>& files);
 

@@ -131,15 +131,13 @@ std::string WriteConvertedRefSpectra(const RefSpecCopyRequest& request) {
   return target;
 }
 
-std::optional<std::string> SaveConvertedRefSpectra(Workspace&, Host& host,
-                                                   const RefSpecCopyRequest& request) {
+std::string SaveConvertedRefSpectra(Workspace&, Host& host, const RefSpecCopyRequest& request) {
   std::error_code ec;
   fs::create_directories(request.TargetFolder, ec);
-  if (!fs::is_directory(request.TargetFolder)) {
-    host.Message(FileMessage(request.TargetFolder, "Directory could not be created" +
-                                                       (ec ? ": " + ec.message() : std::string())));
-    return std::nullopt;
-  }
+  if (!fs::is_directory(request.TargetFolder))
+    throw IoError(
+        FileMessage(request.TargetFolder,
+                    "Directory could not be created" + (ec ? ": " + ec.message() : std::string())));
   BusyScope busy(host);
   return WriteConvertedRefSpectra(request);
 }

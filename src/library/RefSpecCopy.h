@@ -46,11 +46,10 @@ bool ConfirmRefSpecFromMode(Host& host, const std::string& file, const std::stri
 // ConvertError for an unknown mode pair or a data cell that is not a number.
 std::string WriteConvertedRefSpectra(const RefSpecCopyRequest& request);
 
-// The conversion window's OK: creates the folder when needed ("Directory could not
-// be created" through the host when it cannot, and nullopt), then writes the copy and
+// The conversion window's OK: creates the folder when needed (IoError "Directory could
+// not be created" when it cannot), then writes the copy and
 // returns its path. The modes of the loaded library are left as they are: its values
 // were not converted.
-std::optional<std::string> SaveConvertedRefSpectra(Workspace& ws, Host& host,
-                                                   const RefSpecCopyRequest& request);
+std::string SaveConvertedRefSpectra(Workspace& ws, Host& host, const RefSpecCopyRequest& request);
 
 }  // namespace pelora

@@ -129,11 +129,9 @@ void SetRefSpecParameter(Workspace& ws, Host& host, const std::string& assignmen
   }
 }
 
-bool AddMapSpecToRefSpecClick(Workspace& ws, Host& host) {
-  if (ws.RefSpectraCount == 0) {
-    host.Message("Please chose a reference spectrum file before conducting this operation");
-    return false;
-  }
+void AddMapSpecToRefSpecClick(Workspace& ws) {
+  if (ws.RefSpectraCount == 0)
+    throw RefusedError("Please chose a reference spectrum file before conducting this operation");
   if (ws.nFPAtile >= ws.FPAtiles.size() || ws.CubeSPE.Bands() == 0)
     throw RangeError("no tile is in memory to take the map spectrum from");
   const TileType& tile = ws.FPAtiles[ws.nFPAtile];
@@ -166,7 +164,6 @@ bool AddMapSpecToRefSpecClick(Workspace& ws, Host& host) {
   ws.RefSpecChecked.back() = true;
   ws.SelRefSpec = ws.RefSpectraCount - 1;
   MakeRefSpecDerivatives(ws, ws.RefSpec.size() - 1);
-  return true;
 }
 
 }  // namespace pelora

@@ -51,9 +51,9 @@ void SetRefSpecParameter(Workspace& ws, Host& host, const std::string& assignmen
 
 // "Add map spectrum to list of reference spectra": the selected pixel (MapX, MapY)
 // of the tile in memory becomes reference "Map spectrum", checked and selected,
-// with its derivatives. Without a library the message "Please chose a reference
-// spectrum file before conducting this operation" and nothing else (returns false).
-// RangeError when the pixel is not in the tile in memory.
-bool AddMapSpecToRefSpecClick(Workspace& ws, Host& host);
+// with its derivatives. Without a library an Error "Please chose a reference
+// spectrum file before conducting this operation"; RangeError when the pixel is not in
+// the tile in memory. Either leaves the library as it was.
+void AddMapSpecToRefSpecClick(Workspace& ws);
 
 }  // namespace pelora

@@ -1,5 +1,6 @@
 #include "particles/CalculateParticles.h"
 
+#include "core/Errors.h"
 #include "core/LongOperation.h"
 #include "particles/IdentifyKOL.h"
 #include "particles/IdentifyVEX.h"
@@ -9,17 +10,14 @@
 namespace pelora {
 
 bool CalculateParticles(Workspace& ws, Host& host, Pipeline pipeline, CalculateOrigin origin) {
-  if (ws.MosaicMaxM == 0) {
-    host.Message(
+  if (ws.MosaicMaxM == 0)
+    throw RefusedError(
         "Tiles must be loaded, references spectra must be loaded, regression must be run befor you "
         "can "
         "show MP");
-    return false;
-  }
-  if (ws.RefSpecChecked.empty()) {
-    host.Message("Run analysis for spectra fit (correlation analysis). Then run MP detection");
-    return false;
-  }
+  if (ws.RefSpecChecked.empty())
+    throw RefusedError(
+        "Run analysis for spectra fit (correlation analysis). Then run MP detection");
   // An abort between the steps gives the particles back as they were: a half-made
   // list (grown but not measured or numbered) must never be shown or saved.
   struct Snapshot {

@@ -12,8 +12,8 @@ enum class Pipeline { VEX, KOL };
 // (which shows no "Nothing to show" message).
 enum class CalculateOrigin { MPmapWindow, Batch };
 
-// Returns false when it stopped with one of its two refusals before any change, or
-// when "Abort process" was pressed during a VEX run (the particles are then as before).
+// Throws Error with one of its two refusals before any change; returns false when
+// "Abort process" was pressed during a VEX run (the particles are then as before).
 bool CalculateParticles(Workspace& ws, Host& host, Pipeline pipeline,
                         CalculateOrigin origin = CalculateOrigin::MPmapWindow);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Errors.h"
 #include "core/NumberFormat.h"
 #include "particles/MaxFitMap.h"
 #include "particles/MeasureMP.h"
@@ -78,8 +79,7 @@ std::optional<EditResult> IncludePixel(Workspace& ws, Host& host, int x, int y,
   const std::vector<int> candidates =
       ws.MaxFitIndex.Contains(x, y) ? IncludeCandidates(ws, x, y, whatToShow) : std::vector<int>{};
   if (candidates.empty()) {
-    host.Message("This pixel is not adjacent to a particle");
-    return std::nullopt;
+    throw RefusedError("This pixel is not adjacent to a particle");
   }
   int chosen = candidates[0];
   if (candidates.size() > 1) {
@@ -108,12 +108,11 @@ std::optional<EditResult> IncludePixel(Workspace& ws, Host& host, int x, int y,
   return r;
 }
 
-std::optional<EditResult> ExcludePixel(Workspace& ws, Host& host, int x, int y, EditCaller caller) {
+EditResult ExcludePixel(Workspace& ws, int x, int y, EditCaller caller) {
   std::size_t j = 0;
   while (j < ws.MPlist.size() && !Holds(ws.MPlist[j], x, y)) ++j;
   if (j == ws.MPlist.size()) {
-    host.Message("This pixel is not part of any particle");
-    return std::nullopt;
+    throw RefusedError("This pixel is not part of any particle");
   }
   aMPtype& mp = ws.MPlist[j];
   for (std::size_t k = 0; k < mp.x.size(); ++k)
@@ -139,31 +138,21 @@ std::optional<EditResult> ExcludePixel(Workspace& ws, Host& host, int x, int y, 
   return r;
 }
 
-std::optional<std::string> ChooseCoreParticle(Workspace& ws, Host& host, int x, int y) {
-  if (MaxFitEntryAt(ws, x, y) == nullptr) {
-    host.Message("There is no particle here");
-    return std::nullopt;
-  }
+std::string ChooseCoreParticle(Workspace& ws, int x, int y) {
+  if (MaxFitEntryAt(ws, x, y) == nullptr) throw RefusedError("There is no particle here");
   // A scored pixel outside every particle clears the core, so that a following
   // "add" asks for a core first instead of joining into a stale one.
   ws.CurrentMP = OwnerIndex(ws, x, y);
   return "Core particle: " + std::to_string(ws.CurrentMP);
 }
 
-std::optional<EditResult> AddThisParticle(Workspace& ws, Host& host, int x, int y) {
-  if (ws.CurrentMP < 0 || static_cast<std::size_t>(ws.CurrentMP) >= ws.MPlist.size()) {
-    host.Message("First chose a particle which you want to add to");
-    return std::nullopt;
-  }
+EditResult AddThisParticle(Workspace& ws, int x, int y) {
+  if (ws.CurrentMP < 0 || static_cast<std::size_t>(ws.CurrentMP) >= ws.MPlist.size())
+    throw RefusedError("First chose a particle which you want to add to");
   const int owner = OwnerIndex(ws, x, y);
-  if (owner < 0) {
-    host.Message("There is no particle here");
-    return std::nullopt;
-  }
-  if (owner == ws.CurrentMP) {
-    host.Message("This particle is already part of the particle to which you want to add");
-    return std::nullopt;
-  }
+  if (owner < 0) throw RefusedError("There is no particle here");
+  if (owner == ws.CurrentMP)
+    throw RefusedError("This particle is already part of the particle to which you want to add");
   aMPtype& core = ws.MPlist[static_cast<std::size_t>(ws.CurrentMP)];
   const aMPtype& from = ws.MPlist[static_cast<std::size_t>(owner)];
   core.x.insert(core.x.end(), from.x.begin(), from.x.end());

@@ -26,21 +26,23 @@ struct EditResult {
 std::vector<int> IncludeCandidates(const Workspace& ws, int x, int y, ParticleChoice whatToShow);
 
 // Adds (x, y) to the adjacent particle, asking through the host when several touch it.
-// nullopt after the message "This pixel is not adjacent to a particle" or a cancelled choice.
+// An Error "This pixel is not adjacent to a particle"; nullopt after a cancelled choice.
 std::optional<EditResult> IncludePixel(Workspace& ws, Host& host, int x, int y,
                                        ParticleChoice whatToShow, EditCaller caller);
 
 // Takes (x, y) out of the first particle holding it. A particle left without pixels
-// is removed from the list (the others renumbered).
-std::optional<EditResult> ExcludePixel(Workspace& ws, Host& host, int x, int y, EditCaller caller);
+// is removed from the list (the others renumbered). An Error "This pixel is not part of
+// any particle" when none holds it.
+EditResult ExcludePixel(Workspace& ws, int x, int y, EditCaller caller);
 
 // "Join particles": CurrentMP := the owner of (x, y), -1 for a pixel with a max-fit entry
-// that no particle owns; returns the label text "Core particle: n", or nullopt after
-// "There is no particle here" for a pixel without an entry.
-std::optional<std::string> ChooseCoreParticle(Workspace& ws, Host& host, int x, int y);
+// that no particle owns; returns the label text "Core particle: n". An Error "There is
+// no particle here" for a pixel without an entry.
+std::string ChooseCoreParticle(Workspace& ws, int x, int y);
 
-// Moves the particle at (x, y) into the core particle CurrentMP and renumbers.
-std::optional<EditResult> AddThisParticle(Workspace& ws, Host& host, int x, int y);
+// Moves the particle at (x, y) into the core particle CurrentMP and renumbers; an Error
+// (nothing changed) without a core, without a particle at (x, y), or when it is the core.
+EditResult AddThisParticle(Workspace& ws, int x, int y);
 
 // Removes the particle that owns (x, y); nothing when no particle owns it.
 std::optional<EditResult> RemoveParticle(Workspace& ws, int x, int y);

@@ -1,5 +1,6 @@
 #include "particles/MapCells.h"
 
+#include "core/Errors.h"
 #include "particles/MaxFitMap.h"
 
 namespace pelora {
@@ -80,15 +81,9 @@ std::vector<MapCell> ParticleMapCells(const Workspace& ws, ParticleChoice choice
   return cells;
 }
 
-std::optional<std::vector<MapCell>> ShowAllMap(Workspace& ws, Host& host, ParticleChoice choice) {
-  if (ws.MosaicMaxM == 0) {
-    host.Message(kNotLoaded);
-    return std::nullopt;
-  }
-  if (ws.MaxFitIndex.Empty()) {
-    host.Message("Find MP before showing them");
-    return std::nullopt;
-  }
+std::vector<MapCell> ShowAllMap(Workspace& ws, ParticleChoice choice) {
+  if (ws.MosaicMaxM == 0) throw RefusedError(kNotLoaded);
+  if (ws.MaxFitIndex.Empty()) throw RefusedError("Find MP before showing them");
   ws.CurrentMP = -1;
   std::vector<MapCell> cells = ParticleMapCells(ws, choice);
   SetShownState(ws, choice);
@@ -133,12 +128,8 @@ bool GroupShown(const Workspace& ws, std::uint32_t GroupIndex) {
   return ws.RefSpecGroup[GroupIndex].ShowIt;
 }
 
-std::optional<std::vector<MapCell>> FilteredMap(Workspace& ws, Host& host,
-                                                ParticleChoice whatToShow) {
-  if (ws.MosaicMaxM == 0) {
-    host.Message(kNotLoaded);
-    return std::nullopt;
-  }
+std::vector<MapCell> FilteredMap(Workspace& ws, ParticleChoice whatToShow) {
+  if (ws.MosaicMaxM == 0) throw RefusedError(kNotLoaded);
   std::vector<MapCell> cells;
   if (ws.MPcount == 0 || ws.MPlist.empty()) return cells;
   ws.CurrentMP = -1;

@@ -43,10 +43,10 @@ int ParticleCellValue(const Workspace& ws, const aMPtype& mp);
 // Every pixel of the active area at 0, then the pixels of the particles that the choice shows.
 std::vector<MapCell> ParticleMapCells(const Workspace& ws, ParticleChoice choice);
 
-// "Show all map": the refusals as messages (nullopt), else the cells; sets MPmapShown,
+// "Show all map": the refusals as an Error, else the cells; sets MPmapShown,
 // MPmapShownChoice, CurrentMP := -1, CrossHairBox (the active area, upper bounds one
 // past the last pixel) and CrossHairOverview.
-std::optional<std::vector<MapCell>> ShowAllMap(Workspace& ws, Host& host, ParticleChoice choice);
+std::vector<MapCell> ShowAllMap(Workspace& ws, ParticleChoice choice);
 
 // "What to show" changed: nothing unless a full map is shown with another choice;
 // otherwise 0 and then the particle value on every owned pixel of the area.
@@ -57,12 +57,11 @@ int SizeClassOf(double majorMicrons);
 bool PassesSizeFilter(const Workspace& ws, const aMPtype& mp);
 bool GroupShown(const Workspace& ws, std::uint32_t GroupIndex);
 
-// The filtered map after the filter dialog: the refusal as a message (nullopt),
+// The filtered map after the filter dialog: the refusal as an Error,
 // nothing (empty) without particles, else the background and the owned pixels whose
 // particle passes the size classes and whose group is shown; the map state is then
 // set as after "Show all map".
-std::optional<std::vector<MapCell>> FilteredMap(Workspace& ws, Host& host,
-                                                ParticleChoice whatToShow);
+std::vector<MapCell> FilteredMap(Workspace& ws, ParticleChoice whatToShow);
 
 // The cells laid on a grid of the area (outside cells ignored), later ones winning;
 // pixels no cell reached hold -1.

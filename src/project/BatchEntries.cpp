@@ -24,15 +24,14 @@ namespace {
 
 // The checks of the chosen files: a message for each missing file, then the machine
 // data file beside the first (MachineDataFile) must exist.
-bool CheckBatchFiles(Workspace& ws, Host& host, const std::vector<std::string>& files) {
+void CheckBatchFiles(Workspace& ws, Host& host, const std::vector<std::string>& files) {
   for (const auto& f : files)
     if (!FileExists(f)) host.Message("The file " + f + " is missing");
   ws.MachineDataFile = FolderOf(files.front()) + kMachineDataFileName;
-  if (FileExists(ws.MachineDataFile)) return true;
-  host.Message(
-      "You must add a file with the name \"MachineTypeData.ini\" which contains the machine info");
+  if (FileExists(ws.MachineDataFile)) return;
   host.SetBusy(false);
-  return false;
+  throw IoError(
+      "You must add a file with the name \"MachineTypeData.ini\" which contains the machine info");
 }
 
 void AppendBatchEntry(Workspace& ws, const std::vector<std::string>& files,
@@ -52,7 +51,8 @@ void AppendBatchEntry(Workspace& ws, const std::vector<std::string>& files,
 
 bool AddBatchEntry(Workspace& ws, Host& host, const std::vector<std::string>& files,
                    const std::string& projectFile) {
-  if (files.empty() || !CheckBatchFiles(ws, host, files)) return false;
+  if (files.empty()) return false;
+  CheckBatchFiles(ws, host, files);
   AppendBatchEntry(ws, files, projectFile);
   return true;
 }
@@ -62,7 +62,8 @@ bool ChooseAndAddBatchEntry(Workspace& ws, Host& host) {
   tiles.Filter = "Converted FTIR image files (*.spe)|*.spe|Any file (*.*)|*.*";
   tiles.MultiSelect = true;
   auto files = host.OpenFiles(tiles);
-  if (files.empty() || !CheckBatchFiles(ws, host, files)) return false;
+  if (files.empty()) return false;
+  CheckBatchFiles(ws, host, files);
   FileDialog project;
   project.InitialDir = FolderOf(files.front());
   project.DefaultExt = ".ini";

@@ -20,16 +20,11 @@ bool BatchRunResult::AnyFailed() const {
                      [](const BatchEntryResult& e) { return e.Failed(); });
 }
 
-bool BatchCanRun(Workspace& ws, Host& host) {
-  if (!FileExists(ws.RefSpecFile)) {
-    host.Message("Chose a reference spectra file before running the batch processing");
-    return false;
-  }
-  if (ws.BatchProjects.empty()) {
-    host.Message("Chose projects to process before running the batch processing");
-    return false;
-  }
-  return true;
+void BatchCanRun(const Workspace& ws) {
+  if (!FileExists(ws.RefSpecFile))
+    throw RefusedError("Chose a reference spectra file before running the batch processing");
+  if (ws.BatchProjects.empty())
+    throw RefusedError("Chose projects to process before running the batch processing");
 }
 
 namespace {
@@ -52,7 +47,14 @@ bool AnalyseEntry(Workspace& ws, Host& host, const BatchRunRequest& request,
   a.SelectedRef = request.SelectedRef;
   a.LoadTile = LoadAnalysisTile;
   a.SaveProject = [](Workspace& w, Host& h) { SaveActiveProject(w, h, SaveOrigin::Batch); };
-  r.Analysed = AnalyzeTiles(ws, host, a).Completed;
+  try {
+    r.Analysed = AnalyzeTiles(ws, host, a).Completed;
+  } catch (const RefusedError& e) {
+    // Nothing of this sample was written: the batch tells why and goes on, without an
+    // error in the logbook.
+    host.Message(e.what());
+    r.Analysed = false;
+  }
   return r.Analysed;
 }
 
@@ -74,7 +76,7 @@ void DetectParticles(Workspace& ws, Host& host, const BatchRunRequest& request,
 BatchRunResult RunBatch(Workspace& ws, Host& host, const BatchRunRequest& request,
                         const std::string& logbookFile) {
   BatchRunResult result;
-  if (!BatchCanRun(ws, host)) return result;
+  BatchCanRun(ws);
   ws.InterruptBatch = false;
   std::size_t first = 0, last = ws.BatchProjects.size();
   if (request.OnlyEntry) {
@@ -148,7 +150,7 @@ BatchRunResult RunBatch(Workspace& ws, Host& host, const BatchRunRequest& reques
 }
 
 BatchRunResult ChooseLogbookAndRunBatch(Workspace& ws, Host& host, const BatchRunRequest& request) {
-  if (!BatchCanRun(ws, host)) return {};
+  BatchCanRun(ws);
   ws.InterruptBatch = false;
   FileDialog dialog;
   dialog.InitialDir = FolderOf(ExpandFileName("."));

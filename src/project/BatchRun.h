@@ -63,8 +63,9 @@ struct BatchRunResult {
   bool AnyFailed() const;
 };
 
-// The two start checks with their messages: a library file that exists, and entries.
-bool BatchCanRun(Workspace& ws, Host& host);
+// The two start checks: a library file that exists, and entries; an Error naming the
+// one missing otherwise.
+void BatchCanRun(const Workspace& ws);
 
 // The run into the logbook `logbookFile`, after the start checks. One entry that
 // fails (a file that cannot be read or written) is reported in the logbook and in

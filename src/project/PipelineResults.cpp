@@ -76,17 +76,14 @@ std::string GradedEntryText(const std::string& entry, float grade, char decimalS
   return text + " - " + FormatFixed(grade, 2, decimalSeparator);
 }
 
-bool EvaluatePipelineRow(Workspace& ws, Host& host, PipelineReview& review) {
-  if (review.Selected < 0 || review.Selected >= static_cast<int>(review.Entries.size())) {
-    host.Message("Select Listbox first");
-    return false;
-  }
+void EvaluatePipelineRow(Workspace& ws, PipelineReview& review) {
+  if (review.Selected < 0 || review.Selected >= static_cast<int>(review.Entries.size()))
+    throw RefusedError("Select Listbox first");
   const float grade = GradeOfPosition(review.Position);
   auto& entry = review.Entries[static_cast<std::size_t>(review.Selected)];
   entry = GradedEntryText(entry, grade, ws.Format.DecimalSeparator);
   ws.BRNpipeline.at(static_cast<std::size_t>(review.Selected)).Goodness = grade;
   if (review.Selected + 1 < static_cast<int>(review.Entries.size())) ++review.Selected;
-  return true;
 }
 
 std::vector<int> ReadPipelineGrades(const std::string& path, std::size_t rows,

@@ -30,9 +30,9 @@ float GradeOfPosition(int position);
 std::string EvaluateCaption(int position, char decimalSeparator);
 // The entry text with an earlier " - grade" replaced by this one.
 std::string GradedEntryText(const std::string& entry, float grade, char decimalSeparator);
-// Grades the selected row and moves the selection on; "Select Listbox first" without one.
-// Returns false when nothing was graded.
-bool EvaluatePipelineRow(Workspace& ws, Host& host, PipelineReview& review);
+// Grades the selected row and moves the selection on; an Error "Select Listbox first"
+// without one.
+void EvaluatePipelineRow(Workspace& ws, PipelineReview& review);
 
 // The grades file: one slider position (0 best to 99 worst) per non-blank line, as many
 // as `rows`. ConvertError (RangeError outside 0 to 99) naming the file and line for a

@@ -16,8 +16,13 @@ void LoadProjectWithParticles(Workspace& ws, Host& host, const std::string& proj
     LoadParticleFile(ws, pmp, choice);
     return;
   }
-  if (!CalculateParticles(ws, host, pipeline, CalculateOrigin::Batch))
-    throw Error("'" + project + "': no particle detection was possible");
+  const std::string failed = "'" + project + "': no particle detection was possible";
+  try {
+    if (!CalculateParticles(ws, host, pipeline, CalculateOrigin::Batch)) throw Error(failed);
+  } catch (const RefusedError& e) {
+    // The project is what the user named: the refusal says what it lacks.
+    throw RefusedError(failed + ": " + e.what());
+  }
 }
 
 }  // namespace pelora

@@ -78,12 +78,10 @@ bool LoadConvertedMosaic(Workspace& ws, Host& host, const std::vector<std::strin
   for (const auto& f : files)
     if (!FileExists(f)) host.Message("The file " + f + " is missing");
   ws.MachineDataFile = FolderOf(files.front()) + kMachineDataFileName;
-  if (!FileExists(ws.MachineDataFile)) {
-    host.Message(
+  if (!FileExists(ws.MachineDataFile))
+    throw IoError(
         "You must add a file with the name \"MachineTypeData.ini\" which contains the machine "
         "info");
-    return false;
-  }
   host.SetBusy(true);
   LoadCM(ws, host, files, needs);
   return true;

@@ -18,7 +18,8 @@ constexpr int kOverviewBand = 200;
 enum class MosaicLoadNeeds { LastTile, OverviewOnly };
 
 // "Load converted Mosaic" after its dialog: the checks of the chosen files and the
-// machine data file beside the first, then LoadCM. Returns false when it stopped with a message.
+// machine data file beside the first (IoError when it is missing), then LoadCM. Returns
+// false when no file was given.
 bool LoadConvertedMosaic(Workspace& ws, Host& host, const std::vector<std::string>& files,
                          MosaicLoadNeeds needs = MosaicLoadNeeds::LastTile);
 // Loads the tiles named by `files`; MachineDataFile is set by the caller.

@@ -101,7 +101,7 @@ void BRNpipelineResultsWindow::TrackBar1Change() {
 void BRNpipelineResultsWindow::EvaluateBitBtnClick() {
   review_.Selected = BRNresultsListBox->currentRow();
   const int graded = review_.Selected;
-  if (!EvaluatePipelineRow(desktop_.ws, desktop_.host, review_)) return;
+  EvaluatePipelineRow(desktop_.ws, review_);
   filling_ = true;
   BRNresultsListBox->item(graded)->setText(Q(review_.Entries[static_cast<std::size_t>(graded)]));
   BRNresultsListBox->setCurrentRow(review_.Selected);

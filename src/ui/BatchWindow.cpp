@@ -139,11 +139,17 @@ void BatchWindow::showEvent(QShowEvent* event) {
 void BatchWindow::AddProject_BitBtnClick() {
   Workspace& ws = desktop_.ws;
   const std::size_t before = ws.BatchProjects.size();
-  // The entry names its own project; the open project stays the one a save writes.
-  const std::string project = ws.ProjectFileName, machineData = ws.MachineDataFile;
+  // The entry names its own project; the open project stays the one a save writes, also
+  // when the entry is refused.
+  struct KeepOpenProject {
+    Workspace& ws;
+    const std::string project = ws.ProjectFileName, machineData = ws.MachineDataFile;
+    ~KeepOpenProject() {
+      ws.ProjectFileName = project;
+      ws.MachineDataFile = machineData;
+    }
+  } keep{ws};
   const bool added = ChooseAndAddBatchEntry(ws, desktop_.host);
-  ws.ProjectFileName = project;
-  ws.MachineDataFile = machineData;
   if (!added || ws.BatchProjects.size() == before) return;
   const BatchListRow row = BatchRowOf(ws.BatchProjects.back());
   auto* item = new QTreeWidgetItem(
@@ -217,7 +223,7 @@ class BatchHost : public ProgressTapHost {
 void BatchWindow::Run(BatchMode mode) {
   MainWindow& main = *desktop_.Main;
   Workspace& open = desktop_.ws;
-  if (!BatchCanRun(open, desktop_.host)) return;
+  BatchCanRun(open);
   if (!main.Unsaved->MayLeave()) return;
   BatchRunRequest request;
   request.Mode = mode;

@@ -462,14 +462,13 @@ void MPmapWindow::CrossHairAlongEdges() {
 
 void MPmapWindow::ShowMapBitBtnClick() {
   Workspace& ws = desktop_.ws;
-  auto cells = ShowAllMap(ws, desktop_.host, WhatToShow());
-  if (!cells) return;
+  const std::vector<MapCell> cells = ShowAllMap(ws, WhatToShow());
   desktop_.host.SetBusy(true);
   ClearGrid();
   ws.CurrentMP = -1;
   filtered_ = false;
   SetTitleLines(ShownTitle());
-  DrawFullMap(*cells);
+  DrawFullMap(cells);
   CrossHairAlongEdges();
   UpdateTileInfos();
   desktop_.host.SetBusy(false);
@@ -493,18 +492,18 @@ void MPmapWindow::ClearMapSpeedButtonClick() {
 void MPmapWindow::LimitMapSpeedButtonClick() {
   Workspace& ws = desktop_.ws;
   if (ws.MosaicMaxM == 0) {
-    // FilteredMap gives the message; the dialog is not shown first.
-    FilteredMap(ws, desktop_.host, WhatToShow());
+    // FilteredMap gives the refusal; the dialog is not shown first.
+    FilteredMap(ws, WhatToShow());
     return;
   }
   desktop_.PolymerFilter->Choose();
-  auto cells = FilteredMap(ws, desktop_.host, WhatToShow());
-  if (!cells || cells->empty()) return;
+  const std::vector<MapCell> cells = FilteredMap(ws, WhatToShow());
+  if (cells.empty()) return;
   desktop_.host.SetBusy(true);
   ClearGrid();
   filtered_ = true;
   SetTitleLines(ShownTitle());
-  DrawFullMap(*cells);
+  DrawFullMap(cells);
   CrossHairAlongEdges();
   UpdateTileInfos();
   desktop_.host.SetBusy(false);
@@ -633,18 +632,16 @@ void MPmapWindow::RefillTable() {
 
 void MPmapWindow::JoinParticlesSpeedButtonClick() {
   Workspace& ws = desktop_.ws;
-  if (auto label = ChooseCoreParticle(ws, desktop_.host, ws.MapX, ws.MapY))
-    CoreParticleLabel->setText(Q(*label));
+  CoreParticleLabel->setText(Q(ChooseCoreParticle(ws, ws.MapX, ws.MapY)));
 }
 
 void MPmapWindow::AddThisParticleSpeedButtonClick() {
   Workspace& ws = desktop_.ws;
   auto step = desktop_.Main->Edits->Begin(EditHistory::JoinName(ws, ws.MapX, ws.MapY));
-  auto r = AddThisParticle(ws, desktop_.host, ws.MapX, ws.MapY);
-  if (!r) return;
+  const EditResult r = AddThisParticle(ws, ws.MapX, ws.MapY);
   CoreParticleLabel->setText("Core particle: " + QString::number(ws.CurrentMP));
-  DrawCells(r->cells);
-  AfterEdit(r->refillTable);
+  DrawCells(r.cells);
+  AfterEdit(r.refillTable);
   step.Done();
 }
 
@@ -671,10 +668,9 @@ void MPmapWindow::IncludePixelSpeedButtonClick() {
 void MPmapWindow::ExcludePixelSpeedButtonClick() {
   Workspace& ws = desktop_.ws;
   auto step = desktop_.Main->Edits->Begin(EditHistory::ExcludeName(ws, ws.MapX, ws.MapY));
-  auto r = ExcludePixel(ws, desktop_.host, ws.MapX, ws.MapY, EditCaller::Button);
-  if (!r) return;
-  DrawCells(r->cells);
-  AfterEdit(r->refillTable);
+  const EditResult r = ExcludePixel(ws, ws.MapX, ws.MapY, EditCaller::Button);
+  DrawCells(r.cells);
+  AfterEdit(r.refillTable);
   step.Done();
 }
 
@@ -761,7 +757,7 @@ void MPmapWindow::autoMPChartKeyDown(int key) {
     if (key == Qt::Key_E || key == Qt::Key_I) {
       auto step = desktop_.Main->Edits->Begin(EditHistory::ExcludeName(ws, ws.MapX, ws.MapY));
       auto r = key == Qt::Key_E
-                   ? ExcludePixel(ws, desktop_.host, ws.MapX, ws.MapY, EditCaller::Shortcut)
+                   ? std::optional(ExcludePixel(ws, ws.MapX, ws.MapY, EditCaller::Shortcut))
                    : IncludePixel(ws, desktop_.host, ws.MapX, ws.MapY, WhatToShow(),
                                   EditCaller::Shortcut);
       if (r) {
@@ -961,7 +957,7 @@ void MPmapWindow::ShowParticlesAgain() {
       const auto keepCore = ws.CurrentMP;
       const auto keepBox = ws.CrossHairBox;
       const bool keepOverview = ws.CrossHairOverview;
-      cells = FilteredMap(ws, desktop_.host, WhatToShow()).value_or(std::vector<MapCell>{});
+      cells = FilteredMap(ws, WhatToShow());
       ws.CurrentMP = keepCore;
       ws.CrossHairBox = keepBox;
       ws.CrossHairOverview = keepOverview;

@@ -124,7 +124,7 @@ void MainWindow::RefreshRefSpecNames() {
 }
 
 void MainWindow::AddMapSpecToRefSpecClick() {
-  if (!pelora::AddMapSpecToRefSpecClick(ws_, host_)) return;
+  pelora::AddMapSpecToRefSpecClick(ws_);
   Unsaved->ProjectChanged();
   auto* item = new QListWidgetItem(QString::fromStdString(ws_.RefSpec.back().Heading),
                                    ChooseRefSpecCheckListBox);

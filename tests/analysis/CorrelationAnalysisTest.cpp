@@ -1,5 +1,6 @@
 #include "analysis/CorrelationAnalysis.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -9,6 +10,7 @@
 #include "AnalysisFixture.h"
 #include "analysis/ProbabilityFile.h"
 #include "core/BinaryIO.h"
+#include "core/Errors.h"
 #include "core/LongOperation.h"
 
 namespace pelora {
@@ -240,9 +242,13 @@ INSTANTIATE_TEST_SUITE_P(Fpa, ProbFileSizes,
 
 TEST_F(Correlated, NothingCheckedOrBadWeightsWriteNothing) {
   fx.AddReference("Other", fx.ws.WaveNo, RefValue);
-  EXPECT_FALSE(AnalyzeTiles(fx.ws, fx.host, fx.Request({false, false})).Completed);
-  ASSERT_EQ(fx.host.Messages.size(), 1u);
-  EXPECT_EQ(fx.host.Messages[0], "Check those reference spectra you want to analyse for");
+  EXPECT_THAT(
+      [&] {
+        AnalyzeTiles(fx.ws, fx.host, fx.Request({false, false}));
+      },
+      testing::ThrowsMessage<RefusedError>(
+          testing::StrEq("Check those reference spectra you want to analyse for")));
+  EXPECT_TRUE(fx.host.Messages.empty());
   for (WeightsGrid bad : {WeightsGrid{{{"0", "1", "1"}, {"0", "1.5", "1"}}},
                           WeightsGrid{{{"0", "256", "1"}, {"0", "1", "1"}}},
                           WeightsGrid{{{"0", "x", "1"}, {"0", "1", "1"}}}})

@@ -1,5 +1,6 @@
 #include "analysis/SingleSpectrumMatch.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "analysis/MatchSpectra.h"
@@ -166,15 +167,16 @@ TEST_F(RealLibrary, EachRealQueryRanksAReferenceOfItsOwnGroupFirst) {
   EXPECT_EQ(host.States.back(), "");
 }
 
-TEST_F(RealLibrary, TheClickReadsTheChosenFileAndShowsADxEntryMessage) {
+TEST_F(RealLibrary, TheClickReadsTheChosenFileAndThrowsADxEntryError) {
   WriteBytes(
       dir / "bad.dx",
       "##FIRSTX=x1\n##LASTX=2\n##DELTAX=1\n##NPOINTS=2\n##YFACTOR=1\n##XYDATA\n1 1 2\n##END=\n");
   host.OpenAnswers.push_back({dir / "bad.dx"});
-  EXPECT_FALSE(MatchSingleSpecToDBClick(ws, host, SingleSpectrumFormat::Dx, nullptr));
-  EXPECT_EQ(host.Messages.back(), "'" + dir / "bad.dx" +
-                                      "': ##FIRSTX: The .dx file had an invalid entry. x1 should "
-                                      "be a real number");
+  EXPECT_THAT([&] { MatchSingleSpecToDBClick(ws, host, SingleSpectrumFormat::Dx, nullptr); },
+              testing::ThrowsMessage<DxEntryError>(
+                  testing::StrEq("'" + dir / "bad.dx" +
+                                 "': ##FIRSTX: The .dx file had an invalid entry. x1 should "
+                                 "be a real number")));
   EXPECT_EQ(host.Dialogs.back().Filter,
             "Single spectrum for database match (*.dx)|*.DX|Any file (*.*)|*.*");
   EXPECT_TRUE(ws.SingleSpecShown);

@@ -157,6 +157,71 @@ TEST_F(JsonOutput, EveryCommandPrintsTheKeysOfTheSchema) {
   EXPECT_TRUE(entries[1]["error"].is_string());
 }
 
+// Instrument files that are malformed in different ways, each refused before anything is
+// written: one kind and one exit status for each kind of fault, wherever the reader finds it.
+TEST_F(JsonOutput, MalformedInstrumentFilesGiveOneKindOfError) {
+  ASSERT_EQ(Cli("demo-data --tiles 1x1 --fpa 16 --bands 40 s").status, 0);
+  const auto header = [&](const std::string& name, const std::string& wavelengths) {
+    test::WriteBytes(dir / (name + ".hdr"),
+                     "ENVI\r\nsamples = 2\r\nlines = 2\r\nbands = 2\r\ninterleave = bsq\r\n"
+                     "pixel size = {0.0000055, 0.0000055}\r\nwavelength units = cm-1\r\n"
+                     "wavelength = {" +
+                         wavelengths + "}\r\n");
+    test::WriteBytes(dir / (name + ".dat"), std::string(2 * 2 * 2 * 4, '\0'));
+  };
+  header("good", "1000, 1002");
+  header("down", "1002, 1000");
+  header("late", "1000, 1002");
+  {
+    std::string late = test::ReadBytes(dir / "late.hdr");  // without its number of samples
+    late.erase(late.find("samples"), late.find("lines") - late.find("samples"));
+    test::WriteBytes(dir / "late.hdr", late);
+  }
+  header("other", "1000, 1002");
+  std::filesystem::remove(dir / "other.dat");
+  test::WriteBytes(dir / "stray.dat", "");
+  std::string dx =
+      "##TITLE=tile\n##$MAP_POINTS_IN_X=16\n##$MAP_DELTA_X=5,5\n##$MAP_DELTA_Y=6.5\n"
+      "##FIRSTX=12x\n##LASTX=1006\n##DELTAX=2\n##NPOINTS=4\n##YUNITS=ABSORBANCE\n";
+  test::WriteBytes(dir / "s_0_0.dx", dx);
+  test::WriteBytes(dir / "blocker", "a file where the folder should be");
+  const std::string machine = " --fpa 16 --pixel-size 5.5 --raw-mode A --conv-mode A";
+  struct Case {
+    std::string name, args;
+    const char* kind;
+    const char* file;  // the file the error names (nullptr: none)
+  };
+  const std::vector<Case> cases = {
+      {"a header without its data file", "convert envi good.hdr", "convert", nullptr},
+      {"a header whose data file is not chosen",
+       "convert envi good.hdr other.hdr good.dat stray.dat", "convert", "other.hdr"},
+      {"descending wavelengths in the first header", "convert envi down.hdr down.dat", "convert",
+       "down.hdr"},
+      {"a bad header after a good one", "convert envi good.hdr late.hdr good.dat late.dat",
+       "convert", "late.hdr"},
+      {"a header real that is not a number", "convert bruker s_0_0.dx", "convert", "s_0_0.dx"},
+      {"a library copy into a folder that cannot be made",
+       "library --library " + kLibrary + " --copy-to blocker/sub --from A --to T", "io",
+       "blocker/sub"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool converts = c.args.rfind("convert", 0) == 0;
+    const CliRun r = Cli(c.args + (converts ? machine : "") + " --json");
+    EXPECT_EQ(r.status, 1) << r.err;
+    const json e = Parse(r)["error"];
+    EXPECT_EQ(e["kind"], c.kind) << r.out;
+    if (c.file) {
+      ASSERT_TRUE(e["file"].is_string()) << r.out;
+      EXPECT_TRUE(e["file"].get<std::string>().ends_with(c.file)) << r.out;
+    }
+    // Told once, as the error, not first as a message of its own.
+    const std::string message = e["message"];
+    EXPECT_EQ(r.err, "pelora-cli: error: " + message + "\n");
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "MachineTypeData.ini"));
+}
+
 TEST_F(JsonOutput, AMissingFileIsOneErrorObject) {
   ASSERT_EQ(Cli("demo-data --tiles 1x1 --fpa 16 --bands 40 s").status, 0);
   struct Case {

@@ -1,5 +1,6 @@
 #include "import/BrukerReader.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -171,11 +172,11 @@ TEST(BrukerReader, AHeaderRealThatIsNotANumberWritesNothing) {
     DxAxis axis{first, "1006", "2", 4};
     auto a = c.dir / "s_0_0.dx";
     WriteBytes(a, DxTile(16, axis, Ordinate));
-    ConvertDXMosaic(c.ws, c.host, {a});
-    EXPECT_TRUE(c.ws.ConversionAborted);
-    ASSERT_EQ(c.host.Messages.size(), 1u);
-    EXPECT_EQ(c.host.Messages[0], "'" + a + "': ##FIRSTX: The .dx file had an invalid entry. " +
-                                      first + " should be a real number");
+    EXPECT_THAT([&] { ConvertDXMosaic(c.ws, c.host, {a}); },
+                testing::ThrowsMessage<DxEntryError>(
+                    testing::StrEq("'" + a + "': ##FIRSTX: The .dx file had an invalid entry. " +
+                                   first + " should be a real number")));
+    EXPECT_TRUE(c.host.Messages.empty());
     EXPECT_FALSE(FileExists(c.dir / "MachineTypeData.ini"));
     EXPECT_FALSE(FileExists(c.dir / "s_0_0_xy_0000_0000.spe"));
   }

@@ -1,5 +1,6 @@
 #include "import/EnviReader.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -360,12 +361,13 @@ TEST(EnviConversion, RefusalsWriteNothing) {
   for (const auto& c : cases) {
     EnviFixture f;
     auto files = c.files(f);
-    EXPECT_FALSE(f.Run(files, Choice(16, 5.5f, "A", "A")).Ran) << c.name;
-    EXPECT_TRUE(f.ws.ConversionAborted) << c.name;
-    ASSERT_FALSE(f.host.Messages.empty()) << c.name;
-    const std::string& shown = f.host.Messages.back();
-    EXPECT_NE(shown.find(c.message), std::string::npos) << shown;
-    EXPECT_NE(shown.find(f.dir / c.file), std::string::npos) << shown;
+    // Each is the same kind of error as every other malformed header, never a message.
+    EXPECT_THAT([&] { f.Run(files, Choice(16, 5.5f, "A", "A")); },
+                testing::ThrowsMessage<ConvertError>(testing::AllOf(
+                    testing::HasSubstr(c.message), testing::HasSubstr(f.dir / c.file))))
+        << c.name;
+    EXPECT_THAT(f.host.Messages, testing::Not(testing::Contains(testing::HasSubstr(c.message))))
+        << c.name;
     EXPECT_FALSE(AnyFileWithExtension(f.dir, ".spe")) << c.name;
   }
   // A data file shorter than its header says: an error naming it, before any tile.

@@ -128,17 +128,15 @@ TEST(RefSpecCopy, ConversionWindowOk) {
   ws.SpecRefConvMode = "A";
   TestHost host;
   test::WriteBytes(dir / "blocker", "a file where the folder should be");
-  EXPECT_FALSE(
-      SaveConvertedRefSpectra(ws, host, {kRealLibrary, dir.Path() + "blocker/sub", "A", "T"}));
-  ASSERT_EQ(host.Messages.size(), 1u);
-  EXPECT_EQ(
-      host.Messages[0].rfind("'" + dir.Path() + "blocker/sub': Directory could not be created", 0),
-      0u)
-      << host.Messages[0];
+  EXPECT_THAT(
+      [&] {
+        SaveConvertedRefSpectra(ws, host, {kRealLibrary, dir.Path() + "blocker/sub", "A", "T"});
+      },
+      testing::ThrowsMessage<IoError>(
+          testing::StartsWith("'" + dir.Path() + "blocker/sub': Directory could not be created")));
 
-  auto written =
+  const std::string written =
       SaveConvertedRefSpectra(ws, host, {kRealLibrary, dir.Path() + "new/deeper", "A", "T"});
-  ASSERT_TRUE(written);
   EXPECT_FALSE(host.Busy);
   // The library in memory was not converted, so its modes stay.
   EXPECT_EQ(ws.SpecRefConvMode, "A");
@@ -148,7 +146,7 @@ TEST(RefSpecCopy, ConversionWindowOk) {
   TestHost h;
   h.ReferenceModesAnswers = {ReferenceModesChoice{"A", "A"}, ReferenceModesChoice{"T", "A"}};
   ASSERT_TRUE(LoadRefSpectra(a, h, kRealLibrary));
-  ASSERT_TRUE(LoadRefSpectra(t, h, *written));
+  ASSERT_TRUE(LoadRefSpectra(t, h, written));
   ASSERT_EQ(t.RefSpectraCount, 6u);
   EXPECT_EQ(t.RefSpecGroupCount, 5);
   for (std::size_t r = 0; r < 6; ++r) {

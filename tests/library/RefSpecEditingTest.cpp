@@ -1,5 +1,6 @@
 #include "library/RefSpecEditing.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <tuple>
@@ -138,10 +139,9 @@ Workspace WithTile(int refs) {
 
 TEST(RefSpecEditing, AddMapSpectrum) {
   Workspace ws = WithTile(5);
-  TestHost host;
   ws.MapX = 35;
   ws.MapY = 18;
-  ASSERT_TRUE(AddMapSpecToRefSpecClick(ws, host));
+  AddMapSpecToRefSpecClick(ws);
   EXPECT_EQ(ws.RefSpectraCount, 6u);
   const auto& r = ws.RefSpec[5];
   EXPECT_EQ(r.Heading, "Map spectrum");
@@ -165,24 +165,21 @@ TEST(RefSpecEditing, AddMapSpectrum) {
   EXPECT_FALSE(r.ra[0] || r.ra[1] || r.MP);
   EXPECT_EQ(r.c, (std::array<std::uint8_t, 3>{0, 0, 0}));
   EXPECT_TRUE(ws.RefSpecGroup.empty());
-  EXPECT_TRUE(host.Messages.empty());
 }
 
 TEST(RefSpecEditing, AddMapSpectrumNeedsALibraryAndAPixelOfTheTile) {
   Workspace none = WithTile(0);
-  TestHost host;
-  EXPECT_FALSE(AddMapSpecToRefSpecClick(none, host));
-  EXPECT_EQ(host.Messages,
-            (std::vector<std::string>{
-                "Please chose a reference spectrum file before conducting this operation"}));
+  EXPECT_THAT([&] { AddMapSpecToRefSpecClick(none); },
+              testing::ThrowsMessage<RefusedError>(testing::StrEq(
+                  "Please chose a reference spectrum file before conducting this operation")));
   EXPECT_TRUE(none.RefSpec.empty());
 
   Workspace ws = WithTile(2);
   ws.MapX = 31;  // left of the tile in memory
   ws.MapY = 16;
-  EXPECT_THROW(AddMapSpecToRefSpecClick(ws, host), RangeError);
+  EXPECT_THROW(AddMapSpecToRefSpecClick(ws), RangeError);
   ws.MapX = 48;
-  EXPECT_THROW(AddMapSpecToRefSpecClick(ws, host), RangeError);
+  EXPECT_THROW(AddMapSpecToRefSpecClick(ws), RangeError);
   EXPECT_EQ(ws.RefSpectraCount, 2u);
   EXPECT_EQ(ws.RefSpec.size(), 2u);
 }

@@ -1,8 +1,10 @@
 #include "particles/CalculateParticles.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "ParticleFixture.h"
+#include "core/Errors.h"
 #include "particles/MaxFitMap.h"
 #include "support/TestHost.h"
 
@@ -145,24 +147,25 @@ TEST(CalculateParticles, KolParticleWithPixelsWithoutMaxFitEntry) {
   EXPECT_EQ(mp.MPnumber, 0);
 }
 
-TEST(CalculateParticles, MessagesOfTheRefusalsAndOfAnEmptyResult) {
+TEST(CalculateParticles, RefusalsAndTheMessageOfAnEmptyResult) {
+  using testing::StrEq;
+  using testing::ThrowsMessage;
   {
     Workspace ws;
     TestHost host;
-    EXPECT_FALSE(CalculateParticles(ws, host, Pipeline::VEX));
-    EXPECT_EQ(host.Messages,
-              (std::vector<std::string>{
-                  "Tiles must be loaded, references spectra must be loaded, regression must "
-                  "be run befor you can show MP"}));
+    EXPECT_THAT([&] { CalculateParticles(ws, host, Pipeline::VEX); },
+                ThrowsMessage<RefusedError>(
+                    StrEq("Tiles must be loaded, references spectra must be loaded, regression "
+                          "must be run befor you can show MP")));
+    EXPECT_TRUE(host.Messages.empty());
   }
   {
     ProbFixture f(16, 1, 1, {0});
     f.ws.RefSpecChecked.clear();
     TestHost host;
-    EXPECT_FALSE(CalculateParticles(f.ws, host, Pipeline::VEX));
-    EXPECT_EQ(host.Messages,
-              (std::vector<std::string>{
-                  "Run analysis for spectra fit (correlation analysis). Then run MP detection"}));
+    EXPECT_THAT([&] { CalculateParticles(f.ws, host, Pipeline::VEX); },
+                ThrowsMessage<RefusedError>(StrEq(
+                    "Run analysis for spectra fit (correlation analysis). Then run MP detection")));
   }
   for (CalculateOrigin origin : {CalculateOrigin::MPmapWindow, CalculateOrigin::Batch}) {
     ProbFixture f(16, 1, 1, {0});

@@ -69,13 +69,15 @@ TEST(ParticleEdit, UndoAndRedoGiveBackEachSideExactly) {
        }},
       {"exclude the last pixels of a particle",
        [](RecordFixture& f) {
-         return ExcludePixel(f.ws, f.host, 9, 9, EditCaller::Shortcut).has_value() &&
-                ExcludePixel(f.ws, f.host, 9, 10, EditCaller::Shortcut).has_value();
+         ExcludePixel(f.ws, 9, 9, EditCaller::Shortcut);
+         ExcludePixel(f.ws, 9, 10, EditCaller::Shortcut);
+         return true;
        }},
       {"join",
        [](RecordFixture& f) {
          f.ws.CurrentMP = 1;
-         return AddThisParticle(f.ws, f.host, 3, 3).has_value();
+         AddThisParticle(f.ws, 3, 3);
+         return true;
        }},
       {"remove", [](RecordFixture& f) { return RemoveParticle(f.ws, 3, 4).has_value(); }},
       {"field limit",

@@ -1,13 +1,20 @@
 #include "particles/ManualEdit.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "core/Errors.h"
 #include "particles/MaxFitMap.h"
 #include "particles/ParticleFixture.h"
 #include "support/TestHost.h"
 
 namespace pelora {
 namespace {
+
+// An edit refused with this message, before any change.
+auto Refused(const std::string& message) {
+  return testing::ThrowsMessage<RefusedError>(testing::StrEq(message));
+}
 
 // A 16 x 16 map with particles built by hand; every particle pixel has an entry
 // with one score, owned by its particle.
@@ -84,36 +91,34 @@ TEST(IncludePixel, SeveralCandidatesAskTheHost) {
 TEST(IncludePixel, RefusalsAndAPixelOfTheFirstParticle) {
   EditFixture f;
   f.Add(0, {{3, 3}, {3, 4}});
-  EXPECT_FALSE(
-      IncludePixel(f.ws, f.host, 10, 10, ParticleChoice::AllParticles, EditCaller::Button));
+  EXPECT_THAT(
+      [&] { IncludePixel(f.ws, f.host, 10, 10, ParticleChoice::AllParticles, EditCaller::Button); },
+      Refused("This pixel is not adjacent to a particle"));
   // A pixel already in the first particle never offers a candidate.
-  EXPECT_FALSE(
-      IncludePixel(f.ws, f.host, 3, 4, ParticleChoice::AllParticles, EditCaller::Shortcut));
-  EXPECT_EQ(f.host.Messages,
-            (std::vector<std::string>(2, "This pixel is not adjacent to a particle")));
+  EXPECT_THAT(
+      [&] { IncludePixel(f.ws, f.host, 3, 4, ParticleChoice::AllParticles, EditCaller::Shortcut); },
+      Refused("This pixel is not adjacent to a particle"));
   EXPECT_EQ(f.ws.MPlist[0].nPixel, 1);
 }
 
 TEST(ExcludePixel, RemovesThePixelAndItsMark) {
   EditFixture f;
   f.Add(0, {{3, 3}, {3, 4}, {3, 5}});
-  auto r = ExcludePixel(f.ws, f.host, 3, 4, EditCaller::Button);
-  ASSERT_TRUE(r);
+  const EditResult r = ExcludePixel(f.ws, 3, 4, EditCaller::Button);
   EXPECT_EQ(f.ws.MPlist[0].y, (std::vector<std::int32_t>{3, 5}));
   EXPECT_EQ(f.ws.MPlist[0].nPixel, 1);
   EXPECT_EQ(MaxFitEntryAt(f.ws, 3, 4)->ParticleNumber, -1);
-  EXPECT_EQ(r->cells[0].value, 0);
-  EXPECT_FALSE(ExcludePixel(f.ws, f.host, 9, 9, EditCaller::Button));
-  EXPECT_EQ(f.host.Messages, (std::vector<std::string>{"This pixel is not part of any particle"}));
+  EXPECT_EQ(r.cells[0].value, 0);
+  EXPECT_THAT([&] { ExcludePixel(f.ws, 9, 9, EditCaller::Button); },
+              Refused("This pixel is not part of any particle"));
 }
 
 TEST(ExcludePixel, TheOnlyPixelTakesTheParticleAway) {
   EditFixture f;
   f.Add(0, {{1, 1}});
   f.Add(1, {{8, 8}});
-  auto r = ExcludePixel(f.ws, f.host, 1, 1, EditCaller::Shortcut);
-  ASSERT_TRUE(r);
-  EXPECT_TRUE(r->refillTable);
+  const EditResult r = ExcludePixel(f.ws, 1, 1, EditCaller::Shortcut);
+  EXPECT_TRUE(r.refillTable);
   ASSERT_EQ(f.ws.MPcount, 1u);
   EXPECT_EQ(f.ws.MPlist[0].RefIndex, 1u);
   EXPECT_EQ(f.ws.MPlist[0].ParticleNumber, 0u);
@@ -123,12 +128,9 @@ TEST(ExcludePixel, TheOnlyPixelTakesTheParticleAway) {
 TEST(JoinParticles, FiveIntoSevenLeavesTheCoreAtSix) {
   EditFixture f;
   for (int k = 0; k < 9; ++k) f.Add(k == 7 ? 1 : 0, {{k, 0}, {k, 1}});
-  auto label = ChooseCoreParticle(f.ws, f.host, 7, 1);
-  ASSERT_TRUE(label);
-  EXPECT_EQ(*label, "Core particle: 7");
-  auto r = AddThisParticle(f.ws, f.host, 5, 0);
-  ASSERT_TRUE(r);
-  EXPECT_TRUE(r->refillTable);
+  EXPECT_EQ(ChooseCoreParticle(f.ws, 7, 1), "Core particle: 7");
+  const EditResult r = AddThisParticle(f.ws, 5, 0);
+  EXPECT_TRUE(r.refillTable);
   EXPECT_EQ(f.ws.CurrentMP, 6);
   ASSERT_EQ(f.ws.MPcount, 8u);
   const aMPtype& core = f.ws.MPlist[6];
@@ -143,40 +145,34 @@ TEST(JoinParticles, FiveIntoSevenLeavesTheCoreAtSix) {
   EXPECT_GT(core.MajorDim, 2.f);  // measured again
 }
 
-TEST(JoinParticles, Messages) {
+TEST(JoinParticles, Refusals) {
   EditFixture f;
   f.Add(0, {{2, 2}});
   f.Add(0, {{9, 9}});
   f.ws.CurrentMP = -1;
-  EXPECT_FALSE(AddThisParticle(f.ws, f.host, 2, 2));
-  EXPECT_FALSE(ChooseCoreParticle(f.ws, f.host, 5, 5));
-  ASSERT_TRUE(ChooseCoreParticle(f.ws, f.host, 2, 2));
-  EXPECT_FALSE(AddThisParticle(f.ws, f.host, 5, 5));
-  EXPECT_FALSE(AddThisParticle(f.ws, f.host, 2, 2));
+  EXPECT_THAT([&] { AddThisParticle(f.ws, 2, 2); },
+              Refused("First chose a particle which you want to add to"));
+  EXPECT_THAT([&] { ChooseCoreParticle(f.ws, 5, 5); }, Refused("There is no particle here"));
+  ChooseCoreParticle(f.ws, 2, 2);
+  EXPECT_THAT([&] { AddThisParticle(f.ws, 5, 5); }, Refused("There is no particle here"));
+  EXPECT_THAT([&] { AddThisParticle(f.ws, 2, 2); },
+              Refused("This particle is already part of the particle to which you want to add"));
   MaxFitEntryAt(f.ws, 9, 9)->ParticleNumber = -1;  // an entry no particle owns
-  EXPECT_FALSE(AddThisParticle(f.ws, f.host, 9, 9));
-  EXPECT_EQ(f.host.Messages,
-            (std::vector<std::string>{
-                "First chose a particle which you want to add to", "There is no particle here",
-                "There is no particle here",
-                "This particle is already part of the particle to which you want to add",
-                "There is no particle here"}));
+  EXPECT_THAT([&] { AddThisParticle(f.ws, 9, 9); }, Refused("There is no particle here"));
   EXPECT_EQ(f.ws.MPcount, 2u);
+  EXPECT_EQ(f.ws.MPlist[0].nPixel, 0);  // nothing joined
 }
 
 TEST(JoinParticles, AScoredPixelOfNoParticleClearsTheCore) {
   EditFixture f;
   f.Add(0, {{2, 2}});
   f.Add(0, {{9, 9}});
-  ASSERT_TRUE(ChooseCoreParticle(f.ws, f.host, 2, 2));
+  ChooseCoreParticle(f.ws, 2, 2);
   MaxFitEntryAt(f.ws, 9, 9)->ParticleNumber = -1;
-  auto label = ChooseCoreParticle(f.ws, f.host, 9, 9);
-  ASSERT_TRUE(label);
-  EXPECT_EQ(*label, "Core particle: -1");
+  EXPECT_EQ(ChooseCoreParticle(f.ws, 9, 9), "Core particle: -1");
   EXPECT_EQ(f.ws.CurrentMP, -1);
-  EXPECT_FALSE(AddThisParticle(f.ws, f.host, 2, 2));
-  EXPECT_EQ(f.host.Messages,
-            std::vector<std::string>{"First chose a particle which you want to add to"});
+  EXPECT_THAT([&] { AddThisParticle(f.ws, 2, 2); },
+              Refused("First chose a particle which you want to add to"));
 }
 
 TEST(RemoveParticle, RenumbersTheRest) {

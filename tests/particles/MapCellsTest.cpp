@@ -1,7 +1,9 @@
 #include "particles/MapCells.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "core/Errors.h"
 #include "particles/MaxFitMap.h"
 #include "support/TestHost.h"
 
@@ -66,10 +68,9 @@ TEST(ShowAllMap, BackgroundThenParticlesOfTheChoice) {
   MapFixture f;
   f.Add(0, 20, 3, 1);
   f.Add(1, 21, 3, 1);
-  auto cells = ShowAllMap(f.ws, f.host, ParticleChoice::OnlyMP);
-  ASSERT_TRUE(cells);
-  EXPECT_EQ(cells->size(), 256u + 1u);
-  const Map2D<int> grid = ComposeCells(ActiveArea(f.ws), *cells);
+  const auto cells = ShowAllMap(f.ws, ParticleChoice::OnlyMP);
+  EXPECT_EQ(cells.size(), 256u + 1u);
+  const Map2D<int> grid = ComposeCells(ActiveArea(f.ws), cells);
   EXPECT_EQ(grid(4, 3), 1);
   EXPECT_EQ(grid(5, 3), 0);
   EXPECT_TRUE(f.ws.MPmapShown);
@@ -86,15 +87,19 @@ TEST(ShowAllMap, BackgroundThenParticlesOfTheChoice) {
 TEST(ShowAllMap, Refusals) {
   MapFixture f;
   f.ws.MaxFitIndex.Clear();
-  EXPECT_FALSE(ShowAllMap(f.ws, f.host, ParticleChoice::OnlyMP));
+  using testing::StrEq;
+  using testing::ThrowsMessage;
+  EXPECT_THAT([&] { ShowAllMap(f.ws, ParticleChoice::OnlyMP); },
+              ThrowsMessage<RefusedError>(StrEq("Find MP before showing them")));
   f.ws.MosaicMaxM = 0;
-  EXPECT_FALSE(ShowAllMap(f.ws, f.host, ParticleChoice::OnlyMP));
-  EXPECT_FALSE(FilteredMap(f.ws, f.host, ParticleChoice::OnlyMP));
-  EXPECT_EQ(f.host.Messages[0], "Find MP before showing them");
-  EXPECT_EQ(f.host.Messages[1],
-            "Tiles must be loaded, references spectra must be loaded, regression must be run befor "
-            "you can show MP");
-  EXPECT_EQ(f.host.Messages.size(), 3u);
+  const std::string notLoaded =
+      "Tiles must be loaded, references spectra must be loaded, regression must be run befor "
+      "you can show MP";
+  EXPECT_THAT([&] { ShowAllMap(f.ws, ParticleChoice::OnlyMP); },
+              ThrowsMessage<RefusedError>(StrEq(notLoaded)));
+  EXPECT_THAT([&] { FilteredMap(f.ws, ParticleChoice::OnlyMP); },
+              ThrowsMessage<RefusedError>(StrEq(notLoaded)));
+  EXPECT_FALSE(f.ws.MPmapShown);
 }
 
 TEST(SizeClassOf, Boundaries) {
@@ -110,8 +115,7 @@ TEST(FilteredMap, SizeClassesAndGroups) {
   f.Add(0, 22, 3, 1.2f);  // 6 µm: class 2
   f.Add(1, 24, 3, 1.0f);  // natural, 5 µm
   auto value = [&](int x) {
-    auto cells = FilteredMap(f.ws, f.host, ParticleChoice::OnlyMP);
-    return ComposeCells(ActiveArea(f.ws), *cells)(x - 16, 3);
+    return ComposeCells(ActiveArea(f.ws), FilteredMap(f.ws, ParticleChoice::OnlyMP))(x - 16, 3);
   };
   f.ws.ShowSizeClass.fill(false);  // before any OK: background only
   EXPECT_EQ(value(20), 0);
@@ -126,7 +130,7 @@ TEST(FilteredMap, SizeClassesAndGroups) {
   EXPECT_EQ(value(22), 1);
   f.ws.MPlist.clear();
   f.ws.MPcount = 0;
-  EXPECT_TRUE(FilteredMap(f.ws, f.host, ParticleChoice::OnlyMP)->empty());
+  EXPECT_TRUE(FilteredMap(f.ws, ParticleChoice::OnlyMP).empty());
 }
 
 }  // namespace

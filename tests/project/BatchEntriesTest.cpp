@@ -86,10 +86,10 @@ TEST(BatchEntries, MissingFilesAndMachineData) {
   // Without a machine data file no entry is added and no project dialog is shown.
   WriteBytes(dir / "bare/a_xy_0001_0001.spe", "x");
   host.OpenAnswers.push_back({dir / "bare/a_xy_0001_0001.spe"});
-  EXPECT_FALSE(ChooseAndAddBatchEntry(ws, host));
-  EXPECT_EQ(
-      host.Messages.back(),
-      "You must add a file with the name \"MachineTypeData.ini\" which contains the machine info");
+  EXPECT_THAT([&] { ChooseAndAddBatchEntry(ws, host); },
+              testing::ThrowsMessage<IoError>(testing::StrEq(
+                  "You must add a file with the name \"MachineTypeData.ini\" which contains the "
+                  "machine info")));
   EXPECT_EQ(ws.BatchProjectCount, 1);
   EXPECT_EQ(host.Dialogs.size(), 1u);
 

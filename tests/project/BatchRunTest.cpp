@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "core/BinaryIO.h"
+#include "core/Errors.h"
 #include "core/Paths.h"
 #include "core/TextFile.h"
 #include "library/RefSpecLoader.h"
@@ -22,6 +23,8 @@ namespace {
 using test::TempDir;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
+using ::testing::StrEq;
+using ::testing::ThrowsMessage;
 
 // Three samples s0, s1, s2 of one or two tiles, each with its project in its folder,
 // and the library loaded as the batch window's "Chose reference library" does.
@@ -186,15 +189,16 @@ TEST(BatchRun, StartChecks) {
   TempDir dir;
   Workspace ws;
   TestHost host;
-  EXPECT_FALSE(ChooseLogbookAndRunBatch(ws, host, {}).Started);
-  EXPECT_EQ(host.Messages.back(),
-            "Chose a reference spectra file before running the batch processing");
+  EXPECT_THAT([&] { ChooseLogbookAndRunBatch(ws, host, {}); },
+              ThrowsMessage<RefusedError>(
+                  StrEq("Chose a reference spectra file before running the batch processing")));
   ws.RefSpecFile = test::WriteLibrary(dir / "refs.txt");
   ws.BatchProjects = {{"a.ini", "", 1, {"a"}}};
   ws.BatchProjectCount = 1;
   DeleteBatchEntry(ws, 0);
-  EXPECT_FALSE(ChooseLogbookAndRunBatch(ws, host, {}).Started);
-  EXPECT_EQ(host.Messages.back(), "Chose projects to process before running the batch processing");
+  EXPECT_THAT([&] { ChooseLogbookAndRunBatch(ws, host, {}); },
+              ThrowsMessage<RefusedError>(
+                  StrEq("Chose projects to process before running the batch processing")));
   EXPECT_TRUE(host.Dialogs.empty());  // no logbook dialog
 }
 

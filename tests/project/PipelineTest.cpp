@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -161,18 +162,17 @@ TEST(PipelineResults, GradingReplacesEarlierGradeAndSavesTheList) {
   WriteBytes(path, "header\n1;2;3;4;5\n6;7;8;9;10;more\n");
   Workspace ws;
   ws.Format.DecimalSeparator = ',';
-  TestHost host;
   PipelineReview review;
   LoadPipelineResults(ws, review, path);
-  EXPECT_FALSE(EvaluatePipelineRow(ws, host, review));
-  EXPECT_EQ(host.Messages.back(), "Select Listbox first");
+  EXPECT_THAT([&] { EvaluatePipelineRow(ws, review); },
+              testing::ThrowsMessage<RefusedError>(testing::StrEq("Select Listbox first")));
 
   review.Selected = 1;
   review.Position = 0;
-  ASSERT_TRUE(EvaluatePipelineRow(ws, host, review));
+  EvaluatePipelineRow(ws, review);
   EXPECT_EQ(review.Selected, 1);  // the last row stays selected
   review.Position = 75;
-  ASSERT_TRUE(EvaluatePipelineRow(ws, host, review));
+  EvaluatePipelineRow(ws, review);
   EXPECT_EQ(review.Entries[1], "6;7;8;9;10;more - 0,25");
   EXPECT_FLOAT_EQ(ws.BRNpipeline[1].Goodness, 0.25f);
 

@@ -1,5 +1,6 @@
 #include "tiles/Mosaic.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -235,11 +236,12 @@ TEST(Mosaic, TheDialogChecksTheFilesAndTheMachineData) {
   std::remove(mo.ws.MachineDataFile.c_str());
   auto files = mo.files;
   files.push_back(mo.dir / "gone_xy_0001_0000.spe");
-  EXPECT_FALSE(LoadConvertedMosaic(mo.ws, mo.host, files));
-  EXPECT_EQ(mo.host.Messages,
-            (std::vector<std::string>{"The file " + files[1] + " is missing",
-                                      "You must add a file with the name \"MachineTypeData.ini\" "
-                                      "which contains the machine info"}));
+  EXPECT_THAT([&] { LoadConvertedMosaic(mo.ws, mo.host, files); },
+              testing::ThrowsMessage<IoError>(
+                  testing::StrEq("You must add a file with the name \"MachineTypeData.ini\" "
+                                 "which contains the machine info")));
+  // A missing tile is told before, and the load is stopped by the machine data.
+  EXPECT_EQ(mo.host.Messages, (std::vector<std::string>{"The file " + files[1] + " is missing"}));
   EXPECT_TRUE(mo.ws.FPAtiles.empty());
 }
 

@@ -55,6 +55,28 @@ ui::BatchWindow& BatchOf(DesktopFixture& f, const DemoSample& a, const DemoSampl
   return w;
 }
 
+// An entry without its machine data is refused with the message, and the open project
+// stays the one a save writes.
+TEST(BatchWindow, AnEntryWithoutMachineDataLeavesTheOpenProject) {
+  DesktopFixture f;
+  const DemoSample a = SmallSample(f.dir / "a", 1);
+  std::filesystem::remove(a.MachineDataFile);
+  f.desktop->Main->Batchprocessing1->trigger();
+  ui::BatchWindow& w = *f.desktop->Batch;
+  f.desktop->ws.ProjectFileName = f.dir / "open.ini";
+  f.desktop->ws.MachineDataFile = f.dir / "open/MachineTypeData.ini";
+  f.host.OpenAnswers.push_back(a.TileFiles);
+  QTest::mouseClick(w.AddProject_BitBtn, Qt::LeftButton);
+  ASSERT_EQ(f.host.Messages.size(), 1u);
+  EXPECT_EQ(
+      f.host.Messages[0],
+      "You must add a file with the name \"MachineTypeData.ini\" which contains the machine info");
+  EXPECT_TRUE(f.desktop->ws.BatchProjects.empty());
+  EXPECT_EQ(w.ListView1->topLevelItemCount(), 0);
+  EXPECT_EQ(f.desktop->ws.ProjectFileName, f.dir / "open.ini");
+  EXPECT_EQ(f.desktop->ws.MachineDataFile, f.dir / "open/MachineTypeData.ini");
+}
+
 // Two samples from the window: the first has lost a tile, is logged and skipped; the
 // second is analysed, saved, searched for particles and reported.
 TEST(BatchWindow, ABrokenEntryIsLoggedAndTheBatchGoesOn) {
