@@ -8,6 +8,11 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-build}" && pwd)
 work=${2:-$(mktemp -d)}
+# A folder left from an earlier run would add its files to the record.
+if [ -d "$work" ] && [ -n "$(ls -A "$work")" ]; then
+  echo "record-outputs: $work is not empty; give a new or empty folder" >&2
+  exit 1
+fi
 mkdir -p "$work"
 work=$(cd "$work" && pwd)
 cli="$build/src/cli/pelora-cli"

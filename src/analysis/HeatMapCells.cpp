@@ -131,7 +131,7 @@ std::optional<std::string> SignalToNoiseText(const Workspace& ws) {
   if (!(n > 0)) return std::nullopt;
   const char sep = ws.Format.DecimalSeparator;
   return "dwNoice " + FormatExponent(n, 4, sep) + "   dwMaxSignal " + FormatExponent(s, 4, sep) +
-         "   Signal to Noice: " + FormatFixed(s / n, 2, sep);
+         "   Signal to Noise: " + FormatFixed(s / n, 2, sep);
 }
 
 std::string ProbScoreText(const Workspace& ws) {

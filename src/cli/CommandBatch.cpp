@@ -108,7 +108,7 @@ void AddBatchCommand(CLI::App& app, CliContext& ctx) {
     Workspace ws;
     ctx.Prepare(ws);
 
-    // The library as the batch window's "Chose reference library" loads it.
+    // The library as the batch window's "Choose reference library" loads it.
     ReferenceModesChoice modes;
     modes.RawMode = opt->RefRawMode.empty() ? ReadRefSpecFileMode(opt->Library) : opt->RefRawMode;
     modes.ConvMode = opt->RefConvMode.empty() ? "A" : opt->RefConvMode;

@@ -88,7 +88,7 @@ class Host {
   // directory under it; the answer is the new directory's full path. By default the
   // folder is asked with ChooseFolder and the directory is "Converted" under it.
   std::optional<std::string> ChooseNewDirectory(const std::string& start);
-  // "Chose particle to add pixel to": the index of the chosen line (the first is preselected).
+  // "Choose particle to add pixel to": the index of the chosen line (the first is preselected).
   std::optional<int> ChooseParticleForPixel(const std::vector<std::string>& lines);
 
   // While a long operation runs, the time the user spends answering is not the

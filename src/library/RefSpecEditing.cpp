@@ -131,7 +131,7 @@ void SetRefSpecParameter(Workspace& ws, Host& host, const std::string& assignmen
 
 void AddMapSpecToRefSpecClick(Workspace& ws) {
   if (ws.RefSpectraCount == 0)
-    throw RefusedError("Please chose a reference spectrum file before conducting this operation");
+    throw RefusedError("Please choose a reference spectrum file before conducting this operation");
   if (ws.nFPAtile >= ws.FPAtiles.size() || ws.CubeSPE.Bands() == 0)
     throw RangeError("no tile is in memory to take the map spectrum from");
   const TileType& tile = ws.FPAtiles[ws.nFPAtile];

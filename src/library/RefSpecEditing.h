@@ -51,7 +51,7 @@ void SetRefSpecParameter(Workspace& ws, Host& host, const std::string& assignmen
 
 // "Add map spectrum to list of reference spectra": the selected pixel (MapX, MapY)
 // of the tile in memory becomes reference "Map spectrum", checked and selected,
-// with its derivatives. Without a library an Error "Please chose a reference
+// with its derivatives. Without a library an Error "Please choose a reference
 // spectrum file before conducting this operation"; RangeError when the pixel is not in
 // the tile in memory. Either leaves the library as it was.
 void AddMapSpecToRefSpecClick(Workspace& ws);

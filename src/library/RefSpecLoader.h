@@ -19,7 +19,7 @@ enum class RefSpecLoadOrigin {
   SingleSpectrumCsv,  // "Match a single spectrum to database, .csv files"
   SingleSpectrumDx,   // "Match a single spectrum to database, .dx files"
   SingleSpectrumJcm,  // the .jcm entry keeps the modes it has
-  Batch,              // the batch window's "Chose reference library"
+  Batch,              // the batch window's "Choose reference library"
   ProjectLoad,        // the file's mode over the project's record, which stands without one
 };
 

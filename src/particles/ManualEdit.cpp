@@ -148,7 +148,7 @@ std::string ChooseCoreParticle(Workspace& ws, int x, int y) {
 
 EditResult AddThisParticle(Workspace& ws, int x, int y) {
   if (ws.CurrentMP < 0 || static_cast<std::size_t>(ws.CurrentMP) >= ws.MPlist.size())
-    throw RefusedError("First chose a particle which you want to add to");
+    throw RefusedError("First choose a particle which you want to add to");
   const int owner = OwnerIndex(ws, x, y);
   if (owner < 0) throw RefusedError("There is no particle here");
   if (owner == ws.CurrentMP)

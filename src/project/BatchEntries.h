@@ -34,10 +34,10 @@ bool ChooseAndAddBatchEntry(Workspace& ws, Host& host);
 void DeleteBatchEntry(Workspace& ws, int index);
 
 // The library label: "Library in use: \t" + the library's base name when the window is
-// shown, "Library in use: " + the base name after "Chose reference library".
+// shown, "Library in use: " + the base name after "Choose reference library".
 std::string LibraryInUseLabel(const Workspace& ws, bool onShowing);
 
-// "Chose reference library": the main window's library load with the modes window.
+// "Choose reference library": the main window's library load with the modes window.
 // Returns false when nothing was loaded.
 bool ChooseBatchLibrary(Workspace& ws, Host& host);
 

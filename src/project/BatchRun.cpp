@@ -22,9 +22,9 @@ bool BatchRunResult::AnyFailed() const {
 
 void BatchCanRun(const Workspace& ws) {
   if (!FileExists(ws.RefSpecFile))
-    throw RefusedError("Chose a reference spectra file before running the batch processing");
+    throw RefusedError("Choose a reference spectra file before running the batch processing");
   if (ws.BatchProjects.empty())
-    throw RefusedError("Chose projects to process before running the batch processing");
+    throw RefusedError("Choose projects to process before running the batch processing");
 }
 
 namespace {

@@ -230,8 +230,8 @@ void SaveActiveProject(Workspace& ws, Host& host, SaveOrigin origin) {
 void ChooseSaveOrSaveAs(Workspace& ws, Host& host) {
   ws.SaveProjectMode = SaveCancelled;
   auto choice = host.ChooseSaveOrSaveAs(
-      "New scores are being calculated with the new Pearsons correlation weight coralclulations. "
-      "Chose if these "
+      "New scores are being calculated with the new Pearsons correlation weight calculations. "
+      "Choose if these "
       "correlations are saved in the existing project or if a new project is created for the new "
       "calculations, "
       "keeping the original project.");

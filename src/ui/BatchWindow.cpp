@@ -50,7 +50,7 @@ BatchWindow::BatchWindow(Desktop& desktop, QWidget* parent)
   auto* top = new QGridLayout();
   AddProject_BitBtn = new QPushButton("Add a project to the batch", this);
   DeleteProjectBitBtn = new QPushButton("Delete the selected project", this);
-  AddRefSpec_BitBtn = new QPushButton("Chose reference library", this);
+  AddRefSpec_BitBtn = new QPushButton("Choose reference library", this);
   AddRefSpec_BitBtn->setToolTip("Batch processing uses the same library for all projects");
   Label2 = new QLabel("Library in use:", this);
   top->addWidget(AddProject_BitBtn, 0, 0);

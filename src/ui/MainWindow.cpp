@@ -238,7 +238,7 @@ QWidget* MainWindow::BuildCommandPanel() {
   TileIJLabel = InfoLabel("[i,j] coordinates, tile:", panel);
   TileNameLabel = InfoLabel("Tile name:", panel);
   TileNameLabel->setFixedWidth(480);
-  NoiseLabel = InfoLabel("Noice:", panel);
+  NoiseLabel = InfoLabel("Noise:", panel);
   NoiseLabel->setFixedWidth(480);
   TimeUseLabel = InfoLabel("Time used for this process:", panel);
   for (QLabel* l : {WaveNumberLabel, MapXYlabel, TileXYlabel, MapIJLabel, TileIJLabel,

@@ -216,7 +216,7 @@ void OptionsWindow::FormShow() {
   NoiseStringGrid->SetColWidth(2, 100);
   NoiseStringGrid->SetCell(1, 0, "Lower wavenumber");
   NoiseStringGrid->SetCell(2, 0, "Upper wavenumber");
-  NoiseStringGrid->SetCell(0, 1, "Noice determination range");
+  NoiseStringGrid->SetCell(0, 1, "Noise determination range");
   NoiseStringGrid->SetCell(0, 2, "Max peak determination range");
   for (int c = 0; c < 6; ++c)
     StringGridCorThreshold->SetCell(c, 0, c % 2 == 0 ? "Pearson r" : "slope");
@@ -306,8 +306,8 @@ void OptionsWindow::OKBitBtnClick() {
       s.CorrelationThresholds[c][r] = number(StringGridCorThreshold, c, r + 1, "Cut off");
   s.CO2boundaries[0] = number(CO2StringGrid, 1, 1, "CO2 lower wavenumber");
   s.CO2boundaries[1] = number(CO2StringGrid, 1, 2, "CO2 upper wavenumber");
-  s.NoiseBoundaries[0] = number(NoiseStringGrid, 1, 1, "Noice determination range");
-  s.NoiseBoundaries[1] = number(NoiseStringGrid, 2, 1, "Noice determination range");
+  s.NoiseBoundaries[0] = number(NoiseStringGrid, 1, 1, "Noise determination range");
+  s.NoiseBoundaries[1] = number(NoiseStringGrid, 2, 1, "Noise determination range");
   s.MaxSignalRange[0] = number(NoiseStringGrid, 1, 2, "Max peak determination range");
   s.MaxSignalRange[1] = number(NoiseStringGrid, 2, 2, "Max peak determination range");
   s.NoiseToMaxSignal = static_cast<float>(ParseFloatStrict(NoiseToMaxPeakEdit->text().toStdString(),

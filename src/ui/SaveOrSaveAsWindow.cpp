@@ -10,8 +10,8 @@ SaveOrSaveAsWindow::SaveOrSaveAsWindow(QWidget* parent) : QDialog(parent) {
   setWindowTitle("Save or Save As");
   auto* layout = new QVBoxLayout(this);
   Label1 = new QLabel(
-      "New scores are being calculated with the new Pearsons correlation weight coralclulations. "
-      "Chose if these "
+      "New scores are being calculated with the new Pearsons correlation weight calculations. "
+      "Choose if these "
       "correlations are saved in the existing project or if a new project is created for the new "
       "calculations, "
       "keeping the original project.",

@@ -119,7 +119,7 @@ void ShowRefSpecWindow::SaveBitBtnClick() {
   Workspace& ws = desktop_.ws;
   if (!ws.RefSpecLoaded) {
     desktop_.host.Message(
-        "Please chose a reference spectrum file before conducting this operation");
+        "Please choose a reference spectrum file before conducting this operation");
     return;
   }
   OKBitBtnClick();

@@ -19,7 +19,7 @@ namespace pelora::ui {
 
 TileChooserWindow::TileChooserWindow(Desktop& desktop, QWidget* parent)
     : QDialog(parent), desktop_(desktop) {
-  setWindowTitle("Chose tiles");
+  setWindowTitle("Choose tiles");
   resize(598, 702);
   auto* layout = new QVBoxLayout(this);
   Chart = new QCustomPlot(this);

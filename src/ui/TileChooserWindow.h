@@ -1,5 +1,5 @@
 #pragma once
-// The "Chose tiles" window: one cell per tile position, clicked through
+// The "Choose tiles" window: one cell per tile position, clicked through
 // hidden (white), shown (purple) and the third mark (green), a rectangle chosen
 // with four spin edits, and "OK" reducing the choice to the box the overviews show.
 #include <QDialog>

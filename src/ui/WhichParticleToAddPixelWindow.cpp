@@ -8,10 +8,10 @@
 namespace pelora::ui {
 
 WhichParticleToAddPixelWindow::WhichParticleToAddPixelWindow(QWidget* parent) : QDialog(parent) {
-  setWindowTitle("Chose particle to add pixel to");
+  setWindowTitle("Choose particle to add pixel to");
   auto* layout = new QVBoxLayout(this);
   Label1 = new QLabel(
-      "This pixel is adjacent to more than one particle. Chose to which you want to add it", this);
+      "This pixel is adjacent to more than one particle. Choose to which you want to add it", this);
   Label1->setWordWrap(true);
   layout->addWidget(Label1);
   PosPartListBox = new QListWidget(this);

@@ -35,7 +35,7 @@ WhichPolymerTypesToShowWindow::WhichPolymerTypesToShowWindow(Desktop& desktop, Q
     : QDialog(parent), desktop_(desktop) {
   setWindowTitle("Which polymer types to show");
   auto* layout = new QGridLayout(this);
-  Label1 = new QLabel("Chose the material types to show on the map", this);
+  Label1 = new QLabel("Choose the material types to show on the map", this);
   layout->addWidget(Label1, 0, 0, 1, 2);
   MaterialTypesCheckListBox = new QListWidget(this);
   MaterialTypesCheckListBox->setMinimumSize(260, 240);

@@ -89,7 +89,7 @@ TEST(HeatMapCells, ScoreAndSignalToNoiseTexts) {
   std::optional<std::string> t = SignalToNoiseText(ws);
   ASSERT_TRUE(t);
   EXPECT_EQ(t->rfind("dwNoice ", 0), 0u);
-  EXPECT_NE(t->find("   Signal to Noice: 25.00"), std::string::npos);
+  EXPECT_NE(t->find("   Signal to Noise: 25.00"), std::string::npos);
 }
 
 }  // namespace

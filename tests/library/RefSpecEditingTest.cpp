@@ -171,7 +171,7 @@ TEST(RefSpecEditing, AddMapSpectrumNeedsALibraryAndAPixelOfTheTile) {
   Workspace none = WithTile(0);
   EXPECT_THAT([&] { AddMapSpecToRefSpecClick(none); },
               testing::ThrowsMessage<RefusedError>(testing::StrEq(
-                  "Please chose a reference spectrum file before conducting this operation")));
+                  "Please choose a reference spectrum file before conducting this operation")));
   EXPECT_TRUE(none.RefSpec.empty());
 
   Workspace ws = WithTile(2);

@@ -151,7 +151,7 @@ TEST(JoinParticles, Refusals) {
   f.Add(0, {{9, 9}});
   f.ws.CurrentMP = -1;
   EXPECT_THAT([&] { AddThisParticle(f.ws, 2, 2); },
-              Refused("First chose a particle which you want to add to"));
+              Refused("First choose a particle which you want to add to"));
   EXPECT_THAT([&] { ChooseCoreParticle(f.ws, 5, 5); }, Refused("There is no particle here"));
   ChooseCoreParticle(f.ws, 2, 2);
   EXPECT_THAT([&] { AddThisParticle(f.ws, 5, 5); }, Refused("There is no particle here"));
@@ -172,7 +172,7 @@ TEST(JoinParticles, AScoredPixelOfNoParticleClearsTheCore) {
   EXPECT_EQ(ChooseCoreParticle(f.ws, 9, 9), "Core particle: -1");
   EXPECT_EQ(f.ws.CurrentMP, -1);
   EXPECT_THAT([&] { AddThisParticle(f.ws, 2, 2); },
-              Refused("First chose a particle which you want to add to"));
+              Refused("First choose a particle which you want to add to"));
 }
 
 TEST(RemoveParticle, RenumbersTheRest) {

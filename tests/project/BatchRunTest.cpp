@@ -27,7 +27,7 @@ using ::testing::StrEq;
 using ::testing::ThrowsMessage;
 
 // Three samples s0, s1, s2 of one or two tiles, each with its project in its folder,
-// and the library loaded as the batch window's "Chose reference library" does.
+// and the library loaded as the batch window's "Choose reference library" does.
 struct Batch {
   TempDir dir;
   Workspace ws;
@@ -191,14 +191,14 @@ TEST(BatchRun, StartChecks) {
   TestHost host;
   EXPECT_THAT([&] { ChooseLogbookAndRunBatch(ws, host, {}); },
               ThrowsMessage<RefusedError>(
-                  StrEq("Chose a reference spectra file before running the batch processing")));
+                  StrEq("Choose a reference spectra file before running the batch processing")));
   ws.RefSpecFile = test::WriteLibrary(dir / "refs.txt");
   ws.BatchProjects = {{"a.ini", "", 1, {"a"}}};
   ws.BatchProjectCount = 1;
   DeleteBatchEntry(ws, 0);
   EXPECT_THAT([&] { ChooseLogbookAndRunBatch(ws, host, {}); },
               ThrowsMessage<RefusedError>(
-                  StrEq("Chose projects to process before running the batch processing")));
+                  StrEq("Choose projects to process before running the batch processing")));
   EXPECT_TRUE(host.Dialogs.empty());  // no logbook dialog
 }
 

@@ -57,7 +57,7 @@ TEST(MPmapWindow, StepsTakenTooEarly) {
       {"join, no particle", mapWithoutParticles, [](auto& m) { return m.JoinParticlesSpeedButton; },
        "There is no particle here"},
       {"add, no core", mapWithoutParticles, [](auto& m) { return m.AddThisParticleSpeedButton; },
-       "First chose a particle which you want to add to"},
+       "First choose a particle which you want to add to"},
       {"include, alone", mapWithoutParticles, [](auto& m) { return m.IncludePixelSpeedButton; },
        "This pixel is not adjacent to a particle"},
       {"exclude, alone", mapWithoutParticles, [](auto& m) { return m.ExcludePixelSpeedButton; },

@@ -437,7 +437,7 @@ TEST(SpectraWindows, AMapSpectrumNeedsALibrary) {
   DesktopFixture f;
   f.desktop->Main->AddMapSpecToRefSpec1->trigger();
   EXPECT_EQ(f.host.Messages, (std::vector<std::string>{
-                                 "Please chose a reference spectrum file before conducting this "
+                                 "Please choose a reference spectrum file before conducting this "
                                  "operation"}));
   EXPECT_EQ(f.desktop->Main->ChooseRefSpecCheckListBox->count(), 0);
 }
