@@ -2,6 +2,8 @@
 
 namespace pelora {
 
-std::string FileMessage(const std::string& path, const std::string& what) { return "'" + path + "': " + what; }
+std::string FileMessage(const std::string& path, const std::string& what) {
+  return "'" + path + "': " + what;
+}
 
 }  // namespace pelora

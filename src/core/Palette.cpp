@@ -16,7 +16,8 @@ Rgb HeatMapColour(double v, double lo, double hi) {
   const double* b = t < 0.5 ? mid : blue;
   double u = t < 0.5 ? t / 0.5 : (t - 0.5) / 0.5;
   Rgb c;
-  for (int k = 0; k < 3; ++k) c[k] = static_cast<std::uint8_t>(std::lround(a[k] + (b[k] - a[k]) * u));
+  for (int k = 0; k < 3; ++k)
+    c[k] = static_cast<std::uint8_t>(std::lround(a[k] + (b[k] - a[k]) * u));
   return c;
 }
 

@@ -7,9 +7,10 @@ namespace pelora {
 namespace {
 
 // Windows-1252 0x80..0x9F; 0 marks the five unassigned bytes.
-const char32_t kHigh[32] = {0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-                            0x2039, 0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-                            0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
+const char32_t kHigh[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                            0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                            0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                            0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 void AppendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
@@ -79,7 +80,8 @@ std::string Utf8ToCp1252(const std::string& utf8) {
       u = ((c & 0x0F) << 12) | ((utf8[i + 1] & 0x3F) << 6) | (utf8[i + 2] & 0x3F);
       n = 3;
     } else if ((c >> 3) == 30 && i + 3 < utf8.size()) {
-      u = ((c & 0x07) << 18) | ((utf8[i + 1] & 0x3F) << 12) | ((utf8[i + 2] & 0x3F) << 6) | (utf8[i + 3] & 0x3F);
+      u = ((c & 0x07) << 18) | ((utf8[i + 1] & 0x3F) << 12) | ((utf8[i + 2] & 0x3F) << 6) |
+          (utf8[i + 3] & 0x3F);
       n = 4;
     } else {
       u = c;  // a stray byte passes through unchanged
@@ -124,6 +126,8 @@ std::vector<std::string> ReadTextLines(const std::string& path) {
   return SplitLines(DecodeText(std::string(bytes.begin(), bytes.end())));
 }
 
-void TextWriter::Save(const std::string& path) const { WriteFileAtomic(path, Encoded()); }
+void TextWriter::Save(const std::string& path) const {
+  WriteFileAtomic(path, Encoded());
+}
 
 }  // namespace pelora

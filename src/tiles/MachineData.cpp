@@ -134,7 +134,8 @@ void CheckTileInMeasuredPixels(const Workspace& ws, const TileType& tile) {
   const MeasuredPixels& m = ws.Measured;
   const int f = ws.FPAsize;
   auto refuse = [&](const std::string& why) {
-    throw IoError(FileMessage(tile.FPAfileName, why + " (machine data " + ws.MachineDataFile + ")"));
+    throw IoError(
+        FileMessage(tile.FPAfileName, why + " (machine data " + ws.MachineDataFile + ")"));
   };
   if (m.TileI > f || m.TileJ > f)
     refuse("the machine data records " + ExtentText(m.TileI, m.TileJ) +

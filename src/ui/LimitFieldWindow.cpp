@@ -18,7 +18,8 @@ LimitFieldWindow::LimitFieldWindow(Desktop& desktop, QWidget* parent)
   setWindowTitle("Limit the field");
   auto* layout = new QVBoxLayout(this);
   Label2 = new QLabel(
-      "Limit the field of view to a rectangle. Choose an upper right and a lower left corner on the "
+      "Limit the field of view to a rectangle. Choose an upper right and a lower left corner on "
+      "the "
       "map by double-clicking on the map twice. Alternatively you can write the coordinates in "
       "manually",
       this);
