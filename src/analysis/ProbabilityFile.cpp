@@ -140,6 +140,14 @@ bool InProbabilityRange(float v) {
                 (what == "a slope" ? ", not a finite number" : ", not from 0 to 1")));
 }
 
+// What value k of an entry (six r², six slopes, the score) is when v is none it may hold;
+// nullptr when it is one. An r² or a slope may be NaN: the pipeline export reads those.
+const char* BadProbValue(int k, float v) {
+  if (k == 12) return InProbabilityRange(v) ? nullptr : "the score";
+  if (k >= 6) return std::isinf(v) ? "a slope" : nullptr;
+  return InProbabilityRange(v) || std::isnan(v) ? nullptr : "a squared correlation";
+}
+
 }  // namespace
 
 void CheckProbRecord(const std::uint8_t* data, int fpaSize, const std::string& file,
@@ -148,22 +156,9 @@ void CheckProbRecord(const std::uint8_t* data, int fpaSize, const std::string& f
   for (std::size_t e = 0; e < entries; ++e) {
     float v[13];
     std::memcpy(v, data + e * kProbabilityRecordSize, sizeof v);
-    bool ok = InProbabilityRange(v[12]);
-    for (int k = 0; k < 6; ++k) ok &= InProbabilityRange(v[k]) || std::isnan(v[k]);
-    for (int k = 6; k < 12; ++k) ok &= !std::isinf(v[k]);
-    if (ok) continue;
-    for (int k = 0; k < 13; ++k) {
-      const bool slope = k >= 6 && k < 12;
-      const bool bad = k == 12 ? !InProbabilityRange(v[k])
-                       : slope ? std::isinf(v[k])
-                               : !InProbabilityRange(v[k]) && !std::isnan(v[k]);
-      if (bad)
-        ThrowBadValue(file, fpaSize, tile, e,
-                      k == 12 ? "the score"
-                      : slope ? "a slope"
-                              : "a squared correlation",
-                      v[k]);
-    }
+    for (int k = 0; k < 13; ++k)
+      if (const char* what = BadProbValue(k, v[k]))
+        ThrowBadValue(file, fpaSize, tile, e, what, v[k]);
   }
 }
 
