@@ -286,6 +286,10 @@ void ReadReferenceKeys(const std::vector<std::string>& lower, std::size_t header
 
 }  // namespace
 
+bool IsGroupCategoryOrDensityLine(const std::string& lower) {
+  return IsGroupLine(lower) || IsCategoryLine(lower) || IsDensityLine(lower);
+}
+
 std::vector<std::string> SplitCells(const std::string& line) {
   std::vector<std::string> cells;
   std::size_t start = 0;

@@ -70,6 +70,9 @@ RefSpecLibrary ReadRefSpecText(const std::string& bytes, const std::string& file
 // become absorbance by the logarithm, and whatever ends at 0 or below is 0.
 float ConvertRefSpecValue(double v, const std::string& rawMode, const std::string& convMode);
 
+// Whether the loader takes a lower-case line for the group, category or density key line.
+bool IsGroupCategoryOrDensityLine(const std::string& lower);
+
 // Header and key helpers shared with the copy writer.
 // Cells of a line split at every tab, empty ones included.
 std::vector<std::string> SplitCells(const std::string& line);

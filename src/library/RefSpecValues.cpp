@@ -4,6 +4,7 @@
 
 #include "core/Errors.h"
 #include "core/NumberFormat.h"
+#include "library/RefSpecFile.h"
 
 namespace pelora {
 
@@ -28,9 +29,7 @@ std::string RefSpecNameProblem(const std::string& name) {
   const std::string lower = ToLower(name);
   for (const char* k : keys)
     if (lower.find(k) != std::string::npos) return std::string("holds the key text '") + k + "'";
-  auto has = [&](const char* part) { return lower.find(part) != std::string::npos; };
-  if ((has("material") && (has("group") || has("density"))) || (has("particle") && has("category")))
-    return "reads as a key line";
+  if (IsGroupCategoryOrDensityLine(lower)) return "reads as a key line";
   return std::string();
 }
 
