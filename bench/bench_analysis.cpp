@@ -45,9 +45,9 @@ struct Sample {
   TestHost host;
   std::filesystem::path folder;
   Sample() {
-    SetFPAsize(ws, kEdge);
-    for (int b = 0; b < kBands; ++b) ws.WaveNo.push_back(700.f + 8.0f * b);  // 700 ... 3892
-    ws.nWaveNo = kBands;
+    SetFPAsize(ws.Mosaic, kEdge);
+    for (int b = 0; b < kBands; ++b) ws.Mosaic.WaveNo.push_back(700.f + 8.0f * b);  // 700 ... 3892
+    ws.Mosaic.nWaveNo = kBands;
     for (int r = 0; r < kRefs; ++r) {
       RefSpecType ref;
       ref.Heading = "Ref" + std::to_string(r);
@@ -59,21 +59,21 @@ struct Sample {
       ref.r = {{{3100.f, 2700.f},
                 {1800.f + 50.f * r, 1000.f}}};  // many second ranges cross the CO2 band
       ref.ra = {true, true};
-      ws.RefSpec.push_back(ref);
+      ws.Library.RefSpec.push_back(ref);
     }
-    ws.RefSpectraCount = kRefs;
-    ws.RefSpecChecked.assign(kRefs, true);
-    ws.UseAllSpectraRange = false;
-    ws.ProbWeights = {{{0, 1, 1}, {0, 1, 1}}};
+    ws.Library.RefSpectraCount = kRefs;
+    ws.Library.RefSpecChecked.assign(kRefs, true);
+    ws.Library.UseAllSpectraRange = false;
+    ws.Library.ProbWeights = {{{0, 1, 1}, {0, 1, 1}}};
     MatchTilesAndRefSpectra(ws);
 
     folder = std::filesystem::temp_directory_path() /
              ("pelora-bench-analysis-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
-    ws.TileSpan = 2;
-    ws.MosaicMaxM = ws.MosaicMaxN = 2 * kEdge;
-    ws.OverviewMap.Resize(ws.MosaicMaxM, ws.MosaicMaxN, 1.f);
-    ws.ActiveTiles.Resize(2, 2, 1);
+    ws.Mosaic.TileSpan = 2;
+    ws.Mosaic.MosaicMaxM = ws.Mosaic.MosaicMaxN = 2 * kEdge;
+    ws.Mosaic.OverviewMap.Resize(ws.Mosaic.MosaicMaxM, ws.Mosaic.MosaicMaxN, 1.f);
+    ws.Mosaic.ActiveTiles.Resize(2, 2, 1);
     for (int t = 0; t < kTiles; ++t) {
       TileType tile;
       tile.mTile = static_cast<std::uint16_t>(t % 2);
@@ -83,24 +83,24 @@ struct Sample {
       char name[64];
       std::snprintf(name, sizeof name, "b_xy_%04d_%04d.spe", tile.mTile, tile.nTile);
       tile.FPAfileName = (folder / name).string();
-      ws.FPAtiles.push_back(tile);
+      ws.Mosaic.FPAtiles.push_back(tile);
     }
     // Every pixel a noisy multiple of one reference with an offset; each order its own cube.
     std::mt19937 rng(7);
     std::normal_distribution<float> noise(0, 0.02f);
-    SpectralCube* cubes[3] = {&ws.CubeSPE, &ws.CubeSP1, &ws.CubeSP2};
+    SpectralCube* cubes[3] = {&ws.Tile.CubeSPE, &ws.Tile.CubeSP1, &ws.Tile.CubeSP2};
     for (int d = 0; d < 3; ++d) {
       cubes[d]->Resize(kEdge, kBands);
       for (int b = 0; b < kBands; ++b)
         for (int p = 0; p < kEdge * kEdge; ++p)
-          cubes[d]->Band(b)[p] = (0.5f + (p % 7) * 0.2f) * ws.RefSpec[p % kRefs].w[b][d] +
+          cubes[d]->Band(b)[p] = (0.5f + (p % 7) * 0.2f) * ws.Library.RefSpec[p % kRefs].w[b][d] +
                                  noise(rng) + (d == 0 ? 0.1f + 0.0001f * b : 0.f);
     }
-    for (const TileType& tile : ws.FPAtiles) {
-      WriteBandRecords(tile.FPAfileName, ws.CubeSPE, kBands);
-      WriteBandRecords(ChangeExtension(tile.FPAfileName, "sp1"), ws.CubeSP1, kBands);
-      WriteBandRecords(ChangeExtension(tile.FPAfileName, "sp2"), ws.CubeSP2, kBands);
-      WriteWaveNumbers(ChangeExtension(tile.FPAfileName, "wno"), ws.WaveNo, kBands);
+    for (const TileType& tile : ws.Mosaic.FPAtiles) {
+      WriteBandRecords(tile.FPAfileName, ws.Tile.CubeSPE, kBands);
+      WriteBandRecords(ChangeExtension(tile.FPAfileName, "sp1"), ws.Tile.CubeSP1, kBands);
+      WriteBandRecords(ChangeExtension(tile.FPAfileName, "sp2"), ws.Tile.CubeSP2, kBands);
+      WriteWaveNumbers(ChangeExtension(tile.FPAfileName, "wno"), ws.Mosaic.WaveNo, kBands);
     }
   }
   ~Sample() {
@@ -121,7 +121,7 @@ void FastPath(benchmark::State& state) {
   const AnalysisPlan plan = PlanAnalysis(s.ws);
   TileScores out;
   for (auto _ : state)
-    for (const TileType& tile : s.ws.FPAtiles) {
+    for (const TileType& tile : s.ws.Mosaic.FPAtiles) {
       CorrelateTile(s.ws, tile, plan, out);
       benchmark::DoNotOptimize(out.data());
     }
@@ -141,7 +141,7 @@ BENCHMARK(FastPath)
 void PlainLoop(benchmark::State& state) {
   Sample& s = TheSample();
   for (auto _ : state)
-    for (const TileType& tile : s.ws.FPAtiles) {
+    for (const TileType& tile : s.ws.Mosaic.FPAtiles) {
       auto out = test::PlainCorrelateTile(s.ws, tile);
       benchmark::DoNotOptimize(out.data());
     }
@@ -174,8 +174,8 @@ void ReadAndWriteBytes(benchmark::State& state) {
       static_cast<std::size_t>(kEdge) * kEdge * kProbabilityRecordSize, 1);
   for (auto _ : state) {
     std::size_t bytes = 0;
-    for (std::size_t h = 0; h < s.ws.FPAtiles.size(); ++h) {
-      const std::string& spe = s.ws.FPAtiles[h].FPAfileName;
+    for (std::size_t h = 0; h < s.ws.Mosaic.FPAtiles.size(); ++h) {
+      const std::string& spe = s.ws.Mosaic.FPAtiles[h].FPAfileName;
       for (const char* ext : {"spe", "wno", "sp1", "sp2"})
         bytes += ReadWholeFile(ChangeExtension(spe, ext)).size();
       for (int r = 0; r < kRefs; ++r) {

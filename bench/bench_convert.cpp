@@ -95,13 +95,13 @@ void Convert(benchmark::State& state, pelora::ConvertFormat format,
   for (auto _ : state) {
     pelora::Workspace ws;
     pelora::TestHost host;
-    ws.DefaultsFileName = (TheInputs().dir / "UserDefault.usd").string();
+    ws.User.DefaultsFileName = (TheInputs().dir / "UserDefault.usd").string();
     pelora::MachineDataChoice choice;
     choice.FPAsize = fpa;
     host.MachineDataAnswers.push_back(choice);
     auto outcome = pelora::ConvertMosaicFiles(ws, host, format, files);
     if (!outcome.Ran) state.SkipWithError("conversion refused the files");
-    benchmark::DoNotOptimize(ws.CubeSPE.Data());
+    benchmark::DoNotOptimize(ws.Tile.CubeSPE.Data());
   }
 }
 
@@ -118,13 +118,13 @@ void ConverterOnly(benchmark::State& state, pelora::ConvertFormat format,
   for (auto _ : state) {
     pelora::Workspace ws;
     pelora::TestHost host;
-    ws.DefaultsFileName = (TheInputs().dir / "UserDefault.usd").string();
+    ws.User.DefaultsFileName = (TheInputs().dir / "UserDefault.usd").string();
     pelora::MachineDataChoice choice;
     choice.FPAsize = fpa;
     host.MachineDataAnswers.push_back(choice);
     pelora::ResetMosaic(ws);
     pelora::RunConverter(ws, host, format, files);
-    benchmark::DoNotOptimize(ws.CubeSPE.Data());
+    benchmark::DoNotOptimize(ws.Tile.CubeSPE.Data());
   }
 }
 void BM_EnviConverterOnly(benchmark::State& state) {

@@ -120,12 +120,12 @@ int main(int argc, char** argv) {
   LoadRefSpectra(cliWs, cli, sample.LibraryFile, RefSpecLoadOrigin::MainWindow);
   AnalysisRequest request;
   request.Origin = AnalysisOrigin::Given;
-  request.Checked.assign(cliWs.RefSpec.size(), true);
+  request.Checked.assign(cliWs.Library.RefSpec.size(), true);
   request.Weights = DefaultWeightCells(cliWs);
   request.UseWholeRange = true;  // the desktop's first choice of "Ranges for spectral fitting"
   request.SelectedRef = 0;
   request.LoadTile = LoadAnalysisTile;
-  if (main.ChooseRefSpecCheckListBox->count() != static_cast<int>(cliWs.RefSpec.size())) {
+  if (main.ChooseRefSpecCheckListBox->count() != static_cast<int>(cliWs.Library.RefSpec.size())) {
     std::fprintf(stderr, "the two front ends loaded different libraries\n");
     return 1;
   }
@@ -170,13 +170,14 @@ int main(int argc, char** argv) {
     bestWindowHost =
         std::min(bestWindowHost,
                  Seconds([&] { hostDone = AnalyzeTiles(desktopWs, host, request).Completed; }));
-    if (!cliDone || !hostDone || !desktopWs.ProbMapLoaded) {
+    if (!cliDone || !hostDone || !desktopWs.Analysis.ProbMapLoaded) {
       std::fprintf(stderr, "an analysis did not complete\n");
       return 1;
     }
   }
   std::printf("desktop analysis of %dx%d tiles of %d px, %d bands, %zu references\n",
-              options.TilesM, options.TilesN, options.FpaSize, options.Bands, cliWs.RefSpec.size());
+              options.TilesM, options.TilesN, options.FpaSize, options.Bands,
+              cliWs.Library.RefSpec.size());
   std::printf("  command line path  %8.3f s\n", bestCli);
   std::printf("  desktop (offscreen) %7.3f s\n", bestDesktop);
   std::printf("    the core with the window host %.3f s; drawing the map %.3f s\n", bestWindowHost,

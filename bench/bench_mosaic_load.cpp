@@ -30,10 +30,10 @@ struct MosaicFiles {
           ("pelora-bench-mosaic-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     pelora::Workspace ws;
-    ws.MachineType = "Agilent";
-    pelora::SetFPAsize(ws, kEdge);
-    ws.FPAresolution = 5.5f;
-    ws.SpecFPArawMode = ws.SpecFPAConvMode = "A";
+    ws.Mosaic.MachineType = "Agilent";
+    pelora::SetFPAsize(ws.Mosaic, kEdge);
+    ws.Mosaic.FPAresolution = 5.5f;
+    ws.Mosaic.SpecFPArawMode = ws.Mosaic.SpecFPAConvMode = "A";
     pelora::WriteMachineData(ws, (dir / "MachineTypeData.ini").string());
     std::mt19937 rng(3);
     std::uniform_real_distribution<float> u(0, 1);
@@ -72,8 +72,8 @@ class QuietHost : public pelora::TestHost {
 };
 
 void Prepare(pelora::Workspace& ws) {
-  ws.MachineDataFile = (Files().dir / "MachineTypeData.ini").string();
-  ws.Settings.WidthOfArrayToCreateDerivatives = 9;
+  ws.Mosaic.MachineDataFile = (Files().dir / "MachineTypeData.ini").string();
+  ws.User.Settings.WidthOfArrayToCreateDerivatives = 9;
 }
 
 // The whole mosaic load: the overview from band 200 of every tile, the last tile
@@ -85,7 +85,7 @@ void BM_LoadCM(benchmark::State& state) {
     pelora::Workspace ws;
     Prepare(ws);
     pelora::LoadCM(ws, host, f.tiles);
-    benchmark::DoNotOptimize(ws.OverviewMap.Data());
+    benchmark::DoNotOptimize(ws.Mosaic.OverviewMap.Data());
   }
 }
 
@@ -96,10 +96,10 @@ void BM_ReadEveryTileWhole(benchmark::State& state) {
   QuietHost host;
   pelora::Workspace ws;
   Prepare(ws);
-  pelora::SetFPAsize(ws, kEdge);
+  pelora::SetFPAsize(ws.Mosaic, kEdge);
   for (auto _ : state) {
     for (const auto& t : f.tiles) pelora::LoadConvertedTile(ws, host, t);
-    benchmark::DoNotOptimize(ws.CubeSPE.Data());
+    benchmark::DoNotOptimize(ws.Tile.CubeSPE.Data());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * 16 * kEdge * kEdge *
                           kBands * 4);

@@ -21,11 +21,11 @@ constexpr int kMap = 1280, kParticles = 2000;
 
 // Particles of 3 x 3 pixels on a regular grid, each with a max-fit entry per pixel.
 void FillWorkspace(Workspace& ws) {
-  SetFPAsize(ws, 128);
-  ws.FPAresolution = 5.5f;
-  ws.MosaicMaxM = ws.MosaicMaxN = kMap;
-  ws.ActiveMmin = ws.ActiveNmin = 0;
-  ws.ActiveMmax = ws.ActiveNmax = kMap / 128 - 1;
+  SetFPAsize(ws.Mosaic, 128);
+  ws.Mosaic.FPAresolution = 5.5f;
+  ws.Mosaic.MosaicMaxM = ws.Mosaic.MosaicMaxN = kMap;
+  ws.Mosaic.ActiveMmin = ws.Mosaic.ActiveNmin = 0;
+  ws.Mosaic.ActiveMmax = ws.Mosaic.ActiveNmax = kMap / 128 - 1;
   for (int r = 0; r < 8; ++r) {
     RefSpecType ref;
     ref.Heading = "Reference " + std::to_string(r);
@@ -34,23 +34,23 @@ void FillWorkspace(Workspace& ws) {
     ref.MP = r != 7;
     ref.Density = 1.0f;
     ref.c = {static_cast<std::uint8_t>(30 * r), 120, static_cast<std::uint8_t>(250 - 30 * r)};
-    ws.RefSpec.push_back(ref);
+    ws.Library.RefSpec.push_back(ref);
   }
   for (int g = 0; g < 4; ++g) {
     RefSpecGroupType group;
     group.Group = "Group " + std::to_string(g);
     group.c = {static_cast<std::uint8_t>(60 * g), 200, 100};
-    ws.RefSpecGroup.push_back(group);
+    ws.Library.RefSpecGroup.push_back(group);
   }
-  ws.RefSpectraCount = static_cast<std::uint32_t>(ws.RefSpec.size());
-  ws.RefSpecLoaded = true;
-  ws.MaxFitIndex = Map2D<std::int32_t>(kMap, kMap, -1);
+  ws.Library.RefSpectraCount = static_cast<std::uint32_t>(ws.Library.RefSpec.size());
+  ws.Library.RefSpecLoaded = true;
+  ws.Particles.MaxFitIndex = Map2D<std::int32_t>(kMap, kMap, -1);
   // 2,000 particles on a 45 x 45 grid of 28-pixel steps (the last row partly filled).
   for (int k = 0; k < kParticles; ++k) {
     aMPtype mp;
     mp.RefIndex = static_cast<std::uint32_t>(k % 8);
-    mp.GroupIndex = ws.RefSpec[mp.RefIndex].GroupIndex;
-    mp.MP = ws.RefSpec[mp.RefIndex].MP;
+    mp.GroupIndex = ws.Library.RefSpec[mp.RefIndex].GroupIndex;
+    mp.MP = ws.Library.RefSpec[mp.RefIndex].MP;
     mp.ParticleNumber = static_cast<std::uint32_t>(k);
     const int x0 = 10 + (k % 45) * 28, y0 = 10 + (k / 45) * 28;
     for (int dx = 0; dx < 3; ++dx)
@@ -63,11 +63,11 @@ void FillWorkspace(Workspace& ws) {
         e.ParticleNumber = k;
       }
     mp.nPixel = 8;
-    ws.MPlist.push_back(mp);
+    ws.Particles.MPlist.push_back(mp);
   }
-  ws.MPcount = kParticles;
+  ws.Particles.MPcount = kParticles;
   std::int32_t running = 0;
-  for (aMPtype& mp : ws.MPlist) mp.MPnumber = mp.MP ? running++ : -1;
+  for (aMPtype& mp : ws.Particles.MPlist) mp.MPnumber = mp.MP ? running++ : -1;
   MeasureMP(ws, MeasureScope::AllParticles);
 }
 
@@ -117,8 +117,8 @@ BENCHMARK(BM_ReplotAfterOneCell)->Unit(benchmark::kMillisecond);
 void BM_IncludeExcludePixel(benchmark::State& state) {
   MapDesktop& d = Desktop();
   ui::MPmapWindow& m = *d.f.desktop->MPmap;
-  d.f.ws.MapX = 13;
-  d.f.ws.MapY = 11;
+  d.f.ws.View.MapX = 13;
+  d.f.ws.View.MapY = 11;
   static bool include = true;  // the pixel's state carries over between the runs
   for (auto _ : state) {
     if (include)
@@ -136,7 +136,7 @@ void BM_SelectTableRow(benchmark::State& state) {
   MapDesktop& d = Desktop();
   ui::ParticleTableWindow& t = *d.f.desktop->ParticleTable;
   t.AllOrMPRadioGroup->SetItemIndex(1);
-  d.f.ws.MPtableShownChoice = 1;
+  d.f.ws.View.MPtableShownChoice = 1;
   t.show();
   int row = 1;
   for (auto _ : state) {

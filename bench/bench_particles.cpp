@@ -34,20 +34,20 @@ struct Mosaic {
   test::TempDir dir;
   Workspace ws;
   explicit Mosaic(int tiles) {
-    SetFPAsize(ws, 128);
-    ws.FPAresolution = 5.5f;
-    ws.TileSpan = tiles;
-    ws.MosaicMaxM = ws.MosaicMaxN = tiles * 128;
+    SetFPAsize(ws.Mosaic, 128);
+    ws.Mosaic.FPAresolution = 5.5f;
+    ws.Mosaic.TileSpan = tiles;
+    ws.Mosaic.MosaicMaxM = ws.Mosaic.MosaicMaxN = tiles * 128;
     for (int m = 0; m < tiles; ++m)
       for (int n = 0; n < tiles; ++n) {
         TileType t;
         t.FPAfileName = dir / ("b_" + std::to_string(m) + "_" + std::to_string(n) + ".spe");
         t.iZero = static_cast<std::uint16_t>(m * 128);
         t.jZero = static_cast<std::uint16_t>(n * 128);
-        ws.FPAtiles.push_back(t);
+        ws.Mosaic.FPAtiles.push_back(t);
       }
-    ws.ProbMap.Resize(ws.MosaicMaxM, ws.MosaicMaxN);
-    ws.RefSpecGroup.resize(5);
+    ws.Analysis.ProbMap.Resize(ws.Mosaic.MosaicMaxM, ws.Mosaic.MosaicMaxN);
+    ws.Library.RefSpecGroup.resize(5);
     for (int r = 0; r < kRefs; ++r) {
       RefSpecType ref;
       ref.Heading = std::to_string(r % 5 + 1);
@@ -55,46 +55,50 @@ struct Mosaic {
       ref.t = {0.6f, 0.4f, 0.3f};
       ref.MP = r % 5 != 4;
       ref.Density = 1.0f;
-      ws.RefSpec.push_back(ref);
-      ws.RefSpecChecked.push_back(true);
-      ws.ProbFiles.push_back(ProbFileName(ws, static_cast<std::uint32_t>(r)));
+      ws.Library.RefSpec.push_back(ref);
+      ws.Library.RefSpecChecked.push_back(true);
+      ws.Analysis.ProbFiles.push_back(ProbFileName(ws, static_cast<std::uint32_t>(r)));
     }
-    ws.RefSpectraCount = kRefs;
+    ws.Library.RefSpectraCount = kRefs;
     // Particles of 1 to 12 pixels radius, about one per 40 x 40 pixels.
     std::mt19937 rng(42);
     std::vector<Blob> blobs;
-    const int count = ws.MosaicMaxM * ws.MosaicMaxN / 1600;
+    const int count = ws.Mosaic.MosaicMaxM * ws.Mosaic.MosaicMaxN / 1600;
     for (int k = 0; k < count; ++k)
-      blobs.push_back({static_cast<int>(rng() % static_cast<unsigned>(ws.MosaicMaxM)),
-                       static_cast<int>(rng() % static_cast<unsigned>(ws.MosaicMaxN)),
+      blobs.push_back({static_cast<int>(rng() % static_cast<unsigned>(ws.Mosaic.MosaicMaxM)),
+                       static_cast<int>(rng() % static_cast<unsigned>(ws.Mosaic.MosaicMaxN)),
                        1 + static_cast<int>(rng() % 12), static_cast<int>(rng() % kRefs)});
     std::vector<std::vector<float>> score(
-        kRefs, std::vector<float>(static_cast<std::size_t>(ws.MosaicMaxM) * ws.MosaicMaxN));
+        kRefs,
+        std::vector<float>(static_cast<std::size_t>(ws.Mosaic.MosaicMaxM) * ws.Mosaic.MosaicMaxN));
     std::uniform_real_distribution<float> noise(0.f, 0.35f);
     for (auto& s : score)
       for (float& v : s) v = noise(rng);
     for (const Blob& b : blobs)
       for (int x = b.x - b.r; x <= b.x + b.r; ++x)
         for (int y = b.y - b.r; y <= b.y + b.r; ++y) {
-          if (x < 0 || y < 0 || x >= ws.MosaicMaxM || y >= ws.MosaicMaxN) continue;
+          if (x < 0 || y < 0 || x >= ws.Mosaic.MosaicMaxM || y >= ws.Mosaic.MosaicMaxN) continue;
           const double d = std::hypot(x - b.x, y - b.y);
           if (d > b.r) continue;
-          score[static_cast<std::size_t>(b.ref)][static_cast<std::size_t>(x) * ws.MosaicMaxN + y] =
-              static_cast<float>(0.95 - 0.4 * d / (b.r + 1));
+          score[static_cast<std::size_t>(b.ref)]
+               [static_cast<std::size_t>(x) * ws.Mosaic.MosaicMaxN + y] =
+                   static_cast<float>(0.95 - 0.4 * d / (b.r + 1));
           // A neighbour of the same group scores a little lower.
           const int other = (b.ref + 5) % kRefs;
-          score[static_cast<std::size_t>(other)][static_cast<std::size_t>(x) * ws.MosaicMaxN + y] =
-              static_cast<float>(0.85 - 0.4 * d / (b.r + 1));
+          score[static_cast<std::size_t>(other)]
+               [static_cast<std::size_t>(x) * ws.Mosaic.MosaicMaxN + y] =
+                   static_cast<float>(0.85 - 0.4 * d / (b.r + 1));
         }
     std::vector<ProbabilityType> tile(128 * 128);
     for (int r = 0; r < kRefs; ++r) {
-      std::ofstream out(ws.ProbFiles[static_cast<std::size_t>(r)], std::ios::binary);
-      for (const TileType& t : ws.FPAtiles) {
+      std::ofstream out(ws.Analysis.ProbFiles[static_cast<std::size_t>(r)], std::ios::binary);
+      for (const TileType& t : ws.Mosaic.FPAtiles) {
         for (int i = 0; i < 128; ++i)
           for (int j = 0; j < 128; ++j) {
             ProbabilityType p;
-            p.meanProb = score[static_cast<std::size_t>(r)]
-                              [static_cast<std::size_t>(t.iZero + i) * ws.MosaicMaxN + t.jZero + j];
+            p.meanProb =
+                score[static_cast<std::size_t>(r)]
+                     [static_cast<std::size_t>(t.iZero + i) * ws.Mosaic.MosaicMaxN + t.jZero + j];
             p.rPearson[0][0] = p.rPearson[0][1] = p.meanProb;
             tile[static_cast<std::size_t>(i) * 128 + j] = p;
           }
@@ -106,7 +110,7 @@ struct Mosaic {
   }
   std::size_t FileBytes() const {
     std::size_t n = 0;
-    for (const auto& f : ws.ProbFiles) n += FileSize(f);
+    for (const auto& f : ws.Analysis.ProbFiles) n += FileSize(f);
     return n;
   }
 };
@@ -127,7 +131,7 @@ void BM_ReadProbFilesOnly(benchmark::State& state) {
       storage.data() + (kPage - reinterpret_cast<std::uintptr_t>(storage.data()) % kPage) % kPage;
   for (auto _ : state) {
     std::size_t total = 0;
-    for (const auto& f : m.ws.ProbFiles) {
+    for (const auto& f : m.ws.Analysis.ProbFiles) {
       std::ifstream in(f, std::ios::binary);
       while (in.read(buffer, static_cast<std::streamsize>(kBlock)) || in.gcount() > 0)
         total += static_cast<std::size_t>(in.gcount());
@@ -151,12 +155,12 @@ void BM_SetMaxFitArray(benchmark::State& state) {
   const int before = omp_get_max_threads();
   if (state.range(1) > 0) omp_set_num_threads(static_cast<int>(state.range(1)));
   for (auto _ : state) {
-    m.ws.MPlist.clear();
+    m.ws.Particles.MPlist.clear();
     SetMaxFitArray(m.ws);
-    benchmark::DoNotOptimize(m.ws.MaxFitCount);
+    benchmark::DoNotOptimize(m.ws.Particles.MaxFitCount);
   }
   omp_set_num_threads(before);
-  state.counters["entries"] = m.ws.MaxFitCount;
+  state.counters["entries"] = m.ws.Particles.MaxFitCount;
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * m.FileBytes()));
 }
 
@@ -164,16 +168,16 @@ void BM_CalculateParticlesVEX(benchmark::State& state) {
   Mosaic& m = Generated(static_cast<int>(state.range(0)));
   TestHost host;
   for (auto _ : state) CalculateParticles(m.ws, host, Pipeline::VEX, CalculateOrigin::Batch);
-  state.counters["particles"] = m.ws.MPcount;
+  state.counters["particles"] = m.ws.Particles.MPcount;
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * m.FileBytes()));
 }
 
 void BM_CalculateParticlesKOL(benchmark::State& state) {
   Mosaic& m = Generated(static_cast<int>(state.range(0)));
-  for (auto& ref : m.ws.RefSpec) ref.Heading = std::to_string(ref.GroupIndex + 1);
+  for (auto& ref : m.ws.Library.RefSpec) ref.Heading = std::to_string(ref.GroupIndex + 1);
   TestHost host;
   for (auto _ : state) CalculateParticles(m.ws, host, Pipeline::KOL, CalculateOrigin::Batch);
-  state.counters["particles"] = m.ws.MPcount;
+  state.counters["particles"] = m.ws.Particles.MPcount;
 }
 
 // The four longest chords of a filled disc: the pruned search against every pair.

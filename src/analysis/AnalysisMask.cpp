@@ -7,26 +7,27 @@ namespace pelora {
 
 AnalysisMaskCount CountAnalysisMask(const Workspace& ws) {
   AnalysisMaskCount c;
-  for (const TileType& t : ws.FPAtiles) {
+  for (const TileType& t : ws.Mosaic.FPAtiles) {
     // The empty cells of a tile smaller than its FPA size are no part of the sample.
     const TileExtent measured = MeasuredExtentOf(ws, t);
     for (int i = 0; i < measured.I; ++i)
       for (int j = 0; j < measured.J; ++j) {
         const int x = t.iZero + i, y = t.jZero + j;
-        if (!ws.OverviewMap.Contains(x, y)) continue;
+        if (!ws.Mosaic.OverviewMap.Contains(x, y)) continue;
         ++c.Covered;
         // The rule of the analysis itself: a pixel takes part when its value is above 0.
-        if (!(ws.OverviewMap(x, y) > 0)) ++c.Skipped;
+        if (!(ws.Mosaic.OverviewMap(x, y) > 0)) ++c.Skipped;
       }
   }
   return c;
 }
 
 std::string OverviewBandText(const Workspace& ws) {
-  if (ws.OverviewBand < 0) return "the overview band";
-  std::string t = "band " + std::to_string(ws.OverviewBand);
-  if (static_cast<std::size_t>(ws.OverviewBand) < ws.WaveNo.size())
-    t += " at " + FormatFixed(ws.WaveNo[static_cast<std::size_t>(ws.OverviewBand)], 0, '.') +
+  if (ws.Mosaic.OverviewBand < 0) return "the overview band";
+  std::string t = "band " + std::to_string(ws.Mosaic.OverviewBand);
+  if (static_cast<std::size_t>(ws.Mosaic.OverviewBand) < ws.Mosaic.WaveNo.size())
+    t += " at " +
+         FormatFixed(ws.Mosaic.WaveNo[static_cast<std::size_t>(ws.Mosaic.OverviewBand)], 0, '.') +
          " cm\u207b\u00b9";
   return t;
 }

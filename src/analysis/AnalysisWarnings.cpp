@@ -3,12 +3,12 @@
 namespace pelora {
 
 std::vector<std::string> DerivativeWindowWarnings(const Workspace& ws) {
-  const int bands = ws.nWaveNo;
-  const int window = ws.Settings.WidthOfArrayToCreateDerivatives;
+  const int bands = ws.Mosaic.nWaveNo;
+  const int window = ws.User.Settings.WidthOfArrayToCreateDerivatives;
   if (bands <= 0 || bands > window) return {};
   // Without weight on a derivative the constant derivatives change no score.
   bool derivativesWeighed = false;
-  for (const auto& row : ws.ProbWeights)
+  for (const auto& row : ws.Library.ProbWeights)
     derivativesWeighed = derivativesWeighed || row[1] != 0 || row[2] != 0;
   if (!derivativesWeighed) return {};
   return {"the tiles hold " + std::to_string(bands) +
@@ -20,7 +20,8 @@ std::vector<std::string> DerivativeWindowWarnings(const Workspace& ws) {
 std::vector<std::string> AnalysisWarnings(const Workspace& ws, const AnalysisResult& result) {
   std::vector<std::string> warnings = DerivativeWindowWarnings(ws);
   for (std::uint32_t b : result.AllZero) {
-    const std::string heading = b < ws.RefSpec.size() ? ws.RefSpec[b].Heading : std::string();
+    const std::string heading =
+        b < ws.Library.RefSpec.size() ? ws.Library.RefSpec[b].Heading : std::string();
     warnings.push_back("every pixel scored 0 against reference " + std::to_string(b) + " '" +
                        heading + "': the analysis cannot find it with these ranges and weights");
   }

@@ -39,11 +39,12 @@ std::vector<std::vector<MapPixelIndex>> AbsorbingAreas(const Map2D<float>& overv
 }
 
 float SelectedSignalToNoise(const Workspace& ws) {
-  if (ws.NoiseData.planes.size() != 6 * NoiseRecord::kPlane || ws.TileI < 0 || ws.TileJ < 0 ||
-      ws.TileI >= NoiseRecord::kEdge || ws.TileJ >= NoiseRecord::kEdge)
+  if (ws.Tile.NoiseData.planes.size() != 6 * NoiseRecord::kPlane || ws.Tile.TileI < 0 ||
+      ws.Tile.TileJ < 0 || ws.Tile.TileI >= NoiseRecord::kEdge ||
+      ws.Tile.TileJ >= NoiseRecord::kEdge)
     return 0.f;
-  const float n = ws.NoiseData.At(1, ws.TileI, ws.TileJ);
-  const float s = ws.NoiseData.At(4, ws.TileI, ws.TileJ);
+  const float n = ws.Tile.NoiseData.At(1, ws.Tile.TileI, ws.Tile.TileJ);
+  const float s = ws.Tile.NoiseData.At(4, ws.Tile.TileI, ws.Tile.TileJ);
   return n > 0 ? s / n : 0.f;
 }
 
@@ -51,32 +52,32 @@ namespace {
 
 // Selects the pixel and brings its tile (with its noise record) into memory.
 void SelectPixel(Workspace& ws, Host& host, MapPixelIndex p) {
-  ws.MapX = p.i;
-  ws.MapY = p.j;
+  ws.View.MapX = p.i;
+  ws.View.MapY = p.j;
   if (!FindTheTile(ws, host))
     throw RangeError("the map pixel [" + std::to_string(p.i) + "," + std::to_string(p.j) +
                      "] lies in no loaded tile");
-  if (ws.NoiseData.planes.size() != 6 * NoiseRecord::kPlane)
-    throw RangeError("the tile '" + FileNameOf(ws.FPAtiles[ws.nFPAtile].FPAfileName) +
+  if (ws.Tile.NoiseData.planes.size() != 6 * NoiseRecord::kPlane)
+    throw RangeError("the tile '" + FileNameOf(ws.Mosaic.FPAtiles[ws.Mosaic.nFPAtile].FPAfileName) +
                      "' came into memory without its noise record");
 }
 
 }  // namespace
 
 std::string BestSpectraText(Workspace& ws, Host& host, double t) {
-  if (!ws.NoiseAvailable || ws.FPAsize != NoiseRecord::kEdge)
+  if (!ws.Tile.NoiseAvailable || ws.Mosaic.FPAsize != NoiseRecord::kEdge)
     throw RangeError("the best spectra need the noise analysis of a mosaic of FPA size 128");
-  const char sep = ws.Format.DecimalSeparator;
+  const char sep = ws.User.Format.DecimalSeparator;
   std::string text = "i-pixel\tj-pixel\tPixel count\tSN-ratio\tWavenumber:";
-  for (float w : ws.WaveNo) text += "\t" + FormatFixed(w, 2, sep);
+  for (float w : ws.Mosaic.WaveNo) text += "\t" + FormatFixed(w, 2, sep);
   text += "\r\n";
-  const int prevX = ws.MapX, prevY = ws.MapY;
-  ws.PrevMapX = prevX;
-  ws.PrevMapY = prevY;
+  const int prevX = ws.View.MapX, prevY = ws.View.MapY;
+  ws.View.PrevMapX = prevX;
+  ws.View.PrevMapY = prevY;
   // A tile read before the noise analysis existed has no noise record yet.
-  if (ws.NoiseData.planes.size() != 6 * NoiseRecord::kPlane)
-    ws.nFPAtile = static_cast<std::uint32_t>(ws.FPAtiles.size());
-  for (const auto& area : AbsorbingAreas(ws.OverviewMap, t)) {
+  if (ws.Tile.NoiseData.planes.size() != 6 * NoiseRecord::kPlane)
+    ws.Mosaic.nFPAtile = static_cast<std::uint32_t>(ws.Mosaic.FPAtiles.size());
+  for (const auto& area : AbsorbingAreas(ws.Mosaic.OverviewMap, t)) {
     BestSpectrum best{area.front(), static_cast<int>(area.size()), -1.f};
     for (const MapPixelIndex& p : area) {
       SelectPixel(ws, host, p);
@@ -87,13 +88,13 @@ std::string BestSpectraText(Workspace& ws, Host& host, double t) {
     text += std::to_string(best.Pixel.i) + "\t" + std::to_string(best.Pixel.j) + "\t" +
             std::to_string(best.PixelCount) + "\t" + FormatFixed(best.Ratio, 2, sep) +
             "\tRaw spectrum";
-    for (int b = 0; b < ws.CubeSPE.Bands(); ++b)
-      text += "\t" + FormatScientific23(ws.CubeSPE.At(b, ws.TileI, ws.TileJ));
+    for (int b = 0; b < ws.Tile.CubeSPE.Bands(); ++b)
+      text += "\t" + FormatScientific23(ws.Tile.CubeSPE.At(b, ws.Tile.TileI, ws.Tile.TileJ));
     text += "\r\n";
     host.ProcessEvents();
   }
-  ws.MapX = prevX;
-  ws.MapY = prevY;
+  ws.View.MapX = prevX;
+  ws.View.MapY = prevY;
   return text;
 }
 

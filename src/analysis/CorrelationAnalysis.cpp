@@ -30,9 +30,9 @@ class StagedProbFiles {
   StagedProbFiles(const StagedProbFiles&) = delete;
   StagedProbFiles& operator=(const StagedProbFiles&) = delete;
   void Discard() {
-    for (const std::string& t : ws_.StagedProbFiles)
+    for (const std::string& t : ws_.Analysis.StagedProbFiles)
       if (!t.empty()) std::remove(t.c_str());
-    ws_.StagedProbFiles.clear();
+    ws_.Analysis.StagedProbFiles.clear();
   }
 
  private:
@@ -41,31 +41,32 @@ class StagedProbFiles {
 
 // The record of a commit of files under the analysis's names, which no project names.
 std::string AnalysisNamesRecord(const Workspace& ws) {
-  return FolderOf(ws.ProbFiles.front()) + "Prob.prp";
+  return FolderOf(ws.Analysis.ProbFiles.front()) + "Prob.prp";
 }
 
 // Without a project (or with a save that did not take them) the files keep the
 // analysis's names, all put in place as one commit.
 void CommitUnderAnalysisNames(Workspace& ws) {
   bool any = false;
-  for (const std::string& t : ws.StagedProbFiles) any = any || !t.empty();
+  for (const std::string& t : ws.Analysis.StagedProbFiles) any = any || !t.empty();
   if (!any) return;
   FileCommit commit(AnalysisNamesRecord(ws), ProbFileFolders(ws));
-  for (std::size_t b = 0; b < ws.StagedProbFiles.size(); ++b)
-    if (!ws.StagedProbFiles[b].empty()) commit.Adopt(ws.StagedProbFiles[b], ws.ProbFiles[b]);
-  ws.StagedProbFiles.clear();  // the commit owns them now
+  for (std::size_t b = 0; b < ws.Analysis.StagedProbFiles.size(); ++b)
+    if (!ws.Analysis.StagedProbFiles[b].empty())
+      commit.Adopt(ws.Analysis.StagedProbFiles[b], ws.Analysis.ProbFiles[b]);
+  ws.Analysis.StagedProbFiles.clear();  // the commit owns them now
   commit.Commit();
 }
 
 // The mosaic shares one wavenumber grid, the one the references were matched to.
 void CheckSameGrid(const Workspace& ws, const std::vector<float>& matched, std::size_t h) {
-  bool same = ws.WaveNo.size() == matched.size();
+  bool same = ws.Mosaic.WaveNo.size() == matched.size();
   for (std::size_t k = 0; same && k < matched.size(); ++k)
-    same = std::abs(ws.WaveNo[k] - matched[k]) <= 1e-3f;
+    same = std::abs(ws.Mosaic.WaveNo[k] - matched[k]) <= 1e-3f;
   if (!same)
-    throw RangeError(FileMessage(ws.FPAtiles[h].FPAfileName,
+    throw RangeError(FileMessage(ws.Mosaic.FPAtiles[h].FPAfileName,
                                  "the wavenumbers of this tile differ from those of the mosaic (" +
-                                     std::to_string(ws.WaveNo.size()) + " bands where " +
+                                     std::to_string(ws.Mosaic.WaveNo.size()) + " bands where " +
                                      std::to_string(matched.size()) + " were matched)"));
 }
 
@@ -73,7 +74,7 @@ void CheckSameGrid(const Workspace& ws, const std::vector<float>& matched, std::
 
 AnalysisResult AnalyzeTiles(Workspace& ws, Host& host, const AnalysisRequest& request) {
   AnalysisResult result;
-  if (ws.FPAtiles.empty()) return result;
+  if (ws.Mosaic.FPAtiles.empty()) return result;
   // A tile read ahead that the run did not take is not kept for later loads.
   struct DropReadAhead {
     ~DropReadAhead() { DropTileReadAhead(); }
@@ -81,88 +82,91 @@ AnalysisResult AnalyzeTiles(Workspace& ws, Host& host, const AnalysisRequest& re
   if (!request.LoadTile) throw Error("the analysis was started without a tile loader");
 
   LongOperation op(ws, host, "Starting comparing map data to reference spectra");
-  op.ProgressMax(static_cast<int>(ws.FPAtiles.size()) - 1);
+  op.ProgressMax(static_cast<int>(ws.Mosaic.FPAtiles.size()) - 1);
 
   // The whole numbers first: a grid that fails there changes no weight at all.
   ReadPearsonsCorrelationWeights(ws, request.Weights);
   CheckwRangeActive(ws, request.Weights);
 
-  ws.RefSpecChecked.assign(ws.RefSpec.size(), false);
-  for (std::size_t b = 0; b < ws.RefSpec.size() && b < request.Checked.size(); ++b)
-    ws.RefSpecChecked[b] = request.Checked[b];
-  ws.AnalysedRefCount = static_cast<std::int32_t>(
-      std::count(ws.RefSpecChecked.begin(), ws.RefSpecChecked.end(), true));
-  if (ws.AnalysedRefCount == 0)
+  ws.Library.RefSpecChecked.assign(ws.Library.RefSpec.size(), false);
+  for (std::size_t b = 0; b < ws.Library.RefSpec.size() && b < request.Checked.size(); ++b)
+    ws.Library.RefSpecChecked[b] = request.Checked[b];
+  ws.Analysis.AnalysedRefCount = static_cast<std::int32_t>(
+      std::count(ws.Library.RefSpecChecked.begin(), ws.Library.RefSpecChecked.end(), true));
+  if (ws.Analysis.AnalysedRefCount == 0)
     throw RefusedError("Check those reference spectra you want to analyse for");
 
   if (request.Origin == AnalysisOrigin::Given) {
-    ws.ProjectFileName = request.GivenProjectName;
+    ws.Project.ProjectFileName = request.GivenProjectName;
   } else {
     FileDialog dialog;
     dialog.DefaultExt = ".ini";
     dialog.Filter = "Project file (*.ini)|*.INI";
     dialog.Title = "Automatically save project file when analysis is completed";
-    ws.ProjectFileName = host.SaveFile(dialog).value_or(std::string());
+    ws.Project.ProjectFileName = host.SaveFile(dialog).value_or(std::string());
   }
 
   // The first tile is read while the references are matched and the files prepared;
   // the loader takes it (LoadConvertedTile), every later tile is read during the one before.
-  ReadTileAhead(ws.FPAtiles.front().FPAfileName, ws.FPAsize);
+  ReadTileAhead(ws.Mosaic.FPAtiles.front().FPAfileName, ws.Mosaic.FPAsize);
 
   op.State("Matching map spectra and reference spectra to same format");
   host.ProcessEvents();
   auto unmatched = MatchTilesAndRefSpectra(ws);
   for (const UnmatchedReference& u : unmatched) {
-    if (u.Index >= ws.RefSpecChecked.size() || !ws.RefSpecChecked[u.Index]) continue;
+    if (u.Index >= ws.Library.RefSpecChecked.size() || !ws.Library.RefSpecChecked[u.Index])
+      continue;
     // A reference without points on the map grid cannot be correlated: it is left
     // out, and its file stays as it was, like that of any reference not checked.
     host.Message(UnmatchedMessage(ws, u));
-    ws.RefSpecChecked[u.Index] = false;
-    --ws.AnalysedRefCount;
+    ws.Library.RefSpecChecked[u.Index] = false;
+    --ws.Analysis.AnalysedRefCount;
     result.Unmatched.push_back(u);
   }
-  if (ws.AnalysedRefCount == 0)
+  if (ws.Analysis.AnalysedRefCount == 0)
     throw RefusedError(
         "None of the checked reference spectra covers the wavenumbers of the map; nothing was "
         "analysed");
 
-  ws.UseAllSpectraRange = request.UseWholeRange;
-  ws.ProbMap.Resize(ws.MosaicMaxM, ws.MosaicMaxN);
-  ws.ProbFiles.clear();
-  for (std::uint32_t b = 0; b < ws.RefSpec.size(); ++b) ws.ProbFiles.push_back(ProbFileName(ws, b));
+  ws.Library.UseAllSpectraRange = request.UseWholeRange;
+  ws.Analysis.ProbMap.Resize(ws.Mosaic.MosaicMaxM, ws.Mosaic.MosaicMaxN);
+  ws.Analysis.ProbFiles.clear();
+  for (std::uint32_t b = 0; b < ws.Library.RefSpec.size(); ++b)
+    ws.Analysis.ProbFiles.push_back(ProbFileName(ws, b));
 
   const AnalysisPlan plan = PlanAnalysis(ws);
   // Each file is written for the name it will have: the project's when one is saved.
   // A commit to those names that a killed run left is finished first, before its
   // temporaries could be taken for stale ones; then the stale ones of every
   // reference's file go.
-  const bool saving = !ws.ProjectFileName.empty() && request.SaveProject;
-  FinishInterruptedCommit(saving ? ws.ProjectFileName : AnalysisNamesRecord(ws),
+  const bool saving = !ws.Project.ProjectFileName.empty() && request.SaveProject;
+  FinishInterruptedCommit(saving ? ws.Project.ProjectFileName : AnalysisNamesRecord(ws),
                           ProbFileFolders(ws));
   auto targetOf = [&](std::uint32_t b) {
-    return saving ? ProjectProbFileName(ws.ProbFiles[b], ws.ProjectFileName, b) : ws.ProbFiles[b];
+    return saving ? ProjectProbFileName(ws.Analysis.ProbFiles[b], ws.Project.ProjectFileName, b)
+                  : ws.Analysis.ProbFiles[b];
   };
-  for (std::uint32_t b = 0; b < ws.RefSpec.size(); ++b) RemoveStaleTemporaries(targetOf(b));
+  for (std::uint32_t b = 0; b < ws.Library.RefSpec.size(); ++b) RemoveStaleTemporaries(targetOf(b));
   StagedProbFiles staged(ws);
-  ws.StagedProbFiles.assign(ws.RefSpec.size(), std::string());
-  std::vector<std::string> targets(ws.RefSpec.size());
+  ws.Analysis.StagedProbFiles.assign(ws.Library.RefSpec.size(), std::string());
+  std::vector<std::string> targets(ws.Library.RefSpec.size());
   for (const auto& ref : plan.Refs) {
     const std::uint32_t b = ref.Ref;
     targets[b] = targetOf(b);
-    ws.StagedProbFiles[b] = TemporaryNameFor(targets[b]);
+    ws.Analysis.StagedProbFiles[b] = TemporaryNameFor(targets[b]);
   }
-  const std::vector<float> matchedGrid = ws.WaveNo;
+  const std::vector<float> matchedGrid = ws.Mosaic.WaveNo;
   std::vector<ProbRecordWriter::Target> writeTargets;
   for (std::size_t s = 0; s < plan.Refs.size(); ++s) {
     const std::uint32_t b = plan.Refs[s].Ref;
-    writeTargets.push_back({s, ws.StagedProbFiles[b], targets[b]});
+    writeTargets.push_back({s, ws.Analysis.StagedProbFiles[b], targets[b]});
   }
   // Declared after `staged`, so a run that stops waits for the tile being written
   // before the temporaries are removed.
   ProbRecordWriter writer;
   TileScores results;
   std::vector<bool> scored(plan.Refs.size(), false);
-  for (std::size_t h = 0; h < ws.FPAtiles.size(); ++h) {
+  for (std::size_t h = 0; h < ws.Mosaic.FPAtiles.size(); ++h) {
     op.State("Matching tile " + std::to_string(h));
     if (op.Step(static_cast<int>(h))) {
       result.Aborted = true;
@@ -170,19 +174,20 @@ AnalysisResult AnalyzeTiles(Workspace& ws, Host& host, const AnalysisRequest& re
     }
     if (!request.LoadTile(ws, host, h)) return result;
     CheckSameGrid(ws, matchedGrid, h);
-    ws.nFPAtile = static_cast<std::uint32_t>(h);
-    const TileType& tile = ws.FPAtiles[h];
+    ws.Mosaic.nFPAtile = static_cast<std::uint32_t>(h);
+    const TileType& tile = ws.Mosaic.FPAtiles[h];
     CorrelateTile(ws, tile, plan, results);
-    if (ws.AbortProcess) {
+    if (ws.Process.AbortProcess) {
       result.Aborted = true;
       return result;
     }
 
-    const int f = ws.FPAsize;
+    const int f = ws.Mosaic.FPAsize;
     const std::size_t pixels = static_cast<std::size_t>(f) * f;
     const std::size_t lastSlot = plan.Refs.size() - 1;
-    ws.ProbTile.assign(results.begin() + static_cast<std::ptrdiff_t>(lastSlot * pixels),
-                       results.begin() + static_cast<std::ptrdiff_t>((lastSlot + 1) * pixels));
+    ws.Analysis.ProbTile.assign(
+        results.begin() + static_cast<std::ptrdiff_t>(lastSlot * pixels),
+        results.begin() + static_cast<std::ptrdiff_t>((lastSlot + 1) * pixels));
     for (std::size_t s = 0; s < plan.Refs.size(); ++s)
       for (std::size_t p = 0; !scored[s] && p < pixels; ++p)
         scored[s] = results[s * pixels + p].meanProb != 0;
@@ -191,9 +196,9 @@ AnalysisResult AnalyzeTiles(Workspace& ws, Host& host, const AnalysisRequest& re
     // ProbMap holds the latest reference's results during the run (without its score).
     for (int i = 0; i < f; ++i)
       for (int j = 0; j < f; ++j) {
-        ProbabilityType p = ws.ProbTile[static_cast<std::size_t>(i) * f + j];
+        ProbabilityType p = ws.Analysis.ProbTile[static_cast<std::size_t>(i) * f + j];
         p.meanProb = 0;
-        ws.ProbMap(tile.iZero + i, tile.jZero + j) = p;
+        ws.Analysis.ProbMap(tile.iZero + i, tile.jZero + j) = p;
       }
     result.TilesDone = h + 1;
   }
@@ -201,13 +206,13 @@ AnalysisResult AnalyzeTiles(Workspace& ws, Host& host, const AnalysisRequest& re
   for (std::size_t s = 0; s < plan.Refs.size(); ++s)
     if (!scored[s]) result.AllZero.push_back(plan.Refs[s].Ref);
 
-  ws.SaveProjectMode = 0;  // SaveNormal
+  ws.Project.SaveProjectMode = 0;  // SaveNormal
   // The save takes the new files into its commit, the project last.
   if (saving) request.SaveProject(ws, host);
   CommitUnderAnalysisNames(ws);
-  LoadProb(ws, request.SelectedRef, ws.RefSpec.size());
+  LoadProb(ws, request.SelectedRef, ws.Library.RefSpec.size());
   ComputeActiveBox(ws);
-  ws.ProbMapLoaded = true;
+  ws.Analysis.ProbMapLoaded = true;
   op.Finish();
   result.Completed = true;
   return result;

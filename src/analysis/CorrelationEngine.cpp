@@ -37,7 +37,7 @@ struct Job {
 };
 
 const SpectralCube& CubeOfOrder(const Workspace& ws, int d) {
-  return d == 0 ? ws.CubeSPE : d == 1 ? ws.CubeSP1 : ws.CubeSP2;
+  return d == 0 ? ws.Tile.CubeSPE : d == 1 ? ws.Tile.CubeSP1 : ws.Tile.CubeSP2;
 }
 
 void ReferenceStats(const RefSpecType& ref, Job& job) {
@@ -89,7 +89,7 @@ OrderWork PrepareOrder(const Workspace& ws, const AnalysisPlan& plan, int d) {
       job.Range = m;
       job.Order = d;
       job.Points = plan.Refs[s].Points[m];
-      ReferenceStats(ws.RefSpec[plan.Refs[s].Ref], job);
+      ReferenceStats(ws.Library.RefSpec[plan.Refs[s].Ref], job);
       if (job.Usable)
         for (const BandInterval& part : job.Points.Parts)
           if (part.Count() > 0) {
@@ -133,7 +133,7 @@ OrderWork PrepareOrder(const Workspace& ws, const AnalysisPlan& plan, int d) {
   w.X = Eigen::MatrixXd::Zero(w.BandHi - w.BandLo, w.Columns);
   for (const Job& job : w.Jobs) {
     if (!job.Usable) continue;
-    const RefSpecType& ref = ws.RefSpec[plan.Refs[job.Slot].Ref];
+    const RefSpecType& ref = ws.Library.RefSpec[plan.Refs[job.Slot].Ref];
     for (const BandInterval& part : job.Points.Parts)
       for (int q = part.Begin; q < part.End; ++q)
         w.X(q - w.BandLo, job.Column) = ref.w[q][d] - job.XMean;
@@ -440,15 +440,16 @@ bool CorrelationKernelSupported(CorrelationKernel kernel) {
 
 AnalysisPlan PlanAnalysis(const Workspace& ws) {
   AnalysisPlan plan;
-  plan.Orders = ws.Settings.Include2ndDerivative ? 3 : 2;
-  for (std::uint32_t b = 0; b < ws.RefSpec.size() && b < ws.RefSpecChecked.size(); ++b) {
-    if (!ws.RefSpecChecked[b]) continue;
+  plan.Orders = ws.User.Settings.Include2ndDerivative ? 3 : 2;
+  for (std::uint32_t b = 0; b < ws.Library.RefSpec.size() && b < ws.Library.RefSpecChecked.size();
+       ++b) {
+    if (!ws.Library.RefSpecChecked[b]) continue;
     RefPlan rp;
     rp.Ref = b;
-    rp.On = RangesOn(ws, ws.RefSpec[b]);
+    rp.On = RangesOn(ws, ws.Library.RefSpec[b]);
     for (int m = 0; m < 2; ++m)
       if (rp.On[m]) {
-        auto bounds = RangeBounds(ws, ws.RefSpec[b], m);
+        auto bounds = RangeBounds(ws, ws.Library.RefSpec[b], m);
         rp.Points[m] = RangePointSet(ws, bounds[0], bounds[1]);
       }
     plan.Refs.push_back(rp);
@@ -458,9 +459,9 @@ AnalysisPlan PlanAnalysis(const Workspace& ws) {
 
 void CorrelateTile(const Workspace& ws, const TileType& tile, const AnalysisPlan& plan,
                    TileScores& out, CorrelationKernel kernel) {
-  const int f = ws.FPAsize;
+  const int f = ws.Mosaic.FPAsize;
   const int pixels = f * f;
-  const int bands = static_cast<int>(ws.WaveNo.size());
+  const int bands = static_cast<int>(ws.Mosaic.WaveNo.size());
   const std::size_t slots = plan.Refs.size();
   // Left unset here and cleared block by block below, by the thread that fills the block.
   out.resize(slots * pixels);
@@ -469,9 +470,10 @@ void CorrelateTile(const Workspace& ws, const TileType& tile, const AnalysisPlan
   // Derivatives that are not in their cubes yet are computed here, a block of pixels at
   // a time, so that a block's derivatives are still in cache when they are correlated:
   // the same values as the cubes would hold, without writing and reading them again.
-  const bool derive = ws.DerivativesPending && plan.Orders > 1;
+  const bool derive = ws.Tile.DerivativesPending && plan.Orders > 1;
   std::optional<BlockDerivative> derivative;
-  if (derive) derivative.emplace(ws.WaveNo, ws.Settings.WidthOfArrayToCreateDerivatives, bands);
+  if (derive)
+    derivative.emplace(ws.Mosaic.WaveNo, ws.User.Settings.WidthOfArrayToCreateDerivatives, bands);
   for (int d = 0; d < (derive ? 1 : plan.Orders); ++d) {
     const SpectralCube& cube = CubeOfOrder(ws, d);
     if (cube.Edge() != f || cube.Bands() != bands)
@@ -482,17 +484,18 @@ void CorrelateTile(const Workspace& ws, const TileType& tile, const AnalysisPlan
               std::to_string(bands) + " of " + std::to_string(f) + " are needed"));
   }
   for (const RefPlan& rp : plan.Refs)
-    if (ws.RefSpec.at(rp.Ref).w.size() != static_cast<std::size_t>(bands))
+    if (ws.Library.RefSpec.at(rp.Ref).w.size() != static_cast<std::size_t>(bands))
       throw RangeError("reference spectrum " + std::to_string(rp.Ref) +
                        " is not matched to the map wavenumbers");
-  if (tile.iZero + f > ws.OverviewMap.SizeX() || tile.jZero + f > ws.OverviewMap.SizeY())
+  if (tile.iZero + f > ws.Mosaic.OverviewMap.SizeX() ||
+      tile.jZero + f > ws.Mosaic.OverviewMap.SizeY())
     throw RangeError(FileMessage(tile.FPAfileName, "tile lies outside the overview map"));
 
   // Pixels that take part: the overview value is above 0.
   std::vector<std::uint8_t> active(pixels);
   for (int i = 0; i < f; ++i)
     for (int j = 0; j < f; ++j)
-      active[i * f + j] = ws.OverviewMap(tile.iZero + i, tile.jZero + j) > 0 ? 1 : 0;
+      active[i * f + j] = ws.Mosaic.OverviewMap(tile.iZero + i, tile.jZero + j) > 0 ? 1 : 0;
 
   std::vector<OrderWork> work;
   int maxWidth = 0, maxColumns = 0, maxSnaps = 0;
@@ -504,9 +507,9 @@ void CorrelateTile(const Workspace& ws, const TileType& tile, const AnalysisPlan
   }
 
   const int blocks = (pixels + kBlockPixels - 1) / kBlockPixels;
-  const bool suppress = ws.Settings.SuppressNegativeCorrelation;
+  const bool suppress = ws.User.Settings.SuppressNegativeCorrelation;
   const Kernels kernels = KernelsFor(kernel);
-  const auto weights = ws.ProbWeights;
+  const auto weights = ws.Library.ProbWeights;
   // One parallel loop per tile: each block of pixels goes through every order and gets
   // its scores, so threads meet only once.
 #pragma omp parallel

@@ -29,9 +29,9 @@ FilterCuts FilterCutsFromCells(const std::array<std::array<std::string, 6>, 2>& 
 }
 
 std::array<bool, 2> FilterRangesCounted(const Workspace& ws) {
-  if (ws.UseAllSpectraRange) return {true, false};
-  if (ws.ProbMapRefSpec >= ws.RefSpec.size()) return {false, false};
-  return ws.RefSpec[ws.ProbMapRefSpec].ra;
+  if (ws.Library.UseAllSpectraRange) return {true, false};
+  if (ws.Analysis.ProbMapRefSpec >= ws.Library.RefSpec.size()) return {false, false};
+  return ws.Library.RefSpec[ws.Analysis.ProbMapRefSpec].ra;
 }
 
 void FilterProbMap(Workspace& ws, const FilterCuts& cuts) {
@@ -39,9 +39,10 @@ void FilterProbMap(Workspace& ws, const FilterCuts& cuts) {
   double weightSum = 0;
   for (int m = 0; m < 2; ++m)
     if (counted[m])
-      for (int d = 0; d < 3; ++d) weightSum += ws.ProbWeights[m][d];
-  ProbabilityType* p = ws.ProbMap.Data();
-  const std::size_t count = static_cast<std::size_t>(ws.ProbMap.SizeX()) * ws.ProbMap.SizeY();
+      for (int d = 0; d < 3; ++d) weightSum += ws.Library.ProbWeights[m][d];
+  ProbabilityType* p = ws.Analysis.ProbMap.Data();
+  const std::size_t count =
+      static_cast<std::size_t>(ws.Analysis.ProbMap.SizeX()) * ws.Analysis.ProbMap.SizeY();
   for (std::size_t k = 0; k < count; ++k) {
     ProbabilityType& e = p[k];
     e.meanProb = 0;
@@ -59,7 +60,7 @@ void FilterProbMap(Workspace& ws, const FilterCuts& cuts) {
     double sum = 0;
     for (int m = 0; m < 2; ++m)
       if (counted[m])
-        for (int d = 0; d < 3; ++d) sum += ws.ProbWeights[m][d] * e.rPearson[m][d];
+        for (int d = 0; d < 3; ++d) sum += ws.Library.ProbWeights[m][d] * e.rPearson[m][d];
     e.meanProb = static_cast<float>(weightSum > 0 ? sum / weightSum : sum);
   }
 }

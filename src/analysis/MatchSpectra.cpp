@@ -56,9 +56,9 @@ template <typename Out>
 std::vector<UnmatchedReference> MatchAll(const Workspace& ws, const std::vector<float>& waveNo,
                                          Out&& out) {
   std::vector<UnmatchedReference> unmatched;
-  const float baseline = RawBaseline(ws.SpecRefConvMode);
-  for (std::uint32_t j = 0; j < ws.RefSpec.size(); ++j) {
-    const RefSpecType& ref = ws.RefSpec[j];
+  const float baseline = RawBaseline(ws.Library.SpecRefConvMode);
+  for (std::uint32_t j = 0; j < ws.Library.RefSpec.size(); ++j) {
+    const RefSpecType& ref = ws.Library.RefSpec[j];
     const std::size_t n = ref.WaveNoCount;
     if (ref.WaveNoR.size() < n || ref.wR.size() < n)
       throw RangeError("reference spectrum " + std::to_string(j) + " '" + ref.Heading +
@@ -70,8 +70,8 @@ std::vector<UnmatchedReference> MatchAll(const Workspace& ws, const std::vector<
                ref.WaveNoR[n - 1] < waveNo.front()) {
       // Every map point would lie below or beyond the reference: nothing bounds wLow or wHigh.
       reason = "does not overlap the map wavenumbers " +
-               FormatGeneral(waveNo.front(), ws.Format.DecimalSeparator) + " to " +
-               FormatGeneral(waveNo.back(), ws.Format.DecimalSeparator);
+               FormatGeneral(waveNo.front(), ws.User.Format.DecimalSeparator) + " to " +
+               FormatGeneral(waveNo.back(), ws.User.Format.DecimalSeparator);
     }
     if (!reason.empty()) {
       out(j).w.assign(waveNo.size(), {baseline, 0.f, 0.f});
@@ -85,16 +85,16 @@ std::vector<UnmatchedReference> MatchAll(const Workspace& ws, const std::vector<
 }  // namespace
 
 std::vector<UnmatchedReference> MatchTilesAndRefSpectra(Workspace& ws) {
-  if (ws.RefSpec.empty() || ws.WaveNo.empty()) return {};
+  if (ws.Library.RefSpec.empty() || ws.Mosaic.WaveNo.empty()) return {};
   // The reference's own members are filled through one record and moved back, so the
   // map grid and any other grid are resampled by the same code.
-  std::vector<RefOnGridType> onGrid(ws.RefSpec.size());
-  for (std::size_t j = 0; j < ws.RefSpec.size(); ++j)
-    onGrid[j] = {{}, ws.RefSpec[j].wLow, ws.RefSpec[j].wHigh};
+  std::vector<RefOnGridType> onGrid(ws.Library.RefSpec.size());
+  for (std::size_t j = 0; j < ws.Library.RefSpec.size(); ++j)
+    onGrid[j] = {{}, ws.Library.RefSpec[j].wLow, ws.Library.RefSpec[j].wHigh};
   auto unmatched =
-      MatchAll(ws, ws.WaveNo, [&](std::uint32_t j) -> RefOnGridType& { return onGrid[j]; });
-  for (std::size_t j = 0; j < ws.RefSpec.size(); ++j) {
-    RefSpecType& ref = ws.RefSpec[j];
+      MatchAll(ws, ws.Mosaic.WaveNo, [&](std::uint32_t j) -> RefOnGridType& { return onGrid[j]; });
+  for (std::size_t j = 0; j < ws.Library.RefSpec.size(); ++j) {
+    RefSpecType& ref = ws.Library.RefSpec[j];
     ref.w.swap(onGrid[j].w);
     ref.wLow = onGrid[j].wLow;
     ref.wHigh = onGrid[j].wHigh;
@@ -105,16 +105,16 @@ std::vector<UnmatchedReference> MatchTilesAndRefSpectra(Workspace& ws) {
 std::vector<UnmatchedReference> MatchRefSpectraToGrid(const Workspace& ws,
                                                       const std::vector<float>& waveNo,
                                                       std::vector<RefOnGridType>& out) {
-  out.assign(ws.RefSpec.size(), RefOnGridType{});
-  for (std::size_t j = 0; j < ws.RefSpec.size(); ++j)
-    out[j] = {{}, ws.RefSpec[j].wLow, ws.RefSpec[j].wHigh};
-  if (ws.RefSpec.empty() || waveNo.empty()) return {};
+  out.assign(ws.Library.RefSpec.size(), RefOnGridType{});
+  for (std::size_t j = 0; j < ws.Library.RefSpec.size(); ++j)
+    out[j] = {{}, ws.Library.RefSpec[j].wLow, ws.Library.RefSpec[j].wHigh};
+  if (ws.Library.RefSpec.empty() || waveNo.empty()) return {};
   return MatchAll(ws, waveNo, [&](std::uint32_t j) -> RefOnGridType& { return out[j]; });
 }
 
 std::string UnmatchedMessage(const Workspace& ws, const UnmatchedReference& u) {
   const std::string heading =
-      u.Index < ws.RefSpec.size() ? ws.RefSpec[u.Index].Heading : std::string();
+      u.Index < ws.Library.RefSpec.size() ? ws.Library.RefSpec[u.Index].Heading : std::string();
   return "Reference spectrum " + std::to_string(u.Index) + " '" + heading + "' " + u.Reason +
          " and is left out of the analysis";
 }

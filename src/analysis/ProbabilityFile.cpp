@@ -16,7 +16,8 @@
 namespace pelora {
 
 std::string ProbFileName(const Workspace& ws, std::uint32_t refIndex) {
-  std::string folder = ws.FPAtiles.empty() ? std::string() : FolderOf(ws.FPAtiles[0].FPAfileName);
+  std::string folder =
+      ws.Mosaic.FPAtiles.empty() ? std::string() : FolderOf(ws.Mosaic.FPAtiles[0].FPAfileName);
   return folder + "Prob" + std::to_string(refIndex) + ".prp";
 }
 
@@ -27,17 +28,19 @@ std::string ProjectProbFileName(const std::string& currentPath, const std::strin
 
 std::vector<std::string> ProbFileFolders(const Workspace& ws) {
   std::vector<std::string> folders;
-  if (!ws.FPAtiles.empty()) folders.push_back(FolderOf(ws.FPAtiles.front().FPAfileName));
-  if (!ws.NewTileDirectory.empty()) folders.push_back(ws.NewTileDirectory);
+  if (!ws.Mosaic.FPAtiles.empty())
+    folders.push_back(FolderOf(ws.Mosaic.FPAtiles.front().FPAfileName));
+  if (!ws.Mosaic.NewTileDirectory.empty()) folders.push_back(ws.Mosaic.NewTileDirectory);
   return folders;
 }
 
 void CheckProbFileFolder(const Workspace& ws, const std::string& probFile) {
   std::vector<std::string> folders = ProbFileFolders(ws);
-  std::string namedBy = ws.FPAtiles.empty() ? std::string() : ws.FPAtiles.front().FPAfileName;
-  if (!ws.ProjectFileName.empty()) {
-    folders.push_back(FolderOf(ws.ProjectFileName));
-    namedBy = ws.ProjectFileName;
+  std::string namedBy =
+      ws.Mosaic.FPAtiles.empty() ? std::string() : ws.Mosaic.FPAtiles.front().FPAfileName;
+  if (!ws.Project.ProjectFileName.empty()) {
+    folders.push_back(FolderOf(ws.Project.ProjectFileName));
+    namedBy = ws.Project.ProjectFileName;
   }
   CheckWrittenWithin(probFile, namedBy, folders,
                      "the project's own, its tiles' and the tile folder given");
@@ -82,10 +85,10 @@ namespace {
 
 // The file of reference RefIndex, open for reading; IoError naming it when it cannot be.
 std::ifstream OpenProbFile(const Workspace& ws, std::uint32_t RefIndex) {
-  if (RefIndex >= ws.ProbFiles.size())
+  if (RefIndex >= ws.Analysis.ProbFiles.size())
     throw RangeError("reference " + std::to_string(RefIndex) + " has no probability file (" +
-                     std::to_string(ws.ProbFiles.size()) + " files known)");
-  const std::string& name = ws.ProbFiles[RefIndex];
+                     std::to_string(ws.Analysis.ProbFiles.size()) + " files known)");
+  const std::string& name = ws.Analysis.ProbFiles[RefIndex];
   if (name.empty())
     throw IoError("reference " + std::to_string(RefIndex + 1) + " has no probability file name");
   RefuseNonFile(name);
@@ -95,9 +98,9 @@ std::ifstream OpenProbFile(const Workspace& ws, std::uint32_t RefIndex) {
 }
 
 [[noreturn]] void ThrowShortFile(const Workspace& ws, std::uint32_t RefIndex, std::size_t records) {
-  throw IoError(FileMessage(ws.ProbFiles[RefIndex],
+  throw IoError(FileMessage(ws.Analysis.ProbFiles[RefIndex],
                             "holds " + std::to_string(records) + " tile records where " +
-                                std::to_string(ws.FPAtiles.size()) + " are needed"));
+                                std::to_string(ws.Mosaic.FPAtiles.size()) + " are needed"));
 }
 
 // `bytes` of `storage` that start on a page. Into a buffer a few bytes past a page, as a
@@ -112,8 +115,8 @@ std::uint8_t* PageAligned(std::vector<std::uint8_t>& storage, std::size_t bytes)
 }
 
 void CheckTileOnMap(const Workspace& ws, const TileType& tile) {
-  const int f = ws.FPAsize;
-  if (tile.iZero + f > ws.ProbMap.SizeX() || tile.jZero + f > ws.ProbMap.SizeY())
+  const int f = ws.Mosaic.FPAsize;
+  if (tile.iZero + f > ws.Analysis.ProbMap.SizeX() || tile.jZero + f > ws.Analysis.ProbMap.SizeY())
     throw RangeError(FileMessage(tile.FPAfileName, "tile lies outside the probability map"));
 }
 
@@ -169,34 +172,36 @@ void CheckProbScore(float score, int fpaSize, const std::string& file, std::size
 
 void LoadProbFile(Workspace& ws, std::uint32_t RefIndex) {
   std::ifstream in = OpenProbFile(ws, RefIndex);
-  const int f = ws.FPAsize;
+  const int f = ws.Mosaic.FPAsize;
   const std::size_t record = ProbRecordBytes(f);
   // The records are the entries' own bytes (see Records.h): a tile is copied into the
   // map a row at a time.
   std::vector<std::uint8_t> storage;
   std::uint8_t* const data = PageAligned(storage, record);
   const std::size_t row = static_cast<std::size_t>(f) * kProbabilityRecordSize;
-  for (std::size_t t = 0; t < ws.FPAtiles.size(); ++t) {
+  for (std::size_t t = 0; t < ws.Mosaic.FPAtiles.size(); ++t) {
     if (!in.read(reinterpret_cast<char*>(data), static_cast<std::streamsize>(record)))
       ThrowShortFile(ws, RefIndex, t);
-    const TileType& tile = ws.FPAtiles[t];
+    const TileType& tile = ws.Mosaic.FPAtiles[t];
     CheckTileOnMap(ws, tile);
-    CheckProbRecord(data, f, ws.ProbFiles[RefIndex], t);
+    CheckProbRecord(data, f, ws.Analysis.ProbFiles[RefIndex], t);
     for (int i = 0; i < f; ++i)
-      std::memcpy(ws.ProbMap.Data() + ws.ProbMap.Index(tile.iZero + i, tile.jZero),
-                  data + static_cast<std::size_t>(i) * row, row);
+      std::memcpy(
+          ws.Analysis.ProbMap.Data() + ws.Analysis.ProbMap.Index(tile.iZero + i, tile.jZero),
+          data + static_cast<std::size_t>(i) * row, row);
   }
   // The last tile's entries (none read: all zero).
-  ws.ProbTile.assign(static_cast<std::size_t>(f) * f, ProbabilityType{});
-  if (!ws.FPAtiles.empty() && record > 0) std::memcpy(ws.ProbTile.data(), data, record);
+  ws.Analysis.ProbTile.assign(static_cast<std::size_t>(f) * f, ProbabilityType{});
+  if (!ws.Mosaic.FPAtiles.empty() && record > 0)
+    std::memcpy(ws.Analysis.ProbTile.data(), data, record);
 }
 
 void LoadProbScores(const Workspace& ws, std::uint32_t RefIndex, float* scores,
                     std::vector<std::uint8_t>& buffer) {
   std::ifstream in = OpenProbFile(ws, RefIndex);
-  const int f = ws.FPAsize;
+  const int f = ws.Mosaic.FPAsize;
   const std::size_t record = ProbRecordBytes(f);
-  const std::size_t tiles = ws.FPAtiles.size();
+  const std::size_t tiles = ws.Mosaic.FPAtiles.size();
   if (record == 0 || tiles == 0) return;
   // A read of about a megabyte: large enough that the calls cost nothing, small enough
   // to stay in the cache while its scores are picked out.
@@ -208,11 +213,11 @@ void LoadProbScores(const Workspace& ws, std::uint32_t RefIndex, float* scores,
     in.read(reinterpret_cast<char*>(data), static_cast<std::streamsize>(want * record));
     const std::size_t got = static_cast<std::size_t>(in.gcount()) / record;
     for (std::size_t k = 0; k < got; ++k) {
-      const TileType& tile = ws.FPAtiles[t0 + k];
+      const TileType& tile = ws.Mosaic.FPAtiles[t0 + k];
       CheckTileOnMap(ws, tile);
       const std::uint8_t* src = data + k * record + kScoreOffset;
       for (int i = 0; i < f; ++i) {
-        float* row = scores + ws.ProbMap.Index(tile.iZero + i, tile.jZero);
+        float* row = scores + ws.Analysis.ProbMap.Index(tile.iZero + i, tile.jZero);
         bool ok = true;
         for (int j = 0; j < f; ++j, src += kProbabilityRecordSize) {
           std::memcpy(row + j, src, sizeof(float));
@@ -220,7 +225,7 @@ void LoadProbScores(const Workspace& ws, std::uint32_t RefIndex, float* scores,
         }
         if (!ok)
           for (int j = 0; j < f; ++j)
-            CheckProbScore(row[j], f, ws.ProbFiles[RefIndex], t0 + k,
+            CheckProbScore(row[j], f, ws.Analysis.ProbFiles[RefIndex], t0 + k,
                            static_cast<std::size_t>(i) * f + j);
       }
     }

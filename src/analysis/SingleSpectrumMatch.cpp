@@ -45,16 +45,16 @@ void SetSingleSpectrum(Workspace& ws, const SingleSpectrumData& spectrum) {
                      " points is more than the 65535 the program holds");
   // The mosaic's grid, modes and heat map bounds stay the mosaic's: the spectrum's own
   // mode is kept beside it.
-  ws.SingleSpecRawMode = spectrum.RawMode.value_or("");
-  ws.SingleSpecWaveNo = spectrum.WaveNo;
-  ws.SingleSpecRefs.clear();
-  ws.SingleSpec.assign(spectrum.WaveNo.size(), {0.f, 0.f, 0.f});
-  for (std::size_t k = 0; k < spectrum.Values.size() && k < ws.SingleSpec.size(); ++k)
-    ws.SingleSpec[k][0] = spectrum.Values[k];
+  ws.Single.SingleSpecRawMode = spectrum.RawMode.value_or("");
+  ws.Single.SingleSpecWaveNo = spectrum.WaveNo;
+  ws.Single.SingleSpecRefs.clear();
+  ws.Single.SingleSpec.assign(spectrum.WaveNo.size(), {0.f, 0.f, 0.f});
+  for (std::size_t k = 0; k < spectrum.Values.size() && k < ws.Single.SingleSpec.size(); ++k)
+    ws.Single.SingleSpec[k][0] = spectrum.Values[k];
 }
 
 std::vector<int> SingleSpectrumPoints(const Workspace& ws, float lo, float hi) {
-  const std::vector<float>& waveNo = ws.SingleSpecWaveNo;
+  const std::vector<float>& waveNo = ws.Single.SingleSpecWaveNo;
   const int n = static_cast<int>(waveNo.size());
   std::vector<int> points;
   if (n == 0) return points;
@@ -68,12 +68,12 @@ std::vector<int> SingleSpectrumPoints(const Workspace& ws, float lo, float hi) {
   // below the CO2 band keeps all its points. cu may be -1 when the spectrum starts
   // inside the band, which leaves out everything below its upper bound.
   int cu = 0, cv = 0;
-  const bool excludeCO2 = ws.Settings.ExcludeCO2;
+  const bool excludeCO2 = ws.User.Settings.ExcludeCO2;
   if (excludeCO2) {
-    if (waveNo[e] > ws.Settings.CO2boundaries[0])
-      cu = FirstAtOrAbove(waveNo, ws.Settings.CO2boundaries[0]) - 1;
-    if (waveNo[e] > ws.Settings.CO2boundaries[1])
-      cv = FirstAtOrAbove(waveNo, ws.Settings.CO2boundaries[1]);
+    if (waveNo[e] > ws.User.Settings.CO2boundaries[0])
+      cu = FirstAtOrAbove(waveNo, ws.User.Settings.CO2boundaries[0]) - 1;
+    if (waveNo[e] > ws.User.Settings.CO2boundaries[1])
+      cv = FirstAtOrAbove(waveNo, ws.User.Settings.CO2boundaries[1]);
   }
   for (int q = s; q <= e; ++q)
     if (!(excludeCO2 && cu < q && q < cv)) points.push_back(q);
@@ -87,13 +87,13 @@ void CorrelateSingleSpectrum(const Workspace& ws, const RefSpecType& ref,
   slope = 0;
   const std::size_t n = points.size();
   if (n == 0) return;
-  if (onGrid.w.size() < ws.SingleSpec.size())
+  if (onGrid.w.size() < ws.Single.SingleSpec.size())
     throw RangeError("reference '" + ref.Heading +
                      "' is not on the single spectrum's wavenumber grid");
   double sx = 0, sy = 0, sxx = 0, syy = 0, sxy = 0;
   for (int q : points) {
     const double x = onGrid.w[q][order];
-    const double y = ws.SingleSpec[q][order];
+    const double y = ws.Single.SingleSpec[q][order];
     sx += x;
     sy += y;
     sxx += x * x;
@@ -114,68 +114,70 @@ void CorrelateSingleSpectrum(const Workspace& ws, const RefSpecType& ref,
 }
 
 std::vector<float> SingleSpectrumScores(const Workspace& ws) {
-  std::vector<float> scores(ws.RefSpec.size(), 0.f);
-  const int orders = ws.Settings.Include2ndDerivative ? 3 : 2;
-  if (ws.SingleSpecRefs.size() < ws.RefSpec.size())
+  std::vector<float> scores(ws.Library.RefSpec.size(), 0.f);
+  const int orders = ws.User.Settings.Include2ndDerivative ? 3 : 2;
+  if (ws.Single.SingleSpecRefs.size() < ws.Library.RefSpec.size())
     throw RangeError("the references are not on the single spectrum's wavenumber grid");
-  for (std::size_t k = 0; k < ws.RefSpec.size(); ++k) {
-    const RefSpecType& ref = ws.RefSpec[k];
-    const RefOnGridType& onGrid = ws.SingleSpecRefs[k];
+  for (std::size_t k = 0; k < ws.Library.RefSpec.size(); ++k) {
+    const RefSpecType& ref = ws.Library.RefSpec[k];
+    const RefOnGridType& onGrid = ws.Single.SingleSpecRefs[k];
     const auto on = RangesOn(ws, ref);
     ProbabilityType p;
     for (int m = 0; m < 2; ++m) {
       if (!on[m]) continue;
       // The whole covered range is the one on the spectrum's grid.
-      const auto bounds = ws.UseAllSpectraRange ? std::array<float, 2>{onGrid.wLow, onGrid.wHigh}
-                                                : RangeBounds(ws, ref, m);
+      const auto bounds = ws.Library.UseAllSpectraRange
+                              ? std::array<float, 2>{onGrid.wLow, onGrid.wHigh}
+                              : RangeBounds(ws, ref, m);
       const auto points = SingleSpectrumPoints(ws, bounds[0], bounds[1]);
       for (int d = 0; d < orders; ++d)
         CorrelateSingleSpectrum(ws, ref, onGrid, points, d, p.rPearson[m][d], p.Slope[m][d]);
     }
-    scores[k] = MeanProb(p, on, ws.ProbWeights);
+    scores[k] = MeanProb(p, on, ws.Library.ProbWeights);
   }
   return scores;
 }
 
 void RankSingleSpectrum(Workspace& ws, std::vector<float> scores) {
-  const std::size_t count = ws.RefSpec.size();
+  const std::size_t count = ws.Library.RefSpec.size();
   scores.resize(count, 0.f);
-  ws.SingleSpecCorrResult.assign(count, SingleSpecCorrResultType{"", "", -1.0f});
-  ws.SingleSpecRank.assign(count, 0);
+  ws.Single.SingleSpecCorrResult.assign(count, SingleSpecCorrResultType{"", "", -1.0f});
+  ws.Single.SingleSpecRank.assign(count, 0);
   for (std::size_t row = 0; row < count; ++row) {
     std::size_t best = 0;
     for (std::size_t k = 1; k < count; ++k)
       if (scores[k] > scores[best]) best = k;
     if (!(scores[best] > 0)) break;
-    ws.SingleSpecCorrResult[row] = {ws.RefSpec[best].Heading, ws.RefSpec[best].Group, scores[best]};
-    ws.SingleSpecRank[row] = static_cast<std::uint16_t>(best);
+    ws.Single.SingleSpecCorrResult[row] = {ws.Library.RefSpec[best].Heading,
+                                           ws.Library.RefSpec[best].Group, scores[best]};
+    ws.Single.SingleSpecRank[row] = static_cast<std::uint16_t>(best);
     scores[best] = 0;
   }
 }
 
 std::vector<std::string> MatchSingleSpecToDB(Workspace& ws, Host& host) {
-  const std::vector<float>& waveNo = ws.SingleSpecWaveNo;
+  const std::vector<float>& waveNo = ws.Single.SingleSpecWaveNo;
   const int n = static_cast<int>(waveNo.size());
-  if (ws.SingleSpec.size() != waveNo.size())
-    throw RangeError("the single spectrum holds " + std::to_string(ws.SingleSpec.size()) +
+  if (ws.Single.SingleSpec.size() != waveNo.size())
+    throw RangeError("the single spectrum holds " + std::to_string(ws.Single.SingleSpec.size()) +
                      " values for " + std::to_string(n) + " wavenumbers");
-  const int width = ws.Settings.WidthOfArrayToCreateDerivatives;
+  const int width = ws.User.Settings.WidthOfArrayToCreateDerivatives;
   CheckDerivativeWidth(width);
   std::vector<float> y(n), d(n, 0.f);
-  for (int k = 0; k < n; ++k) y[k] = ws.SingleSpec[k][0];
+  for (int k = 0; k < n; ++k) y[k] = ws.Single.SingleSpec[k][0];
   DerivativeOfSeries(waveNo.data(), y.data(), n, width, d.data());
-  for (int k = 0; k < n; ++k) ws.SingleSpec[k][1] = d[k];
-  if (ws.Settings.Include2ndDerivative) {
+  for (int k = 0; k < n; ++k) ws.Single.SingleSpec[k][1] = d[k];
+  if (ws.User.Settings.Include2ndDerivative) {
     y = d;
     std::fill(d.begin(), d.end(), 0.f);
     DerivativeOfSeries(waveNo.data(), y.data(), n, width, d.data());
-    for (int k = 0; k < n; ++k) ws.SingleSpec[k][2] = d[k];
+    for (int k = 0; k < n; ++k) ws.Single.SingleSpec[k][2] = d[k];
   }
 
   host.SetState("Matching spectrum and reference spectra to same format");
   host.ProcessEvents();
   std::vector<std::string> messages;
-  for (const auto& u : MatchRefSpectraToGrid(ws, waveNo, ws.SingleSpecRefs))
+  for (const auto& u : MatchRefSpectraToGrid(ws, waveNo, ws.Single.SingleSpecRefs))
     messages.push_back(UnmatchedMessage(ws, u));
   host.SetState("Correlating spectrum to reference spectra");
   host.ProcessEvents();
@@ -188,11 +190,11 @@ std::vector<std::string> MatchSingleSpectrumFile(Workspace& ws, Host& host, cons
                                                  const std::string& queryMode) {
   host.SetState("Reading spectrum from file");
   host.ProcessEvents();
-  SingleSpectrumData spectrum = ReadSingleSpectrum(path, format, ws.Format.DecimalSeparator);
+  SingleSpectrumData spectrum = ReadSingleSpectrum(path, format, ws.User.Format.DecimalSeparator);
   if (!queryMode.empty()) {
     ConvertValuesGuarded(spectrum.Values.data(), spectrum.Values.size(), queryMode,
-                         ws.SpecRefConvMode);
-    if (spectrum.RawMode) spectrum.RawMode = ws.SpecRefConvMode;
+                         ws.Library.SpecRefConvMode);
+    if (spectrum.RawMode) spectrum.RawMode = ws.Library.SpecRefConvMode;
   }
   SetSingleSpectrum(ws, spectrum);
   auto messages = MatchSingleSpecToDB(ws, host);
@@ -203,13 +205,13 @@ std::vector<std::string> MatchSingleSpectrumFile(Workspace& ws, Host& host, cons
 std::optional<std::string> MatchSingleSpecToDBClick(Workspace& ws, Host& host,
                                                     SingleSpectrumFormat format,
                                                     const LibraryLoader& loadLibrary) {
-  if (!ws.RefSpecLoaded) {
+  if (!ws.Library.RefSpecLoaded) {
     host.Message("You must first open a reference spectrum file");
-    if (!loadLibrary || !loadLibrary(ws, host) || !ws.RefSpecLoaded) return std::nullopt;
+    if (!loadLibrary || !loadLibrary(ws, host) || !ws.Library.RefSpecLoaded) return std::nullopt;
   }
   FileDialog dialog;
   dialog.Filter = SingleSpectrumFilter(format);
-  ws.SingleSpecShown = true;
+  ws.View.SingleSpecShown = true;
   auto chosen = host.OpenFiles(dialog);
   if (chosen.empty() || !FileExists(chosen.front())) return std::nullopt;
   try {
@@ -223,22 +225,22 @@ std::optional<std::string> MatchSingleSpecToDBClick(Workspace& ws, Host& host,
 
 std::vector<std::string> SingleSpecResultLines(const Workspace& ws) {
   std::vector<std::string> lines;
-  lines.reserve(ws.SingleSpecCorrResult.size());
-  for (const auto& r : ws.SingleSpecCorrResult)
+  lines.reserve(ws.Single.SingleSpecCorrResult.size());
+  for (const auto& r : ws.Single.SingleSpecCorrResult)
     lines.push_back(r.Group + "  (" + r.Heading +
-                    ") - Score: " + FormatFixed(r.meanProb, 4, ws.Format.DecimalSeparator));
+                    ") - Score: " + FormatFixed(r.meanProb, 4, ws.User.Format.DecimalSeparator));
   return lines;
 }
 
 std::uint16_t SingleSpecRefForLine(const Workspace& ws, int line) {
-  if (line < 0 || static_cast<std::size_t>(line) >= ws.SingleSpecRank.size())
+  if (line < 0 || static_cast<std::size_t>(line) >= ws.Single.SingleSpecRank.size())
     throw RangeError("result line " + std::to_string(line) + " is outside the " +
-                     std::to_string(ws.SingleSpecRank.size()) + " lines of the ranking");
-  return ws.SingleSpecRank[static_cast<std::size_t>(line)];
+                     std::to_string(ws.Single.SingleSpecRank.size()) + " lines of the ranking");
+  return ws.Single.SingleSpecRank[static_cast<std::size_t>(line)];
 }
 
 void SingleSpecCorrCloseClick(Workspace& ws) {
-  ws.SingleSpecCorrResult.clear();
+  ws.Single.SingleSpecCorrResult.clear();
 }
 
 std::string SingleSpecExportName(const std::string& spectrumPath) {
@@ -246,11 +248,11 @@ std::string SingleSpecExportName(const std::string& spectrumPath) {
 }
 
 std::string SingleSpecExportText(Workspace& ws, const std::string& spectrumPath) {
-  const char sep = CsvSeparator(ws.Format.DecimalSeparator);
+  const char sep = CsvSeparator(ws.User.Format.DecimalSeparator);
   TextWriter out;
   out.Line("Spectrum file name: " + spectrumPath);
   out.Line("");
-  for (auto& r : ws.SingleSpecCorrResult) {
+  for (auto& r : ws.Single.SingleSpecCorrResult) {
     std::replace(r.Group.begin(), r.Group.end(), sep, '_');
     std::replace(r.Heading.begin(), r.Heading.end(), sep, '_');
     out.Line(CsvText(r.Group) + sep + CsvText(r.Heading) + sep + FormatFixed(r.meanProb, 4, '.'));

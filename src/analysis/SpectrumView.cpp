@@ -11,8 +11,8 @@ namespace {
 constexpr double kGap = std::numeric_limits<double>::quiet_NaN();
 
 int LowerOrder(const Workspace& ws) {
-  if (ws.Settings.SpectraOrderToShow == 1) return 1;
-  if (ws.Settings.SpectraOrderToShow == 2 && ws.Settings.Include2ndDerivative) return 2;
+  if (ws.User.Settings.SpectraOrderToShow == 1) return 1;
+  if (ws.User.Settings.SpectraOrderToShow == 2 && ws.User.Settings.Include2ndDerivative) return 2;
   return 0;  // nothing below
 }
 
@@ -41,43 +41,43 @@ std::optional<double> SeriesMax(const SeriesPoints& s) {
 
 SeriesPoints MapSpectrumPoints(const Workspace& ws, bool lower) {
   SeriesPoints s;
-  const SpectralCube* cube = &ws.CubeSPE;
+  const SpectralCube* cube = &ws.Tile.CubeSPE;
   if (lower) {
     int order = LowerOrder(ws);
     if (order == 0) return s;
     // Derivatives still to be computed for the spectra in memory (EnsureDerivatives)
     // are those of another tile, or none: nothing is shown rather than them.
-    if (ws.DerivativesPending) return s;
-    cube = order == 1 ? &ws.CubeSP1 : &ws.CubeSP2;
+    if (ws.Tile.DerivativesPending) return s;
+    cube = order == 1 ? &ws.Tile.CubeSP1 : &ws.Tile.CubeSP2;
   }
-  if (cube->Empty() || ws.TileI < 0 || ws.TileJ < 0 || ws.TileI >= cube->Edge() ||
-      ws.TileJ >= cube->Edge())
+  if (cube->Empty() || ws.Tile.TileI < 0 || ws.Tile.TileJ < 0 || ws.Tile.TileI >= cube->Edge() ||
+      ws.Tile.TileJ >= cube->Edge())
     return s;
-  const int bands = std::min<int>(cube->Bands(), static_cast<int>(ws.WaveNo.size()));
+  const int bands = std::min<int>(cube->Bands(), static_cast<int>(ws.Mosaic.WaveNo.size()));
   for (int b = 0; b < bands; ++b) {
-    s.x.push_back(ws.WaveNo[b]);
-    s.y.push_back(cube->At(b, ws.TileI, ws.TileJ));
+    s.x.push_back(ws.Mosaic.WaveNo[b]);
+    s.y.push_back(cube->At(b, ws.Tile.TileI, ws.Tile.TileJ));
   }
   return s;
 }
 
 SeriesPoints RefSpectrumPoints(const Workspace& ws, std::uint32_t k, bool lower) {
   SeriesPoints s;
-  if (k >= ws.RefSpec.size()) return s;
-  int value = lower ? ws.Settings.SpectraOrderToShow : 0;
+  if (k >= ws.Library.RefSpec.size()) return s;
+  int value = lower ? ws.User.Settings.SpectraOrderToShow : 0;
   if (value < 0 || value > 2) return s;
-  AddReference(ws.RefSpec[k], value, s);
+  AddReference(ws.Library.RefSpec[k], value, s);
   return s;
 }
 
 SeriesPoints CheckedRefPoints(const Workspace& ws, const std::vector<bool>& checked, bool lower) {
   SeriesPoints s;
-  int value = lower ? ws.Settings.SpectraOrderToShow : 0;
+  int value = lower ? ws.User.Settings.SpectraOrderToShow : 0;
   if (value < 0 || value > 2) return s;
-  for (std::size_t k = 0; k < ws.RefSpec.size() && k < checked.size(); ++k) {
-    if (!checked[k] || ws.RefSpec[k].WaveNoR.empty()) continue;
-    AddReference(ws.RefSpec[k], value, s);
-    s.x.push_back(ws.RefSpec[k].WaveNoR.back());
+  for (std::size_t k = 0; k < ws.Library.RefSpec.size() && k < checked.size(); ++k) {
+    if (!checked[k] || ws.Library.RefSpec[k].WaveNoR.empty()) continue;
+    AddReference(ws.Library.RefSpec[k], value, s);
+    s.x.push_back(ws.Library.RefSpec[k].WaveNoR.back());
     s.y.push_back(kGap);
   }
   return s;
@@ -90,27 +90,27 @@ SeriesPoints SingleSpecPoints(const Workspace& ws, bool lower) {
     value = LowerOrder(ws);
     if (value == 0) return s;
   }
-  const std::size_t n = std::min(ws.SingleSpec.size(), ws.SingleSpecWaveNo.size());
+  const std::size_t n = std::min(ws.Single.SingleSpec.size(), ws.Single.SingleSpecWaveNo.size());
   for (std::size_t b = 0; b < n; ++b) {
-    s.x.push_back(ws.SingleSpecWaveNo[b]);
-    s.y.push_back(ws.SingleSpec[b][value]);
+    s.x.push_back(ws.Single.SingleSpecWaveNo[b]);
+    s.y.push_back(ws.Single.SingleSpec[b][value]);
   }
   return s;
 }
 
 SeriesPoints SingleSpecRefPoints(const Workspace& ws, std::size_t ref, bool lower) {
   SeriesPoints s;
-  if (ref >= ws.SingleSpecRefs.size()) return s;
+  if (ref >= ws.Single.SingleSpecRefs.size()) return s;
   int value = 0;
   if (lower) {
     value = LowerOrder(ws);
     if (value == 0) return s;
   }
-  const RefOnGridType& r = ws.SingleSpecRefs[ref];
+  const RefOnGridType& r = ws.Single.SingleSpecRefs[ref];
   // Only where the reference has points: the baseline outside them is no measurement.
-  const std::size_t n = std::min(r.w.size(), ws.SingleSpecWaveNo.size());
+  const std::size_t n = std::min(r.w.size(), ws.Single.SingleSpecWaveNo.size());
   for (std::size_t b = 0; b < n; ++b) {
-    const float x = ws.SingleSpecWaveNo[b];
+    const float x = ws.Single.SingleSpecWaveNo[b];
     if (x < r.wLow || x > r.wHigh) continue;
     s.x.push_back(x);
     s.y.push_back(r.w[b][value]);
@@ -120,8 +120,9 @@ SeriesPoints SingleSpecRefPoints(const Workspace& ws, std::size_t ref, bool lowe
 
 std::array<RangeShade, 2> RangeShading(const Workspace& ws) {
   std::array<RangeShade, 2> shade{};
-  if (ws.UseAllSpectraRange || ws.SelRefSpec >= ws.RefSpec.size()) return shade;
-  const RefSpecType& ref = ws.RefSpec[ws.SelRefSpec];
+  if (ws.Library.UseAllSpectraRange || ws.View.SelRefSpec >= ws.Library.RefSpec.size())
+    return shade;
+  const RefSpecType& ref = ws.Library.RefSpec[ws.View.SelRefSpec];
   for (int i = 0; i < 2; ++i)
     if (ref.ra[i]) shade[i] = {true, ref.r[i][0], ref.r[i][1]};
   return shade;
@@ -129,32 +130,32 @@ std::array<RangeShade, 2> RangeShading(const Workspace& ws) {
 
 double PickedWaveNo(const Workspace& ws, double x, double y) {
   double w = (x == 0 && y == 0) ? 2000 : x;
-  if (ws.ProbMapRefSpec < ws.RefSpec.size()) {
-    const RefSpecType& ref = ws.RefSpec[ws.ProbMapRefSpec];
+  if (ws.Analysis.ProbMapRefSpec < ws.Library.RefSpec.size()) {
+    const RefSpecType& ref = ws.Library.RefSpec[ws.Analysis.ProbMapRefSpec];
     if (!(w > ref.wLow && w < ref.wHigh)) w = (ref.wLow + ref.wHigh) / 2.0;
   }
   return w;
 }
 
 std::string WaveNumberText(const Workspace& ws) {
-  return "Wavenumber: " + FormatFixed(ws.SelectedWaveNo, 0, ws.Format.DecimalSeparator);
+  return "Wavenumber: " + FormatFixed(ws.View.SelectedWaveNo, 0, ws.User.Format.DecimalSeparator);
 }
 
 PixelLabelTexts PixelLabels(const Workspace& ws, bool tileInfo) {
-  const char sep = ws.Format.DecimalSeparator;
-  const double r = ws.FPAresolution;
+  const char sep = ws.User.Format.DecimalSeparator;
+  const double r = ws.Mosaic.FPAresolution;
   auto um = [&](int a, int b) {
     return FormatFixed(a * r, 1, sep) + "," + FormatFixed(b * r, 1, sep) + "]";
   };
   PixelLabelTexts t;
-  t.MapXY =
-      (tileInfo ? "Coordinates on map: [" : "[x,y] coordinates, map: [") + um(ws.MapX, ws.MapY);
-  t.TileXY =
-      (tileInfo ? "Coordinates on tile: [" : "[x,y] coordinates, tile: [") + um(ws.TileI, ws.TileJ);
-  t.MapIJ =
-      "[i,i] coordinates, map: [" + std::to_string(ws.MapX) + "," + std::to_string(ws.MapY) + "]";
-  t.TileIJ = "[i,j] coordinates, tile: [" + std::to_string(ws.TileI) + "," +
-             std::to_string(ws.TileJ) + "]";
+  t.MapXY = (tileInfo ? "Coordinates on map: [" : "[x,y] coordinates, map: [") +
+            um(ws.View.MapX, ws.View.MapY);
+  t.TileXY = (tileInfo ? "Coordinates on tile: [" : "[x,y] coordinates, tile: [") +
+             um(ws.Tile.TileI, ws.Tile.TileJ);
+  t.MapIJ = "[i,i] coordinates, map: [" + std::to_string(ws.View.MapX) + "," +
+            std::to_string(ws.View.MapY) + "]";
+  t.TileIJ = "[i,j] coordinates, tile: [" + std::to_string(ws.Tile.TileI) + "," +
+             std::to_string(ws.Tile.TileJ) + "]";
   return t;
 }
 
@@ -171,15 +172,18 @@ std::array<std::array<std::string, 2>, 2> RangeCellsOf(const RefSpecType& ref) {
 std::optional<std::array<std::array<std::string, 6>, 2>> CorrelationCells(const Workspace& ws,
                                                                           std::size_t listCount) {
   // A probability map kept from the mosaic before a load or a conversion is not this one's.
-  if (listCount == 0 || !ws.ProbMapLoaded || ws.RefSpecChecked.empty() || ws.ProbMap.Empty())
+  if (listCount == 0 || !ws.Analysis.ProbMapLoaded || ws.Library.RefSpecChecked.empty() ||
+      ws.Analysis.ProbMap.Empty())
     return std::nullopt;
-  if (ws.SelRefSpec >= ws.RefSpecChecked.size() || !ws.RefSpecChecked[ws.SelRefSpec])
+  if (ws.View.SelRefSpec >= ws.Library.RefSpecChecked.size() ||
+      !ws.Library.RefSpecChecked[ws.View.SelRefSpec])
     return std::nullopt;
-  if (ws.SelRefSpec >= ws.RefSpec.size() || !ws.ProbMap.Contains(ws.MapX, ws.MapY))
+  if (ws.View.SelRefSpec >= ws.Library.RefSpec.size() ||
+      !ws.Analysis.ProbMap.Contains(ws.View.MapX, ws.View.MapY))
     return std::nullopt;
-  const RefSpecType& ref = ws.RefSpec[ws.SelRefSpec];
-  const ProbabilityType& p = ws.ProbMap.At(ws.MapX, ws.MapY);
-  const char sep = ws.Format.DecimalSeparator;
+  const RefSpecType& ref = ws.Library.RefSpec[ws.View.SelRefSpec];
+  const ProbabilityType& p = ws.Analysis.ProbMap.At(ws.View.MapX, ws.View.MapY);
+  const char sep = ws.User.Format.DecimalSeparator;
   std::array<std::array<std::string, 6>, 2> cells;
   for (int q = 0; q < 2; ++q) {
     if (!ref.ra[q]) continue;

@@ -23,9 +23,9 @@ class DiscardStaged {
  public:
   explicit DiscardStaged(Workspace& ws) : ws_(ws) {}
   ~DiscardStaged() {
-    for (const std::string& t : ws_.StagedProbFiles)
+    for (const std::string& t : ws_.Analysis.StagedProbFiles)
       if (!t.empty()) std::remove(t.c_str());
-    ws_.StagedProbFiles.clear();
+    ws_.Analysis.StagedProbFiles.clear();
   }
   DiscardStaged(const DiscardStaged&) = delete;
   DiscardStaged& operator=(const DiscardStaged&) = delete;
@@ -37,31 +37,33 @@ class DiscardStaged {
 // Without a save that took them, the new scores replace the files as one commit.
 void CommitStagedAlone(Workspace& ws) {
   std::string record;
-  for (std::size_t p = 0; p < ws.StagedProbFiles.size(); ++p)
-    if (!ws.StagedProbFiles[p].empty()) record = ws.ProbFiles[p];
+  for (std::size_t p = 0; p < ws.Analysis.StagedProbFiles.size(); ++p)
+    if (!ws.Analysis.StagedProbFiles[p].empty()) record = ws.Analysis.ProbFiles[p];
   if (record.empty()) return;
   std::vector<std::string> folders = ProbFileFolders(ws);
-  if (!ws.ProjectFileName.empty()) folders.push_back(FolderOf(ws.ProjectFileName));
+  if (!ws.Project.ProjectFileName.empty()) folders.push_back(FolderOf(ws.Project.ProjectFileName));
   FileCommit commit(record, folders);
-  for (std::size_t p = 0; p < ws.StagedProbFiles.size(); ++p)
-    if (!ws.StagedProbFiles[p].empty()) commit.Adopt(ws.StagedProbFiles[p], ws.ProbFiles[p]);
-  ws.StagedProbFiles.clear();  // the commit owns them now
+  for (std::size_t p = 0; p < ws.Analysis.StagedProbFiles.size(); ++p)
+    if (!ws.Analysis.StagedProbFiles[p].empty())
+      commit.Adopt(ws.Analysis.StagedProbFiles[p], ws.Analysis.ProbFiles[p]);
+  ws.Analysis.StagedProbFiles.clear();  // the commit owns them now
   commit.Commit();
 }
 
 }  // namespace
 
 void RewriteMeanProb(Workspace& ws, Host& host) {
-  const std::size_t record = ProbRecordBytes(ws.FPAsize);
-  const std::size_t tiles = ws.FPAtiles.size();
-  const std::size_t entries = static_cast<std::size_t>(ws.FPAsize) * ws.FPAsize;
-  for (std::uint32_t p = 0; p < ws.RefSpec.size() && p < ws.RefSpecChecked.size(); ++p) {
-    if (!ws.RefSpecChecked[p]) continue;
+  const std::size_t record = ProbRecordBytes(ws.Mosaic.FPAsize);
+  const std::size_t tiles = ws.Mosaic.FPAtiles.size();
+  const std::size_t entries = static_cast<std::size_t>(ws.Mosaic.FPAsize) * ws.Mosaic.FPAsize;
+  for (std::uint32_t p = 0; p < ws.Library.RefSpec.size() && p < ws.Library.RefSpecChecked.size();
+       ++p) {
+    if (!ws.Library.RefSpecChecked[p]) continue;
     host.SetProgress(static_cast<int>(p));
-    if (p >= ws.ProbFiles.size())
+    if (p >= ws.Analysis.ProbFiles.size())
       throw RangeError("reference " + std::to_string(p) + " has no probability file (" +
-                       std::to_string(ws.ProbFiles.size()) + " files known)");
-    const std::string& name = ws.ProbFiles[p];
+                       std::to_string(ws.Analysis.ProbFiles.size()) + " files known)");
+    const std::string& name = ws.Analysis.ProbFiles[p];
     CheckProbFileFolder(ws, name);
     if (!FileExists(name)) throw IoError(FileMessage(name, "probability file does not exist"));
     std::vector<std::uint8_t> bytes = ReadWholeFile(name);
@@ -69,23 +71,24 @@ void RewriteMeanProb(Workspace& ws, Host& host) {
       throw IoError(FileMessage(name, "holds " + std::to_string(bytes.size() / record) +
                                           " tile records where " + std::to_string(tiles) +
                                           " are needed"));
-    const std::array<bool, 2> on = RangesOn(ws, ws.RefSpec[p]);
-    ws.ProbTile.resize(entries);
+    const std::array<bool, 2> on = RangesOn(ws, ws.Library.RefSpec[p]);
+    ws.Analysis.ProbTile.resize(entries);
     for (std::size_t t = 0; t < tiles; ++t) {
-      CheckProbRecord(bytes.data() + t * record, ws.FPAsize, name, t);
+      CheckProbRecord(bytes.data() + t * record, ws.Mosaic.FPAsize, name, t);
       for (std::size_t e = 0; e < entries; ++e) {
         std::uint8_t* at = bytes.data() + t * record + e * kProbabilityRecordSize;
         ProbabilityType entry = DecodeProbability(at);
-        entry.meanProb = MeanProb(entry, on, ws.ProbWeights);
-        ws.ProbTile[e] = entry;
+        entry.meanProb = MeanProb(entry, on, ws.Library.ProbWeights);
+        ws.Analysis.ProbTile[e] = entry;
         // Only the four bytes of the score change; the r^2 and slope bytes are never re-encoded.
         std::memcpy(at + kMeanProbOffset, &entry.meanProb, 4);
       }
     }
     RemoveStaleTemporaries(name);
     const std::string staged = TemporaryNameFor(name);
-    ws.StagedProbFiles.resize(std::max<std::size_t>(ws.StagedProbFiles.size(), p + 1));
-    ws.StagedProbFiles[p] = staged;
+    ws.Analysis.StagedProbFiles.resize(
+        std::max<std::size_t>(ws.Analysis.StagedProbFiles.size(), p + 1));
+    ws.Analysis.StagedProbFiles[p] = staged;
     WriteNewFile(staged, bytes.data(), bytes.size(), name);
   }
 }
@@ -94,18 +97,19 @@ bool UpdateWeights(Workspace& ws, Host& host, const WeightsGrid& grid,
                    const WeightsProjectSaver& save) {
   ReadPearsonsCorrelationWeights(ws, grid);
   KeepDefaultsFile(ws);  // the new defaults are a convenience; the scores do not need them
-  host.SetProgressMax(static_cast<int>(ws.RefSpectraCount));
+  host.SetProgressMax(static_cast<int>(ws.Library.RefSpectraCount));
   // The new scores are complete under temporary names before the save, which puts them
   // in place together with the project, the project last: a kill leaves the old
   // project with the old scores or the new one with the new scores.
-  const auto oldWeights = ws.ProbWeights;
+  const auto oldWeights = ws.Library.ProbWeights;
   DiscardStaged staged(ws);
-  if (!ws.ProjectFileName.empty()) FinishInterruptedCommit(ws.ProjectFileName, ProbFileFolders(ws));
+  if (!ws.Project.ProjectFileName.empty())
+    FinishInterruptedCommit(ws.Project.ProjectFileName, ProbFileFolders(ws));
   host.SetBusy(true);
   CheckwRangeActive(ws, grid);
   RewriteMeanProb(ws, host);
   if (save && !save(ws, host)) {
-    ws.ProbWeights = oldWeights;
+    ws.Library.ProbWeights = oldWeights;
     host.SetBusy(false);
     return false;
   }

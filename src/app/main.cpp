@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
   pelora::Workspace ws;
   // The user's decimal separator; the process locale itself is left alone.
   const QString point = QLocale::system().decimalPoint();
-  ws.Format.DecimalSeparator = point == "," ? ',' : '.';
+  ws.User.Format.DecimalSeparator = point == "," ? ',' : '.';
 
   UnattendedHost unattended;
   const bool unattendedRun = parser.isSet(quitAfterOpen);

@@ -26,23 +26,23 @@ const std::vector<CommandAdder>& RegisteredCommands() {
 }
 
 void CliContext::Prepare(Workspace& ws) {
-  ws.Format.DecimalSeparator = DecimalComma ? ',' : '.';
+  ws.User.Format.DecimalSeparator = DecimalComma ? ',' : '.';
   if (Threads > 0) omp_set_num_threads(Threads);
   Host.Quiet = Quiet;
-  ws.DefaultsFileName =
+  ws.User.DefaultsFileName =
       SettingsFile.empty() ? FormDefaultsFileName() : ExpandFileName(SettingsFile);
   // Start-up replaces a file it cannot use with the defaults. A full record whose values
   // are broken is the user's settings gone wrong: a script must hear of it, and the file
   // stays as it is.
-  RefuseNonFile(ws.DefaultsFileName);
-  if (FileExists(ws.DefaultsFileName)) {
+  RefuseNonFile(ws.User.DefaultsFileName);
+  if (FileExists(ws.User.DefaultsFileName)) {
     std::vector<std::uint8_t> bytes;
     try {
-      bytes = ReadWholeFile(ws.DefaultsFileName);
+      bytes = ReadWholeFile(ws.User.DefaultsFileName);
     } catch (const IoError&) {
       // Unreadable: start-up's own replacement below.
     }
-    if (bytes.size() >= kSettingsRecordSize) SettingsFromBytes(bytes, ws.DefaultsFileName);
+    if (bytes.size() >= kSettingsRecordSize) SettingsFromBytes(bytes, ws.User.DefaultsFileName);
   }
   ReadDefaultsAtStart(ws);
 }

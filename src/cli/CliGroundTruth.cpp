@@ -21,10 +21,11 @@ std::vector<DemoParticle> ReadGroundTruth(const std::string& path) {
 
 TruthFigures CompareWithTruth(const Workspace& ws, const std::vector<DemoParticle>& truth) {
   std::vector<std::string> groups;
-  for (const aMPtype& mp : ws.MPlist)
-    groups.push_back(mp.RefIndex < ws.RefSpec.size() ? ToLower(Trim(ws.RefSpec[mp.RefIndex].Group))
-                                                     : std::string());
-  const DemoScore s = ScoreDemoDetection(truth, ws.MPlist, groups, 3);
+  for (const aMPtype& mp : ws.Particles.MPlist)
+    groups.push_back(mp.RefIndex < ws.Library.RefSpec.size()
+                         ? ToLower(Trim(ws.Library.RefSpec[mp.RefIndex].Group))
+                         : std::string());
+  const DemoScore s = ScoreDemoDetection(truth, ws.Particles.MPlist, groups, 3);
   TruthFigures f;
   f.Placed = s.TruthCounted;
   f.Found = s.TruthFound;

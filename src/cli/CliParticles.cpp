@@ -18,8 +18,8 @@ namespace pelora {
 
 Json ParticlesJson(const Workspace& ws) {
   Json list = Json::array();
-  for (const aMPtype& mp : ws.MPlist) {
-    const bool known = mp.RefIndex < ws.RefSpec.size();
+  for (const aMPtype& mp : ws.Particles.MPlist) {
+    const bool known = mp.RefIndex < ws.Library.RefSpec.size();
     list.push_back({{"rsC", mp.RefIndex},
                     {"rsG", mp.GroupIndex},
                     {"MP", mp.MP},
@@ -39,14 +39,14 @@ Json ParticlesJson(const Workspace& ws) {
                     {"Mass", ShortestDouble(mp.Mass)},
                     {"Pno", mp.ParticleNumber},
                     {"MPno", mp.MPnumber},
-                    {"Heading", known ? ws.RefSpec[mp.RefIndex].Heading : ""},
-                    {"Group", known ? ws.RefSpec[mp.RefIndex].Group : ""}});
+                    {"Heading", known ? ws.Library.RefSpec[mp.RefIndex].Heading : ""},
+                    {"Group", known ? ws.Library.RefSpec[mp.RefIndex].Group : ""}});
   }
   Json j = JsonResult();
-  j["FPAresolution"] = ShortestDouble(ws.FPAresolution);
-  j["MosaicMaxM"] = ws.MosaicMaxM;
-  j["MosaicMaxN"] = ws.MosaicMaxN;
-  j["MPcount"] = ws.MPcount;
+  j["FPAresolution"] = ShortestDouble(ws.Mosaic.FPAresolution);
+  j["MosaicMaxM"] = ws.Mosaic.MosaicMaxM;
+  j["MosaicMaxN"] = ws.Mosaic.MosaicMaxN;
+  j["MPcount"] = ws.Particles.MPcount;
   j["MPlist"] = list;
   return j;
 }
@@ -85,9 +85,10 @@ void WriteParticleOutputs(const Workspace& ws, const ParticleOutputs& out) {
       commit.Write(out.Csv, Utf8ToCp1252(ParticleReportText(ws, out.AllParticles)));
     if (!out.Pixels.empty()) commit.Write(out.Pixels, Utf8ToCp1252(ParticlePixelsText(ws)));
     if (!out.Pmp.empty()) {
-      const std::size_t n = std::min<std::size_t>(ws.MPcount, ws.MPlist.size());
+      const std::size_t n = std::min<std::size_t>(ws.Particles.MPcount, ws.Particles.MPlist.size());
       commit.Write(out.Pmp, EncodeParticles(std::vector<aMPtype>(
-                                ws.MPlist.begin(), ws.MPlist.begin() + static_cast<long>(n))));
+                                ws.Particles.MPlist.begin(),
+                                ws.Particles.MPlist.begin() + static_cast<long>(n))));
     }
     if (!out.Png.empty()) {
       const FiguresModule& fig = FiguresModule::Load();
@@ -104,12 +105,12 @@ void WriteParticleOutputs(const Workspace& ws, const ParticleOutputs& out) {
   std::optional<TruthFigures> truth;
   if (!out.Truth.empty()) truth = CompareWithTruth(ws, ReadGroundTruth(out.Truth));
   int plastic = 0;
-  for (const aMPtype& mp : ws.MPlist) plastic += mp.MP ? 1 : 0;
+  for (const aMPtype& mp : ws.Particles.MPlist) plastic += mp.MP ? 1 : 0;
   if (out.Json) {
     Json j = ParticlesJson(ws);
     if (truth) j["GroundTruth"] = TruthJson(*truth);
     j["plastic_count"] = plastic;
-    j["natural_count"] = static_cast<int>(ws.MPcount) - plastic;
+    j["natural_count"] = static_cast<int>(ws.Particles.MPcount) - plastic;
     j["written"] = written;
     PrintJson(j);
     return;
@@ -118,8 +119,8 @@ void WriteParticleOutputs(const Workspace& ws, const ParticleOutputs& out) {
   // The comparison is what a demo run is for: printed even when quiet.
   std::fputs(truthText.c_str(), stdout);
   if (out.Quiet) return;
-  std::printf("particles: %u (%d plastic, %u natural)\n", ws.MPcount, plastic,
-              ws.MPcount - static_cast<unsigned>(plastic));
+  std::printf("particles: %u (%d plastic, %u natural)\n", ws.Particles.MPcount, plastic,
+              ws.Particles.MPcount - static_cast<unsigned>(plastic));
   for (const std::string& f : written) std::printf("written: %s\n", f.c_str());
 }
 

@@ -38,14 +38,16 @@ void RunAnalyze(CliContext& ctx, const AnalyzeOptions& o) {
   const RangeCells ranges = o.Ranges.empty() ? RangeCells{} : ParseRangeCells(o.Ranges, "--ranges");
   LoadMosaicForCli(ws, ctx, o.Tiles, MosaicLoadNeeds::OverviewOnly);
   if (o.OverviewBand >= 0) {
-    if (static_cast<std::size_t>(o.OverviewBand) >= ws.WaveNo.size())
+    if (static_cast<std::size_t>(o.OverviewBand) >= ws.Mosaic.WaveNo.size())
       throw RangeError("--overview-band: band " + std::to_string(o.OverviewBand) +
-                       " does not exist; the tiles hold " + std::to_string(ws.WaveNo.size()) +
-                       " bands (0 to " + std::to_string(ws.WaveNo.size() - 1) + ")");
+                       " does not exist; the tiles hold " +
+                       std::to_string(ws.Mosaic.WaveNo.size()) + " bands (0 to " +
+                       std::to_string(ws.Mosaic.WaveNo.size() - 1) + ")");
     ReloadAllTiles(ws, ctx.Host, o.OverviewBand);
   }
   // The first tile is read while the library is loaded; the analysis takes it.
-  if (!ws.FPAtiles.empty()) ReadTileAhead(ws.FPAtiles.front().FPAfileName, ws.FPAsize);
+  if (!ws.Mosaic.FPAtiles.empty())
+    ReadTileAhead(ws.Mosaic.FPAtiles.front().FPAfileName, ws.Mosaic.FPAsize);
 
   ReferenceModesChoice modes;
   modes.RawMode = o.RawMode.empty() ? ReadRefSpecFileMode(o.Library) : o.RawMode;
@@ -54,7 +56,7 @@ void RunAnalyze(CliContext& ctx, const AnalyzeOptions& o) {
         FileMessage(o.Library, "names no spectroscopy mode; give it with --ref-raw-mode"));
   modes.ConvMode = o.ConvMode;
   ctx.Host.ReferenceModesAnswer = modes;
-  ws.UseAllSpectraRange = o.WholeRange;
+  ws.Library.UseAllSpectraRange = o.WholeRange;
   if (!LoadRefSpectra(ws, ctx.Host, o.Library, RefSpecLoadOrigin::MainWindow))
     throw Error(FileMessage(o.Library, "was not loaded"));
   if (!o.Ranges.empty()) ApplyWaveRanges(ws, ranges);
@@ -64,7 +66,7 @@ void RunAnalyze(CliContext& ctx, const AnalyzeOptions& o) {
   // With a project the analysis saves it at its end, as the automatic save does.
   request.GivenProjectName = o.Project;
   request.SaveProject = [](Workspace& w, Host& h) { SaveActiveProject(w, h); };
-  request.Checked = ParseCheckList(o.Check, ws.RefSpec.size(), "--check");
+  request.Checked = ParseCheckList(o.Check, ws.Library.RefSpec.size(), "--check");
   request.Weights =
       o.Weights.empty() ? DefaultWeightCells(ws) : ParseWeightCells(o.Weights, "--weights");
   request.UseWholeRange = o.WholeRange;
@@ -87,19 +89,20 @@ void RunAnalyze(CliContext& ctx, const AnalyzeOptions& o) {
     std::fprintf(stderr, "pelora-cli: warning: %s\n", w.c_str());
   if (ctx.Json) {
     Json refs = Json::array(), written = Json::array(), unmatched = Json::array();
-    for (std::uint32_t b = 0; b < ws.RefSpec.size(); ++b)
-      if (ws.RefSpecChecked[b]) {
-        refs.push_back(
-            {{"index", b}, {"Heading", ws.RefSpec[b].Heading}, {"prob_file", ws.ProbFiles[b]}});
-        written.push_back(ws.ProbFiles[b]);
+    for (std::uint32_t b = 0; b < ws.Library.RefSpec.size(); ++b)
+      if (ws.Library.RefSpecChecked[b]) {
+        refs.push_back({{"index", b},
+                        {"Heading", ws.Library.RefSpec[b].Heading},
+                        {"prob_file", ws.Analysis.ProbFiles[b]}});
+        written.push_back(ws.Analysis.ProbFiles[b]);
       }
     for (const UnmatchedReference& u : result.Unmatched)
       unmatched.push_back({{"index", u.Index}, {"reason", u.Reason}});
-    if (!o.Project.empty()) written.push_back(ws.ProjectFileName);
+    if (!o.Project.empty()) written.push_back(ws.Project.ProjectFileName);
     Json j = JsonResult();
-    j["project"] = o.Project.empty() ? Json(nullptr) : Json(ws.ProjectFileName);
+    j["project"] = o.Project.empty() ? Json(nullptr) : Json(ws.Project.ProjectFileName);
     j["tiles_done"] = result.TilesDone;
-    j["overview_band"] = ws.OverviewBand;
+    j["overview_band"] = ws.Mosaic.OverviewBand;
     j["covered_pixels"] = mask.Covered;
     j["analysed_pixels"] = mask.Analysed();
     j["masked_pixels"] = mask.Skipped;
@@ -110,9 +113,10 @@ void RunAnalyze(CliContext& ctx, const AnalyzeOptions& o) {
     PrintJson(j);
     return;
   }
-  for (std::uint32_t b = 0; b < ws.RefSpec.size(); ++b)
-    if (ws.RefSpecChecked[b])
-      std::printf("%u\t%s\t%s\n", b, ws.RefSpec[b].Heading.c_str(), ws.ProbFiles[b].c_str());
+  for (std::uint32_t b = 0; b < ws.Library.RefSpec.size(); ++b)
+    if (ws.Library.RefSpecChecked[b])
+      std::printf("%u\t%s\t%s\n", b, ws.Library.RefSpec[b].Heading.c_str(),
+                  ws.Analysis.ProbFiles[b].c_str());
 }
 
 void AddAnalyzeCommand(CLI::App& app, CliContext& ctx) {

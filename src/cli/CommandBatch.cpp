@@ -122,7 +122,7 @@ void AddBatchCommand(CLI::App& app, CliContext& ctx) {
     // number in the list, so that --entry K means the same for every job.
     std::vector<int> batchIndex;
     for (const auto& e : entries) {
-      const std::size_t before = ws.BatchProjects.size();
+      const std::size_t before = ws.Batch.BatchProjects.size();
       bool added = false;
       if (opt->Entry < 0 || static_cast<std::size_t>(opt->Entry) == batchIndex.size()) {
         try {
@@ -140,18 +140,18 @@ void AddBatchCommand(CLI::App& app, CliContext& ctx) {
                                             : BatchMode::NoDetection;
     request.Weights =
         opt->Weights.empty() ? DefaultWeightCells(ws) : ParseWeightCells(opt->Weights, "--weights");
-    request.Checked = ParseCheckList(opt->Check, ws.RefSpec.size(), "--check");
+    request.Checked = ParseCheckList(opt->Check, ws.Library.RefSpec.size(), "--check");
 
     // Jobs of one array start together: each default logbook names its entry.
     std::string logbook = opt->Logbook;
     if (logbook.empty()) {
-      logbook = FallbackLogbookName(LocalNow(), ws.Format);
+      logbook = FallbackLogbookName(LocalNow(), ws.User.Format);
       if (opt->Entry >= 0) logbook += " entry " + std::to_string(opt->Entry);
     }
     BatchRunResult result;
-    if (!ws.BatchProjects.empty()) result = RunBatch(ws, ctx.Host, request, logbook);
+    if (!ws.Batch.BatchProjects.empty()) result = RunBatch(ws, ctx.Host, request, logbook);
 
-    const char sep = ws.Format.DecimalSeparator;
+    const char sep = ws.User.Format.DecimalSeparator;
     std::size_t done = 0;
     bool failed = false;
     Json rows = Json::array();

@@ -37,16 +37,16 @@ void AddBestSpectraCommand(CLI::App& app, CliContext& ctx) {
     LoadMosaicForCli(ws, ctx, o->tiles);
     // The noise analysis, and so the signal to noise, exists for FPA size 128 only: advising
     // `noise` for another size would send the analyst to a second error.
-    if (ws.FPAsize != NoiseRecord::kEdge)
+    if (ws.Mosaic.FPAsize != NoiseRecord::kEdge)
       throw RangeError("'" + o->tiles.front() +
                        "': the best spectra need the noise analysis, which is defined for FPA "
                        "size 128 only; this mosaic has FPA size " +
-                       std::to_string(ws.FPAsize));
-    for (const auto& t : ws.FPAtiles)
+                       std::to_string(ws.Mosaic.FPAsize));
+    for (const auto& t : ws.Mosaic.FPAtiles)
       if (!FileExists(ChangeExtension(t.FPAfileName, "noi")))
         throw IoError("'" + ChangeExtension(t.FPAfileName, "noi") +
                       "' is missing: run `pelora-cli noise` over the mosaic first");
-    ws.NoiseAvailable = true;
+    ws.Tile.NoiseAvailable = true;
     const int areas = WriteBestSpectra(ws, ctx.Host, o->threshold, o->out);
     if (ctx.Json) {
       Json j = JsonResult();

@@ -48,14 +48,15 @@ std::pair<const char*, const char*> SourceNames(MachineValueSource s) {
 
 // On stderr, so that stdout keeps the tiles and the lines of the machine data file.
 void PrintSources(const Workspace& ws) {
-  const MachineDataSources& m = ws.MachineSources;
-  const char sep = ws.Format.DecimalSeparator;
+  const MachineDataSources& m = ws.Import.MachineSources;
+  const char sep = ws.User.Format.DecimalSeparator;
   std::fprintf(stderr,
                "pelora-cli: machine data: FPAsize %d from %s, pixel size %s um from %s, raw mode "
                "%s from %s, converted mode %s from %s\n",
-               ws.FPAsize, SourceNames(m.FPAsize).second,
-               FormatFixed(ws.FPAresolution, 3, sep).c_str(), SourceNames(m.FPAresolution).second,
-               ws.SpecFPArawMode.c_str(), SourceNames(m.RawMode).second, ws.SpecFPAConvMode.c_str(),
+               ws.Mosaic.FPAsize, SourceNames(m.FPAsize).second,
+               FormatFixed(ws.Mosaic.FPAresolution, 3, sep).c_str(),
+               SourceNames(m.FPAresolution).second, ws.Mosaic.SpecFPArawMode.c_str(),
+               SourceNames(m.RawMode).second, ws.Mosaic.SpecFPAConvMode.c_str(),
                SourceNames(m.ConvMode).second);
   if (!m.IgnoredFileMachine.empty())
     std::fprintf(stderr,
@@ -66,18 +67,18 @@ void PrintSources(const Workspace& ws) {
 
 void PrintResult(const Workspace& ws, const std::vector<std::string>& tiles,
                  const std::string& format, bool json) {
-  const char sep = ws.Format.DecimalSeparator;
+  const char sep = ws.User.Format.DecimalSeparator;
   if (json) {
     Json j = JsonResult();
     j["format"] = format;
     j["tiles"] = tiles;
-    j["machineData"] = {{"Machine", ws.MachineType},
-                        {"FPAsize", ws.FPAsize},
-                        {"FPAresolution", Rounded(ws.FPAresolution, 3)},
-                        {"SpectroscopyRawDataMode", ws.SpecFPArawMode},
-                        {"SpectroscopyConvDataMode", ws.SpecFPAConvMode},
-                        {"MaxNtiles", ws.MaxNtiles}};
-    const MachineDataSources& m = ws.MachineSources;
+    j["machineData"] = {{"Machine", ws.Mosaic.MachineType},
+                        {"FPAsize", ws.Mosaic.FPAsize},
+                        {"FPAresolution", Rounded(ws.Mosaic.FPAresolution, 3)},
+                        {"SpectroscopyRawDataMode", ws.Mosaic.SpecFPArawMode},
+                        {"SpectroscopyConvDataMode", ws.Mosaic.SpecFPAConvMode},
+                        {"MaxNtiles", ws.Mosaic.MaxNtiles}};
+    const MachineDataSources& m = ws.Import.MachineSources;
     j["machine_data_sources"] = {{"FPAsize", SourceNames(m.FPAsize).first},
                                  {"FPAresolution", SourceNames(m.FPAresolution).first},
                                  {"SpectroscopyRawDataMode", SourceNames(m.RawMode).first},
@@ -92,8 +93,9 @@ void PrintResult(const Workspace& ws, const std::vector<std::string>& tiles,
       "Machine=%s\nFPAsize=%d\nFPAresolution=%s\nSpectroscopyRawDataMode=%"
       "s\nSpectroscopyConvDataMode=%s\n"
       "MaxNtiles=%d\n",
-      ws.MachineType.c_str(), ws.FPAsize, FormatFixed(ws.FPAresolution, 3, sep).c_str(),
-      ws.SpecFPArawMode.c_str(), ws.SpecFPAConvMode.c_str(), ws.MaxNtiles);
+      ws.Mosaic.MachineType.c_str(), ws.Mosaic.FPAsize,
+      FormatFixed(ws.Mosaic.FPAresolution, 3, sep).c_str(), ws.Mosaic.SpecFPArawMode.c_str(),
+      ws.Mosaic.SpecFPAConvMode.c_str(), ws.Mosaic.MaxNtiles);
 }
 
 void RunConvert(CliContext& ctx, const ConvertOptions& o) {
@@ -138,7 +140,7 @@ void RunConvert(CliContext& ctx, const ConvertOptions& o) {
   answer.Source = files.front();
   ctx.Host.MachineDataFromOptions = answer;
 
-  ws.ConvertOutputFolder = o.OutDir.empty() ? "" : ExpandFileName(o.OutDir);
+  ws.Import.ConvertOutputFolder = o.OutDir.empty() ? "" : ExpandFileName(o.OutDir);
   ConvertOutcome outcome;
   try {
     outcome = ConvertMosaicFiles(ws, ctx.Host, format, files);
@@ -153,7 +155,7 @@ void RunConvert(CliContext& ctx, const ConvertOptions& o) {
     return;
   }
   std::vector<std::string> tiles;
-  for (const auto& t : ws.FPAtiles)
+  for (const auto& t : ws.Mosaic.FPAtiles)
     if (ToLower(ExtensionOf(t.FPAfileName)) == ".spe" && FileExists(t.FPAfileName))
       tiles.push_back(t.FPAfileName);
   if (tiles.empty()) ctx.ExitCode = 1;

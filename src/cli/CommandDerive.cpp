@@ -25,14 +25,14 @@ void AddDeriveCommand(CLI::App& app, CliContext& ctx) {
     ctx.Host.SetState("Create sp1 and sp2 from spe files");
     WriteDerivativeFiles(ws, ctx.Host);
     std::vector<std::string> written;
-    for (const auto& t : ws.FPAtiles) {
+    for (const auto& t : ws.Mosaic.FPAtiles) {
       written.push_back(ChangeExtension(t.FPAfileName, "sp1"));
-      if (ws.Settings.Include2ndDerivative)
+      if (ws.User.Settings.Include2ndDerivative)
         written.push_back(ChangeExtension(t.FPAfileName, "sp2"));
     }
     if (ctx.Json) {
       Json j = JsonResult();
-      j["Include2ndDerivative"] = ws.Settings.Include2ndDerivative;
+      j["Include2ndDerivative"] = ws.User.Settings.Include2ndDerivative;
       j["written"] = written;
       PrintJson(j);
       return;

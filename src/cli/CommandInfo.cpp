@@ -23,10 +23,10 @@ struct Field {
 // What the converter recorded as measured: a small image in its tiles, or a part of every tile;
 // the distances in micrometres, so that a map's true size can be read.
 std::string MeasuredText(const Workspace& ws) {
-  const MeasuredPixels& m = ws.Measured;
-  const char sep = ws.Format.DecimalSeparator;
+  const MeasuredPixels& m = ws.Mosaic.Measured;
+  const char sep = ws.User.Format.DecimalSeparator;
   auto um = [&](int pixels) {
-    return FormatGeneral(ShortestDouble(pixels * ws.FPAresolution), sep);
+    return FormatGeneral(ShortestDouble(pixels * ws.Mosaic.FPAresolution), sep);
   };
   if (m.ImageI > 0 && m.ImageJ > 0)
     return std::to_string(m.ImageI) + " x " + std::to_string(m.ImageJ) + " (" + um(m.ImageI) +
@@ -37,32 +37,32 @@ std::string MeasuredText(const Workspace& ws) {
 }
 
 std::vector<Field> MosaicFields(const Workspace& ws) {
-  const char sep = ws.Format.DecimalSeparator;
+  const char sep = ws.User.Format.DecimalSeparator;
   auto str = [](const char* n, const std::string& v) { return Field{n, v, Json(v)}; };
   auto num = [sep](const char* n, double v) { return Field{n, FormatGeneral(v, sep), Json(v)}; };
   auto count = [sep](const char* n, long long v) {
     return Field{n, FormatGeneral(static_cast<double>(v), sep), Json(v)};
   };
-  const double first = ws.WaveNo.empty() ? 0.0 : ShortestDouble(ws.WaveNo.front());
-  const double last = ws.nWaveNo == 0 || ws.WaveNo.size() < ws.nWaveNo
+  const double first = ws.Mosaic.WaveNo.empty() ? 0.0 : ShortestDouble(ws.Mosaic.WaveNo.front());
+  const double last = ws.Mosaic.nWaveNo == 0 || ws.Mosaic.WaveNo.size() < ws.Mosaic.nWaveNo
                           ? 0.0
-                          : ShortestDouble(ws.WaveNo[ws.nWaveNo - 1u]);
-  return {str("MachineType", ws.MachineType),
-          count("FPAsize", ws.FPAsize),
-          num("FPAresolution", ShortestDouble(ws.FPAresolution)),
-          str("SpecFPArawMode", ws.SpecFPArawMode),
-          str("SpecFPAConvMode", ws.SpecFPAConvMode),
-          count("MaxNtiles", ws.MaxNtiles),
-          count("nTilesToLoad", static_cast<long long>(ws.FPAtiles.size())),
-          count("mTileMin", ws.mTileMin),
-          count("mTileMax", ws.mTileMax),
-          count("nTileMin", ws.nTileMin),
-          count("nTileMax", ws.nTileMax),
-          count("TileSpan", ws.TileSpan),
-          count("MosaicMaxM", ws.MosaicMaxM),
-          count("MosaicMaxN", ws.MosaicMaxN),
+                          : ShortestDouble(ws.Mosaic.WaveNo[ws.Mosaic.nWaveNo - 1u]);
+  return {str("MachineType", ws.Mosaic.MachineType),
+          count("FPAsize", ws.Mosaic.FPAsize),
+          num("FPAresolution", ShortestDouble(ws.Mosaic.FPAresolution)),
+          str("SpecFPArawMode", ws.Mosaic.SpecFPArawMode),
+          str("SpecFPAConvMode", ws.Mosaic.SpecFPAConvMode),
+          count("MaxNtiles", ws.Mosaic.MaxNtiles),
+          count("nTilesToLoad", static_cast<long long>(ws.Mosaic.FPAtiles.size())),
+          count("mTileMin", ws.Mosaic.mTileMin),
+          count("mTileMax", ws.Mosaic.mTileMax),
+          count("nTileMin", ws.Mosaic.nTileMin),
+          count("nTileMax", ws.Mosaic.nTileMax),
+          count("TileSpan", ws.Mosaic.TileSpan),
+          count("MosaicMaxM", ws.Mosaic.MosaicMaxM),
+          count("MosaicMaxN", ws.Mosaic.MosaicMaxN),
           str("MeasuredPixels", MeasuredText(ws)),
-          count("nWaveNo", ws.nWaveNo),
+          count("nWaveNo", ws.Mosaic.nWaveNo),
           num("WaveNoFirst", first),
           num("WaveNoLast", last)};
 }
@@ -72,7 +72,7 @@ void PrintInfo(const Workspace& ws, bool json) {
   if (!json) {
     for (const auto& f : fields) std::printf("%s: %s\n", f.name.c_str(), f.text.c_str());
     std::printf("tiles:\n");
-    for (const auto& t : ws.FPAtiles)
+    for (const auto& t : ws.Mosaic.FPAtiles)
       std::printf("  %s mTile=%u nTile=%u iZero=%u jZero=%u\n", t.FPAfileName.c_str(), t.mTile,
                   t.nTile, t.iZero, t.jZero);
     return;
@@ -80,7 +80,7 @@ void PrintInfo(const Workspace& ws, bool json) {
   Json out = JsonResult();
   for (const auto& f : fields) out[f.name] = f.json;
   Json tiles = Json::array();
-  for (const auto& t : ws.FPAtiles)
+  for (const auto& t : ws.Mosaic.FPAtiles)
     tiles.push_back({{"FPAfileName", t.FPAfileName},
                      {"mTile", t.mTile},
                      {"nTile", t.nTile},

@@ -68,21 +68,24 @@ void RunEdit(CliContext& ctx, const LibraryOptions& o) {
     const int x = pixel.first, y = pixel.second;
     // Asked before the lookup, whose own message for the desktop would stand before the error.
     const auto lies = [&](const TileType& t) {
-      return x >= t.iZero && x < t.iZero + ws.FPAsize && y >= t.jZero && y < t.jZero + ws.FPAsize;
+      return x >= t.iZero && x < t.iZero + ws.Mosaic.FPAsize && y >= t.jZero &&
+             y < t.jZero + ws.Mosaic.FPAsize;
     };
-    ws.MapX = x;
-    ws.MapY = y;
-    if (std::none_of(ws.FPAtiles.begin(), ws.FPAtiles.end(), lies) || !FindTheTile(ws, ctx.Host))
+    ws.View.MapX = x;
+    ws.View.MapY = y;
+    if (std::none_of(ws.Mosaic.FPAtiles.begin(), ws.Mosaic.FPAtiles.end(), lies) ||
+        !FindTheTile(ws, ctx.Host))
       throw RangeError("--add-pixel " + std::to_string(x) + "," + std::to_string(y) +
                        " lies in no tile of the mosaic");
     AddMapSpecToRefSpecClick(ws);
-    ws.RefSpec.back().Heading = "Map spectrum " + std::to_string(x) + "," + std::to_string(y);
+    ws.Library.RefSpec.back().Heading =
+        "Map spectrum " + std::to_string(x) + "," + std::to_string(y);
   }
   WriteRefSpecFile(ws, o.Save);
   if (ctx.Json) {
     Json j = JsonResult();
     j["library"] = o.Library;
-    j["RefSpectraCount"] = ws.RefSpec.size();
+    j["RefSpectraCount"] = ws.Library.RefSpec.size();
     j["written"] = {o.Save};
     PrintJson(j);
     return;

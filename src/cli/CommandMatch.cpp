@@ -84,7 +84,8 @@ void AddMatchCommand(CLI::App& app, CliContext& ctx) {
                                                              : RefSpecLoadOrigin::SingleSpectrumJcm;
     if (!o->mode.empty() && !o->forceMode) {
       // A .dx names its own mode: a --mode against it is a slip, not a conversion to make.
-      const auto stated = ReadSingleSpectrum(spectrum, format, ws.Format.DecimalSeparator).RawMode;
+      const auto stated =
+          ReadSingleSpectrum(spectrum, format, ws.User.Format.DecimalSeparator).RawMode;
       if (stated && *stated != o->mode)
         throw ConvertError(
             FileMessage(spectrum, "the file states its values are " + *stated +
@@ -95,22 +96,23 @@ void AddMatchCommand(CLI::App& app, CliContext& ctx) {
       ctx.ExitCode = 1;
       return;
     }
-    ws.UseAllSpectraRange = o->wholeRange;
+    ws.Library.UseAllSpectraRange = o->wholeRange;
     CheckwRangeActive(ws, DefaultWeightCells(ws));  // the weights of the defaults
     for (const auto& m : MatchSingleSpectrumFile(ws, host, spectrum, format, o->mode))
       host.Message(m);
     if (!o->out.empty()) WriteSingleSpecExport(ws, spectrum, ExpandFileName(o->out));
 
-    const auto& rows = ws.SingleSpecCorrResult;
+    const auto& rows = ws.Single.SingleSpecCorrResult;
     if (ctx.Json) {
       Json results = Json::array();
       for (std::size_t k = 0; k < rows.size(); ++k) {
         const bool ranked = rows[k].meanProb > 0;
-        results.push_back({{"rank", k + 1},
-                           {"group", rows[k].Group},
-                           {"heading", rows[k].Heading},
-                           {"score", Rounded(rows[k].meanProb, 4)},
-                           {"reference", ranked ? Json(ws.SingleSpecRank[k]) : Json(nullptr)}});
+        results.push_back(
+            {{"rank", k + 1},
+             {"group", rows[k].Group},
+             {"heading", rows[k].Heading},
+             {"score", Rounded(rows[k].meanProb, 4)},
+             {"reference", ranked ? Json(ws.Single.SingleSpecRank[k]) : Json(nullptr)}});
       }
       Json j = JsonResult();
       j["spectrum"] = spectrum;

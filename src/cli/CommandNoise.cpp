@@ -18,7 +18,7 @@ namespace {
 // range does.
 figures::HeatMapFigure SignalToNoiseFigure(const FiguresModule& fig, const Workspace& ws) {
   figures::HeatMapFigure f;
-  f.Grid = fig.WholeMapGrid(SignalToNoiseMap(ws), ws.FPAresolution);
+  f.Grid = fig.WholeMapGrid(SignalToNoiseMap(ws), ws.Mosaic.FPAresolution);
   f.Title = "Signal to noise, first derivative";
   f.ScaleLabel = "Signal to noise ratio";
   const figures::ValueRange range = fig.ShownRange(f.Grid, true);
@@ -47,7 +47,8 @@ void AddNoiseCommand(CLI::App& app, CliContext& ctx) {
     CreateNoiseAnalysisClick(ws, ctx.Host);
     if (fig) fig->WriteHeatMap(o->png, SignalToNoiseFigure(*fig, ws), figures::FigureFormat::Png);
     std::vector<std::string> written;
-    for (const auto& t : ws.FPAtiles) written.push_back(ChangeExtension(t.FPAfileName, "noi"));
+    for (const auto& t : ws.Mosaic.FPAtiles)
+      written.push_back(ChangeExtension(t.FPAfileName, "noi"));
     if (!ctx.Json) {
       for (const auto& f : written) std::printf("%s\n", f.c_str());
       return;

@@ -20,8 +20,8 @@ namespace {
 // The whole map, titled as the heat map window titles it, coloured over the range.
 figures::HeatMapFigure OverviewFigure(const FiguresModule& fig, const Workspace& ws,
                                       const Map2D<float>& values, const OverviewRange& range) {
-  return {fig.WholeMapGrid(values, ws.FPAresolution), OverviewTitle(ws), ws.SpecFPAConvMode,
-          range.Min, range.Max};
+  return {fig.WholeMapGrid(values, ws.Mosaic.FPAresolution), OverviewTitle(ws),
+          ws.Mosaic.SpecFPAConvMode, range.Min, range.Max};
 }
 
 void AddOverviewCommand(CLI::App& app, CliContext& ctx) {
@@ -54,7 +54,8 @@ void AddOverviewCommand(CLI::App& app, CliContext& ctx) {
     const FiguresModule& fig = FiguresModule::Load();
     Workspace ws;
     ctx.Prepare(ws);
-    OverviewRange range{ws.Settings.HeatMapBoundaryMinScore, ws.Settings.HeatMapBoundaryMaxScore};
+    OverviewRange range{ws.User.Settings.HeatMapBoundaryMinScore,
+                        ws.User.Settings.HeatMapBoundaryMaxScore};
     if (o->min) range.Min = *o->min;
     if (o->max) range.Max = *o->max;
     if (!(range.Max > range.Min))
@@ -67,7 +68,8 @@ void AddOverviewCommand(CLI::App& app, CliContext& ctx) {
     if (o->band != kOverviewBand) ReloadAllTiles(ws, ctx.Host, o->band);
     // The overview map is clipped to the heat map bounds; another range needs the values.
     const bool ownRange = o->autoRange || o->min || o->max;
-    const Map2D<float> values = ownRange ? ReadOverviewValues(ws, ws.OverviewBand) : ws.OverviewMap;
+    const Map2D<float> values =
+        ownRange ? ReadOverviewValues(ws, ws.Mosaic.OverviewBand) : ws.Mosaic.OverviewMap;
     if (o->autoRange) range = PercentileRange(values);
     fig.WriteHeatMap(o->out, OverviewFigure(fig, ws, values, range), fig.FigureFormatOf(o->out));
     if (!ctx.Quiet)
@@ -76,12 +78,12 @@ void AddOverviewCommand(CLI::App& app, CliContext& ctx) {
                    FormatFixed(range.Max, 4, '.').c_str());
     if (!ctx.Json) return;
     Json j = JsonResult();
-    j["band"] = ws.OverviewBand;
-    j["wavenumber"] = ws.WaveNo.at(static_cast<std::size_t>(ws.OverviewBand));
+    j["band"] = ws.Mosaic.OverviewBand;
+    j["wavenumber"] = ws.Mosaic.WaveNo.at(static_cast<std::size_t>(ws.Mosaic.OverviewBand));
     j["min"] = range.Min;
     j["max"] = range.Max;
-    j["width"] = ws.OverviewMap.SizeX();
-    j["height"] = ws.OverviewMap.SizeY();
+    j["width"] = ws.Mosaic.OverviewMap.SizeX();
+    j["height"] = ws.Mosaic.OverviewMap.SizeY();
     j["written"] = {o->out};
     PrintJson(j);
   });

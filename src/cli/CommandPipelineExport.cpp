@@ -34,13 +34,14 @@ void AddPipelineExportCommand(CLI::App& app, CliContext& ctx) {
     if (!WritePipelineExport(ws, ctx.Host, args->Out)) throw Error("the export was stopped");
     if (ctx.Json) {
       Json j = JsonResult();
-      j["project"] = ws.ProjectFileName;
-      j["MosaicMaxM"] = ws.MosaicMaxM;
-      j["MosaicMaxN"] = ws.MosaicMaxN;
+      j["project"] = ws.Project.ProjectFileName;
+      j["MosaicMaxM"] = ws.Mosaic.MosaicMaxM;
+      j["MosaicMaxN"] = ws.Mosaic.MosaicMaxN;
       j["written"] = {args->Out};
       PrintJson(j);
     } else if (!ctx.Quiet)
-      std::printf("%s: %d x %d pixels\n", args->Out.c_str(), ws.MosaicMaxM, ws.MosaicMaxN);
+      std::printf("%s: %d x %d pixels\n", args->Out.c_str(), ws.Mosaic.MosaicMaxM,
+                  ws.Mosaic.MosaicMaxN);
   });
 }
 

@@ -27,19 +27,20 @@ struct MapBox {
 };
 
 MapBox ActiveBox(const Workspace& ws) {
-  const int f = ws.FPAsize;
-  return {ws.ActiveMmin * f, (ws.ActiveMmax + 1) * f, ws.ActiveNmin * f, (ws.ActiveNmax + 1) * f};
+  const int f = ws.Mosaic.FPAsize;
+  return {ws.Mosaic.ActiveMmin * f, (ws.Mosaic.ActiveMmax + 1) * f, ws.Mosaic.ActiveNmin * f,
+          (ws.Mosaic.ActiveNmax + 1) * f};
 }
 
 void WriteCsv(const Workspace& ws, const MapBox& box, const std::string& path) {
-  const char sep = ws.Format.DecimalSeparator;
+  const char sep = ws.User.Format.DecimalSeparator;
   const std::string field(1, CsvSeparator(sep));
   TextWriter out;
   out.Line("x" + field + "y" + field + "meanProb");
   for (int x = box.X0; x < box.X1; ++x)
     for (int y = box.Y0; y < box.Y1; ++y)
       out.Line(std::to_string(x) + field + std::to_string(y) + field +
-               FormatFixed(ws.ProbMap(x, y).meanProb, 6, sep));
+               FormatFixed(ws.Analysis.ProbMap(x, y).meanProb, 6, sep));
   out.Save(path);
 }
 
@@ -61,31 +62,32 @@ void RunProbmap(CliContext& ctx, const ProbmapOptions& o) {
   if (!LoadProject(ws, ctx.Host, o.Project).Loaded)
     throw IoError(FileMessage(o.Project, "was not loaded"));
   const auto ref = static_cast<std::uint32_t>(o.Ref);
-  if (ref >= ws.RefSpec.size())
+  if (ref >= ws.Library.RefSpec.size())
     throw RangeError(FileMessage(o.Project, "has no reference " + std::to_string(ref) +
                                                 " (the library holds " +
-                                                std::to_string(ws.RefSpec.size()) + ")"));
-  if (ref >= ws.RefSpecChecked.size() || !ws.RefSpecChecked[ref])
+                                                std::to_string(ws.Library.RefSpec.size()) + ")"));
+  if (ref >= ws.Library.RefSpecChecked.size() || !ws.Library.RefSpecChecked[ref])
     throw RangeError(FileMessage(o.Project, "reference " + std::to_string(ref) + " '" +
-                                                ws.RefSpec[ref].Heading +
+                                                ws.Library.RefSpec[ref].Heading +
                                                 "' was not checked in the project's analysis"));
-  if (ws.ProbMap.SizeX() != ws.MosaicMaxM || ws.ProbMap.SizeY() != ws.MosaicMaxN)
-    ws.ProbMap.Resize(ws.MosaicMaxM, ws.MosaicMaxN);
+  if (ws.Analysis.ProbMap.SizeX() != ws.Mosaic.MosaicMaxM ||
+      ws.Analysis.ProbMap.SizeY() != ws.Mosaic.MosaicMaxN)
+    ws.Analysis.ProbMap.Resize(ws.Mosaic.MosaicMaxM, ws.Mosaic.MosaicMaxN);
   LoadProbFile(ws, ref);
   const MapBox box = ActiveBox(ws);
-  if (box.X1 > ws.ProbMap.SizeX() || box.Y1 > ws.ProbMap.SizeY())
+  if (box.X1 > ws.Analysis.ProbMap.SizeX() || box.Y1 > ws.Analysis.ProbMap.SizeY())
     throw RangeError(FileMessage(o.Project, "its active tiles reach beyond the mosaic"));
   if (!o.Csv.empty()) WriteCsv(ws, box, o.Csv);
-  ws.ProbMapRefSpec = ref;
+  ws.Analysis.ProbMapRefSpec = ref;
   if (fig) WritePngMap(*fig, ws, o.Png);
   if (!ctx.Json) return;
   Json written = Json::array();
   for (const std::string* f : {&o.Csv, &o.Png})
     if (!f->empty()) written.push_back(*f);
   Json j = JsonResult();
-  j["project"] = ws.ProjectFileName;
+  j["project"] = ws.Project.ProjectFileName;
   j["reference"] = ref;
-  j["Heading"] = ws.RefSpec[ref].Heading;
+  j["Heading"] = ws.Library.RefSpec[ref].Heading;
   j["map_box"] = {{"x0", box.X0}, {"x1", box.X1}, {"y0", box.Y0}, {"y1", box.Y1}};
   j["written"] = written;
   PrintJson(j);

@@ -23,13 +23,13 @@ const char* TextBool(bool v) {
 }
 
 bool Checked(const Workspace& ws, std::size_t i) {
-  return i < ws.RefSpecChecked.size() && ws.RefSpecChecked[i];
+  return i < ws.Library.RefSpecChecked.size() && ws.Library.RefSpecChecked[i];
 }
 std::string Heading(const Workspace& ws, std::size_t i) {
-  return i < ws.RefSpec.size() ? ws.RefSpec[i].Heading : std::string();
+  return i < ws.Library.RefSpec.size() ? ws.Library.RefSpec[i].Heading : std::string();
 }
 std::string ProbFile(const Workspace& ws, std::size_t i) {
-  return i < ws.ProbFiles.size() ? ws.ProbFiles[i] : std::string();
+  return i < ws.Analysis.ProbFiles.size() ? ws.Analysis.ProbFiles[i] : std::string();
 }
 
 // Singles as the shortest decimal that reads back as the same Single.
@@ -38,17 +38,17 @@ Json Pair(const std::array<float, 2>& v) {
 }
 
 void PrintProjectJson(const Workspace& ws, const ProjectLoadResult& r) {
-  const AnalysisSettings& s = ws.Settings;
+  const AnalysisSettings& s = ws.User.Settings;
   Json j = JsonResult();
-  j["project"] = ws.ProjectFileName;
+  j["project"] = ws.Project.ProjectFileName;
   j["pathsRepaired"] = r.PathsRepaired;
-  j["machineType"] = ws.MachineType;
-  j["fpaSize"] = ws.FPAsize;
-  j["pixelSize"] = ShortestDouble(ws.FPAresolution);
-  j["modes"] = {{"mapRaw", ws.SpecFPArawMode},
-                {"mapConverted", ws.SpecFPAConvMode},
-                {"referenceRaw", ws.SpecRefRawMode},
-                {"referenceConverted", ws.SpecRefConvMode}};
+  j["machineType"] = ws.Mosaic.MachineType;
+  j["fpaSize"] = ws.Mosaic.FPAsize;
+  j["pixelSize"] = ShortestDouble(ws.Mosaic.FPAresolution);
+  j["modes"] = {{"mapRaw", ws.Mosaic.SpecFPArawMode},
+                {"mapConverted", ws.Mosaic.SpecFPAConvMode},
+                {"referenceRaw", ws.Library.SpecRefRawMode},
+                {"referenceConverted", ws.Library.SpecRefConvMode}};
   Json weights = Json::array(), thresholds = Json::array();
   for (std::size_t d = 0; d < 3; ++d)
     weights.push_back({s.PearsonsCorrelationWeights[d][0], s.PearsonsCorrelationWeights[d][1]});
@@ -74,25 +74,25 @@ void PrintProjectJson(const Workspace& ws, const ProjectLoadResult& r) {
   settings["HeatMapBoundaryMinScore"] = ShortestDouble(s.HeatMapBoundaryMinScore);
   settings["HeatMapBoundaryMaxScore"] = ShortestDouble(s.HeatMapBoundaryMaxScore);
   j["settings"] = settings;
-  j["mosaic"] = {{"MosaicMaxM", ws.MosaicMaxM}, {"MosaicMaxN", ws.MosaicMaxN}};
+  j["mosaic"] = {{"MosaicMaxM", ws.Mosaic.MosaicMaxM}, {"MosaicMaxN", ws.Mosaic.MosaicMaxN}};
   Json tiles = Json::array();
-  for (const TileType& t : ws.FPAtiles)
+  for (const TileType& t : ws.Mosaic.FPAtiles)
     tiles.push_back({{"file", t.FPAfileName},
                      {"iZero", t.iZero},
                      {"jZero", t.jZero},
                      {"mTile", t.mTile},
                      {"nTile", t.nTile}});
   j["tiles"] = tiles;
-  j["library"] = ws.RefSpecFile;
-  j["useAllSpectraRange"] = ws.UseAllSpectraRange;
+  j["library"] = ws.Library.RefSpecFile;
+  j["useAllSpectraRange"] = ws.Library.UseAllSpectraRange;
   Json probWeights = Json::array();
   for (std::size_t m = 0; m < 2; ++m)
-    probWeights.push_back(
-        Json::array({ShortestDouble(ws.ProbWeights[m][0]), ShortestDouble(ws.ProbWeights[m][1]),
-                     ShortestDouble(ws.ProbWeights[m][2])}));
+    probWeights.push_back(Json::array({ShortestDouble(ws.Library.ProbWeights[m][0]),
+                                       ShortestDouble(ws.Library.ProbWeights[m][1]),
+                                       ShortestDouble(ws.Library.ProbWeights[m][2])}));
   j["probWeights"] = probWeights;
   Json references = Json::array();
-  for (std::size_t i = 0; i < ws.RefSpectraCount; ++i) {
+  for (std::size_t i = 0; i < ws.Library.RefSpectraCount; ++i) {
     const std::string prob = ProbFile(ws, i);
     references.push_back({{"index", i},
                           {"heading", Heading(ws, i)},
@@ -105,15 +105,16 @@ void PrintProjectJson(const Workspace& ws, const ProjectLoadResult& r) {
 }
 
 void PrintText(const Workspace& ws, const ProjectLoadResult& r) {
-  const char sep = ws.Format.DecimalSeparator;
-  const AnalysisSettings& s = ws.Settings;
-  std::printf("project: %s%s\n", ws.ProjectFileName.c_str(),
+  const char sep = ws.User.Format.DecimalSeparator;
+  const AnalysisSettings& s = ws.User.Settings;
+  std::printf("project: %s%s\n", ws.Project.ProjectFileName.c_str(),
               r.PathsRepaired ? " (moved paths repaired and saved)" : "");
-  std::printf("machine type: %s\n", ws.MachineType.c_str());
-  std::printf("FPA size: %d, pixel size: %s\n", ws.FPAsize,
-              FormatFixed(ws.FPAresolution, 2, sep).c_str());
-  std::printf("modes: map %s -> %s, references %s -> %s\n", ws.SpecFPArawMode.c_str(),
-              ws.SpecFPAConvMode.c_str(), ws.SpecRefRawMode.c_str(), ws.SpecRefConvMode.c_str());
+  std::printf("machine type: %s\n", ws.Mosaic.MachineType.c_str());
+  std::printf("FPA size: %d, pixel size: %s\n", ws.Mosaic.FPAsize,
+              FormatFixed(ws.Mosaic.FPAresolution, 2, sep).c_str());
+  std::printf("modes: map %s -> %s, references %s -> %s\n", ws.Mosaic.SpecFPArawMode.c_str(),
+              ws.Mosaic.SpecFPAConvMode.c_str(), ws.Library.SpecRefRawMode.c_str(),
+              ws.Library.SpecRefConvMode.c_str());
   std::printf("settings:\n");
   std::printf(
       "  derivative width %d, 2nd derivative %s, suppress negative %s, exclude CO2 %s (%s to %s)\n",
@@ -125,23 +126,25 @@ void PrintText(const Workspace& ws, const ProjectLoadResult& r) {
               s.PearsonsCorrelationWeights[0][0], s.PearsonsCorrelationWeights[1][0],
               s.PearsonsCorrelationWeights[2][0], s.PearsonsCorrelationWeights[0][1],
               s.PearsonsCorrelationWeights[1][1], s.PearsonsCorrelationWeights[2][1]);
-  std::printf("  ranges: %s\n",
-              ws.UseAllSpectraRange ? "whole spectral range" : "the references' own ranges");
+  std::printf("  ranges: %s\n", ws.Library.UseAllSpectraRange ? "whole spectral range"
+                                                              : "the references' own ranges");
   std::printf("  ignore small MPs %d, join in groups %s, fill boundaries %s, heat map %s to %s\n",
               s.IgnoreSmallMPs, TextBool(s.JoinParticlesInGroups),
               TextBool(s.FillParticleBoundaries),
               FormatGeneral(s.HeatMapBoundaryMinScore, sep).c_str(),
               FormatGeneral(s.HeatMapBoundaryMaxScore, sep).c_str());
-  std::printf("tiles: %zu (map %d x %d)\n", ws.FPAtiles.size(), ws.MosaicMaxM, ws.MosaicMaxN);
-  for (const TileType& t : ws.FPAtiles)
+  std::printf("tiles: %zu (map %d x %d)\n", ws.Mosaic.FPAtiles.size(), ws.Mosaic.MosaicMaxM,
+              ws.Mosaic.MosaicMaxN);
+  for (const TileType& t : ws.Mosaic.FPAtiles)
     std::printf("  %s\tat %d,%d\ttile %d,%d\n", t.FPAfileName.c_str(), t.iZero, t.jZero, t.mTile,
                 t.nTile);
-  std::printf("library: %s (%zu references)\n", ws.RefSpecFile.c_str(), ws.RefSpec.size());
+  std::printf("library: %s (%zu references)\n", ws.Library.RefSpecFile.c_str(),
+              ws.Library.RefSpec.size());
   std::printf("checked references:\n");
-  for (std::size_t i = 0; i < ws.RefSpectraCount; ++i)
+  for (std::size_t i = 0; i < ws.Library.RefSpectraCount; ++i)
     if (Checked(ws, i)) std::printf("  %zu\t%s\n", i, Heading(ws, i).c_str());
   std::printf("probability files:\n");
-  for (std::size_t i = 0; i < ws.RefSpectraCount; ++i) {
+  for (std::size_t i = 0; i < ws.Library.RefSpectraCount; ++i) {
     const std::string prob = ProbFile(ws, i);
     std::printf("  %zu\t%s%s\n", i, prob.c_str(), FileExists(prob) ? "" : "\t(missing)");
   }
@@ -168,7 +171,7 @@ void AddProjectCommand(CLI::App& app, CliContext& ctx) {
     if (!opt->Library.empty()) ctx.Host.OpenAnswer = {opt->Library};
     ProjectLoadResult r = LoadProject(ws, ctx.Host, opt->Project);
     for (const UnmatchedReference& u : r.Unmatched)
-      if (u.Index < ws.RefSpecChecked.size() && ws.RefSpecChecked[u.Index])
+      if (u.Index < ws.Library.RefSpecChecked.size() && ws.Library.RefSpecChecked[u.Index])
         ctx.Host.Message(UnmatchedMessage(ws, u));
     if (ctx.Json)
       PrintProjectJson(ws, r);

@@ -22,7 +22,7 @@ void RunReport(CliContext& ctx, const ReportArgs& a) {
   const FiguresModule& fig = FiguresModule::Load();
   Workspace ws, blankWs;
   LoadProjectWithParticles(ws, ctx, a.Project, a.Pmp, a.Options);
-  const ReportOptions options = a.Options.Resolved(ws.Report);
+  const ReportOptions options = a.Options.Resolved(ws.User.Report);
   const SampleReport report =
       ReportOfProject(ws, ctx, a.Sample, a.Blank, a.BlankPmp, a.Options, options, blankWs);
   const std::vector<std::string> written =

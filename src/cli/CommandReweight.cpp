@@ -25,21 +25,22 @@ void RunReweight(CliContext& ctx, const ReweightOptions& o) {
   ctx.Prepare(ws);
   if (!LoadProject(ws, ctx.Host, o.Project).Loaded)
     throw IoError(FileMessage(o.Project, "was not loaded"));
-  ws.SaveProjectMode = SaveUpdate;
+  ws.Project.SaveProjectMode = SaveUpdate;
   UpdateWeights(ws, ctx.Host, grid, [](Workspace& w, Host& h) {
     SaveActiveProject(w, h);
     return true;  // an update in place asks nothing, so it cannot be cancelled
   });
   if (!ctx.Json) return;
   Json weights = Json::array(), written = Json::array();
-  for (const auto& row : ws.ProbWeights)
+  for (const auto& row : ws.Library.ProbWeights)
     weights.push_back(
         Json::array({ShortestDouble(row[0]), ShortestDouble(row[1]), ShortestDouble(row[2])}));
-  for (std::size_t b = 0; b < ws.RefSpecChecked.size() && b < ws.ProbFiles.size(); ++b)
-    if (ws.RefSpecChecked[b]) written.push_back(ws.ProbFiles[b]);
-  written.push_back(ws.ProjectFileName);
+  for (std::size_t b = 0; b < ws.Library.RefSpecChecked.size() && b < ws.Analysis.ProbFiles.size();
+       ++b)
+    if (ws.Library.RefSpecChecked[b]) written.push_back(ws.Analysis.ProbFiles[b]);
+  written.push_back(ws.Project.ProjectFileName);
   Json j = JsonResult();
-  j["project"] = ws.ProjectFileName;
+  j["project"] = ws.Project.ProjectFileName;
   j["ProbWeights"] = weights;
   j["written"] = written;
   PrintJson(j);

@@ -17,20 +17,20 @@ namespace {
 
 // The columns of the CSV export as arrays, after the export itself has checked them.
 Json SpectrumJson(const Workspace& ws, const std::string& out) {
-  const bool second = ws.Settings.Include2ndDerivative;
+  const bool second = ws.User.Settings.Include2ndDerivative;
   Json wave = Json::array(), raw = Json::array(), d1 = Json::array(), d2 = Json::array();
-  for (int b = 0; b < ws.nWaveNo; ++b) {
-    wave.push_back(ShortestDouble(ws.WaveNo[static_cast<std::size_t>(b)]));
-    raw.push_back(ShortestDouble(ws.CubeSPE.At(b, ws.TileI, ws.TileJ)));
-    d1.push_back(ShortestDouble(ws.CubeSP1.At(b, ws.TileI, ws.TileJ)));
-    if (second) d2.push_back(ShortestDouble(ws.CubeSP2.At(b, ws.TileI, ws.TileJ)));
+  for (int b = 0; b < ws.Mosaic.nWaveNo; ++b) {
+    wave.push_back(ShortestDouble(ws.Mosaic.WaveNo[static_cast<std::size_t>(b)]));
+    raw.push_back(ShortestDouble(ws.Tile.CubeSPE.At(b, ws.Tile.TileI, ws.Tile.TileJ)));
+    d1.push_back(ShortestDouble(ws.Tile.CubeSP1.At(b, ws.Tile.TileI, ws.Tile.TileJ)));
+    if (second) d2.push_back(ShortestDouble(ws.Tile.CubeSP2.At(b, ws.Tile.TileI, ws.Tile.TileJ)));
   }
   Json j = JsonResult();
-  j["MapX"] = ws.MapX;
-  j["MapY"] = ws.MapY;
-  j["FPAfileName"] = ws.FPAtiles.at(ws.nFPAtile).FPAfileName;
-  j["TileI"] = ws.TileI;
-  j["TileJ"] = ws.TileJ;
+  j["MapX"] = ws.View.MapX;
+  j["MapY"] = ws.View.MapY;
+  j["FPAfileName"] = ws.Mosaic.FPAtiles.at(ws.Mosaic.nFPAtile).FPAfileName;
+  j["TileI"] = ws.Tile.TileI;
+  j["TileJ"] = ws.Tile.TileJ;
   j["WaveNo"] = wave;
   j["raw"] = raw;
   j["first_derivative"] = d1;
@@ -56,12 +56,13 @@ void AddSpectrumCommand(CLI::App& app, CliContext& ctx) {
     Workspace ws;
     ctx.Prepare(ws);
     LoadMosaicForCli(ws, ctx, o->files);
-    ws.MapX = x;
-    ws.MapY = y;
+    ws.View.MapX = x;
+    ws.View.MapY = y;
     if (!FindTheTile(ws, ctx.Host))
       throw RangeError("map pixel (" + std::to_string(x) + ", " + std::to_string(y) +
-                       ") lies in no tile of the mosaic of " + std::to_string(ws.MosaicMaxM) +
-                       " x " + std::to_string(ws.MosaicMaxN));
+                       ") lies in no tile of the mosaic of " +
+                       std::to_string(ws.Mosaic.MosaicMaxM) + " x " +
+                       std::to_string(ws.Mosaic.MosaicMaxN));
     const std::string csv = SingleSpectrumCsv(ws);
     if (ctx.Json) {
       if (!o->out.empty()) WriteFileAtomic(o->out, csv);

@@ -22,7 +22,7 @@ void RunSummary(CliContext& ctx, const SummaryArgs& a) {
   for (const std::string& project : a.Projects) {
     Workspace ws, blankWs;
     LoadProjectWithParticles(ws, ctx, project, "", a.Options);
-    const ReportOptions options = a.Options.Resolved(ws.Report);
+    const ReportOptions options = a.Options.Resolved(ws.User.Report);
     const SampleReport report = ReportOfProject(ws, ctx, "", "", "", a.Options, options, blankWs);
     rows += TidyCsvRows(report.Rows);
     count += report.Rows.size();

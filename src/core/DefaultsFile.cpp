@@ -13,33 +13,34 @@ std::string FormDefaultsFileName() {
 }
 
 void ReadDefaultsAtStart(Workspace& ws) {
-  if (ws.DefaultsFileName.empty()) ws.DefaultsFileName = FormDefaultsFileName();
+  if (ws.User.DefaultsFileName.empty()) ws.User.DefaultsFileName = FormDefaultsFileName();
   try {
-    ws.Settings = SettingsFromBytes(ReadWholeFile(ws.DefaultsFileName), ws.DefaultsFileName);
+    ws.User.Settings =
+        SettingsFromBytes(ReadWholeFile(ws.User.DefaultsFileName), ws.User.DefaultsFileName);
   } catch (const Error&) {
-    ws.Settings = AnalysisSettings{};
+    ws.User.Settings = AnalysisSettings{};
     KeepDefaultsFile(ws);
   }
-  ws.Report = ReportSettings{};
-  const std::string report = ReportSettingsFileName(ws.DefaultsFileName);
+  ws.User.Report = ReportSettings{};
+  const std::string report = ReportSettingsFileName(ws.User.DefaultsFileName);
   if (!std::filesystem::exists(report)) return;
   try {
-    ws.Report = ReadReportSettingsFile(report);
+    ws.User.Report = ReadReportSettingsFile(report);
   } catch (const Error& e) {
     std::fprintf(stderr, "pelora: warning: %s; the report uses its default settings\n", e.what());
   }
 }
 
 void SetDefaults(Workspace& ws) {
-  ws.DefaultsFileName = FormDefaultsFileName();
-  ws.Settings = AnalysisSettings{};
+  ws.User.DefaultsFileName = FormDefaultsFileName();
+  ws.User.Settings = AnalysisSettings{};
   WriteDefaultsFile(ws);
 }
 
 void WriteDefaultsFile(const Workspace& ws) {
   const std::string name =
-      ws.DefaultsFileName.empty() ? FormDefaultsFileName() : ws.DefaultsFileName;
-  const std::vector<std::uint8_t> bytes = SettingsToBytes(ws.Settings);
+      ws.User.DefaultsFileName.empty() ? FormDefaultsFileName() : ws.User.DefaultsFileName;
+  const std::vector<std::uint8_t> bytes = SettingsToBytes(ws.User.Settings);
   std::error_code ec;
   if (std::filesystem::file_size(name, ec) == bytes.size() && !ec) {
     try {
@@ -53,8 +54,8 @@ void WriteDefaultsFile(const Workspace& ws) {
 
 void WriteReportSettings(const Workspace& ws) {
   const std::string name =
-      ws.DefaultsFileName.empty() ? FormDefaultsFileName() : ws.DefaultsFileName;
-  WriteReportSettingsFile(ReportSettingsFileName(name), ws.Report);
+      ws.User.DefaultsFileName.empty() ? FormDefaultsFileName() : ws.User.DefaultsFileName;
+  WriteReportSettingsFile(ReportSettingsFileName(name), ws.User.Report);
 }
 
 bool KeepDefaultsFile(const Workspace& ws) {

@@ -14,11 +14,11 @@ std::string TimeUsedText(double seconds, char decimalSeparator) {
 }
 
 LongOperation::LongOperation(Workspace& ws, Host& host, const std::string& state, bool clearAbort)
-    : ws_(ws), host_(host), clock_(host, ws.ProcessStartTime) {
+    : ws_(ws), host_(host), clock_(host, ws.Process.ProcessStartTime) {
   host_.SetBusy(true);
   host_.SetState(state);
-  ws_.ProcessStartTime = NowSeconds();
-  if (clearAbort) ws_.AbortProcess = false;
+  ws_.Process.ProcessStartTime = NowSeconds();
+  if (clearAbort) ws_.Process.AbortProcess = false;
 }
 
 LongOperation::~LongOperation() {
@@ -31,11 +31,12 @@ LongOperation::~LongOperation() {
 bool LongOperation::Step(int position) {
   host_.SetProgress(position);
   host_.ProcessEvents();
-  return ws_.AbortProcess;
+  return ws_.Process.AbortProcess;
 }
 
 void LongOperation::Finish() {
-  host_.SetTimeUsed(TimeUsedText(NowSeconds() - ws_.ProcessStartTime, ws_.Format.DecimalSeparator));
+  host_.SetTimeUsed(
+      TimeUsedText(NowSeconds() - ws_.Process.ProcessStartTime, ws_.User.Format.DecimalSeparator));
   host_.SetProgress(0);
   host_.SetState("Finished");
   host_.SetBusy(false);

@@ -4,14 +4,10 @@
 
 namespace pelora {
 
-void SetFPAsize(Workspace& ws, int size) {
+void SetFPAsize(MosaicState& mosaic, int size) {
   if (size < 0 || size > 255)
     throw RangeError("FPA size " + std::to_string(size) + " is outside 0 to 255");
-  ws.FPAsize = static_cast<std::uint8_t>(size);
-  ws.FPAis16 = size == 16;
-  ws.FPAis32 = size == 32;
-  ws.FPAis64 = size == 64;
-  ws.FPAis128 = size == 128;
+  mosaic.FPAsize = static_cast<std::uint8_t>(size);
 }
 
 int SmallestFPAsizeHolding(int ni, int nj) {
@@ -20,25 +16,27 @@ int SmallestFPAsizeHolding(int ni, int nj) {
   return 0;
 }
 
-bool FPAsizeValid(const Workspace& ws) {
-  return ws.FPAis16 || ws.FPAis32 || ws.FPAis64 || ws.FPAis128;
+bool FPAsizeValid(const MosaicState& mosaic) {
+  const int size = mosaic.FPAsize;
+  return size == 16 || size == 32 || size == 64 || size == 128;
 }
 
-void ClearTileCubes(Workspace& ws) {
-  ws.CubeSPE.Clear();
+void ClearTileCubes(LoadedTile& tile) {
+  tile.CubeSPE.Clear();
 }
 
-void ClearDerivativeCubes(Workspace& ws) {
-  ws.CubeSP1.Clear();
-  ws.CubeSP2.Clear();
+void ClearDerivativeCubes(LoadedTile& tile) {
+  tile.CubeSP1.Clear();
+  tile.CubeSP2.Clear();
 }
 
 void SetBoundaries(Workspace& ws) {
-  auto& s = ws.Settings;
-  if (ws.SpecFPAConvMode == "A" || ws.SpecFPAConvMode == "T") {
+  auto& s = ws.User.Settings;
+  const std::string& mode = ws.Mosaic.SpecFPAConvMode;
+  if (mode == "A" || mode == "T") {
     s.HeatMapBoundaryMaxScore = 1;
     s.HeatMapBoundaryMinScore = 0;
-  } else if (ws.SpecFPAConvMode == "%T") {
+  } else if (mode == "%T") {
     s.HeatMapBoundaryMaxScore = 100;
     s.HeatMapBoundaryMinScore = 0;
   }

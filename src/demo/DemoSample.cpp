@@ -439,12 +439,12 @@ DemoSample WriteDemoSample(const std::string& folder, const DemoSampleOptions& o
 
   DemoSample out;
   Workspace ws;
-  SetFPAsize(ws, F);
-  ws.MachineType = "Demo sample";
-  ws.FPAresolution = o.PixelSize;
-  ws.SpecFPArawMode = "A";
-  ws.SpecFPAConvMode = "A";
-  ws.MaxNtiles = o.TilesN - 1;
+  SetFPAsize(ws.Mosaic, F);
+  ws.Mosaic.MachineType = "Demo sample";
+  ws.Mosaic.FPAresolution = o.PixelSize;
+  ws.Mosaic.SpecFPArawMode = "A";
+  ws.Mosaic.SpecFPAConvMode = "A";
+  ws.Mosaic.MaxNtiles = o.TilesN - 1;
   out.MachineDataFile = dir + kMachineDataFileName;
   WriteMachineData(ws, out.MachineDataFile);
 

@@ -180,7 +180,7 @@ MPmapFigure MPmapFigureOf(const Workspace& ws, const std::vector<MapCell>& cells
   f.Area = ActiveArea(ws);
   f.Cells = ComposeCells(f.Area, cells);
   f.Palette = MPmapPalette(ws);
-  f.PixelSize = ws.FPAresolution > 0 ? ws.FPAresolution : 1;
+  f.PixelSize = ws.Mosaic.FPAresolution > 0 ? ws.Mosaic.FPAresolution : 1;
   return f;
 }
 

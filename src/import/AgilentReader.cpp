@@ -172,41 +172,42 @@ bool LoadTileFromDMDfile(Workspace& ws, Host& host, std::string& fileName, int h
   std::size_t n = static_cast<std::size_t>(std::min<std::uintmax_t>(file.Size(), kDmdFieldBytes));
   file.ReadAt(0, head, n);
   DmdHeader hd = ParseDmdHeader(head, n, file.Size(), fileName);
-  const int edge = ws.FPAsize;
+  const int edge = ws.Mosaic.FPAsize;
   if (hd.CountI > edge || hd.CountJ > edge)
     throw ConvertError(FileMessage(
         fileName, "its " + std::to_string(hd.CountI) + " x " + std::to_string(hd.CountJ) +
                       " pixels do not fit the chosen FPA size " + std::to_string(edge)));
 
-  ws.CubeSPE.Clear();
-  ws.CubeSPE.Resize(edge, hd.Bands);
-  ws.WaveNo.assign(static_cast<std::size_t>(hd.Bands), 0.0f);
+  ws.Tile.CubeSPE.Clear();
+  ws.Tile.CubeSPE.Resize(edge, hd.Bands);
+  ws.Mosaic.WaveNo.assign(static_cast<std::size_t>(hd.Bands), 0.0f);
   const std::size_t recordValues =
       static_cast<std::size_t>(hd.CountI) * static_cast<std::size_t>(hd.CountJ);
   std::vector<float> record(recordValues);
   for (int k = 0; k < hd.Bands; ++k) {
     file.ReadAt(kDmdHeaderBytes + static_cast<std::uintmax_t>(k) * recordValues * 4u, record.data(),
                 recordValues * 4);
-    DmdBandToCube(record.data(), hd, edge, ws.SpecFPArawMode, ws.SpecFPAConvMode,
-                  ws.CubeSPE.Band(k));
+    DmdBandToCube(record.data(), hd, edge, ws.Mosaic.SpecFPArawMode, ws.Mosaic.SpecFPAConvMode,
+                  ws.Tile.CubeSPE.Band(k));
     host.ProcessEvents();
-    if (ws.AbortProcess) return false;
+    if (ws.Process.AbortProcess) return false;
   }
-  ws.nWaveNo = static_cast<std::uint16_t>(hd.Bands);
+  ws.Mosaic.nWaveNo = static_cast<std::uint16_t>(hd.Bands);
   // Band 0 lies at the header's first wavenumber: the header list and the mosaic's axis agree on
   // it.
   for (int k = 0; k < hd.Bands; ++k)
-    ws.WaveNo[static_cast<std::size_t>(k)] = static_cast<float>(ws.WaveNoFirst + k * ws.WaveNoStep);
+    ws.Mosaic.WaveNo[static_cast<std::size_t>(k)] =
+        static_cast<float>(ws.Mosaic.WaveNoFirst + k * ws.Mosaic.WaveNoStep);
 
-  const TileType& tile = ws.FPAtiles.at(static_cast<std::size_t>(h));
+  const TileType& tile = ws.Mosaic.FPAtiles.at(static_cast<std::size_t>(h));
   const std::string folder =
-      ws.ConvertOutputFolder.empty() ? FolderOf(fileName) : ws.ConvertOutputFolder;
+      ws.Import.ConvertOutputFolder.empty() ? FolderOf(fileName) : ws.Import.ConvertOutputFolder;
   std::string spe = TileFileName(folder + StemOf(fileName), tile.mTile, tile.nTile, "spe");
   if (out) {
-    out->Tile(spe, ws.CubeSPE, hd.Bands, ws.WaveNo);
+    out->Tile(spe, ws.Tile.CubeSPE, hd.Bands, ws.Mosaic.WaveNo);
   } else {
-    WriteBandRecords(spe, ws.CubeSPE, hd.Bands);
-    WriteWaveNumbers(ChangeExtension(spe, "wno"), ws.WaveNo, hd.Bands);
+    WriteBandRecords(spe, ws.Tile.CubeSPE, hd.Bands);
+    WriteWaveNumbers(ChangeExtension(spe, "wno"), ws.Mosaic.WaveNo, hd.Bands);
   }
   fileName = spe;
   return true;
@@ -226,13 +227,14 @@ struct DmdPiece {
 // map holds the measured pixels with no gap and a particle on a piece's border stays whole.
 void ConvertAssembledDmd(Workspace& ws, Host& host, const std::vector<DmdPiece>& pieces, int imageI,
                          int imageJ, const std::string& prefix, ConversionFiles& out) {
-  const int edge = ws.FPAsize;
+  const int edge = ws.Mosaic.FPAsize;
   const int bands = pieces.front().Header.Bands;
   const int cols = (imageI + edge - 1) / edge, rows = (imageJ + edge - 1) / edge;
-  ws.nWaveNo = static_cast<std::uint16_t>(bands);
-  ws.WaveNo.resize(static_cast<std::size_t>(bands));
+  ws.Mosaic.nWaveNo = static_cast<std::uint16_t>(bands);
+  ws.Mosaic.WaveNo.resize(static_cast<std::size_t>(bands));
   for (int k = 0; k < bands; ++k)
-    ws.WaveNo[static_cast<std::size_t>(k)] = static_cast<float>(ws.WaveNoFirst + k * ws.WaveNoStep);
+    ws.Mosaic.WaveNo[static_cast<std::size_t>(k)] =
+        static_cast<float>(ws.Mosaic.WaveNoFirst + k * ws.Mosaic.WaveNoStep);
 
   std::vector<TileType> tiles;
   for (int row = 0; row < rows; ++row)
@@ -243,19 +245,19 @@ void ConvertAssembledDmd(Workspace& ws, Host& host, const std::vector<DmdPiece>&
       t.FPAfileName = TileFileName(prefix, col, row, "spe");
       tiles.push_back(t);
     }
-  ws.FPAtiles = tiles;
-  ws.nFPAtile = static_cast<std::uint32_t>(tiles.size() - 1);
+  ws.Mosaic.FPAtiles = tiles;
+  ws.Mosaic.nFPAtile = static_cast<std::uint32_t>(tiles.size() - 1);
   RecomputeExtents(ws);
   PlaceTiles(ws);
-  ws.OverviewMap.Resize(ws.MosaicMaxM, ws.MosaicMaxN, 0.f);
+  ws.Mosaic.OverviewMap.Resize(ws.Mosaic.MosaicMaxM, ws.Mosaic.MosaicMaxN, 0.f);
   host.SetProgressMax(static_cast<int>(tiles.size()));
 
   std::vector<float> record;
-  for (std::size_t t = 0; t < ws.FPAtiles.size(); ++t) {
-    const TileType& tile = ws.FPAtiles[t];
+  for (std::size_t t = 0; t < ws.Mosaic.FPAtiles.size(); ++t) {
+    const TileType& tile = ws.Mosaic.FPAtiles[t];
     const int ti = tile.mTile * edge, tj = tile.nTile * edge;
-    ws.CubeSPE.Clear();
-    ws.CubeSPE.Resize(edge, bands);
+    ws.Tile.CubeSPE.Clear();
+    ws.Tile.CubeSPE.Resize(edge, bands);
     for (const DmdPiece& p : pieces) {
       const DmdHeader& h = p.Header;
       const int i0 = std::max(ti, p.I0), i1 = std::min(ti + edge, p.I0 + h.CountI);
@@ -267,8 +269,9 @@ void ConvertAssembledDmd(Workspace& ws, Host& host, const std::vector<DmdPiece>&
       for (int k = 0; k < bands; ++k) {
         file.ReadAt(kDmdHeaderBytes + static_cast<std::uintmax_t>(k) * values * 4u, record.data(),
                     values * 4);
-        ConvertValuesGuarded(record.data(), values, ws.SpecFPArawMode, ws.SpecFPAConvMode);
-        float* band = ws.CubeSPE.Band(k);
+        ConvertValuesGuarded(record.data(), values, ws.Mosaic.SpecFPArawMode,
+                             ws.Mosaic.SpecFPAConvMode);
+        float* band = ws.Tile.CubeSPE.Band(k);
         // Within a record j outer, i inner; a cell [i][j] of the tile at i * F + j.
         for (int i = i0; i < i1; ++i)
           for (int j = j0; j < j1; ++j)
@@ -277,19 +280,19 @@ void ConvertAssembledDmd(Workspace& ws, Host& host, const std::vector<DmdPiece>&
                        static_cast<std::size_t>(i - p.I0)];
       }
       host.ProcessEvents();
-      if (ws.AbortProcess) return;
+      if (ws.Process.AbortProcess) return;
     }
-    out.Tile(tile.FPAfileName, ws.CubeSPE, bands, ws.WaveNo);
-    const float* values = ws.CubeSPE.Band(std::min(kOverviewBand, bands - 1));
+    out.Tile(tile.FPAfileName, ws.Tile.CubeSPE, bands, ws.Mosaic.WaveNo);
+    const float* values = ws.Tile.CubeSPE.Band(std::min(kOverviewBand, bands - 1));
     for (int i = 0; i < edge; ++i)
       for (int j = 0; j < edge; ++j)
-        ws.OverviewMap.At(tile.iZero + i, tile.jZero + j) =
+        ws.Mosaic.OverviewMap.At(tile.iZero + i, tile.jZero + j) =
             ClipToHeatMapBounds(ws, values[static_cast<std::size_t>(i) * edge + j]);
     host.SetProgress(static_cast<int>(t + 1));
     host.ProcessEvents();
   }
-  ws.Measured = {};
-  if (imageI % edge != 0 || imageJ % edge != 0) ws.Measured = {0, 0, imageI, imageJ};
+  ws.Mosaic.Measured = {};
+  if (imageI % edge != 0 || imageJ % edge != 0) ws.Mosaic.Measured = {0, 0, imageI, imageJ};
 }
 
 }  // namespace
@@ -300,25 +303,25 @@ void ConvertDMDMosaic(Workspace& ws, Host& host, const std::vector<std::string>&
   numbers.reserve(files.size());
   for (const auto& f : files) {
     numbers.push_back(ParseDmdTileNumbers(f));
-    ws.mTileMin = std::min(ws.mTileMin, numbers.back().m);
-    ws.mTileMax = std::max(ws.mTileMax, numbers.back().m);
-    ws.nTileMin = std::min(ws.nTileMin, numbers.back().n);
-    ws.nTileMax = std::max(ws.nTileMax, numbers.back().n);
+    ws.Mosaic.mTileMin = std::min(ws.Mosaic.mTileMin, numbers.back().m);
+    ws.Mosaic.mTileMax = std::max(ws.Mosaic.mTileMax, numbers.back().m);
+    ws.Mosaic.nTileMin = std::min(ws.Mosaic.nTileMin, numbers.back().n);
+    ws.Mosaic.nTileMax = std::max(ws.Mosaic.nTileMax, numbers.back().n);
   }
-  ws.MaxNtiles = static_cast<std::uint16_t>(ws.nTileMax);
-  ws.FPAtiles.assign(files.size(), TileType{});
+  ws.Mosaic.MaxNtiles = static_cast<std::uint16_t>(ws.Mosaic.nTileMax);
+  ws.Mosaic.FPAtiles.assign(files.size(), TileType{});
   for (std::size_t t = 0; t < files.size(); ++t) {
-    TileType& tile = ws.FPAtiles[t];
+    TileType& tile = ws.Mosaic.FPAtiles[t];
     tile.FPAfileName = files[t];
     tile.mTile = static_cast<std::uint16_t>(numbers[t].m);
     // The n axis runs the other way on the stage; the extents widen without a reset.
-    tile.nTile = static_cast<std::uint16_t>(ws.MaxNtiles - numbers[t].n);
-    ws.mTileMin = std::min<std::int32_t>(ws.mTileMin, tile.mTile);
-    ws.mTileMax = std::max<std::int32_t>(ws.mTileMax, tile.mTile);
-    ws.nTileMin = std::min<std::int32_t>(ws.nTileMin, tile.nTile);
-    ws.nTileMax = std::max<std::int32_t>(ws.nTileMax, tile.nTile);
+    tile.nTile = static_cast<std::uint16_t>(ws.Mosaic.MaxNtiles - numbers[t].n);
+    ws.Mosaic.mTileMin = std::min<std::int32_t>(ws.Mosaic.mTileMin, tile.mTile);
+    ws.Mosaic.mTileMax = std::max<std::int32_t>(ws.Mosaic.mTileMax, tile.mTile);
+    ws.Mosaic.nTileMin = std::min<std::int32_t>(ws.Mosaic.nTileMin, tile.nTile);
+    ws.Mosaic.nTileMax = std::max<std::int32_t>(ws.Mosaic.nTileMax, tile.nTile);
   }
-  ws.nFPAtile = static_cast<std::uint32_t>(files.size() - 1);
+  ws.Mosaic.nFPAtile = static_cast<std::uint32_t>(files.size() - 1);
 
   // Before the machine data is asked: without the mosaic's header nothing can be converted.
   const std::string header = FindAgilentHeader(files.front());
@@ -340,9 +343,9 @@ void ConvertDMDMosaic(Workspace& ws, Host& host, const std::vector<std::string>&
 
   const DmdHeader tileHeader = ReadDmdHeader(files.front());
   const long long imageI =
-      static_cast<long long>(ws.mTileMax - ws.mTileMin + 1) * tileHeader.CountI;
+      static_cast<long long>(ws.Mosaic.mTileMax - ws.Mosaic.mTileMin + 1) * tileHeader.CountI;
   const long long imageJ =
-      static_cast<long long>(ws.nTileMax - ws.nTileMin + 1) * tileHeader.CountJ;
+      static_cast<long long>(ws.Mosaic.nTileMax - ws.Mosaic.nTileMin + 1) * tileHeader.CountJ;
   if (imageI > 65535 || imageJ > 65535)
     throw RangeError(FileMessage(files.front(),
                                  "the tiles form an image of " + std::to_string(imageI) + " x " +
@@ -357,19 +360,19 @@ void ConvertDMDMosaic(Workspace& ws, Host& host, const std::vector<std::string>&
                      : SmallestFPAsizeHolding(static_cast<int>(imageI), static_cast<int>(imageJ));
   if (!filling && proposed == 0) proposed = 128;  // a larger image is cut into the largest tiles
   if (proposed > 0) {
-    SetFPAsize(ws, proposed);
-    ws.MachineSources.FPAsize = MachineValueSource::Header;
-  } else if (!ws.FPAis16 && !ws.FPAis32 && !ws.FPAis64 && !ws.FPAis128) {
-    SetFPAsize(ws, 128);
+    SetFPAsize(ws.Mosaic, proposed);
+    ws.Import.MachineSources.FPAsize = MachineValueSource::Header;
+  } else if (!FPAsizeValid(ws.Mosaic)) {
+    SetFPAsize(ws.Mosaic, 128);
   }
-  if (ws.SpecFPArawMode.empty()) ws.SpecFPArawMode = "A";
-  if (ws.SpecFPAConvMode.empty()) ws.SpecFPAConvMode = "A";
-  if (ws.FPAresolution == 0) {
-    ws.FPAresolution = 5.5f;
-    ws.MachineSources.FPAresolution = MachineValueSource::Default;
+  if (ws.Mosaic.SpecFPArawMode.empty()) ws.Mosaic.SpecFPArawMode = "A";
+  if (ws.Mosaic.SpecFPAConvMode.empty()) ws.Mosaic.SpecFPAConvMode = "A";
+  if (ws.Mosaic.FPAresolution == 0) {
+    ws.Mosaic.FPAresolution = 5.5f;
+    ws.Import.MachineSources.FPAresolution = MachineValueSource::Default;
   }
   if (!AskMachineData(ws, host, true)) {
-    ws.ConversionAborted = true;
+    ws.Import.ConversionAborted = true;
     return;
   }
   SetBoundaries(ws);
@@ -388,60 +391,63 @@ void ConvertDMDMosaic(Workspace& ws, Host& host, const std::vector<std::string>&
                         " pixels where " + files.front() + " holds " + std::to_string(first.Bands) +
                         " bands of " + std::to_string(first.CountI) + " x " +
                         std::to_string(first.CountJ)));
-    p.I0 = (ws.FPAtiles[t].mTile - ws.mTileMin) * p.Header.CountI;
-    p.J0 = (ws.FPAtiles[t].nTile - ws.nTileMin) * p.Header.CountJ;
+    p.I0 = (ws.Mosaic.FPAtiles[t].mTile - ws.Mosaic.mTileMin) * p.Header.CountI;
+    p.J0 = (ws.Mosaic.FPAtiles[t].nTile - ws.Mosaic.nTileMin) * p.Header.CountJ;
     pieces.push_back(p);
   }
   AgilentWaveNumbers wn = ParseAgilentHeaderWaveNumbers(ReadTextLines(header), header);
-  ws.WaveNoFirst = wn.First;
-  ws.WaveNoStep = wn.Step;
+  ws.Mosaic.WaveNoFirst = wn.First;
+  ws.Mosaic.WaveNoStep = wn.Step;
 
-  const int edge = ws.FPAsize;
-  const std::string folder =
-      ws.ConvertOutputFolder.empty() ? FolderOf(files.front()) : ws.ConvertOutputFolder;
+  const int edge = ws.Mosaic.FPAsize;
+  const std::string folder = ws.Import.ConvertOutputFolder.empty() ? FolderOf(files.front())
+                                                                   : ws.Import.ConvertOutputFolder;
   ConversionFiles out(folder);
-  ws.MosaicName = AgilentMosaicName(files.front());
-  ws.MosaicBands = tileHeader.Bands;
+  ws.Mosaic.MosaicName = AgilentMosaicName(files.front());
+  ws.Mosaic.MosaicBands = tileHeader.Bands;
   if (tileHeader.CountI != edge || tileHeader.CountJ != edge) {
     ConvertAssembledDmd(ws, host, pieces, static_cast<int>(imageI), static_cast<int>(imageJ),
-                        folder + ws.MosaicName, out);
+                        folder + ws.Mosaic.MosaicName, out);
   } else {
     // Tiles of the FPA size are the FPA tiles themselves, each named after its own file.
-    for (auto& tile : ws.FPAtiles) {
-      tile.iZero = static_cast<std::uint16_t>((tile.mTile - ws.mTileMin) * edge);
-      tile.jZero = static_cast<std::uint16_t>((tile.nTile - ws.nTileMin) * edge);
+    for (auto& tile : ws.Mosaic.FPAtiles) {
+      tile.iZero = static_cast<std::uint16_t>((tile.mTile - ws.Mosaic.mTileMin) * edge);
+      tile.jZero = static_cast<std::uint16_t>((tile.nTile - ws.Mosaic.nTileMin) * edge);
     }
-    ws.TileSpan = std::max(ws.mTileMax - ws.mTileMin, ws.nTileMax - ws.nTileMin) + 1;
-    if (static_cast<long long>(ws.TileSpan) * edge > 65535)
-      throw RangeError("a mosaic of " + std::to_string(ws.TileSpan) + " tiles a side at FPA size " +
-                       std::to_string(edge) + " is wider than 65535 pixels");
-    ws.MosaicMaxM = ws.MosaicMaxN = ws.TileSpan * edge;
-    ws.OverviewMap.Resize(ws.MosaicMaxM, ws.MosaicMaxN);
-    ws.Measured = {};
-    for (std::size_t t = 0; t < ws.FPAtiles.size() && !ws.AbortProcess; ++t) {
+    ws.Mosaic.TileSpan =
+        std::max(ws.Mosaic.mTileMax - ws.Mosaic.mTileMin, ws.Mosaic.nTileMax - ws.Mosaic.nTileMin) +
+        1;
+    if (static_cast<long long>(ws.Mosaic.TileSpan) * edge > 65535)
+      throw RangeError("a mosaic of " + std::to_string(ws.Mosaic.TileSpan) +
+                       " tiles a side at FPA size " + std::to_string(edge) +
+                       " is wider than 65535 pixels");
+    ws.Mosaic.MosaicMaxM = ws.Mosaic.MosaicMaxN = ws.Mosaic.TileSpan * edge;
+    ws.Mosaic.OverviewMap.Resize(ws.Mosaic.MosaicMaxM, ws.Mosaic.MosaicMaxN);
+    ws.Mosaic.Measured = {};
+    for (std::size_t t = 0; t < ws.Mosaic.FPAtiles.size() && !ws.Process.AbortProcess; ++t) {
       host.SetProgress(static_cast<int>(t));
       host.ProcessEvents();
-      std::string name = ws.FPAtiles[t].FPAfileName;
+      std::string name = ws.Mosaic.FPAtiles[t].FPAfileName;
       if (!LoadTileFromDMDfile(ws, host, name, static_cast<int>(t), &out)) break;
-      ws.FPAtiles[t].FPAfileName = name;
+      ws.Mosaic.FPAtiles[t].FPAfileName = name;
       host.ProcessEvents();
       // Tiles with few bands (binned exports) show their last band instead.
-      const int band = std::min(kOverviewBand, ws.CubeSPE.Bands() - 1);
-      const TileType& tile = ws.FPAtiles[t];
-      const float* values = ws.CubeSPE.Band(band);
+      const int band = std::min(kOverviewBand, ws.Tile.CubeSPE.Bands() - 1);
+      const TileType& tile = ws.Mosaic.FPAtiles[t];
+      const float* values = ws.Tile.CubeSPE.Band(band);
       for (int i = 0; i < edge; ++i)
         for (int j = 0; j < edge; ++j)
-          ws.OverviewMap.At(tile.iZero + i, tile.jZero + j) =
+          ws.Mosaic.OverviewMap.At(tile.iZero + i, tile.jZero + j) =
               ClipToHeatMapBounds(ws, values[static_cast<std::size_t>(i) * edge + j]);
     }
   }
   // "Abort process" leaves the folder as it was: no tile is kept without its machine data.
-  if (ws.AbortProcess) {
+  if (ws.Process.AbortProcess) {
     host.SetBusy(false);
-    ws.ConversionAborted = true;
+    ws.Import.ConversionAborted = true;
     return;
   }
-  ws.MachineType = "Agilent";
+  ws.Mosaic.MachineType = "Agilent";
   out.Commit(ws, MachineDataLines::All);
 }
 

@@ -220,80 +220,82 @@ std::string DxTileOutputName(const std::string& path, int m, int n) {
 void ConvertDXMosaic(Workspace& ws, Host& host, const std::vector<std::string>& files) {
   if (files.empty()) return;
   // Every name is checked before anything is written.
-  ws.FPAtiles.assign(files.size(), TileType{});
+  ws.Mosaic.FPAtiles.assign(files.size(), TileType{});
   for (std::size_t i = 0; i < files.size(); ++i) {
     const auto t = ParseDxTileNumbers(files[i]);
-    TileType& tile = ws.FPAtiles[i];
+    TileType& tile = ws.Mosaic.FPAtiles[i];
     tile.FPAfileName = files[i];
     tile.mTile = static_cast<std::uint16_t>(t.m);
     tile.nTile = static_cast<std::uint16_t>(t.n);
-    ws.mTileMin = std::min(ws.mTileMin, t.m);
-    ws.mTileMax = std::max(ws.mTileMax, t.m);
-    ws.nTileMin = std::min(ws.nTileMin, t.n);
-    ws.nTileMax = std::max(ws.nTileMax, t.n);
-    ws.nFPAtile = static_cast<std::uint32_t>(i);
+    ws.Mosaic.mTileMin = std::min(ws.Mosaic.mTileMin, t.m);
+    ws.Mosaic.mTileMax = std::max(ws.Mosaic.mTileMax, t.m);
+    ws.Mosaic.nTileMin = std::min(ws.Mosaic.nTileMin, t.n);
+    ws.Mosaic.nTileMax = std::max(ws.Mosaic.nTileMax, t.n);
+    ws.Mosaic.nFPAtile = static_cast<std::uint32_t>(i);
   }
 
   const DxTileHeader header =
       ParseDxTileHeader(SplitLineViews(ReadDxText(files.front())), files.front());
   const int edge = header.FPAsize;
-  const long long span =
-      static_cast<long long>(std::max(ws.mTileMax - ws.mTileMin, ws.nTileMax - ws.nTileMin)) + 1;
+  const long long span = static_cast<long long>(std::max(ws.Mosaic.mTileMax - ws.Mosaic.mTileMin,
+                                                         ws.Mosaic.nTileMax - ws.Mosaic.nTileMin)) +
+                         1;
   if (span * edge > 65535)
     throw RangeError(
         FileMessage(files.front(), "the tiles span " + std::to_string(span) +
                                        " tiles, more than a map of 65535 pixels holds"));
 
-  ws.FPAresolution = static_cast<float>((header.MapDeltaX + header.MapDeltaY) / 2);
-  ws.SpecFPArawMode = header.RawMode;
+  ws.Mosaic.FPAresolution = static_cast<float>((header.MapDeltaX + header.MapDeltaY) / 2);
+  ws.Mosaic.SpecFPArawMode = header.RawMode;
   // The values are stored as read, so the tiles are in the raw mode.
-  ws.SpecFPAConvMode = header.RawMode;
+  ws.Mosaic.SpecFPAConvMode = header.RawMode;
   SetBoundaries(ws);
-  ws.WaveNo = DxTileWaveNumbers(header);
-  ws.nWaveNo = static_cast<std::uint16_t>(header.nPoints);
-  ws.WaveNoFirst = header.FirstX;
-  ws.WaveNoStep = header.DeltaX;
-  ClearTileCubes(ws);
-  ClearDerivativeCubes(ws);
-  SetFPAsize(ws, edge);
-  ws.MachineSources.FPAsize = ws.MachineSources.FPAresolution = ws.MachineSources.RawMode =
-      ws.MachineSources.ConvMode = MachineValueSource::Header;
+  ws.Mosaic.WaveNo = DxTileWaveNumbers(header);
+  ws.Mosaic.nWaveNo = static_cast<std::uint16_t>(header.nPoints);
+  ws.Mosaic.WaveNoFirst = header.FirstX;
+  ws.Mosaic.WaveNoStep = header.DeltaX;
+  ClearTileCubes(ws.Tile);
+  ClearDerivativeCubes(ws.Tile);
+  SetFPAsize(ws.Mosaic, edge);
+  ws.Import.MachineSources.FPAsize = ws.Import.MachineSources.FPAresolution =
+      ws.Import.MachineSources.RawMode = ws.Import.MachineSources.ConvMode =
+          MachineValueSource::Header;
 
   // The tiles and the machine data are put in place together once every tile is converted:
   // a bad later tile leaves the folder as it was.
-  ConversionFiles out(ws.ConvertOutputFolder.empty() ? FolderOf(files.front())
-                                                     : ws.ConvertOutputFolder);
+  ConversionFiles out(ws.Import.ConvertOutputFolder.empty() ? FolderOf(files.front())
+                                                            : ws.Import.ConvertOutputFolder);
 
-  ws.CubeSPE.Resize(edge, header.nPoints);
-  for (TileType& tile : ws.FPAtiles) {
-    tile.iZero = static_cast<std::uint16_t>((tile.mTile - ws.mTileMin) * edge);
-    tile.jZero = static_cast<std::uint16_t>((tile.nTile - ws.nTileMin) * edge);
+  ws.Tile.CubeSPE.Resize(edge, header.nPoints);
+  for (TileType& tile : ws.Mosaic.FPAtiles) {
+    tile.iZero = static_cast<std::uint16_t>((tile.mTile - ws.Mosaic.mTileMin) * edge);
+    tile.jZero = static_cast<std::uint16_t>((tile.nTile - ws.Mosaic.nTileMin) * edge);
   }
-  ws.TileSpan = static_cast<std::int32_t>(span);
-  ws.MosaicMaxM = ws.MosaicMaxN = static_cast<std::int32_t>(span * edge);
-  ws.OverviewMap.Resize(ws.MosaicMaxM, ws.MosaicMaxN, 0.f);
+  ws.Mosaic.TileSpan = static_cast<std::int32_t>(span);
+  ws.Mosaic.MosaicMaxM = ws.Mosaic.MosaicMaxN = static_cast<std::int32_t>(span * edge);
+  ws.Mosaic.OverviewMap.Resize(ws.Mosaic.MosaicMaxM, ws.Mosaic.MosaicMaxN, 0.f);
 
-  for (std::size_t i = 0; i < ws.FPAtiles.size(); ++i) {
+  for (std::size_t i = 0; i < ws.Mosaic.FPAtiles.size(); ++i) {
     host.SetProgress(static_cast<int>(i));
     host.ProcessEvents();
-    ConvertDxTile(ws, ws.FPAtiles[i].FPAfileName, static_cast<int>(i), header, &out);
+    ConvertDxTile(ws, ws.Mosaic.FPAtiles[i].FPAfileName, static_cast<int>(i), header, &out);
     host.ProcessEvents();
-    if (ws.AbortProcess) {
+    if (ws.Process.AbortProcess) {
       // "Abort process" keeps nothing either: no tile stays without its machine data.
       host.SetBusy(false);
-      ws.ConversionAborted = true;
+      ws.Import.ConversionAborted = true;
       return;
     }
     // Tiles of 200 bands or fewer show their last band.
-    const int band = std::min(kOverviewBand, ws.CubeSPE.Bands() - 1);
-    const TileType& tile = ws.FPAtiles[i];
+    const int band = std::min(kOverviewBand, ws.Tile.CubeSPE.Bands() - 1);
+    const TileType& tile = ws.Mosaic.FPAtiles[i];
     for (int j = 0; j < edge; ++j)
       for (int k = 0; k < edge; ++k)
-        ws.OverviewMap.At(tile.iZero + j, tile.jZero + k) = ws.CubeSPE.At(band, j, k);
+        ws.Mosaic.OverviewMap.At(tile.iZero + j, tile.jZero + k) = ws.Tile.CubeSPE.At(band, j, k);
   }
-  ws.MachineType = "Bruker";
-  ws.MosaicName = DxMosaicName(files.front());
-  ws.MosaicBands = header.nPoints;
+  ws.Mosaic.MachineType = "Bruker";
+  ws.Mosaic.MosaicName = DxMosaicName(files.front());
+  ws.Mosaic.MosaicBands = header.nPoints;
   out.Commit(ws, MachineDataLines::WithoutMaxNtiles);
 }
 
@@ -301,20 +303,20 @@ namespace {
 
 void ConvertDxTile(Workspace& ws, std::string& fileName, int h, const DxTileHeader& header,
                    ConversionFiles* out) {
-  if (h < 0 || static_cast<std::size_t>(h) >= ws.FPAtiles.size())
+  if (h < 0 || static_cast<std::size_t>(h) >= ws.Mosaic.FPAtiles.size())
     throw RangeError("tile " + std::to_string(h) + " is not in the list of " +
-                     std::to_string(ws.FPAtiles.size()) + " tiles");
+                     std::to_string(ws.Mosaic.FPAtiles.size()) + " tiles");
   const std::string source = fileName;
   const std::string text = ReadDxText(source);
-  ParseDxTileSpectra(SplitLineViews(text), source, header, ws.CubeSPE);
-  const TileType& tile = ws.FPAtiles[static_cast<std::size_t>(h)];
+  ParseDxTileSpectra(SplitLineViews(text), source, header, ws.Tile.CubeSPE);
+  const TileType& tile = ws.Mosaic.FPAtiles[static_cast<std::size_t>(h)];
   std::string spe = DxTileOutputName(source, tile.mTile, tile.nTile);
-  if (!ws.ConvertOutputFolder.empty()) spe = ws.ConvertOutputFolder + FileNameOf(spe);
+  if (!ws.Import.ConvertOutputFolder.empty()) spe = ws.Import.ConvertOutputFolder + FileNameOf(spe);
   if (out) {
-    out->Tile(spe, ws.CubeSPE, ws.nWaveNo, ws.WaveNo);
+    out->Tile(spe, ws.Tile.CubeSPE, ws.Mosaic.nWaveNo, ws.Mosaic.WaveNo);
   } else {
-    WriteBandRecords(spe, ws.CubeSPE, ws.nWaveNo);
-    WriteWaveNumbers(ChangeExtension(spe, "wno"), ws.WaveNo, ws.nWaveNo);
+    WriteBandRecords(spe, ws.Tile.CubeSPE, ws.Mosaic.nWaveNo);
+    WriteWaveNumbers(ChangeExtension(spe, "wno"), ws.Mosaic.WaveNo, ws.Mosaic.nWaveNo);
   }
   fileName = spe;
 }
@@ -326,14 +328,14 @@ void LoadTileFromDXfile(Workspace& ws, Host& host, std::string& fileName, int h)
   // The axis of the first file, as ConvertDXMosaic left it: FIRSTX is the upper end
   // of WaveNo for a descending file.
   DxTileHeader header;
-  header.FPAsize = ws.FPAsize;
-  header.nPoints = ws.nWaveNo;
-  header.FirstX = ws.WaveNoFirst;
-  header.LastX = ws.WaveNoFirst;
-  if (ws.WaveNo.size() > 1) {
-    const double toFront = std::fabs(ws.WaveNo.front() - ws.WaveNoFirst);
-    const double toBack = std::fabs(ws.WaveNo.back() - ws.WaveNoFirst);
-    header.LastX = toBack < toFront ? ws.WaveNo.front() : ws.WaveNo.back();
+  header.FPAsize = ws.Mosaic.FPAsize;
+  header.nPoints = ws.Mosaic.nWaveNo;
+  header.FirstX = ws.Mosaic.WaveNoFirst;
+  header.LastX = ws.Mosaic.WaveNoFirst;
+  if (ws.Mosaic.WaveNo.size() > 1) {
+    const double toFront = std::fabs(ws.Mosaic.WaveNo.front() - ws.Mosaic.WaveNoFirst);
+    const double toBack = std::fabs(ws.Mosaic.WaveNo.back() - ws.Mosaic.WaveNoFirst);
+    header.LastX = toBack < toFront ? ws.Mosaic.WaveNo.front() : ws.Mosaic.WaveNo.back();
   }
   ConvertDxTile(ws, fileName, h, header, nullptr);
 }

@@ -54,31 +54,35 @@ std::string MosaicLoadedCaption(const std::string& firstFile) {
 }
 
 void ResetMosaic(Workspace& ws) {
-  ws.OverviewMap.Clear();
-  ws.mTileMax = 0;
-  ws.nTileMax = 0;
-  ws.mTileMin = 9999;
-  ws.nTileMin = 9999;
-  ws.nFPAtile = 0;
-  ws.FPAis16 = ws.FPAis32 = ws.FPAis64 = ws.FPAis128 = false;
-  ws.SpecFPArawMode.clear();
-  ws.SpecFPAConvMode.clear();
-  ws.FPAresolution = 0;
-  ws.Measured = {};
+  ws.Mosaic.OverviewMap.Clear();
+  ws.Mosaic.mTileMax = 0;
+  ws.Mosaic.nTileMax = 0;
+  ws.Mosaic.mTileMin = 9999;
+  ws.Mosaic.nTileMin = 9999;
+  ws.Mosaic.nFPAtile = 0;
+  ws.Mosaic.FPAsize = 0;
+  ws.Mosaic.SpecFPArawMode.clear();
+  ws.Mosaic.SpecFPAConvMode.clear();
+  ws.Mosaic.FPAresolution = 0;
+  ws.Mosaic.Measured = {};
 }
 
 std::vector<OverviewPoint> OverviewPoints(const Workspace& ws) {
   std::vector<OverviewPoint> points;
-  if (ws.MosaicMaxM <= 0 || ws.MosaicMaxN <= 0) return points;
-  if (ws.OverviewMap.SizeX() < ws.MosaicMaxM || ws.OverviewMap.SizeY() < ws.MosaicMaxN)
-    throw RangeError("the overview map of " + std::to_string(ws.OverviewMap.SizeX()) + " x " +
-                     std::to_string(ws.OverviewMap.SizeY()) + " is smaller than the mosaic of " +
-                     std::to_string(ws.MosaicMaxM) + " x " + std::to_string(ws.MosaicMaxN));
-  points.reserve(static_cast<std::size_t>(ws.MosaicMaxM) * static_cast<std::size_t>(ws.MosaicMaxN));
-  for (int i = 0; i < ws.MosaicMaxM; ++i)
-    for (int j = 0; j < ws.MosaicMaxN; ++j)
-      points.push_back({j * static_cast<double>(ws.FPAresolution), ws.OverviewMap.At(i, j),
-                        i * static_cast<double>(ws.FPAresolution)});
+  if (ws.Mosaic.MosaicMaxM <= 0 || ws.Mosaic.MosaicMaxN <= 0) return points;
+  if (ws.Mosaic.OverviewMap.SizeX() < ws.Mosaic.MosaicMaxM ||
+      ws.Mosaic.OverviewMap.SizeY() < ws.Mosaic.MosaicMaxN)
+    throw RangeError("the overview map of " + std::to_string(ws.Mosaic.OverviewMap.SizeX()) +
+                     " x " + std::to_string(ws.Mosaic.OverviewMap.SizeY()) +
+                     " is smaller than the mosaic of " + std::to_string(ws.Mosaic.MosaicMaxM) +
+                     " x " + std::to_string(ws.Mosaic.MosaicMaxN));
+  points.reserve(static_cast<std::size_t>(ws.Mosaic.MosaicMaxM) *
+                 static_cast<std::size_t>(ws.Mosaic.MosaicMaxN));
+  for (int i = 0; i < ws.Mosaic.MosaicMaxM; ++i)
+    for (int j = 0; j < ws.Mosaic.MosaicMaxN; ++j)
+      points.push_back({j * static_cast<double>(ws.Mosaic.FPAresolution),
+                        ws.Mosaic.OverviewMap.At(i, j),
+                        i * static_cast<double>(ws.Mosaic.FPAresolution)});
   return points;
 }
 
@@ -131,12 +135,12 @@ std::vector<std::string> TilesOfOtherConversion(const std::string& folder,
   if (!FileExists(machineFile)) return {};
   Workspace owner;
   LoadMachineData(owner, machineFile);
-  if (owner.MosaicName == mosaicName) return {};
+  if (owner.Mosaic.MosaicName == mosaicName) return {};
   std::vector<std::string> others;
   // A file written before the mosaic's name was recorded belongs to the tiles beside it;
   // this mosaic's own earlier tiles are no others.
   for (const auto& t : TilesOfMachineData(machineFile))
-    if (!owner.MosaicName.empty() || !IsTileOfMosaic(t, mosaicName)) others.push_back(t);
+    if (!owner.Mosaic.MosaicName.empty() || !IsTileOfMosaic(t, mosaicName)) others.push_back(t);
   return others;
 }
 
@@ -175,24 +179,24 @@ ConvertOutcome ConvertMosaics(Workspace& ws, Host& host, ConvertFormat format) {
   dialog.MultiSelect = true;
   std::vector<std::string> files = host.OpenFiles(dialog);
   if (files.empty()) return {};
-  ws.ConvertOutputFolder.clear();
+  ws.Import.ConvertOutputFolder.clear();
   const std::string name = ConvertedMosaicName(format, files);
   const auto others = TilesOfOtherConversion(FolderOf(files.front()), name);
   if (!others.empty()) {
     host.Message(TakenMessage(FolderOf(files.front()), others, name));
     std::optional<std::string> dir = host.ChooseNewDirectory(FolderOf(files.front()));
     if (!dir) return {};
-    ws.ConvertOutputFolder = WithSeparator(*dir);
+    ws.Import.ConvertOutputFolder = WithSeparator(*dir);
   }
   ConvertOutcome outcome;
   try {
     outcome = ConvertMosaicFiles(ws, host, format, files);
   } catch (...) {
-    ws.ConvertOutputFolder.clear();
+    ws.Import.ConvertOutputFolder.clear();
     throw;
   }
-  ws.ConvertOutputFolder.clear();
-  ws.SingleSpecShown = false;
+  ws.Import.ConvertOutputFolder.clear();
+  ws.View.SingleSpecShown = false;
   return outcome;
 }
 
@@ -209,55 +213,57 @@ ConvertOutcome ConvertMosaicFiles(Workspace& ws, Host& host, ConvertFormat forma
   // A converter that refuses the files (or whose machine data window is closed) writes
   // nothing, and the mosaic loaded before stays as it was.
   const Workspace before = ws;
-  ws.ConvertOutputFolder = WithSeparator(ws.ConvertOutputFolder);
-  const std::string outFolder =
-      ws.ConvertOutputFolder.empty() ? FolderOf(files.front()) : ws.ConvertOutputFolder;
+  ws.Import.ConvertOutputFolder = WithSeparator(ws.Import.ConvertOutputFolder);
+  const std::string outFolder = ws.Import.ConvertOutputFolder.empty()
+                                    ? FolderOf(files.front())
+                                    : ws.Import.ConvertOutputFolder;
   {
     const std::string name = ConvertedMosaicName(format, files);
     const auto others = TilesOfOtherConversion(outFolder, name);
     if (!others.empty()) throw MachineDataTakenError(TakenMessage(outFolder, others, name));
   }
-  if (!ws.ConvertOutputFolder.empty()) {
+  if (!ws.Import.ConvertOutputFolder.empty()) {
     std::error_code ec;
-    std::filesystem::create_directories(ws.ConvertOutputFolder, ec);
+    std::filesystem::create_directories(ws.Import.ConvertOutputFolder, ec);
     if (ec)
-      throw IoError(FileMessage(ws.ConvertOutputFolder, "cannot be created: " + ec.message()));
+      throw IoError(
+          FileMessage(ws.Import.ConvertOutputFolder, "cannot be created: " + ec.message()));
   }
   ResetMosaic(ws);
   const std::string machineFile = outFolder + kMachineDataFileName;
   // An earlier conversion's choices in this folder are the defaults of this one when it was
   // of the same instrument; another instrument's pixel size or modes say nothing about these
   // files. What the instrument files state overrides either (each converter sets it).
-  ws.MachineSources = {};
+  ws.Import.MachineSources = {};
   if (FileExists(machineFile)) {
     Workspace earlier;
-    earlier.Format = ws.Format;
+    earlier.User.Format = ws.User.Format;
     LoadMachineData(earlier, machineFile);
-    if (earlier.MachineType == ConvertCommandOf(format).MachineName) {
-      auto& from = ws.MachineSources;
-      if (earlier.FPAsize != 0) {
-        SetFPAsize(ws, earlier.FPAsize);
+    if (earlier.Mosaic.MachineType == ConvertCommandOf(format).MachineName) {
+      auto& from = ws.Import.MachineSources;
+      if (earlier.Mosaic.FPAsize != 0) {
+        SetFPAsize(ws.Mosaic, earlier.Mosaic.FPAsize);
         from.FPAsize = MachineValueSource::MachineFile;
       }
-      if (earlier.FPAresolution > 0) {
-        ws.FPAresolution = earlier.FPAresolution;
+      if (earlier.Mosaic.FPAresolution > 0) {
+        ws.Mosaic.FPAresolution = earlier.Mosaic.FPAresolution;
         from.FPAresolution = MachineValueSource::MachineFile;
       }
-      if (!earlier.SpecFPArawMode.empty()) {
-        ws.SpecFPArawMode = earlier.SpecFPArawMode;
+      if (!earlier.Mosaic.SpecFPArawMode.empty()) {
+        ws.Mosaic.SpecFPArawMode = earlier.Mosaic.SpecFPArawMode;
         from.RawMode = MachineValueSource::MachineFile;
       }
-      if (!earlier.SpecFPAConvMode.empty()) {
-        ws.SpecFPAConvMode = earlier.SpecFPAConvMode;
+      if (!earlier.Mosaic.SpecFPAConvMode.empty()) {
+        ws.Mosaic.SpecFPAConvMode = earlier.Mosaic.SpecFPAConvMode;
         from.ConvMode = MachineValueSource::MachineFile;
       }
-      ws.MaxNtiles = earlier.MaxNtiles;
+      ws.Mosaic.MaxNtiles = earlier.Mosaic.MaxNtiles;
     } else {
-      ws.MachineSources.IgnoredFileMachine = earlier.MachineType;
+      ws.Import.MachineSources.IgnoredFileMachine = earlier.Mosaic.MachineType;
     }
   }
 
-  ws.ConversionAborted = false;
+  ws.Import.ConversionAborted = false;
   try {
     RunConverter(ws, host, format, files);
   } catch (...) {
@@ -266,29 +272,31 @@ ConvertOutcome ConvertMosaicFiles(Workspace& ws, Host& host, ConvertFormat forma
     ws = before;
     throw;
   }
-  if (ws.ConversionAborted) {
+  if (ws.Import.ConversionAborted) {
     ws = before;
-    ws.ConversionAborted = true;
+    ws.Import.ConversionAborted = true;
     return outcome;
   }
 
-  if (ws.AbortProcess) {
+  if (ws.Process.AbortProcess) {
     // "Abort process": the mosaic is the tiles converted so far; the others still name
     // their instrument files, which no tile lookup can read.
-    std::erase_if(ws.FPAtiles,
+    std::erase_if(ws.Mosaic.FPAtiles,
                   [](const TileType& t) { return !IsConvertedTileName(t.FPAfileName); });
-    if (ws.nFPAtile >= ws.FPAtiles.size())
-      ws.nFPAtile =
-          ws.FPAtiles.empty() ? 0 : static_cast<decltype(ws.nFPAtile)>(ws.FPAtiles.size() - 1);
+    if (ws.Mosaic.nFPAtile >= ws.Mosaic.FPAtiles.size())
+      ws.Mosaic.nFPAtile =
+          ws.Mosaic.FPAtiles.empty()
+              ? 0
+              : static_cast<decltype(ws.Mosaic.nFPAtile)>(ws.Mosaic.FPAtiles.size() - 1);
   }
   // The mosaic loaded is where its tiles were written.
-  if (!ws.ConvertOutputFolder.empty())
-    outcome.Caption = MosaicLoadedCaption(ws.ConvertOutputFolder + kMachineDataFileName);
-  if (!ws.CubeSPE.Empty()) ComputeDerivatives(ws);
+  if (!ws.Import.ConvertOutputFolder.empty())
+    outcome.Caption = MosaicLoadedCaption(ws.Import.ConvertOutputFolder + kMachineDataFileName);
+  if (!ws.Tile.CubeSPE.Empty()) ComputeDerivatives(ws);
   outcome.Overview = OverviewPoints(ws);
   op.Finish();
-  ws.NoiseAvailable = false;
-  ws.ProbMapLoaded = false;  // the probabilities were of the mosaic before
+  ws.Tile.NoiseAvailable = false;
+  ws.Analysis.ProbMapLoaded = false;  // the probabilities were of the mosaic before
   RecomputeExtents(ws);
   outcome.Ran = true;
   return outcome;

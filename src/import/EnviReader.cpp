@@ -305,11 +305,10 @@ void PlaceEnviRegions(std::vector<ENVImosaicType>& regions, int samples, int lin
   }
 }
 
-std::vector<ENVImosaicType> PairEnviFiles(Workspace& ws, const std::vector<std::string>& files) {
+std::vector<ENVImosaicType> PairEnviFiles(const std::vector<std::string>& files) {
   std::vector<std::string> headers;
   for (const auto& f : files)
     if (ToLower(ExtensionOf(f)) == ".hdr") headers.push_back(f);
-  ws.ENVIheaderCount = static_cast<std::int32_t>(headers.size());
   if (headers.empty() || files.size() != 2 * headers.size()) {
     std::string chosen;
     for (const auto& f : files) chosen += (chosen.empty() ? "'" : ", '") + f + "'";
@@ -410,7 +409,7 @@ void InterpolateGaps(SpectralCube& cube, const EnviGrid& grid) {
 }  // namespace
 
 void LoadTileFromENVIfile(Workspace& ws, Host& host, const std::vector<std::string>& files) {
-  std::vector<ENVImosaicType> pairs = PairEnviFiles(ws, files);
+  std::vector<ENVImosaicType> pairs = PairEnviFiles(files);
   for (auto& p : pairs) p.m = p.n = p.iZero = p.iEnd = p.jZero = p.jEnd = p.xZero = p.yZero = -1;
   std::vector<std::vector<std::string>> headerLines;
   for (const auto& p : pairs) headerLines.push_back(ReadTextLines(p.Shdr));
@@ -420,7 +419,7 @@ void LoadTileFromENVIfile(Workspace& ws, Host& host, const std::vector<std::stri
         pairs[k].xZero = pos->first;
         pairs[k].yZero = -pos->second;
       }
-  ws.ENVImosaic = pairs;
+  ws.Import.ENVImosaic = pairs;
 
   EnviHeader h = ParseEnviHeader(headerLines.front(), pairs.front().Shdr);
   std::optional<EnviGrid> grid;
@@ -446,13 +445,13 @@ void LoadTileFromENVIfile(Workspace& ws, Host& host, const std::vector<std::stri
         pairs.front().Shdr, "interleave '" + h.Interleave +
                                 "' is none of bsq, bil and bip, so the data cannot be read"));
   if (h.PixelSize > 0) {
-    ws.FPAresolution =
+    ws.Mosaic.FPAresolution =
         FiniteFloat(h.PixelSize * 1000000.0, pairs.front().Shdr, "the pixel size in micrometres");
-    ws.MachineSources.FPAresolution = MachineValueSource::Header;
-  } else if (ws.MachineSources.FPAresolution != MachineValueSource::MachineFile ||
-             !(ws.FPAresolution > 0)) {
-    ws.FPAresolution = 1.0f;
-    ws.MachineSources.FPAresolution = MachineValueSource::Default;
+    ws.Import.MachineSources.FPAresolution = MachineValueSource::Header;
+  } else if (ws.Import.MachineSources.FPAresolution != MachineValueSource::MachineFile ||
+             !(ws.Mosaic.FPAresolution > 0)) {
+    ws.Mosaic.FPAresolution = 1.0f;
+    ws.Import.MachineSources.FPAresolution = MachineValueSource::Default;
   }
 
   // The regions of one mosaic are read with the first header's layout: another header that
@@ -476,12 +475,12 @@ void LoadTileFromENVIfile(Workspace& ws, Host& host, const std::vector<std::stri
 
   int width = 0, height = 0;
   PlaceEnviRegions(pairs, h.Samples, h.Lines, width, height);
-  ws.ENVImosaic = pairs;
+  ws.Import.ENVImosaic = pairs;
 
-  ws.SpecFPArawMode = "A";
-  ws.MachineSources.RawMode = MachineValueSource::Default;
+  ws.Mosaic.SpecFPArawMode = "A";
+  ws.Import.MachineSources.RawMode = MachineValueSource::Default;
   if (!AskMachineData(ws, host, true)) {
-    ws.ConversionAborted = true;
+    ws.Import.ConversionAborted = true;
     return;
   }
   SetBoundaries(ws);
@@ -502,27 +501,28 @@ void LoadTileFromENVIfile(Workspace& ws, Host& host, const std::vector<std::stri
                                    std::to_string(h.Bands) + " bands its header announces"));
   }
 
-  const int edge = ws.FPAsize;
+  const int edge = ws.Mosaic.FPAsize;
   const int points = grid->Points();
-  ws.CubeSPE.Clear();
-  ws.CubeSPE.Resize(edge, points);
-  ws.nWaveNo = static_cast<std::uint16_t>(points);
-  ws.WaveNo.resize(static_cast<std::size_t>(points));
+  ws.Tile.CubeSPE.Clear();
+  ws.Tile.CubeSPE.Resize(edge, points);
+  ws.Mosaic.nWaveNo = static_cast<std::uint16_t>(points);
+  ws.Mosaic.WaveNo.resize(static_cast<std::size_t>(points));
   for (int g = 0; g < points; ++g)
-    ws.WaveNo[static_cast<std::size_t>(g)] = static_cast<float>(grid->First + g * grid->Step);
+    ws.Mosaic.WaveNo[static_cast<std::size_t>(g)] =
+        static_cast<float>(grid->First + g * grid->Step);
 
   // The record offset of every data band in the cube.
   std::vector<std::size_t> measured;
   for (int g = 0; g < points; ++g)
     if (grid->BandOfPoint[static_cast<std::size_t>(g)] >= 0)
-      measured.push_back(static_cast<std::size_t>(g) * ws.CubeSPE.BandSize());
+      measured.push_back(static_cast<std::size_t>(g) * ws.Tile.CubeSPE.BandSize());
   const int cols = (width + edge - 1) / edge;
   const int rows = (height + edge - 1) / edge;
   if (static_cast<long long>(cols) * edge > 65535 || static_cast<long long>(rows) * edge > 65535)
     throw RangeError("a mosaic of " + std::to_string(width) + " x " + std::to_string(height) +
                      " pixels is wider than 65535 pixels");
-  const std::string folder =
-      ws.ConvertOutputFolder.empty() ? FolderOf(pairs.front().Shdr) : ws.ConvertOutputFolder;
+  const std::string folder = ws.Import.ConvertOutputFolder.empty() ? FolderOf(pairs.front().Shdr)
+                                                                   : ws.Import.ConvertOutputFolder;
   const std::string prefix = folder + StemOf(pairs.front().Shdr);
   ConversionFiles out(folder);
   host.SetProgressMax(cols * rows);
@@ -539,8 +539,8 @@ void LoadTileFromENVIfile(Workspace& ws, Host& host, const std::vector<std::stri
       rr.l1 = std::min(h.Lines, row * edge + edge - pairs[k].jZero);
       if (rr.l0 >= rr.l1) continue;
       ReadRegionRows(data[k], h, rr);
-      ConvertValuesGuarded(rr.values.data(), rr.values.size(), ws.SpecFPArawMode,
-                           ws.SpecFPAConvMode);
+      ConvertValuesGuarded(rr.values.data(), rr.values.size(), ws.Mosaic.SpecFPArawMode,
+                           ws.Mosaic.SpecFPAConvMode);
       ++active;
     }
     const std::span<const RegionRows> slabs(buffers.data(), active);
@@ -556,13 +556,14 @@ void LoadTileFromENVIfile(Workspace& ws, Host& host, const std::vector<std::stri
         const int s0 = std::max(0, tile.iZero - rr.region->iZero);
         const int s1 = std::min(h.Samples, tile.iZero + edge - rr.region->iZero);
         if (s0 >= s1) continue;
-        if (!touched) std::fill(ws.CubeSPE.Data(), ws.CubeSPE.Data() + ws.CubeSPE.Size(), 0.0f);
+        if (!touched)
+          std::fill(ws.Tile.CubeSPE.Data(), ws.Tile.CubeSPE.Data() + ws.Tile.CubeSPE.Size(), 0.0f);
         touched = true;
         // A transposition into band records, in blocks of bands: column outer, row inner, so
         // neighbouring rows are neighbouring cells, and few records are written at a time.
         constexpr std::size_t kBandBlock = 32;
         const RegionLayout layout = LayoutOf(rr, h, interleave);
-        float* cube = ws.CubeSPE.Data();
+        float* cube = ws.Tile.CubeSPE.Data();
         for (int s = s0; s < s1; ++s) {
           const std::size_t i = static_cast<std::size_t>(rr.region->iZero + s - tile.iZero);
           for (std::size_t k0 = 0; k0 < measured.size(); k0 += kBandBlock) {
@@ -580,31 +581,31 @@ void LoadTileFromENVIfile(Workspace& ws, Host& host, const std::vector<std::stri
       }
       // Tiles that no region reaches get no files and stay out of the tile list.
       if (touched) {
-        InterpolateGaps(ws.CubeSPE, *grid);
-        out.Tile(tile.FPAfileName, ws.CubeSPE, points, ws.WaveNo);
+        InterpolateGaps(ws.Tile.CubeSPE, *grid);
+        out.Tile(tile.FPAfileName, ws.Tile.CubeSPE, points, ws.Mosaic.WaveNo);
         written.push_back(tile);
       }
       host.SetProgress(row * cols + col + 1);
       host.ProcessEvents();
     }
   }
-  ws.FPAtiles = written;
-  ws.nFPAtile = written.empty() ? 0 : static_cast<std::uint32_t>(written.size() - 1);
+  ws.Mosaic.FPAtiles = written;
+  ws.Mosaic.nFPAtile = written.empty() ? 0 : static_cast<std::uint32_t>(written.size() - 1);
   RecomputeExtents(ws);
   // The last row and column of tiles may hold fewer pixels than the FPA size.
-  ws.Measured = {};
-  if (width % edge != 0 || height % edge != 0) ws.Measured = {0, 0, width, height};
-  ws.MachineType = "Unknown ENVI";
-  ws.MosaicName = StemOf(pairs.front().Shdr);
-  ws.MosaicBands = points;
+  ws.Mosaic.Measured = {};
+  if (width % edge != 0 || height % edge != 0) ws.Mosaic.Measured = {0, 0, width, height};
+  ws.Mosaic.MachineType = "Unknown ENVI";
+  ws.Mosaic.MosaicName = StemOf(pairs.front().Shdr);
+  ws.Mosaic.MosaicBands = points;
   out.Commit(ws, MachineDataLines::All);
 }
 
 void ConvertENVImosaic(Workspace& ws, Host& host, const std::vector<std::string>& files) {
-  if (ws.FPAsize == 0) SetFPAsize(ws, 128);
+  if (ws.Mosaic.FPAsize == 0) SetFPAsize(ws.Mosaic, 128);
   LoadTileFromENVIfile(ws, host, files);
-  ws.MosaicMaxM = 0;
-  ws.MosaicMaxN = 0;
+  ws.Mosaic.MosaicMaxM = 0;
+  ws.Mosaic.MosaicMaxN = 0;
 }
 
 }  // namespace pelora

@@ -79,7 +79,7 @@ void PlaceEnviRegions(std::vector<ENVImosaicType>& regions, int samples, int lin
 
 // Pairs headers with data files; ConvertError when a header has no data file or the
 // files are not header and data in pairs.
-std::vector<ENVImosaicType> PairEnviFiles(Workspace& ws, const std::vector<std::string>& files);
+std::vector<ENVImosaicType> PairEnviFiles(const std::vector<std::string>& files);
 void LoadTileFromENVIfile(Workspace& ws, Host& host, const std::vector<std::string>& files);
 void ConvertENVImosaic(Workspace& ws, Host& host, const std::vector<std::string>& files);
 

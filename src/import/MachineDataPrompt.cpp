@@ -60,50 +60,62 @@ MachineDataPromptView InitialMachineDataPrompt(const Workspace& ws, int previous
                                                bool rawModeEnabled) {
   MachineDataPromptView v;
   v.RawModeEnabled = rawModeEnabled;
-  v.RawModeItems = ModeListItems(ws.SpecFPArawMode);
+  v.RawModeItems = ModeListItems(ws.Mosaic.SpecFPArawMode);
   v.ConvModeItems = v.RawModeItems;
   if (!v.RawModeItems.empty()) {
     // The first item unless the mode names another one.
-    int raw = ModeListItemOf(ws.SpecFPArawMode);
-    int conv = ModeListItemOf(ws.SpecFPAConvMode);
+    int raw = ModeListItemOf(ws.Mosaic.SpecFPArawMode);
+    int conv = ModeListItemOf(ws.Mosaic.SpecFPAConvMode);
     v.RawModeItem = raw < 0 ? 0 : raw;
     v.ConvModeItem = conv < 0 ? 0 : conv;
   }
   v.FPAsizeItem = previousFPAsizeItem;
-  if (ws.FPAis16) v.FPAsizeItem = 0;
-  if (ws.FPAis32) v.FPAsizeItem = 1;
-  if (ws.FPAis64) v.FPAsizeItem = 2;
-  if (ws.FPAis128) v.FPAsizeItem = 3;
-  v.PixelSizeText = FormatFixed(ws.FPAresolution, 3, ws.Format.DecimalSeparator);
+  switch (ws.Mosaic.FPAsize) {
+    case 16:
+      v.FPAsizeItem = 0;
+      break;
+    case 32:
+      v.FPAsizeItem = 1;
+      break;
+    case 64:
+      v.FPAsizeItem = 2;
+      break;
+    case 128:
+      v.FPAsizeItem = 3;
+      break;
+    default:
+      break;
+  }
+  v.PixelSizeText = FormatFixed(ws.Mosaic.FPAresolution, 3, ws.User.Format.DecimalSeparator);
   return v;
 }
 
 void StoreMachineDataAnswer(Workspace& ws, int fpaSizeItem, const std::string& pixelSizeText,
                             int rawModeItem, int convModeItem) {
-  double pixelSize = ParseFloatStrict(pixelSizeText, ws.Format.DecimalSeparator, "pixel size");
+  double pixelSize = ParseFloatStrict(pixelSizeText, ws.User.Format.DecimalSeparator, "pixel size");
   int size = FPAsizeOfItem(fpaSizeItem);
   if (rawModeItem >= 0) ModeOfListItem(rawModeItem);  // check both before changing anything
   if (convModeItem >= 0) ModeOfListItem(convModeItem);
-  ws.FPAresolution = static_cast<float>(pixelSize);
-  SetFPAsize(ws, size);
-  if (rawModeItem >= 0) ws.SpecFPArawMode = ModeOfListItem(rawModeItem);
-  if (convModeItem >= 0) ws.SpecFPAConvMode = ModeOfListItem(convModeItem);
+  ws.Mosaic.FPAresolution = static_cast<float>(pixelSize);
+  SetFPAsize(ws.Mosaic, size);
+  if (rawModeItem >= 0) ws.Mosaic.SpecFPArawMode = ModeOfListItem(rawModeItem);
+  if (convModeItem >= 0) ws.Mosaic.SpecFPAConvMode = ModeOfListItem(convModeItem);
 }
 
 bool AskMachineData(Workspace& ws, Host& host, bool rawModeEnabled) {
   // The radio group keeps its last choice, which is the size the workspace holds.
-  int previous = FPAsizeItemOf(ws.FPAsize);
+  int previous = FPAsizeItemOf(ws.Mosaic.FPAsize);
   MachineDataPromptView view =
       InitialMachineDataPrompt(ws, previous < 0 ? 3 : previous, rawModeEnabled);
   MachineDataChoice initial;
   initial.FPAsize = FPAsizeOfItem(view.FPAsizeItem);
-  initial.FPAresolution = ws.FPAresolution;
+  initial.FPAresolution = ws.Mosaic.FPAresolution;
   // A mode the lists cannot show is offered as the item they select instead.
   auto shown = [](const std::string& mode, int item) {
     return ModeListItemOf(mode) >= 0 || item < 0 ? mode : ModeOfListItem(item);
   };
-  initial.RawMode = shown(ws.SpecFPArawMode, view.RawModeItem);
-  initial.ConvMode = shown(ws.SpecFPAConvMode, view.ConvModeItem);
+  initial.RawMode = shown(ws.Mosaic.SpecFPArawMode, view.RawModeItem);
+  initial.ConvMode = shown(ws.Mosaic.SpecFPAConvMode, view.ConvModeItem);
   initial.RawModeEnabled = rawModeEnabled;
   auto choice = host.ChooseMachineData(initial);
   if (!choice) return false;
@@ -128,20 +140,20 @@ bool AskMachineData(Workspace& ws, Host& host, bool rawModeEnabled) {
     throw RangeError("pixel size " + std::to_string(choice->FPAresolution) +
                      " is not a size in micrometres");
   // A value the answer changed is the user's; the others keep where they came from.
-  auto& from = ws.MachineSources;
+  auto& from = ws.Import.MachineSources;
   if (choice->FPAresolution != initial.FPAresolution)
     from.FPAresolution = MachineValueSource::Chosen;
   if (choice->FPAsize != initial.FPAsize) from.FPAsize = MachineValueSource::Chosen;
-  ws.FPAresolution = choice->FPAresolution;
-  SetFPAsize(ws, choice->FPAsize);
+  ws.Mosaic.FPAresolution = choice->FPAresolution;
+  SetFPAsize(ws.Mosaic, choice->FPAsize);
   auto setMode = [](std::string& mode, MachineValueSource& source, const std::string& before,
                     int item) {
     if (item < 0) return;
     mode = ModeOfListItem(item);
     if (mode != before) source = MachineValueSource::Chosen;
   };
-  setMode(ws.SpecFPArawMode, from.RawMode, initial.RawMode, rawItem);
-  setMode(ws.SpecFPAConvMode, from.ConvMode, initial.ConvMode, convItem);
+  setMode(ws.Mosaic.SpecFPArawMode, from.RawMode, initial.RawMode, rawItem);
+  setMode(ws.Mosaic.SpecFPAConvMode, from.ConvMode, initial.ConvMode, convItem);
   return true;
 }
 

@@ -45,7 +45,7 @@ ConvertFPAdataSelection ReadModeConversionSelection(Workspace& ws, const std::st
     throw IoError(FileMessage(machineData, "the machine data file is missing"));
   LoadMachineData(ws, machineData);
   ConvertFPAdataSelection s;
-  s.Loaded = ConvertFPAdataItemOfMode(ws.SpecFPArawMode);
+  s.Loaded = ConvertFPAdataItemOfMode(ws.Mosaic.SpecFPArawMode);
   s.ConvertTo = s.Loaded;
   return s;
 }
@@ -76,9 +76,10 @@ void ConvertCubeMode(SpectralCube& cube, int fpaSize, const std::string& from,
 }
 
 void WriteConvertedTile(Workspace& ws, const std::string& fileName) {
-  ConvertCubeMode(ws.CubeSPE, ws.CubeSPE.Edge(), ws.SpecFPArawMode, ws.SpecFPAConvMode);
-  WriteBandRecords(ChangeExtension(fileName, "spe"), ws.CubeSPE, ws.nWaveNo);
-  WriteWaveNumbers(ChangeExtension(fileName, "wno"), ws.WaveNo, ws.nWaveNo);
+  ConvertCubeMode(ws.Tile.CubeSPE, ws.Tile.CubeSPE.Edge(), ws.Mosaic.SpecFPArawMode,
+                  ws.Mosaic.SpecFPAConvMode);
+  WriteBandRecords(ChangeExtension(fileName, "spe"), ws.Tile.CubeSPE, ws.Mosaic.nWaveNo);
+  WriteWaveNumbers(ChangeExtension(fileName, "wno"), ws.Mosaic.WaveNo, ws.Mosaic.nWaveNo);
 }
 
 namespace {
@@ -119,11 +120,10 @@ std::vector<std::string> ConvertFPAdataOK(Workspace& ws, Host& host,
     throw IoError(FileMessage(
         outDir, "the directory cannot be created" + (ec ? ": " + ec.message() : std::string())));
 
-  ws.NewConvertedDirectory = outDir;
   LongOperation op(ws, host, "Converting");
   op.ProgressMax(static_cast<int>(tiles.size()) - 1);
-  ws.SpecFPArawMode = fromMode;
-  ws.SpecFPAConvMode = toMode;
+  ws.Mosaic.SpecFPArawMode = fromMode;
+  ws.Mosaic.SpecFPAConvMode = toMode;
   const std::string dir = outDir.back() == '/' ? outDir : outDir + "/";
   for (std::size_t t = 0; t < tiles.size(); ++t) {
     LoadConvertedTile(ws, host, tiles[t]);
@@ -133,18 +133,18 @@ std::vector<std::string> ConvertFPAdataOK(Workspace& ws, Host& host,
     op.Step(static_cast<int>(t));
   }
   // The machine data name the target mode as the raw mode of the new tiles.
-  const std::string machine = ws.MachineType;
-  ws.MachineType = "Agilent";
-  ws.SpecFPArawMode = toMode;
+  const std::string machine = ws.Mosaic.MachineType;
+  ws.Mosaic.MachineType = "Agilent";
+  ws.Mosaic.SpecFPArawMode = toMode;
   try {
     WriteMachineData(ws, dir + kMachineDataFileName, MachineDataLines::FirstFour);
   } catch (...) {
-    ws.MachineType = machine;
-    ws.SpecFPArawMode = fromMode;
+    ws.Mosaic.MachineType = machine;
+    ws.Mosaic.SpecFPArawMode = fromMode;
     throw;
   }
-  ws.MachineType = machine;
-  ws.SpecFPArawMode = fromMode;
+  ws.Mosaic.MachineType = machine;
+  ws.Mosaic.SpecFPArawMode = fromMode;
   op.Finish();
   return written;
 }

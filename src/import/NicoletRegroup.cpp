@@ -207,11 +207,11 @@ std::vector<std::string> ConvertNicoletDXfiles(Workspace& ws, Host& host,
     Host& host;
     ~NormalCursor() { host.SetBusy(false); }
   } normalCursor{host};
-  ws.FPAsize = kNicoletTileEdge;
-  ws.FPAresolution = static_cast<float>(description.Step);
-  ws.FPAtiles.clear();
+  ws.Mosaic.FPAsize = kNicoletTileEdge;
+  ws.Mosaic.FPAresolution = static_cast<float>(description.Step);
+  ws.Mosaic.FPAtiles.clear();
   std::vector<std::string> written;
-  const std::string step = FormatGeneral(description.Step, ws.Format.DecimalSeparator);
+  const std::string step = FormatGeneral(description.Step, ws.User.Format.DecimalSeparator);
   for (int row = 0; row < g.Rows; ++row) {
     for (int col = 0; col < g.Cols; ++col) {
       TileType tile;
@@ -247,7 +247,7 @@ std::vector<std::string> ConvertNicoletDXfiles(Workspace& ws, Host& host,
       out.Line(lastLine);
       out.Save(tile.FPAfileName);
       written.push_back(tile.FPAfileName);
-      ws.FPAtiles.push_back(tile);
+      ws.Mosaic.FPAtiles.push_back(tile);
     }
   }
   return written;

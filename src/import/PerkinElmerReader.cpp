@@ -107,29 +107,30 @@ void LoadTileFromFSMfile(Workspace& ws, Host& host, std::string& perkinElmerFile
     file.ReadAt(0, prefix.data(), prefix.size());
     h = ParseFsmHeader(prefix.data(), prefix.size(), file.Size(), path);
   }
-  ws.SpecFPArawMode = h.Labels[3];
-  ws.FPAresolution = static_cast<float>(std::round(h.PixelStepX * 100.0) / 100.0);
-  ws.MachineSources.RawMode = ws.MachineSources.FPAresolution = MachineValueSource::Header;
+  ws.Mosaic.SpecFPArawMode = h.Labels[3];
+  ws.Mosaic.FPAresolution = static_cast<float>(std::round(h.PixelStepX * 100.0) / 100.0);
+  ws.Import.MachineSources.RawMode = ws.Import.MachineSources.FPAresolution =
+      MachineValueSource::Header;
   // The file states its own mode: the raw-mode list is not the user's to change.
   if (!AskMachineData(ws, host, false)) {
-    ws.ConversionAborted = true;
+    ws.Import.ConversionAborted = true;
     return;
   }
   SetBoundaries(ws);
 
-  const int edge = ws.FPAsize;
+  const int edge = ws.Mosaic.FPAsize;
   const int nz = h.nz;
-  ws.CubeSPE.Clear();
-  ws.CubeSPE.Resize(edge, nz);
+  ws.Tile.CubeSPE.Clear();
+  ws.Tile.CubeSPE.Resize(edge, nz);
   const int cols = (h.nx + edge - 1) / edge;
   const int rows = (h.ny + edge - 1) / edge;
   if (static_cast<long long>(cols) * edge > 65535 || static_cast<long long>(rows) * edge > 65535)
     throw RangeError(FileMessage(path, "an image of " + std::to_string(h.nx) + " x " +
                                            std::to_string(h.ny) +
                                            " pixels is wider than 65535 pixels"));
-  ws.FPAtiles.clear();
+  ws.Mosaic.FPAtiles.clear();
   const std::string folder =
-      ws.ConvertOutputFolder.empty() ? FolderOf(path) : ws.ConvertOutputFolder;
+      ws.Import.ConvertOutputFolder.empty() ? FolderOf(path) : ws.Import.ConvertOutputFolder;
   const std::string prefix = folder + StemOf(path);
   ConversionFiles out(folder);
   for (int row = 0; row < rows; ++row)
@@ -140,12 +141,12 @@ void LoadTileFromFSMfile(Workspace& ws, Host& host, std::string& perkinElmerFile
       t.mTile = static_cast<std::uint16_t>(col);
       t.nTile = static_cast<std::uint16_t>(row);
       t.FPAfileName = TileFileName(prefix, col, row, "spe");
-      ws.FPAtiles.push_back(t);
+      ws.Mosaic.FPAtiles.push_back(t);
     }
-  ws.nFPAtile = static_cast<std::uint32_t>(ws.FPAtiles.size() - 1);
-  ws.nWaveNo = static_cast<std::uint16_t>(nz);
-  ws.WaveNo = FsmWaveNumbers(h);
-  host.SetProgressMax(static_cast<int>(ws.FPAtiles.size()));
+  ws.Mosaic.nFPAtile = static_cast<std::uint32_t>(ws.Mosaic.FPAtiles.size() - 1);
+  ws.Mosaic.nWaveNo = static_cast<std::uint16_t>(nz);
+  ws.Mosaic.WaveNo = FsmWaveNumbers(h);
+  host.SetProgressMax(static_cast<int>(ws.Mosaic.FPAtiles.size()));
 
   const std::size_t block = h.BlockBytes();
   std::vector<std::uint8_t> slab;
@@ -158,18 +159,18 @@ void LoadTileFromFSMfile(Workspace& ws, Host& host, std::string& perkinElmerFile
         h.DataOffset + static_cast<std::uintmax_t>(y0) * static_cast<std::uintmax_t>(h.nx) * block,
         slab.data(), slab.size());
     for (int col = 0; col < cols; ++col) {
-      std::fill(ws.CubeSPE.Data(), ws.CubeSPE.Data() + ws.CubeSPE.Size(), 0.0f);
+      std::fill(ws.Tile.CubeSPE.Data(), ws.Tile.CubeSPE.Data() + ws.Tile.CubeSPE.Size(), 0.0f);
       const int x0 = col * edge, x1 = std::min(h.nx, x0 + edge);
       // Column outer, row inner: neighbouring rows are neighbouring cells of each band record.
-      float* cube = ws.CubeSPE.Data();
-      const std::size_t plane = ws.CubeSPE.BandSize();
+      float* cube = ws.Tile.CubeSPE.Data();
+      const std::size_t plane = ws.Tile.CubeSPE.BandSize();
       for (int x = x0; x < x1; ++x)
         for (int y = y0; y < y1; ++y) {
           const std::uint8_t* p =
               slab.data() + (static_cast<std::size_t>(y - y0) * h.nx + x) * block + 6;
           std::memcpy(spectrum.data(), p, spectrum.size() * 4);
-          ConvertValuesGuarded(spectrum.data(), spectrum.size(), ws.SpecFPArawMode,
-                               ws.SpecFPAConvMode);
+          ConvertValuesGuarded(spectrum.data(), spectrum.size(), ws.Mosaic.SpecFPArawMode,
+                               ws.Mosaic.SpecFPAConvMode);
           // Point s goes to band nz - 1 - s.
           const std::size_t cell =
               static_cast<std::size_t>(x - x0) * edge + static_cast<std::size_t>(y - y0);
@@ -177,18 +178,18 @@ void LoadTileFromFSMfile(Workspace& ws, Host& host, std::string& perkinElmerFile
             cube[(spectrum.size() - 1 - s) * plane + cell] = spectrum[s];
         }
       const std::size_t t = static_cast<std::size_t>(row * cols + col);
-      out.Tile(ws.FPAtiles[t].FPAfileName, ws.CubeSPE, nz, ws.WaveNo);
+      out.Tile(ws.Mosaic.FPAtiles[t].FPAfileName, ws.Tile.CubeSPE, nz, ws.Mosaic.WaveNo);
       host.SetProgress(static_cast<int>(t + 1));
       host.ProcessEvents();
     }
   }
   RecomputeExtents(ws);
   // The last row and column of tiles may hold fewer pixels than the FPA size.
-  ws.Measured = {};
-  if (h.nx % edge != 0 || h.ny % edge != 0) ws.Measured = {0, 0, h.nx, h.ny};
-  ws.MachineType = "PerkinElmer";
-  ws.MosaicName = StemOf(path);
-  ws.MosaicBands = nz;
+  ws.Mosaic.Measured = {};
+  if (h.nx % edge != 0 || h.ny % edge != 0) ws.Mosaic.Measured = {0, 0, h.nx, h.ny};
+  ws.Mosaic.MachineType = "PerkinElmer";
+  ws.Mosaic.MosaicName = StemOf(path);
+  ws.Mosaic.MosaicBands = nz;
   out.Commit(ws, MachineDataLines::All);
 }
 
@@ -203,15 +204,15 @@ void ConvertFSMmosaic(Workspace& ws, Host& host, const std::vector<std::string>&
   // with few empty cells; a larger image is cut into tiles of the size in use (64 at first).
   const FsmHeader h = ReadFsmHeader(files.front());
   if (const int holding = SmallestFPAsizeHolding(h.nx, h.ny); holding > 0) {
-    SetFPAsize(ws, holding);
-    ws.MachineSources.FPAsize = MachineValueSource::Header;
-  } else if (ws.FPAsize == 0) {
-    SetFPAsize(ws, 64);
+    SetFPAsize(ws.Mosaic, holding);
+    ws.Import.MachineSources.FPAsize = MachineValueSource::Header;
+  } else if (ws.Mosaic.FPAsize == 0) {
+    SetFPAsize(ws.Mosaic, 64);
   }
   std::string first = files.front();
   LoadTileFromFSMfile(ws, host, first);
-  ws.MosaicMaxM = 0;
-  ws.MosaicMaxN = 0;
+  ws.Mosaic.MosaicMaxM = 0;
+  ws.Mosaic.MosaicMaxN = 0;
 }
 
 }  // namespace pelora

@@ -30,7 +30,7 @@ std::string ModeLine(const std::string& mode, const std::string& rest) {
 }  // namespace
 
 RefSpecCopyModes InitialRefSpecCopyModes(const Workspace& ws) {
-  const std::string& m = ws.SpecRefRawMode;
+  const std::string& m = ws.Library.SpecRefRawMode;
   std::string mode = m == "A" || m == "T" || m == "%T" ? m : "A";
   return {mode, mode};
 }

@@ -36,8 +36,9 @@ void MakeRefSpecDerivatives(std::vector<RefSpecType>& refs, std::size_t index, i
 }
 
 void MakeRefSpecDerivatives(Workspace& ws, std::size_t index) {
-  MakeRefSpecDerivatives(ws.RefSpec, index, ws.Settings.WidthOfArrayToCreateDerivatives,
-                         ws.Settings.Include2ndDerivative);
+  MakeRefSpecDerivatives(ws.Library.RefSpec, index,
+                         ws.User.Settings.WidthOfArrayToCreateDerivatives,
+                         ws.User.Settings.Include2ndDerivative);
 }
 
 }  // namespace pelora

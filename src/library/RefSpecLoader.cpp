@@ -40,7 +40,7 @@ bool ShowsReferenceModesDialog(RefSpecLoadOrigin origin) {
 }
 
 bool LoadRefSpecFile(Workspace& ws, Host& host, RefSpecLoadOrigin origin) {
-  const std::string& path = ws.RefSpecFile;
+  const std::string& path = ws.Library.RefSpecFile;
   RefuseNonFile(path);
   if (!std::filesystem::is_regular_file(path))
     throw IoError(FileMessage(path, "the reference spectra file does not exist"));
@@ -48,14 +48,14 @@ bool LoadRefSpecFile(Workspace& ws, Host& host, RefSpecLoadOrigin origin) {
 
   std::string fileMode = ReadRefSpecRawMode(lines);
   std::string rawMode = fileMode;
-  std::string convMode = ws.SpecRefConvMode;
+  std::string convMode = ws.Library.SpecRefConvMode;
   if (ShowsReferenceModesDialog(origin)) {
     // The window shows the file's mode when it names one of its three, otherwise
     // the analyst's previous choice; the converted mode always starts at absorbance.
     ReferenceModesChoice initial;
-    initial.RawMode = IsLibraryMode(fileMode)            ? fileMode
-                      : IsLibraryMode(ws.SpecRefRawMode) ? ws.SpecRefRawMode
-                                                         : "%T";
+    initial.RawMode = IsLibraryMode(fileMode)                    ? fileMode
+                      : IsLibraryMode(ws.Library.SpecRefRawMode) ? ws.Library.SpecRefRawMode
+                                                                 : "%T";
     initial.ConvMode = "A";
     auto choice = host.ChooseReferenceModes(initial);
     if (!choice) return false;
@@ -69,16 +69,16 @@ bool LoadRefSpecFile(Workspace& ws, Host& host, RefSpecLoadOrigin origin) {
   std::optional<std::string> overruled;
   if (origin == RefSpecLoadOrigin::ProjectLoad) {
     if (fileMode.empty())
-      rawMode = ws.SpecRefRawMode;
-    else if (!ws.SpecRefRawMode.empty() && ws.SpecRefRawMode != fileMode)
-      overruled = ws.SpecRefRawMode;
+      rawMode = ws.Library.SpecRefRawMode;
+    else if (!ws.Library.SpecRefRawMode.empty() && ws.Library.SpecRefRawMode != fileMode)
+      overruled = ws.Library.SpecRefRawMode;
   }
 
   RefSpecReadOptions options;
   options.RawMode = rawMode;
   options.ConvMode = convMode;
-  options.DerivativeWidth = ws.Settings.WidthOfArrayToCreateDerivatives;
-  options.Include2ndDerivative = ws.Settings.Include2ndDerivative;
+  options.DerivativeWidth = ws.User.Settings.WidthOfArrayToCreateDerivatives;
+  options.Include2ndDerivative = ws.User.Settings.Include2ndDerivative;
   RefSpecLibrary lib = ReadRefSpecLines(lines, path, options);
   if (lib.RefSpecGroup.size() > 65535)
     throw RangeError(FileMessage(path, "more than 65535 material groups"));
@@ -88,20 +88,19 @@ bool LoadRefSpecFile(Workspace& ws, Host& host, RefSpecLoadOrigin origin) {
     host.Message(FileMessage(path, "the reference spectra are read as \"" + rawMode +
                                        "\", the mode the file states; the project recorded \"" +
                                        *overruled + "\" for them"));
-  ws.SpecRefRawMode = rawMode;
-  ws.SpecRefConvMode = convMode;
-  ws.RefSpec = std::move(lib.RefSpec);
-  ws.RefSpectraCount = static_cast<std::uint32_t>(ws.RefSpec.size());
-  ws.RefSpecGroup = std::move(lib.RefSpecGroup);
-  ws.RefSpecGroupCount = static_cast<std::uint16_t>(ws.RefSpecGroup.size());
-  ws.RefSpecColumnNames = std::move(lib.RefSpecColumnNames);
-  ws.ThicknessFractionOfMinorAxis = lib.ThicknessFractionOfMinorAxis;
-  ws.RefSpecChecked.clear();
-  ws.ProbMap.Clear();
-  ws.ProbMapLoaded = false;
-  ws.AnalysedRefCount = 0;
-  ws.SelRefSpec = 0;
-  ws.RefSpecLoaded = true;
+  ws.Library.SpecRefRawMode = rawMode;
+  ws.Library.SpecRefConvMode = convMode;
+  ws.Library.RefSpec = std::move(lib.RefSpec);
+  ws.Library.RefSpectraCount = static_cast<std::uint32_t>(ws.Library.RefSpec.size());
+  ws.Library.RefSpecGroup = std::move(lib.RefSpecGroup);
+  ws.Library.RefSpecColumnNames = std::move(lib.RefSpecColumnNames);
+  ws.Library.ThicknessFractionOfMinorAxis = lib.ThicknessFractionOfMinorAxis;
+  ws.Library.RefSpecChecked.clear();
+  ws.Analysis.ProbMap.Clear();
+  ws.Analysis.ProbMapLoaded = false;
+  ws.Analysis.AnalysedRefCount = 0;
+  ws.View.SelRefSpec = 0;
+  ws.Library.RefSpecLoaded = true;
   return true;
 }
 
@@ -110,15 +109,15 @@ std::string ReadRefSpecFileMode(const std::string& path) {
 }
 
 bool LoadRefSpectra(Workspace& ws, Host& host, const std::string& path, RefSpecLoadOrigin origin) {
-  std::string previous = ws.RefSpecFile;
-  ws.RefSpecFile = path;
+  std::string previous = ws.Library.RefSpecFile;
+  ws.Library.RefSpecFile = path;
   try {
     if (LoadRefSpecFile(ws, host, origin)) return true;
   } catch (...) {
-    ws.RefSpecFile = previous;
+    ws.Library.RefSpecFile = previous;
     throw;
   }
-  ws.RefSpecFile = previous;
+  ws.Library.RefSpecFile = previous;
   return false;
 }
 

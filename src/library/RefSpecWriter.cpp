@@ -37,14 +37,14 @@ void CheckHeading(const std::string& heading) {
 // What the loader gives for the library in memory. Values at 0 or below are read
 // as 0 in every mode, so that is what a faithful file gives back for them.
 std::string Mismatch(const Workspace& ws, const RefSpecLibrary& back) {
-  if (back.RefSpec.size() != ws.RefSpec.size())
+  if (back.RefSpec.size() != ws.Library.RefSpec.size())
     return std::to_string(back.RefSpec.size()) + " references instead of " +
-           std::to_string(ws.RefSpec.size());
-  if (back.ThicknessFractionOfMinorAxis != ws.ThicknessFractionOfMinorAxis)
+           std::to_string(ws.Library.RefSpec.size());
+  if (back.ThicknessFractionOfMinorAxis != ws.Library.ThicknessFractionOfMinorAxis)
     return "another thickness fraction";
-  const std::string mode = ws.SpecRefConvMode.empty() ? "A" : ws.SpecRefConvMode;
-  for (std::size_t p = 0; p < ws.RefSpec.size(); ++p) {
-    const RefSpecType &a = ws.RefSpec[p], &b = back.RefSpec[p];
+  const std::string mode = ws.Library.SpecRefConvMode.empty() ? "A" : ws.Library.SpecRefConvMode;
+  for (std::size_t p = 0; p < ws.Library.RefSpec.size(); ++p) {
+    const RefSpecType &a = ws.Library.RefSpec[p], &b = back.RefSpec[p];
     const std::string which = "reference " + std::to_string(p) + " ('" + a.Heading + "')";
     if (b.Heading != a.Heading) return which + " named '" + b.Heading + "'";
     if (b.Group != a.Group) return which + " in group '" + b.Group + "'";
@@ -62,19 +62,20 @@ std::string Mismatch(const Workspace& ws, const RefSpecLibrary& back) {
 }  // namespace
 
 std::string RefSpecFileText(const Workspace& ws) {
-  if (!ws.RefSpecLoaded || ws.RefSpec.empty())
+  if (!ws.Library.RefSpecLoaded || ws.Library.RefSpec.empty())
     throw RangeError("no reference library is loaded to be written");
-  const auto& refs = ws.RefSpec;
+  const auto& refs = ws.Library.RefSpec;
   std::vector<std::string> lines;
   auto perRef = [&](const std::string& key, auto cell) {
     std::string line = key;
     for (const auto& r : refs) line += "\t" + cell(r);
     lines.push_back(line);
   };
-  const std::string mode = ws.SpecRefConvMode.empty() ? "A" : ws.SpecRefConvMode;
+  const std::string mode = ws.Library.SpecRefConvMode.empty() ? "A" : ws.Library.SpecRefConvMode;
   lines.push_back("SpectroscopyMode=" + mode + "\t");
   perRef("MaterialGroup", [](const RefSpecType& r) { return r.Group; });
-  lines.push_back("ThicknessFractionOfMinorAxis=" + Number(ws.ThicknessFractionOfMinorAxis) + "\t");
+  lines.push_back(
+      "ThicknessFractionOfMinorAxis=" + Number(ws.Library.ThicknessFractionOfMinorAxis) + "\t");
   const char* rangeKeys[2][2] = {{"1.RangeHigh", "1.RangeLow"}, {"2.RangeHigh", "2.RangeLow"}};
   for (int k = 0; k < 2; ++k)
     for (int b = 0; b < 2; ++b)
@@ -127,7 +128,8 @@ void WriteRefSpecFile(const Workspace& ws, const std::string& path) {
     // take the analyst's only copy with it.
     const std::vector<std::uint8_t> bytes = ReadWholeFile(tmp);
     RefSpecReadOptions options;
-    options.RawMode = options.ConvMode = ws.SpecRefConvMode.empty() ? "A" : ws.SpecRefConvMode;
+    options.RawMode = options.ConvMode =
+        ws.Library.SpecRefConvMode.empty() ? "A" : ws.Library.SpecRefConvMode;
     options.DerivativeWidth = 3;
     options.Include2ndDerivative = false;
     options.ColourSeed = 1;

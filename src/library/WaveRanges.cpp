@@ -23,15 +23,15 @@ std::optional<float> WeightCell(const std::string& text, char sep, int row, int 
 
 void CheckwRangeActive(Workspace& ws, const WeightCells& cells) {
   // Every cell is read first, so a bad cell changes no weight.
-  auto weights = ws.ProbWeights;
-  char sep = ws.Format.DecimalSeparator;
+  auto weights = ws.Library.ProbWeights;
+  char sep = ws.User.Format.DecimalSeparator;
   for (int p = 0; p < 2; ++p) {
     for (int c = 0; c < 2; ++c)
       if (auto v = WeightCell(cells[p][c], sep, p, c)) weights[p][c] = *v;
-    if (ws.Settings.Include2ndDerivative)
+    if (ws.User.Settings.Include2ndDerivative)
       weights[p][2] = WeightCell(cells[p][2], sep, p, 2).value_or(0.f);
   }
-  ws.ProbWeights = weights;
+  ws.Library.ProbWeights = weights;
 }
 
 void ApplyWaveRanges(Workspace& ws, const RangeCells& cells) {
@@ -43,7 +43,7 @@ void ApplyWaveRanges(Workspace& ws, const RangeCells& cells) {
               ? 0.f
               : static_cast<float>(ParseFloat(cells[i][j], std::string("ranges grid, ") + kRows[i] +
                                                                ", \"" + kRangeColumns[j] + "\""));
-  for (auto& ref : ws.RefSpec) {
+  for (auto& ref : ws.Library.RefSpec) {
     ref.r = r;
     for (int i = 0; i < 2; ++i) ref.ra[i] = r[i][0] > 0 && r[i][1] > 0 && r[i][0] > r[i][1];
   }
@@ -53,7 +53,7 @@ WeightCells DefaultWeightCells(const Workspace& ws) {
   WeightCells cells;
   for (int c = 0; c < 3; ++c)
     for (int p = 0; p < 2; ++p)
-      cells[p][c] = std::to_string(ws.Settings.PearsonsCorrelationWeights[c][p]);
+      cells[p][c] = std::to_string(ws.User.Settings.PearsonsCorrelationWeights[c][p]);
   return cells;
 }
 

@@ -10,12 +10,12 @@
 namespace pelora {
 
 bool CalculateParticles(Workspace& ws, Host& host, Pipeline pipeline, CalculateOrigin origin) {
-  if (ws.MosaicMaxM == 0)
+  if (ws.Mosaic.MosaicMaxM == 0)
     throw RefusedError(
         "Tiles must be loaded, references spectra must be loaded, regression must be run befor you "
         "can "
         "show MP");
-  if (ws.RefSpecChecked.empty())
+  if (ws.Library.RefSpecChecked.empty())
     throw RefusedError(
         "Run analysis for spectra fit (correlation analysis). Then run MP detection");
   // An abort between the steps gives the particles back as they were: a half-made
@@ -27,18 +27,19 @@ bool CalculateParticles(Workspace& ws, Host& host, Pipeline pipeline, CalculateO
     std::int32_t maxFitCount;
     Map2D<std::int32_t> index;
     Map2D<std::uint8_t> mask;
-  } before{ws.MPlist, ws.MPcount, ws.MaxFit, ws.MaxFitCount, ws.MaxFitIndex, ws.FieldMask};
+  } before{ws.Particles.MPlist,      ws.Particles.MPcount,     ws.Particles.MaxFit,
+           ws.Particles.MaxFitCount, ws.Particles.MaxFitIndex, ws.Particles.FieldMask};
   LongOperation op(ws, host, pipeline == Pipeline::VEX ? "VEX pipeline" : "KOL pipeline");
   op.ProgressMax(4);
   auto aborted = [&](int step) {
     // The KOL pipeline answers the abort itself, with what it has found so far.
     if (!op.Step(step) || pipeline == Pipeline::KOL) return false;
-    ws.MPlist = std::move(before.list);
-    ws.MPcount = before.count;
-    ws.MaxFit = std::move(before.maxFit);
-    ws.MaxFitCount = before.maxFitCount;
-    ws.MaxFitIndex = std::move(before.index);
-    ws.FieldMask = std::move(before.mask);
+    ws.Particles.MPlist = std::move(before.list);
+    ws.Particles.MPcount = before.count;
+    ws.Particles.MaxFit = std::move(before.maxFit);
+    ws.Particles.MaxFitCount = before.maxFitCount;
+    ws.Particles.MaxFitIndex = std::move(before.index);
+    ws.Particles.FieldMask = std::move(before.mask);
     host.SetState("Aborted");
     return true;
   };
@@ -50,20 +51,20 @@ bool CalculateParticles(Workspace& ws, Host& host, Pipeline pipeline, CalculateO
   op.State("Assigning references and sizes");
   AssignDominantReference(ws);
   RemoveDuplicateParticles(ws);
-  if (ws.Settings.IgnoreSmallMPs > 1 && !ws.MPlist.empty()) RemoveSmallParticles(ws);
+  if (ws.User.Settings.IgnoreSmallMPs > 1 && !ws.Particles.MPlist.empty()) RemoveSmallParticles(ws);
   RenumberParticles(ws);
   if (aborted(2)) return false;
   op.State("Measuring particles");
   MeasureMP(ws, MeasureScope::AllParticles);
   std::int32_t running = 0;
-  for (std::size_t j = 0; j < ws.MPlist.size(); ++j) {
-    ws.MPlist[j].ParticleNumber = static_cast<std::uint32_t>(j);
-    ws.MPlist[j].MPnumber = ws.MPlist[j].MP ? running++ : -1;
+  for (std::size_t j = 0; j < ws.Particles.MPlist.size(); ++j) {
+    ws.Particles.MPlist[j].ParticleNumber = static_cast<std::uint32_t>(j);
+    ws.Particles.MPlist[j].MPnumber = ws.Particles.MPlist[j].MP ? running++ : -1;
   }
-  ws.MPcount = static_cast<std::uint32_t>(ws.MPlist.size());
+  ws.Particles.MPcount = static_cast<std::uint32_t>(ws.Particles.MPlist.size());
   op.Step(4);
   op.Finish();
-  if (ws.MPcount == 0 && origin != CalculateOrigin::Batch)
+  if (ws.Particles.MPcount == 0 && origin != CalculateOrigin::Batch)
     host.Message("Nothing to show - there were no particles identified with the applied settings");
   return true;
 }

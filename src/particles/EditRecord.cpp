@@ -19,42 +19,43 @@ bool SameMap(const Map2D<T>& a, const Map2D<T>& b) {
 
 ParticleEditBefore BeforeEdit(const Workspace& ws) {
   ParticleEditBefore b;
-  b.MPlist = ws.MPlist;
-  b.MPcount = ws.MPcount;
-  b.CurrentMP = ws.CurrentMP;
-  b.MaxFitCount = ws.MaxFitCount;
-  b.MaxFitSize = ws.MaxFit.size();
-  b.Marks.reserve(ws.MaxFit.size());
-  for (const MFshortType& e : ws.MaxFit) b.Marks.push_back(e.ParticleNumber);
-  b.MaxFitIndex = ws.MaxFitIndex;
-  b.FieldLimited = ws.FieldLimited;
-  b.FieldCornerX = ws.FieldCornerX;
-  b.FieldCornerY = ws.FieldCornerY;
-  b.FieldMask = ws.FieldMask;
+  b.MPlist = ws.Particles.MPlist;
+  b.MPcount = ws.Particles.MPcount;
+  b.CurrentMP = ws.Particles.CurrentMP;
+  b.MaxFitCount = ws.Particles.MaxFitCount;
+  b.MaxFitSize = ws.Particles.MaxFit.size();
+  b.Marks.reserve(ws.Particles.MaxFit.size());
+  for (const MFshortType& e : ws.Particles.MaxFit) b.Marks.push_back(e.ParticleNumber);
+  b.MaxFitIndex = ws.Particles.MaxFitIndex;
+  b.FieldLimited = ws.Particles.FieldLimited;
+  b.FieldCornerX = ws.Particles.FieldCornerX;
+  b.FieldCornerY = ws.Particles.FieldCornerY;
+  b.FieldMask = ws.Particles.FieldMask;
   return b;
 }
 
 ParticleEdit::ParticleEdit(ParticleEditBefore before, const Workspace& after) {
-  if (after.MaxFit.size() < before.MaxFitSize)
+  if (after.Particles.MaxFit.size() < before.MaxFitSize)
     throw Error("a particle edit removed entries of the max-fit map, which it cannot take back");
   before_.MPlist = std::move(before.MPlist);
   before_.MPcount = before.MPcount;
   before_.CurrentMP = before.CurrentMP;
   before_.MaxFitCount = before.MaxFitCount;
   before_.MaxFitSize = before.MaxFitSize;
-  after_.MPlist = after.MPlist;
-  after_.MPcount = after.MPcount;
-  after_.CurrentMP = after.CurrentMP;
-  after_.MaxFitCount = after.MaxFitCount;
-  after_.MaxFitSize = after.MaxFit.size();
+  after_.MPlist = after.Particles.MPlist;
+  after_.MPcount = after.Particles.MPcount;
+  after_.CurrentMP = after.Particles.CurrentMP;
+  after_.MaxFitCount = after.Particles.MaxFitCount;
+  after_.MaxFitSize = after.Particles.MaxFit.size();
 
   for (std::size_t k = 0; k < before.MaxFitSize; ++k)
-    if (before.Marks[k] != after.MaxFit[k].ParticleNumber)
-      marks_.push_back({k, before.Marks[k], after.MaxFit[k].ParticleNumber});
-  appended_.assign(after.MaxFit.begin() + static_cast<long>(before.MaxFitSize), after.MaxFit.end());
+    if (before.Marks[k] != after.Particles.MaxFit[k].ParticleNumber)
+      marks_.push_back({k, before.Marks[k], after.Particles.MaxFit[k].ParticleNumber});
+  appended_.assign(after.Particles.MaxFit.begin() + static_cast<long>(before.MaxFitSize),
+                   after.Particles.MaxFit.end());
 
   const Map2D<std::int32_t>& ib = before.MaxFitIndex;
-  const Map2D<std::int32_t>& ia = after.MaxFitIndex;
+  const Map2D<std::int32_t>& ia = after.Particles.MaxFitIndex;
   if (ib.SizeX() != ia.SizeX() || ib.SizeY() != ia.SizeY()) {
     mapResized_ = true;
     indexBefore_ = std::move(before.MaxFitIndex);
@@ -68,18 +69,19 @@ ParticleEdit::ParticleEdit(ParticleEditBefore before, const Workspace& after) {
       if (ib.Data()[k] != ia.Data()[k]) indices_.push_back({k, ib.Data()[k], ia.Data()[k]});
   }
 
-  fieldChanged_ =
-      before.FieldLimited != after.FieldLimited || before.FieldCornerX != after.FieldCornerX ||
-      before.FieldCornerY != after.FieldCornerY || !SameMap(before.FieldMask, after.FieldMask);
+  fieldChanged_ = before.FieldLimited != after.Particles.FieldLimited ||
+                  before.FieldCornerX != after.Particles.FieldCornerX ||
+                  before.FieldCornerY != after.Particles.FieldCornerY ||
+                  !SameMap(before.FieldMask, after.Particles.FieldMask);
   if (fieldChanged_) {
     before_.FieldLimited = before.FieldLimited;
     before_.FieldCornerX = before.FieldCornerX;
     before_.FieldCornerY = before.FieldCornerY;
     before_.FieldMask = std::move(before.FieldMask);
-    after_.FieldLimited = after.FieldLimited;
-    after_.FieldCornerX = after.FieldCornerX;
-    after_.FieldCornerY = after.FieldCornerY;
-    after_.FieldMask = after.FieldMask;
+    after_.FieldLimited = after.Particles.FieldLimited;
+    after_.FieldCornerX = after.Particles.FieldCornerX;
+    after_.FieldCornerY = after.Particles.FieldCornerY;
+    after_.FieldMask = after.Particles.FieldMask;
   }
 }
 
@@ -112,31 +114,34 @@ bool ParticleEdit::Empty() const {
 
 void ParticleEdit::Apply(Workspace& ws, const Side& side, bool forward) const {
   const std::size_t from = forward ? before_.MaxFitSize : after_.MaxFitSize;
-  if (ws.MaxFit.size() != from)
-    throw Error("the max-fit map has " + std::to_string(ws.MaxFit.size()) +
+  if (ws.Particles.MaxFit.size() != from)
+    throw Error("the max-fit map has " + std::to_string(ws.Particles.MaxFit.size()) +
                 " entries where the particle edit expects " + std::to_string(from) +
                 ": it was replaced since the edit");
-  if (!mapResized_ && (ws.MaxFitIndex.SizeX() != indexX_ || ws.MaxFitIndex.SizeY() != indexY_))
+  if (!mapResized_ &&
+      (ws.Particles.MaxFitIndex.SizeX() != indexX_ || ws.Particles.MaxFitIndex.SizeY() != indexY_))
     throw Error("the max-fit map was resized since the particle edit");
-  ws.MPlist = side.MPlist;
-  ws.MPcount = side.MPcount;
-  ws.CurrentMP = side.CurrentMP;
+  ws.Particles.MPlist = side.MPlist;
+  ws.Particles.MPcount = side.MPcount;
+  ws.Particles.CurrentMP = side.CurrentMP;
   if (forward)
-    ws.MaxFit.insert(ws.MaxFit.end(), appended_.begin(), appended_.end());
+    ws.Particles.MaxFit.insert(ws.Particles.MaxFit.end(), appended_.begin(), appended_.end());
   else
-    ws.MaxFit.resize(before_.MaxFitSize);
-  ws.MaxFitCount = side.MaxFitCount;
-  for (const Change& c : marks_) ws.MaxFit[c.At].ParticleNumber = forward ? c.After : c.Before;
+    ws.Particles.MaxFit.resize(before_.MaxFitSize);
+  ws.Particles.MaxFitCount = side.MaxFitCount;
+  for (const Change& c : marks_)
+    ws.Particles.MaxFit[c.At].ParticleNumber = forward ? c.After : c.Before;
   if (mapResized_) {
-    ws.MaxFitIndex = forward ? indexAfter_ : indexBefore_;
+    ws.Particles.MaxFitIndex = forward ? indexAfter_ : indexBefore_;
   } else {
-    for (const Change& c : indices_) ws.MaxFitIndex.Data()[c.At] = forward ? c.After : c.Before;
+    for (const Change& c : indices_)
+      ws.Particles.MaxFitIndex.Data()[c.At] = forward ? c.After : c.Before;
   }
   if (fieldChanged_) {
-    ws.FieldLimited = side.FieldLimited;
-    ws.FieldCornerX = side.FieldCornerX;
-    ws.FieldCornerY = side.FieldCornerY;
-    ws.FieldMask = side.FieldMask;
+    ws.Particles.FieldLimited = side.FieldLimited;
+    ws.Particles.FieldCornerX = side.FieldCornerX;
+    ws.Particles.FieldCornerY = side.FieldCornerY;
+    ws.Particles.FieldMask = side.FieldMask;
   }
 }
 

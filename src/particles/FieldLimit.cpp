@@ -25,28 +25,31 @@ int FieldCornerDoubleClick(FieldCornerTable& t, int step, int x, int y, float re
 
 void ApplyFieldLimit(Workspace& ws, const FieldCornerTable& table, bool limited) {
   if (!limited) {
-    ws.FieldLimited = false;
-    ws.FieldMask.Clear();
+    ws.Particles.FieldLimited = false;
+    ws.Particles.FieldMask.Clear();
     return;
   }
-  if (!(ws.FPAresolution > 0)) throw RangeError("the pixel size is not known: load a mosaic first");
+  if (!(ws.Mosaic.FPAresolution > 0))
+    throw RangeError("the pixel size is not known: load a mosaic first");
   static const char* rows[4] = {"Lower left", "Lower right", "Upper left", "Upper right"};
   std::array<double, 8> microns{};
   for (int r = 0; r < 4; ++r)
     for (int c = 0; c < 2; ++c)
-      microns[static_cast<std::size_t>(r * 2 + c)] = ParseFloatStrict(
-          table[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)],
-          ws.Format.DecimalSeparator, std::string(rows[r]) + " corner " + (c == 0 ? "x" : "y"));
+      microns[static_cast<std::size_t>(r * 2 + c)] =
+          ParseFloatStrict(table[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)],
+                           ws.User.Format.DecimalSeparator,
+                           std::string(rows[r]) + " corner " + (c == 0 ? "x" : "y"));
   SetFieldCorners(ws, microns);
 }
 
 void SetFieldCorners(Workspace& ws, const std::array<double, 8>& microns) {
-  if (!(ws.FPAresolution > 0)) throw RangeError("the pixel size is not known: load a mosaic first");
+  if (!(ws.Mosaic.FPAresolution > 0))
+    throw RangeError("the pixel size is not known: load a mosaic first");
   for (std::size_t i = 0; i < 4; ++i) {
-    ws.FieldCornerX[i] = static_cast<float>(microns[i * 2] / ws.FPAresolution);
-    ws.FieldCornerY[i] = static_cast<float>(microns[i * 2 + 1] / ws.FPAresolution);
+    ws.Particles.FieldCornerX[i] = static_cast<float>(microns[i * 2] / ws.Mosaic.FPAresolution);
+    ws.Particles.FieldCornerY[i] = static_cast<float>(microns[i * 2 + 1] / ws.Mosaic.FPAresolution);
   }
-  ws.FieldLimited = true;
+  ws.Particles.FieldLimited = true;
 }
 
 }  // namespace pelora

@@ -62,8 +62,8 @@ struct FieldEdges {
   HorizontalEdge lower, upper;
   SideEdge left, right;
   explicit FieldEdges(const Workspace& ws) {
-    const auto& X = ws.FieldCornerX;
-    const auto& Y = ws.FieldCornerY;
+    const auto& X = ws.Particles.FieldCornerX;
+    const auto& Y = ws.Particles.FieldCornerY;
     const double x0 = X[0], x1 = X[1], x2 = X[2], x3 = X[3];
     const double y0 = Y[0], y1 = Y[1], y2 = Y[2], y3 = Y[3];
     lower = MakeHorizontal(x0, y0, x1, y1, (x2 + x3) / 2, true);
@@ -83,12 +83,12 @@ bool InsideField(const Workspace& ws, int i, int j) {
 }
 
 void BuildFieldMask(Workspace& ws) {
-  ws.FieldMask.Resize(ws.MosaicMaxM, ws.MosaicMaxN, 1);
-  if (!ws.FieldLimited) return;
+  ws.Particles.FieldMask.Resize(ws.Mosaic.MosaicMaxM, ws.Mosaic.MosaicMaxN, 1);
+  if (!ws.Particles.FieldLimited) return;
   const FieldEdges edges(ws);
-  std::uint8_t* cell = ws.FieldMask.Data();
-  for (int i = 0; i < ws.MosaicMaxM; ++i)
-    for (int j = 0; j < ws.MosaicMaxN; ++j) *cell++ = edges.Inside(i, j) ? 1 : 0;
+  std::uint8_t* cell = ws.Particles.FieldMask.Data();
+  for (int i = 0; i < ws.Mosaic.MosaicMaxM; ++i)
+    for (int j = 0; j < ws.Mosaic.MosaicMaxN; ++j) *cell++ = edges.Inside(i, j) ? 1 : 0;
 }
 
 }  // namespace pelora

@@ -50,7 +50,7 @@ struct BestFit {
 // Reads the checked references' files tile by tile (through LoadProbFile, one tile
 // record per read) and keeps per pixel the best first-range raw and first-derivative r².
 BestFit MakeBestFitGrid(Workspace& ws, Host& host) {
-  const int nx = ws.MosaicMaxM, ny = ws.MosaicMaxN;
+  const int nx = ws.Mosaic.MosaicMaxM, ny = ws.Mosaic.MosaicMaxN;
   const std::size_t n = static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny);
   BestFit b;
   b.raw.assign(n, 0.f);
@@ -58,18 +58,18 @@ BestFit MakeBestFitGrid(Workspace& ws, Host& host) {
   b.rawRef.assign(n, 0);
   b.firstRef.assign(n, 0);
   b.set.assign(n, 0);
-  const int f = ws.FPAsize;
-  for (std::uint32_t ref = 0; ref < ws.RefSpecChecked.size(); ++ref) {
-    if (!ws.RefSpecChecked[ref]) continue;
+  const int f = ws.Mosaic.FPAsize;
+  for (std::uint32_t ref = 0; ref < ws.Library.RefSpecChecked.size(); ++ref) {
+    if (!ws.Library.RefSpecChecked[ref]) continue;
     host.ProcessEvents();
-    if (ws.AbortProcess) break;
+    if (ws.Process.AbortProcess) break;
     LoadProbFile(ws, ref);
-    for (const TileType& tile : ws.FPAtiles)
+    for (const TileType& tile : ws.Mosaic.FPAtiles)
       for (int i = 0; i < f; ++i)
         for (int j = 0; j < f; ++j) {
           const int x = tile.iZero + i, y = tile.jZero + j;
-          const ProbabilityType& p = ws.ProbMap.At(x, y);
-          const std::size_t c = ws.ProbMap.Index(x, y);
+          const ProbabilityType& p = ws.Analysis.ProbMap.At(x, y);
+          const std::size_t c = ws.Analysis.ProbMap.Index(x, y);
           const float raw = p.rPearson[0][0], first = p.rPearson[0][1];
           if (!b.set[c]) {
             b.set[c] = 1;
@@ -93,9 +93,10 @@ BestFit MakeBestFitGrid(Workspace& ws, Host& host) {
 
 // The integer group code of each checked reference's heading, read once.
 std::vector<std::optional<long long>> GroupCodes(const Workspace& ws) {
-  std::vector<std::optional<long long>> codes(ws.RefSpec.size());
-  for (std::size_t r = 0; r < ws.RefSpec.size() && r < ws.RefSpecChecked.size(); ++r)
-    if (ws.RefSpecChecked[r]) codes[r] = TryParseInt(Trim(ws.RefSpec[r].Heading));
+  std::vector<std::optional<long long>> codes(ws.Library.RefSpec.size());
+  for (std::size_t r = 0; r < ws.Library.RefSpec.size() && r < ws.Library.RefSpecChecked.size();
+       ++r)
+    if (ws.Library.RefSpecChecked[r]) codes[r] = TryParseInt(Trim(ws.Library.RefSpec[r].Heading));
   return codes;
 }
 
@@ -103,20 +104,21 @@ std::int32_t CodeOf(const Workspace& ws, const std::vector<std::optional<long lo
                     std::uint32_t ref) {
   if (ref >= codes.size() || !codes[ref] || *codes[ref] < -2147483647LL ||
       *codes[ref] > 2147483647LL)
-    throw ConvertError("reference " + std::to_string(ref) + " '" +
-                       (ref < ws.RefSpec.size() ? ws.RefSpec[ref].Heading : std::string()) +
-                       "': the heading is not an integer group code");
+    throw ConvertError(
+        "reference " + std::to_string(ref) + " '" +
+        (ref < ws.Library.RefSpec.size() ? ws.Library.RefSpec[ref].Heading : std::string()) +
+        "': the heading is not an integer group code");
   return static_cast<std::int32_t>(*codes[ref]);
 }
 
 }  // namespace
 
 void IdentifyParticlesKOL(Workspace& ws, Host& host) {
-  ws.MPlist.clear();
-  ws.MPcount = 0;
+  ws.Particles.MPlist.clear();
+  ws.Particles.MPcount = 0;
   BuildFieldMask(ws);
   SetMaxFitArray(ws);
-  const int nx = ws.MosaicMaxM, ny = ws.MosaicMaxN;
+  const int nx = ws.Mosaic.MosaicMaxM, ny = ws.Mosaic.MosaicMaxN;
   ClassGrid grid(nx, ny);
   std::vector<std::uint8_t> visited(static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny), 0);
 
@@ -145,8 +147,8 @@ void IdentifyParticlesKOL(Workspace& ws, Host& host) {
       aMPtype mp;
       mp.RefIndex = static_cast<std::uint32_t>(grid.ref[seed]);
       mp.GroupIndex = static_cast<std::uint32_t>(CodeOf(ws, codes, mp.RefIndex));
-      mp.ParticleNumber = ws.MPcount;
-      mp.MP = ws.RefSpec.at(mp.RefIndex).MP;
+      mp.ParticleNumber = ws.Particles.MPcount;
+      mp.MP = ws.Library.RefSpec.at(mp.RefIndex).MP;
       mp.MPnumber = -1;
       const std::int32_t group = static_cast<std::int32_t>(mp.GroupIndex);
       mp.x.push_back(x);
@@ -159,7 +161,7 @@ void IdentifyParticlesKOL(Workspace& ws, Host& host) {
             const int px = cx + dx, py = cy + dy;
             if (px < 0 || py < 0 || px >= nx || py >= ny) continue;
             const std::size_t cell = grid.At(px, py);
-            if (!ws.FieldMask.At(px, py)) continue;
+            if (!ws.Particles.FieldMask.At(px, py)) continue;
             if (grid.score[cell] < 600 || visited[cell] || grid.group[cell] != group) continue;
             visited[cell] = 1;
             mp.x.push_back(px);
@@ -170,8 +172,8 @@ void IdentifyParticlesKOL(Workspace& ws, Host& host) {
       mp.y.shrink_to_fit();
       mp.done.assign(mp.x.size(), true);
       mp.nPixel = static_cast<std::int32_t>(mp.x.size()) - 1;
-      ws.MPlist.push_back(std::move(mp));
-      ++ws.MPcount;
+      ws.Particles.MPlist.push_back(std::move(mp));
+      ++ws.Particles.MPcount;
     }
 }
 

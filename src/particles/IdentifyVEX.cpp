@@ -10,13 +10,13 @@ namespace pelora {
 namespace {
 
 std::uint32_t GroupOf(const Workspace& ws, std::uint32_t RefIndex) {
-  return ws.RefSpec.at(RefIndex).GroupIndex;
+  return ws.Library.RefSpec.at(RefIndex).GroupIndex;
 }
 
 // Whether an entry already owned by a particle of the same group takes the flag back.
 bool OwnedBySameGroup(const Workspace& ws, const MFshortType& e, std::uint32_t RefIndex) {
   return e.ParticleNumber != -1 &&
-         ws.MPlist.at(static_cast<std::size_t>(e.ParticleNumber)).GroupIndex ==
+         ws.Particles.MPlist.at(static_cast<std::size_t>(e.ParticleNumber)).GroupIndex ==
              GroupOf(ws, RefIndex);
 }
 
@@ -25,7 +25,7 @@ int SeedPosition(const Workspace& ws, const MFshortType& e) {
   bool flag = false;
   int position = -1;
   for (std::size_t k = 0; k < e.P.size(); ++k) {
-    if (!flag && e.P[k] >= ws.RefSpec.at(e.RefIndex[k]).t[0]) {
+    if (!flag && e.P[k] >= ws.Library.RefSpec.at(e.RefIndex[k]).t[0]) {
       flag = true;
       position = static_cast<int>(k);
     }
@@ -40,7 +40,7 @@ int SeedPosition(const Workspace& ws, const MFshortType& e) {
 bool JoinsParticle(const Workspace& ws, const MFshortType& e, std::uint32_t group) {
   bool flag = false;
   for (std::size_t k = 0; k < e.P.size(); ++k) {
-    const RefSpecType& ref = ws.RefSpec.at(e.RefIndex[k]);
+    const RefSpecType& ref = ws.Library.RefSpec.at(e.RefIndex[k]);
     if (!flag && e.P[k] >= ref.t[1] && ref.GroupIndex == group) flag = true;
     if (flag && OwnedBySameGroup(ws, e, e.RefIndex[k])) flag = false;
   }
@@ -50,34 +50,35 @@ bool JoinsParticle(const Workspace& ws, const MFshortType& e, std::uint32_t grou
 }  // namespace
 
 void IdentifyParticlesVEX(Workspace& ws) {
-  ws.MPlist.clear();
-  ws.MPcount = 0;
+  ws.Particles.MPlist.clear();
+  ws.Particles.MPcount = 0;
   BuildFieldMask(ws);
   SetMaxFitArray(ws);
-  const int nx = ws.MosaicMaxM, ny = ws.MosaicMaxN;
+  const int nx = ws.Mosaic.MosaicMaxM, ny = ws.Mosaic.MosaicMaxN;
   // Which particle last took a pixel into its list (index + 1), so that "already
   // in the list" is one look-up instead of a search.
   std::vector<std::uint32_t> inList(static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny), 0);
-  const std::int32_t* index = ws.MaxFitIndex.Data();
+  const std::int32_t* index = ws.Particles.MaxFitIndex.Data();
 
   for (int x = 0; x < nx; ++x)
     for (int y = 0; y < ny; ++y) {
-      const std::int32_t seedEntry = index[ws.MaxFitIndex.Index(x, y)];
+      const std::int32_t seedEntry = index[ws.Particles.MaxFitIndex.Index(x, y)];
       if (seedEntry == -1) continue;
-      const int position = SeedPosition(ws, ws.MaxFit[static_cast<std::size_t>(seedEntry)]);
+      const int position =
+          SeedPosition(ws, ws.Particles.MaxFit[static_cast<std::size_t>(seedEntry)]);
       if (position < 0) continue;
 
       aMPtype mp;
-      mp.ParticleNumber = ws.MPcount;
-      mp.RefIndex = ws.MaxFit[static_cast<std::size_t>(seedEntry)]
+      mp.ParticleNumber = ws.Particles.MPcount;
+      mp.RefIndex = ws.Particles.MaxFit[static_cast<std::size_t>(seedEntry)]
                         .RefIndex[static_cast<std::size_t>(position)];
       mp.GroupIndex = GroupOf(ws, mp.RefIndex);
-      mp.MP = ws.RefSpec.at(mp.RefIndex).MP;
+      mp.MP = ws.Library.RefSpec.at(mp.RefIndex).MP;
       mp.MPnumber = -1;
-      const std::uint32_t stamp = ws.MPcount + 1;
+      const std::uint32_t stamp = ws.Particles.MPcount + 1;
       mp.x.push_back(x);
       mp.y.push_back(y);
-      inList[ws.MaxFitIndex.Index(x, y)] = stamp;
+      inList[ws.Particles.MaxFitIndex.Index(x, y)] = stamp;
 
       // Pixels are expanded in list order, so the first one not done is the next one.
       for (std::size_t current = 0; current < mp.x.size(); ++current) {
@@ -87,10 +88,11 @@ void IdentifyParticlesVEX(Workspace& ws) {
             if (dx == 0 && dy == 0) continue;
             const int px = cx + dx, py = cy + dy;
             if (px < 0 || py < 0 || px >= nx || py >= ny) continue;
-            const std::size_t cell = ws.MaxFitIndex.Index(px, py);
+            const std::size_t cell = ws.Particles.MaxFitIndex.Index(px, py);
             const std::int32_t k = index[cell];
             if (k == -1) continue;
-            if (!JoinsParticle(ws, ws.MaxFit[static_cast<std::size_t>(k)], mp.GroupIndex)) continue;
+            if (!JoinsParticle(ws, ws.Particles.MaxFit[static_cast<std::size_t>(k)], mp.GroupIndex))
+              continue;
             if (inList[cell] == stamp) continue;
             inList[cell] = stamp;
             mp.x.push_back(px);
@@ -102,10 +104,12 @@ void IdentifyParticlesVEX(Workspace& ws) {
       mp.done.clear();
       mp.nPixel = static_cast<std::int32_t>(mp.x.size()) - 1;
       for (std::size_t p = 0; p < mp.x.size(); ++p)
-        ws.MaxFit[static_cast<std::size_t>(index[ws.MaxFitIndex.Index(mp.x[p], mp.y[p])])]
-            .ParticleNumber = static_cast<std::int32_t>(ws.MPcount);
-      ws.MPlist.push_back(std::move(mp));
-      ++ws.MPcount;
+        ws.Particles
+            .MaxFit[static_cast<std::size_t>(
+                index[ws.Particles.MaxFitIndex.Index(mp.x[p], mp.y[p])])]
+            .ParticleNumber = static_cast<std::int32_t>(ws.Particles.MPcount);
+      ws.Particles.MPlist.push_back(std::move(mp));
+      ++ws.Particles.MPcount;
     }
 }
 

@@ -9,8 +9,8 @@ namespace pelora {
 
 std::string MPmapTitle(const Workspace& ws, ParticleChoice choice, bool filtered) {
   std::size_t count = 0;
-  for (std::size_t j = 0; j < ws.MPlist.size() && j < ws.MPcount; ++j)
-    count += choice == ParticleChoice::AllParticles || ws.MPlist[j].MP;
+  for (std::size_t j = 0; j < ws.Particles.MPlist.size() && j < ws.Particles.MPcount; ++j)
+    count += choice == ParticleChoice::AllParticles || ws.Particles.MPlist[j].MP;
   std::string t = choice == ParticleChoice::AllParticles ? "MP map: all particles ("
                                                          : "MP map: microplastic particles (";
   t += std::to_string(count) + ")";
@@ -19,13 +19,13 @@ std::string MPmapTitle(const Workspace& ws, ParticleChoice choice, bool filtered
 }
 
 CrossHairLines MPmapCrossHair(const Workspace& ws) {
-  const double r = ws.FPAresolution, o = ws.MapOffset;
-  const auto& b = ws.CrossHairBox;
+  const double r = ws.Mosaic.FPAresolution, o = ws.View.MapOffset;
+  const auto& b = ws.View.CrossHairBox;
   CrossHairLines c;
-  c.vx1 = c.vx2 = ws.MapX * r + o;
+  c.vx1 = c.vx2 = ws.View.MapX * r + o;
   c.vy1 = b[2] * r;
   c.vy2 = b[3] * r;
-  c.hy1 = c.hy2 = ws.MapY * r + o;
+  c.hy1 = c.hy2 = ws.View.MapY * r + o;
   c.hx1 = b[0] * r;
   c.hx2 = b[1] * r;
   return c;
@@ -44,24 +44,25 @@ std::string DimensionText(const MeasuringPath& path, char decimalSeparator) {
 }
 
 std::string AddMeasuringPoint(MeasuringPath& path, const Workspace& ws, int x, int y) {
-  const double r = ws.FPAresolution, half = r * 0.5;
+  const double r = ws.Mosaic.FPAresolution, half = r * 0.5;
   path.Points.emplace_back(x * r + half, y * r + half);
-  return DimensionText(path, ws.Format.DecimalSeparator);
+  return DimensionText(path, ws.User.Format.DecimalSeparator);
 }
 
 int OwnerOfPixel(const Workspace& ws, int x, int y) {
   const MFshortType* e = MaxFitEntryAt(ws, x, y);
   if (e == nullptr || e->ParticleNumber < 0) return -1;
   // The last particle carrying the entry's number, as the edits find it.
-  for (std::size_t j = ws.MPlist.size(); j-- > 0;)
-    if (static_cast<std::int32_t>(ws.MPlist[j].ParticleNumber) == e->ParticleNumber)
+  for (std::size_t j = ws.Particles.MPlist.size(); j-- > 0;)
+    if (static_cast<std::int32_t>(ws.Particles.MPlist[j].ParticleNumber) == e->ParticleNumber)
       return static_cast<int>(j);
   return -1;
 }
 
 std::optional<int> TableRowOfParticle(const Workspace& ws, ParticleChoice choice, int particle) {
-  if (particle < 0 || static_cast<std::size_t>(particle) >= ws.MPlist.size()) return std::nullopt;
-  const aMPtype& mp = ws.MPlist[static_cast<std::size_t>(particle)];
+  if (particle < 0 || static_cast<std::size_t>(particle) >= ws.Particles.MPlist.size())
+    return std::nullopt;
+  const aMPtype& mp = ws.Particles.MPlist[static_cast<std::size_t>(particle)];
   if (choice == ParticleChoice::AllParticles) return static_cast<int>(mp.ParticleNumber) + 1;
   if (!mp.MP || mp.MPnumber < 0) return std::nullopt;
   return mp.MPnumber + 1;

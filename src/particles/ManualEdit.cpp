@@ -29,8 +29,8 @@ bool Touches(const aMPtype& mp, int x, int y) {
 int OwnerIndex(const Workspace& ws, int x, int y) {
   const MFshortType* e = MaxFitEntryAt(ws, x, y);
   if (e == nullptr || e->ParticleNumber < 0) return -1;
-  for (std::size_t j = ws.MPlist.size(); j-- > 0;)
-    if (static_cast<std::int32_t>(ws.MPlist[j].ParticleNumber) == e->ParticleNumber)
+  for (std::size_t j = ws.Particles.MPlist.size(); j-- > 0;)
+    if (static_cast<std::int32_t>(ws.Particles.MPlist[j].ParticleNumber) == e->ParticleNumber)
       return static_cast<int>(j);
   return -1;
 }
@@ -46,16 +46,16 @@ void Measure(Workspace& ws, EditCaller caller) {
 }
 
 void EraseParticle(Workspace& ws, std::size_t j) {
-  ws.MPlist.erase(ws.MPlist.begin() + static_cast<long>(j));
-  ws.MPcount = static_cast<std::uint32_t>(ws.MPlist.size());
+  ws.Particles.MPlist.erase(ws.Particles.MPlist.begin() + static_cast<long>(j));
+  ws.Particles.MPcount = static_cast<std::uint32_t>(ws.Particles.MPlist.size());
 }
 
 }  // namespace
 
 void RenumberAfterEdit(Workspace& ws) {
   std::int32_t running = 0;
-  for (std::size_t j = 0; j < ws.MPlist.size(); ++j) {
-    aMPtype& mp = ws.MPlist[j];
+  for (std::size_t j = 0; j < ws.Particles.MPlist.size(); ++j) {
+    aMPtype& mp = ws.Particles.MPlist[j];
     mp.ParticleNumber = static_cast<std::uint32_t>(j);
     MarkPixels(ws, mp, static_cast<std::int32_t>(j));
     if (mp.MP) mp.MPnumber = running++;
@@ -65,8 +65,8 @@ void RenumberAfterEdit(Workspace& ws) {
 std::vector<int> IncludeCandidates(const Workspace& ws, int x, int y, ParticleChoice whatToShow) {
   std::vector<int> candidates;
   bool found = false;
-  for (std::size_t j = 0; j < ws.MPlist.size(); ++j) {
-    const aMPtype& mp = ws.MPlist[j];
+  for (std::size_t j = 0; j < ws.Particles.MPlist.size(); ++j) {
+    const aMPtype& mp = ws.Particles.MPlist[j];
     if (whatToShow == ParticleChoice::OnlyMP && !mp.MP) continue;
     if (Holds(mp, x, y)) found = true;
     if (!found && Touches(mp, x, y)) candidates.push_back(static_cast<int>(j));
@@ -76,8 +76,9 @@ std::vector<int> IncludeCandidates(const Workspace& ws, int x, int y, ParticleCh
 
 std::optional<EditResult> IncludePixel(Workspace& ws, Host& host, int x, int y,
                                        ParticleChoice whatToShow, EditCaller caller) {
-  const std::vector<int> candidates =
-      ws.MaxFitIndex.Contains(x, y) ? IncludeCandidates(ws, x, y, whatToShow) : std::vector<int>{};
+  const std::vector<int> candidates = ws.Particles.MaxFitIndex.Contains(x, y)
+                                          ? IncludeCandidates(ws, x, y, whatToShow)
+                                          : std::vector<int>{};
   if (candidates.empty()) {
     throw RefusedError("This pixel is not adjacent to a particle");
   }
@@ -85,10 +86,11 @@ std::optional<EditResult> IncludePixel(Workspace& ws, Host& host, int x, int y,
   if (candidates.size() > 1) {
     std::vector<std::string> lines;
     for (int j : candidates) {
-      const aMPtype& mp = ws.MPlist[static_cast<std::size_t>(j)];
-      lines.push_back(
-          "Particle number: " + std::to_string(mp.ParticleNumber) + " Spectrum: " +
-          (mp.RefIndex < ws.RefSpec.size() ? ws.RefSpec[mp.RefIndex].Heading : std::string()));
+      const aMPtype& mp = ws.Particles.MPlist[static_cast<std::size_t>(j)];
+      lines.push_back("Particle number: " + std::to_string(mp.ParticleNumber) + " Spectrum: " +
+                      (mp.RefIndex < ws.Library.RefSpec.size()
+                           ? ws.Library.RefSpec[mp.RefIndex].Heading
+                           : std::string()));
     }
     const std::optional<int> choice = host.ChooseParticleForPixel(lines);
     if (!choice || *choice < 0 || static_cast<std::size_t>(*choice) >= candidates.size())
@@ -96,25 +98,25 @@ std::optional<EditResult> IncludePixel(Workspace& ws, Host& host, int x, int y,
     chosen = candidates[static_cast<std::size_t>(*choice)];
   }
   MFshortType& e = AddMaxFitEntry(ws, x, y);
-  aMPtype& mp = ws.MPlist[static_cast<std::size_t>(chosen)];
+  aMPtype& mp = ws.Particles.MPlist[static_cast<std::size_t>(chosen)];
   e.ParticleNumber = static_cast<std::int32_t>(mp.ParticleNumber);
   mp.x.push_back(x);
   mp.y.push_back(y);
   mp.nPixel += 1;
   EditResult r;
   r.cells.push_back({x, y, ParticleCellValue(ws, mp)});
-  ws.CurrentMP = chosen;
+  ws.Particles.CurrentMP = chosen;
   Measure(ws, caller);
   return r;
 }
 
 EditResult ExcludePixel(Workspace& ws, int x, int y, EditCaller caller) {
   std::size_t j = 0;
-  while (j < ws.MPlist.size() && !Holds(ws.MPlist[j], x, y)) ++j;
-  if (j == ws.MPlist.size()) {
+  while (j < ws.Particles.MPlist.size() && !Holds(ws.Particles.MPlist[j], x, y)) ++j;
+  if (j == ws.Particles.MPlist.size()) {
     throw RefusedError("This pixel is not part of any particle");
   }
-  aMPtype& mp = ws.MPlist[j];
+  aMPtype& mp = ws.Particles.MPlist[j];
   for (std::size_t k = 0; k < mp.x.size(); ++k)
     if (mp.x[k] == x && mp.y[k] == y) {
       mp.x.erase(mp.x.begin() + static_cast<long>(k));
@@ -128,10 +130,10 @@ EditResult ExcludePixel(Workspace& ws, int x, int y, EditCaller caller) {
     // A particle without pixels cannot be measured or drawn: it goes.
     EraseParticle(ws, j);
     RenumberAfterEdit(ws);
-    ws.CurrentMP = -1;
+    ws.Particles.CurrentMP = -1;
     r.refillTable = true;
   } else {
-    ws.CurrentMP = static_cast<std::int32_t>(j);
+    ws.Particles.CurrentMP = static_cast<std::int32_t>(j);
     Measure(ws, caller);
   }
   r.cells.push_back({x, y, 0});
@@ -142,30 +144,31 @@ std::string ChooseCoreParticle(Workspace& ws, int x, int y) {
   if (MaxFitEntryAt(ws, x, y) == nullptr) throw RefusedError("There is no particle here");
   // A scored pixel outside every particle clears the core, so that a following
   // "add" asks for a core first instead of joining into a stale one.
-  ws.CurrentMP = OwnerIndex(ws, x, y);
-  return "Core particle: " + std::to_string(ws.CurrentMP);
+  ws.Particles.CurrentMP = OwnerIndex(ws, x, y);
+  return "Core particle: " + std::to_string(ws.Particles.CurrentMP);
 }
 
 EditResult AddThisParticle(Workspace& ws, int x, int y) {
-  if (ws.CurrentMP < 0 || static_cast<std::size_t>(ws.CurrentMP) >= ws.MPlist.size())
+  if (ws.Particles.CurrentMP < 0 ||
+      static_cast<std::size_t>(ws.Particles.CurrentMP) >= ws.Particles.MPlist.size())
     throw RefusedError("First choose a particle which you want to add to");
   const int owner = OwnerIndex(ws, x, y);
   if (owner < 0) throw RefusedError("There is no particle here");
-  if (owner == ws.CurrentMP)
+  if (owner == ws.Particles.CurrentMP)
     throw RefusedError("This particle is already part of the particle to which you want to add");
-  aMPtype& core = ws.MPlist[static_cast<std::size_t>(ws.CurrentMP)];
-  const aMPtype& from = ws.MPlist[static_cast<std::size_t>(owner)];
+  aMPtype& core = ws.Particles.MPlist[static_cast<std::size_t>(ws.Particles.CurrentMP)];
+  const aMPtype& from = ws.Particles.MPlist[static_cast<std::size_t>(owner)];
   core.x.insert(core.x.end(), from.x.begin(), from.x.end());
   core.y.insert(core.y.end(), from.y.begin(), from.y.end());
   core.nPixel = core.nPixel + from.nPixel + 1;
   MarkPixels(ws, from, static_cast<std::int32_t>(core.ParticleNumber));
-  if (ws.CurrentMP > owner) ws.CurrentMP -= 1;
+  if (ws.Particles.CurrentMP > owner) ws.Particles.CurrentMP -= 1;
   EraseParticle(ws, static_cast<std::size_t>(owner));
   RenumberAfterEdit(ws);
   MeasureMP(ws, MeasureScope::CurrentOnly);
   EditResult r;
   r.refillTable = true;
-  const aMPtype& joined = ws.MPlist[static_cast<std::size_t>(ws.CurrentMP)];
+  const aMPtype& joined = ws.Particles.MPlist[static_cast<std::size_t>(ws.Particles.CurrentMP)];
   const int v = ParticleCellValue(ws, joined);
   for (std::size_t k = 0; k < joined.x.size(); ++k)
     r.cells.push_back({joined.x[k], joined.y[k], v});
@@ -175,44 +178,46 @@ EditResult AddThisParticle(Workspace& ws, int x, int y) {
 std::optional<EditResult> RemoveParticle(Workspace& ws, int x, int y) {
   const int owner = OwnerIndex(ws, x, y);
   if (owner < 0) return std::nullopt;
-  const aMPtype& mp = ws.MPlist[static_cast<std::size_t>(owner)];
+  const aMPtype& mp = ws.Particles.MPlist[static_cast<std::size_t>(owner)];
   MarkPixels(ws, mp, -1);
   EditResult r;
   for (std::size_t k = 0; k < mp.x.size() && k < mp.y.size(); ++k)
     r.cells.push_back({mp.x[k], mp.y[k], 0});
   EraseParticle(ws, static_cast<std::size_t>(owner));
-  if (ws.CurrentMP == owner)
-    ws.CurrentMP = -1;
-  else if (ws.CurrentMP > owner)
-    ws.CurrentMP -= 1;
+  if (ws.Particles.CurrentMP == owner)
+    ws.Particles.CurrentMP = -1;
+  else if (ws.Particles.CurrentMP > owner)
+    ws.Particles.CurrentMP -= 1;
   RenumberAfterEdit(ws);
   r.refillTable = true;
   return r;
 }
 
 std::optional<PixelInformation> PixelInfo(const Workspace& ws, int x, int y) {
-  if (ws.MaxFitIndex.Empty() || !ws.MaxFitIndex.Contains(x, y)) return std::nullopt;
+  if (ws.Particles.MaxFitIndex.Empty() || !ws.Particles.MaxFitIndex.Contains(x, y))
+    return std::nullopt;
   PixelInformation info;
   const MFshortType* e = MaxFitEntryAt(ws, x, y);
   if (e != nullptr)
     for (std::size_t k = 0; k < e->P.size(); ++k)
       if (e->P[k] > 0)
-        info.RankLines.push_back((e->RefIndex[k] < ws.RefSpec.size()
-                                      ? ws.RefSpec[e->RefIndex[k]].Heading
+        info.RankLines.push_back((e->RefIndex[k] < ws.Library.RefSpec.size()
+                                      ? ws.Library.RefSpec[e->RefIndex[k]].Heading
                                       : std::string()) +
-                                 " - " + FormatFixed(e->P[k], 4, ws.Format.DecimalSeparator));
+                                 " - " + FormatFixed(e->P[k], 4, ws.User.Format.DecimalSeparator));
   info.PixelLabel = "Pixel: [" + std::to_string(x) + ", " + std::to_string(y) + "]";
   const int owner = OwnerIndex(ws, x, y);
   if (owner >= 0) {
-    const aMPtype& mp = ws.MPlist[static_cast<std::size_t>(owner)];
+    const aMPtype& mp = ws.Particles.MPlist[static_cast<std::size_t>(owner)];
     int rank = 0;
     for (int j = 0; j <= owner; ++j)
-      if (ws.MPlist[static_cast<std::size_t>(j)].MP == mp.MP) ++rank;
+      if (ws.Particles.MPlist[static_cast<std::size_t>(j)].MP == mp.MP) ++rank;
     info.ParticleLabel =
         std::string(mp.MP ? "Particle: MP_" : "Particle: Natural_") + std::to_string(rank);
     info.GroupLabel =
         "Group: " + std::to_string(mp.GroupIndex + 1) + " - " +
-        (mp.RefIndex < ws.RefSpec.size() ? ws.RefSpec[mp.RefIndex].Group : std::string());
+        (mp.RefIndex < ws.Library.RefSpec.size() ? ws.Library.RefSpec[mp.RefIndex].Group
+                                                 : std::string());
     info.NumberLabel = std::to_string(mp.ParticleNumber);
   } else {
     info.ParticleLabel = "Particle: No MP or natural material detected here";

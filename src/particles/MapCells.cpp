@@ -25,54 +25,55 @@ bool Shows(ParticleChoice choice, const aMPtype& mp) {
 const aMPtype* OwnerAt(const Workspace& ws, int x, int y) {
   const MFshortType* e = MaxFitEntryAt(ws, x, y);
   if (e == nullptr || e->ParticleNumber < 0 ||
-      static_cast<std::size_t>(e->ParticleNumber) >= ws.MPlist.size())
+      static_cast<std::size_t>(e->ParticleNumber) >= ws.Particles.MPlist.size())
     return nullptr;
-  return &ws.MPlist[static_cast<std::size_t>(e->ParticleNumber)];
+  return &ws.Particles.MPlist[static_cast<std::size_t>(e->ParticleNumber)];
 }
 
 void SetShownState(Workspace& ws, ParticleChoice choice) {
   const MapArea a = ActiveArea(ws);
-  ws.MPmapShown = true;
-  ws.MPmapShownChoice = static_cast<std::int32_t>(choice);
-  ws.CrossHairBox = {a.x0, a.x1 + 1, a.y0, a.y1 + 1};
-  ws.CrossHairOverview = true;
+  ws.View.MPmapShown = true;
+  ws.View.MPmapShownChoice = static_cast<std::int32_t>(choice);
+  ws.View.CrossHairBox = {a.x0, a.x1 + 1, a.y0, a.y1 + 1};
+  ws.View.CrossHairOverview = true;
 }
 
 }  // namespace
 
 MapArea ActiveArea(const Workspace& ws) {
-  const int f = ws.FPAsize;
+  const int f = ws.Mosaic.FPAsize;
   MapArea a;
-  a.x0 = ws.ActiveMmin * f;
-  a.x1 = (ws.ActiveMmax + 1) * f - 1;
-  a.y0 = ws.ActiveNmin * f;
-  a.y1 = (ws.ActiveNmax + 1) * f - 1;
+  a.x0 = ws.Mosaic.ActiveMmin * f;
+  a.x1 = (ws.Mosaic.ActiveMmax + 1) * f - 1;
+  a.y0 = ws.Mosaic.ActiveNmin * f;
+  a.y1 = (ws.Mosaic.ActiveNmax + 1) * f - 1;
   return a;
 }
 
 std::vector<PaletteEntry> MPmapPalette(const Workspace& ws) {
   std::vector<PaletteEntry> p;
   p.push_back({0, {255, 255, 255}, ""});
-  if (!ws.RefSpecLoaded && ws.RefSpec.empty()) return p;
-  if (ws.Settings.JoinParticlesInGroups) {
-    for (std::size_t g = 0; g < ws.RefSpecGroup.size(); ++g)
-      p.push_back(
-          {static_cast<int>(g) + 1, ws.RefSpecGroup[g].c, ws.RefSpecGroup[g].Group.substr(0, 25)});
+  if (!ws.Library.RefSpecLoaded && ws.Library.RefSpec.empty()) return p;
+  if (ws.User.Settings.JoinParticlesInGroups) {
+    for (std::size_t g = 0; g < ws.Library.RefSpecGroup.size(); ++g)
+      p.push_back({static_cast<int>(g) + 1, ws.Library.RefSpecGroup[g].c,
+                   ws.Library.RefSpecGroup[g].Group.substr(0, 25)});
   } else {
-    for (std::size_t r = 0; r < ws.RefSpec.size(); ++r)
-      p.push_back({static_cast<int>(r) + 1, ws.RefSpec[r].c, ws.RefSpec[r].Heading.substr(0, 25)});
+    for (std::size_t r = 0; r < ws.Library.RefSpec.size(); ++r)
+      p.push_back({static_cast<int>(r) + 1, ws.Library.RefSpec[r].c,
+                   ws.Library.RefSpec[r].Heading.substr(0, 25)});
   }
   return p;
 }
 
 int ParticleCellValue(const Workspace& ws, const aMPtype& mp) {
-  return static_cast<int>(ws.Settings.JoinParticlesInGroups ? mp.GroupIndex : mp.RefIndex) + 1;
+  return static_cast<int>(ws.User.Settings.JoinParticlesInGroups ? mp.GroupIndex : mp.RefIndex) + 1;
 }
 
 std::vector<MapCell> ParticleMapCells(const Workspace& ws, ParticleChoice choice) {
   std::vector<MapCell> cells;
   Background(ws, cells);
-  for (const aMPtype& mp : ws.MPlist) {
+  for (const aMPtype& mp : ws.Particles.MPlist) {
     if (!Shows(choice, mp)) continue;
     const int v = ParticleCellValue(ws, mp);
     for (std::size_t k = 0; k < mp.x.size() && k < mp.y.size(); ++k)
@@ -82,9 +83,9 @@ std::vector<MapCell> ParticleMapCells(const Workspace& ws, ParticleChoice choice
 }
 
 std::vector<MapCell> ShowAllMap(Workspace& ws, ParticleChoice choice) {
-  if (ws.MosaicMaxM == 0) throw RefusedError(kNotLoaded);
-  if (ws.MaxFitIndex.Empty()) throw RefusedError("Find MP before showing them");
-  ws.CurrentMP = -1;
+  if (ws.Mosaic.MosaicMaxM == 0) throw RefusedError(kNotLoaded);
+  if (ws.Particles.MaxFitIndex.Empty()) throw RefusedError("Find MP before showing them");
+  ws.Particles.CurrentMP = -1;
   std::vector<MapCell> cells = ParticleMapCells(ws, choice);
   SetShownState(ws, choice);
   return cells;
@@ -92,7 +93,8 @@ std::vector<MapCell> ShowAllMap(Workspace& ws, ParticleChoice choice) {
 
 std::vector<MapCell> WhatToShowChanged(Workspace& ws, ParticleChoice choice) {
   std::vector<MapCell> cells;
-  if (!ws.MPmapShown || static_cast<std::int32_t>(choice) == ws.MPmapShownChoice) return cells;
+  if (!ws.View.MPmapShown || static_cast<std::int32_t>(choice) == ws.View.MPmapShownChoice)
+    return cells;
   const MapArea a = ActiveArea(ws);
   for (int x = a.x0; x <= a.x1; ++x)
     for (int y = a.y0; y <= a.y1; ++y) {
@@ -101,7 +103,7 @@ std::vector<MapCell> WhatToShowChanged(Workspace& ws, ParticleChoice choice) {
       cells.push_back({x, y, 0});
       if (Shows(choice, *owner)) cells.push_back({x, y, ParticleCellValue(ws, *owner)});
     }
-  ws.MPmapShownChoice = static_cast<std::int32_t>(choice);
+  ws.View.MPmapShownChoice = static_cast<std::int32_t>(choice);
   return cells;
 }
 
@@ -117,22 +119,22 @@ int SizeClassOf(double d) {
 }
 
 bool PassesSizeFilter(const Workspace& ws, const aMPtype& mp) {
-  if (ws.ShowSizeClass[0]) return true;
-  return ws.ShowSizeClass[static_cast<std::size_t>(
-      SizeClassOf(static_cast<double>(mp.MajorDim) * static_cast<double>(ws.FPAresolution)))];
+  if (ws.Particles.ShowSizeClass[0]) return true;
+  return ws.Particles.ShowSizeClass[static_cast<std::size_t>(SizeClassOf(
+      static_cast<double>(mp.MajorDim) * static_cast<double>(ws.Mosaic.FPAresolution)))];
 }
 
 bool GroupShown(const Workspace& ws, std::uint32_t GroupIndex) {
   // Without a group list there is nothing to hide.
-  if (GroupIndex >= ws.RefSpecGroup.size()) return ws.RefSpecGroup.empty();
-  return ws.RefSpecGroup[GroupIndex].ShowIt;
+  if (GroupIndex >= ws.Library.RefSpecGroup.size()) return ws.Library.RefSpecGroup.empty();
+  return ws.Library.RefSpecGroup[GroupIndex].ShowIt;
 }
 
 std::vector<MapCell> FilteredMap(Workspace& ws, ParticleChoice whatToShow) {
-  if (ws.MosaicMaxM == 0) throw RefusedError(kNotLoaded);
+  if (ws.Mosaic.MosaicMaxM == 0) throw RefusedError(kNotLoaded);
   std::vector<MapCell> cells;
-  if (ws.MPcount == 0 || ws.MPlist.empty()) return cells;
-  ws.CurrentMP = -1;
+  if (ws.Particles.MPcount == 0 || ws.Particles.MPlist.empty()) return cells;
+  ws.Particles.CurrentMP = -1;
   Background(ws, cells);
   const MapArea a = ActiveArea(ws);
   for (int x = a.x0; x <= a.x1; ++x)

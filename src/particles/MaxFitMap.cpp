@@ -40,15 +40,18 @@ void InsertMaxFitScore(MFshortType& entry, float score, std::uint32_t RefIndex) 
 namespace {
 
 void CheckMapSizes(const Workspace& ws) {
-  if (ws.ProbMap.SizeX() != ws.MosaicMaxM || ws.ProbMap.SizeY() != ws.MosaicMaxN)
-    throw RangeError("the probability map is " + std::to_string(ws.ProbMap.SizeX()) + " x " +
-                     std::to_string(ws.ProbMap.SizeY()) + " pixels where the mosaic is " +
-                     std::to_string(ws.MosaicMaxM) + " x " + std::to_string(ws.MosaicMaxN));
+  if (ws.Analysis.ProbMap.SizeX() != ws.Mosaic.MosaicMaxM ||
+      ws.Analysis.ProbMap.SizeY() != ws.Mosaic.MosaicMaxN)
+    throw RangeError("the probability map is " + std::to_string(ws.Analysis.ProbMap.SizeX()) +
+                     " x " + std::to_string(ws.Analysis.ProbMap.SizeY()) +
+                     " pixels where the mosaic is " + std::to_string(ws.Mosaic.MosaicMaxM) + " x " +
+                     std::to_string(ws.Mosaic.MosaicMaxN));
 }
 
 bool FieldMaskInUse(const Workspace& ws) {
-  return !ws.FieldMask.Empty() && ws.FieldMask.SizeX() == ws.MosaicMaxM &&
-         ws.FieldMask.SizeY() == ws.MosaicMaxN;
+  return !ws.Particles.FieldMask.Empty() &&
+         ws.Particles.FieldMask.SizeX() == ws.Mosaic.MosaicMaxM &&
+         ws.Particles.FieldMask.SizeY() == ws.Mosaic.MosaicMaxN;
 }
 
 // Cells a task of the insertion pass takes: whole runs of the readers' marks.
@@ -142,14 +145,14 @@ void Release(std::vector<MFshortType>& maxFit) {
 
 void SetMaxFitArray(Workspace& ws, std::size_t chunkCells) {
   CheckMapSizes(ws);
-  const int nx = ws.MosaicMaxM, ny = ws.MosaicMaxN;
+  const int nx = ws.Mosaic.MosaicMaxM, ny = ws.Mosaic.MosaicMaxN;
   // Built aside and put in place at the end: an error leaves the old map as it was.
   std::vector<MFshortType> maxFit;
   std::int32_t count = 0;
   Map2D<std::int32_t> maxFitIndex(nx, ny, -1);
   std::int32_t* index = maxFitIndex.Data();
 
-  for (const aMPtype& mp : ws.MPlist) {
+  for (const aMPtype& mp : ws.Particles.MPlist) {
     const std::size_t n = std::min(mp.x.size(), mp.y.size());
     for (std::size_t k = 0; k < n; ++k) {
       if (!maxFitIndex.Contains(mp.x[k], mp.y[k]))
@@ -170,18 +173,18 @@ void SetMaxFitArray(Workspace& ws, std::size_t chunkCells) {
   // after the files before it have been read, as a reference at a time would give it.
   std::vector<std::uint32_t> refs;
   std::optional<std::uint32_t> missing;
-  for (std::uint32_t ref = 0; ref < ws.RefSpecChecked.size() && !missing; ++ref) {
-    if (!ws.RefSpecChecked[ref]) continue;
-    if (ref < ws.RefSpec.size())
+  for (std::uint32_t ref = 0; ref < ws.Library.RefSpecChecked.size() && !missing; ++ref) {
+    if (!ws.Library.RefSpecChecked[ref]) continue;
+    if (ref < ws.Library.RefSpec.size())
       refs.push_back(ref);
     else
       missing = ref;
   }
 
   const std::size_t cells = static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny);
-  const std::uint8_t* inside = FieldMaskInUse(ws) ? ws.FieldMask.Data() : nullptr;
+  const std::uint8_t* inside = FieldMaskInUse(ws) ? ws.Particles.FieldMask.Data() : nullptr;
   std::vector<float> thresholds;
-  for (const std::uint32_t ref : refs) thresholds.push_back(ws.RefSpec[ref].t[2]);
+  for (const std::uint32_t ref : refs) thresholds.push_back(ws.Library.RefSpec[ref].t[2]);
   {
     // The files are read ahead by threads and handed over one reference after another,
     // in reference order. A pixel's list depends only on its own scores in that order,
@@ -226,11 +229,11 @@ void SetMaxFitArray(Workspace& ws, std::size_t chunkCells) {
   }
   if (missing)
     throw RangeError("checked reference " + std::to_string(*missing) +
-                     " is not in the library of " + std::to_string(ws.RefSpec.size()) +
+                     " is not in the library of " + std::to_string(ws.Library.RefSpec.size()) +
                      " references");
   // ProbMap holds the last reference read, cleared outside the field.
   if (inside != nullptr && !refs.empty()) {
-    ProbabilityType* prob = ws.ProbMap.Data();
+    ProbabilityType* prob = ws.Analysis.ProbMap.Data();
     for (std::size_t c = 0; c < cells; ++c)
       if (!inside[c]) prob[c] = ProbabilityType{};
   }
@@ -240,17 +243,17 @@ void SetMaxFitArray(Workspace& ws, std::size_t chunkCells) {
 #pragma omp parallel for schedule(static) if (entries >= kManyEntries)
   for (std::ptrdiff_t k = 0; k < entries; ++k)
     maxFit[static_cast<std::size_t>(k)].ParticleNumber = -1;
-  std::vector<MFshortType> old = std::exchange(ws.MaxFit, std::move(maxFit));
-  ws.MaxFitCount = count;
-  ws.MaxFitIndex = std::move(maxFitIndex);
+  std::vector<MFshortType> old = std::exchange(ws.Particles.MaxFit, std::move(maxFit));
+  ws.Particles.MaxFitCount = count;
+  ws.Particles.MaxFitIndex = std::move(maxFitIndex);
   Release(old);
 }
 
 MFshortType* MaxFitEntryAt(Workspace& ws, long x, long y) {
-  if (!ws.MaxFitIndex.Contains(x, y)) return nullptr;
-  const std::int32_t k = ws.MaxFitIndex(x, y);
-  if (k < 0 || static_cast<std::size_t>(k) >= ws.MaxFit.size()) return nullptr;
-  return &ws.MaxFit[static_cast<std::size_t>(k)];
+  if (!ws.Particles.MaxFitIndex.Contains(x, y)) return nullptr;
+  const std::int32_t k = ws.Particles.MaxFitIndex(x, y);
+  if (k < 0 || static_cast<std::size_t>(k) >= ws.Particles.MaxFit.size()) return nullptr;
+  return &ws.Particles.MaxFit[static_cast<std::size_t>(k)];
 }
 
 const MFshortType* MaxFitEntryAt(const Workspace& ws, long x, long y) {
@@ -259,12 +262,12 @@ const MFshortType* MaxFitEntryAt(const Workspace& ws, long x, long y) {
 
 MFshortType& AddMaxFitEntry(Workspace& ws, long x, long y) {
   if (MFshortType* e = MaxFitEntryAt(ws, x, y)) return *e;
-  ws.MaxFitIndex.At(x, y) = ws.MaxFitCount;
+  ws.Particles.MaxFitIndex.At(x, y) = ws.Particles.MaxFitCount;
   MFshortType e;
   e.ParticleNumber = -1;
-  ws.MaxFit.push_back(std::move(e));
-  ++ws.MaxFitCount;
-  return ws.MaxFit.back();
+  ws.Particles.MaxFit.push_back(std::move(e));
+  ++ws.Particles.MaxFitCount;
+  return ws.Particles.MaxFit.back();
 }
 
 }  // namespace pelora

@@ -13,11 +13,15 @@
 namespace pelora {
 
 std::pair<int, int> NoiseRange(const Workspace& ws) {
-  const int bands = static_cast<int>(std::min<std::size_t>(ws.nWaveNo, ws.WaveNo.size()));
+  const int bands =
+      static_cast<int>(std::min<std::size_t>(ws.Mosaic.nWaveNo, ws.Mosaic.WaveNo.size()));
   int m = 1;
-  while (m < bands && ws.WaveNo[static_cast<std::size_t>(m)] < ws.Settings.NoiseBoundaries[0]) ++m;
+  while (m < bands &&
+         ws.Mosaic.WaveNo[static_cast<std::size_t>(m)] < ws.User.Settings.NoiseBoundaries[0])
+    ++m;
   int n = 1;
-  while (n < bands && !(ws.WaveNo[static_cast<std::size_t>(n)] > ws.Settings.NoiseBoundaries[1]))
+  while (n < bands &&
+         !(ws.Mosaic.WaveNo[static_cast<std::size_t>(n)] > ws.User.Settings.NoiseBoundaries[1]))
     ++n;
   return {std::min(m, bands), std::min(n, bands)};
 }
@@ -66,17 +70,17 @@ struct BestSpectra {
 
 std::vector<std::string> MaxFitSpecOut(Workspace& ws, Host& host) {
   std::vector<std::string> written;
-  if (ws.FPAtiles.empty()) return written;
+  if (ws.Mosaic.FPAtiles.empty()) return written;
   BusyScope busy(host);
-  const char sep = ws.Format.DecimalSeparator;
+  const char sep = ws.User.Format.DecimalSeparator;
   const char S = CsvSeparator(sep);
   const auto [first, end] = NoiseRange(ws);
-  const std::string folder = FolderOf(ws.FPAtiles.front().FPAfileName);
+  const std::string folder = FolderOf(ws.Mosaic.FPAtiles.front().FPAfileName);
   static const char* suffix[3] = {"_raw.csv", "_1st.csv", "_2nd.csv"};
 
-  for (std::size_t g = 0; g < ws.RefSpecGroup.size(); ++g) {
+  for (std::size_t g = 0; g < ws.Library.RefSpecGroup.size(); ++g) {
     std::vector<BestSpectra> best;
-    for (const aMPtype& mp : ws.MPlist) {
+    for (const aMPtype& mp : ws.Particles.MPlist) {
       if (!mp.MP || mp.GroupIndex != g || mp.x.empty()) continue;
       BestSpectra b;
       b.MPnumber = mp.MPnumber;
@@ -89,37 +93,38 @@ std::vector<std::string> MaxFitSpecOut(Workspace& ws, Host& host) {
           at = k;
         }
       }
-      ws.MapX = mp.x[at];
-      ws.MapY = mp.y[at];
-      const std::size_t bands = ws.nWaveNo;
+      ws.View.MapX = mp.x[at];
+      ws.View.MapY = mp.y[at];
+      const std::size_t bands = ws.Mosaic.nWaveNo;
       for (auto& o : b.order) o.assign(bands, 0.f);
       if (FindTheTile(ws, host)) {
-        const SpectralCube* cubes[3] = {&ws.CubeSPE, &ws.CubeSP1, &ws.CubeSP2};
+        const SpectralCube* cubes[3] = {&ws.Tile.CubeSPE, &ws.Tile.CubeSP1, &ws.Tile.CubeSP2};
         for (int k = 0; k < 3; ++k)
           for (std::size_t band = 0; band < bands; ++band)
-            if (static_cast<int>(band) < cubes[k]->Bands() && cubes[k]->Edge() == ws.FPAsize)
-              b.order[k][band] = cubes[k]->At(static_cast<int>(band), ws.TileI, ws.TileJ);
+            if (static_cast<int>(band) < cubes[k]->Bands() && cubes[k]->Edge() == ws.Mosaic.FPAsize)
+              b.order[k][band] = cubes[k]->At(static_cast<int>(band), ws.Tile.TileI, ws.Tile.TileJ);
       }
       best.push_back(std::move(b));
     }
     if (best.empty()) continue;
-    const std::string group = ws.RefSpecGroup[g].Group;
+    const std::string group = ws.Library.RefSpecGroup[g].Group;
     for (int k = 0; k < 3; ++k) {
       TextWriter w;
       w.Line(std::string("Polymer type") + S + CsvText(group));
-      w.Line(std::string("Found in project") + S + CsvText(ws.ProjectFileName));
+      w.Line(std::string("Found in project") + S + CsvText(ws.Project.ProjectFileName));
       w.Line(std::string("Number of particles") + S + std::to_string(best.size()));
       std::string scores = "R score", noise = "RMS noice", numbers = "Wavenumber";
       for (const BestSpectra& b : best) {
         scores += S + FormatFixed(b.score, 3, sep);
-        noise += S + FormatGeneral(NoiseOfRange(ws.WaveNo, b.order[k], first, end), sep);
+        noise += S + FormatGeneral(NoiseOfRange(ws.Mosaic.WaveNo, b.order[k], first, end), sep);
         numbers += S + std::to_string(b.MPnumber);
       }
       w.Line(scores);
       w.Line(noise);
       w.Line(numbers);
-      for (std::size_t band = 0; band < ws.nWaveNo && band < ws.WaveNo.size(); ++band) {
-        std::string line = FormatFixed(ws.WaveNo[band], 3, sep);
+      for (std::size_t band = 0; band < ws.Mosaic.nWaveNo && band < ws.Mosaic.WaveNo.size();
+           ++band) {
+        std::string line = FormatFixed(ws.Mosaic.WaveNo[band], 3, sep);
         for (const BestSpectra& b : best) line += S + FormatGeneral(b.order[k][band], sep);
         w.Line(line);
       }

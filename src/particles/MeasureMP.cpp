@@ -130,11 +130,12 @@ void MeasureParticle(const Workspace& ws, aMPtype& mp) {
   mp.MinorDim = static_cast<float>(static_cast<double>(n) / (M_PI * mp.MajorDim / 4));
   if (mp.MajorDim < mp.MinorDim) std::swap(mp.MajorDim, mp.MinorDim);
 
-  const double res = ws.FPAresolution;
+  const double res = ws.Mosaic.FPAresolution;
   mp.Volume = static_cast<float>(
       (mp.MajorDim * res / 2) * 4.18879020478639 * (mp.MinorDim * res / 2) *
-      (mp.MinorDim * static_cast<double>(ws.ThicknessFractionOfMinorAxis) * res / 2));
-  const float density = mp.RefIndex < ws.RefSpec.size() ? ws.RefSpec[mp.RefIndex].Density : 0.f;
+      (mp.MinorDim * static_cast<double>(ws.Library.ThicknessFractionOfMinorAxis) * res / 2));
+  const float density =
+      mp.RefIndex < ws.Library.RefSpec.size() ? ws.Library.RefSpec[mp.RefIndex].Density : 0.f;
   mp.Mass = static_cast<float>(static_cast<double>(mp.Volume) * density);
 
   double feret = 0;
@@ -176,11 +177,12 @@ void MeasureParticle(const Workspace& ws, aMPtype& mp) {
 
 void MeasureMP(Workspace& ws, MeasureScope scope) {
   if (scope == MeasureScope::CurrentOnly) {
-    if (ws.CurrentMP >= 0 && static_cast<std::size_t>(ws.CurrentMP) < ws.MPlist.size())
-      MeasureParticle(ws, ws.MPlist[static_cast<std::size_t>(ws.CurrentMP)]);
+    if (ws.Particles.CurrentMP >= 0 &&
+        static_cast<std::size_t>(ws.Particles.CurrentMP) < ws.Particles.MPlist.size())
+      MeasureParticle(ws, ws.Particles.MPlist[static_cast<std::size_t>(ws.Particles.CurrentMP)]);
     return;
   }
-  for (aMPtype& mp : ws.MPlist) MeasureParticle(ws, mp);
+  for (aMPtype& mp : ws.Particles.MPlist) MeasureParticle(ws, mp);
 }
 
 }  // namespace pelora

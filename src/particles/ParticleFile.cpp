@@ -106,17 +106,19 @@ void CheckParticlesFit(const Workspace& ws, const std::vector<aMPtype>& particle
     throw RangeError(FileMessage(fileName, "particle " + std::to_string(p) + ": " + what));
   };
   auto onMap = [&](long long x, long long y) {
-    return x >= 0 && y >= 0 && x < ws.MosaicMaxM && y < ws.MosaicMaxN;
+    return x >= 0 && y >= 0 && x < ws.Mosaic.MosaicMaxM && y < ws.Mosaic.MosaicMaxN;
   };
-  const std::string map = std::to_string(ws.MosaicMaxM) + " x " + std::to_string(ws.MosaicMaxN);
+  const std::string map =
+      std::to_string(ws.Mosaic.MosaicMaxM) + " x " + std::to_string(ws.Mosaic.MosaicMaxN);
   for (std::size_t p = 0; p < particles.size(); ++p) {
     const aMPtype& mp = particles[p];
-    if (mp.RefIndex >= ws.RefSpec.size())
+    if (mp.RefIndex >= ws.Library.RefSpec.size())
       fail(p, "reference " + std::to_string(mp.RefIndex) + " is not in the library of " +
-                  std::to_string(ws.RefSpec.size()) + " references");
-    if (!ws.RefSpecGroup.empty() ? mp.GroupIndex >= ws.RefSpecGroup.size() : mp.GroupIndex != 0)
+                  std::to_string(ws.Library.RefSpec.size()) + " references");
+    if (!ws.Library.RefSpecGroup.empty() ? mp.GroupIndex >= ws.Library.RefSpecGroup.size()
+                                         : mp.GroupIndex != 0)
       fail(p, "group " + std::to_string(mp.GroupIndex) + " is not in the library of " +
-                  std::to_string(ws.RefSpecGroup.size()) + " groups");
+                  std::to_string(ws.Library.RefSpecGroup.size()) + " groups");
     for (std::size_t k = 0; k < mp.x.size(); ++k)
       if (!onMap(mp.x[k], mp.y[k]))
         fail(p, "pixel [" + std::to_string(mp.x[k]) + ", " + std::to_string(mp.y[k]) +
@@ -149,8 +151,9 @@ void CheckParticlesFit(const Workspace& ws, const std::vector<aMPtype>& particle
 
 void SaveParticleFile(const Workspace& ws, const std::string& path) {
   std::vector<aMPtype> list(
-      ws.MPlist.begin(),
-      ws.MPlist.begin() + static_cast<long>(std::min<std::size_t>(ws.MPcount, ws.MPlist.size())));
+      ws.Particles.MPlist.begin(),
+      ws.Particles.MPlist.begin() + static_cast<long>(std::min<std::size_t>(
+                                        ws.Particles.MPcount, ws.Particles.MPlist.size())));
   WriteFileAtomic(path, EncodeParticles(list));
 }
 
@@ -159,30 +162,30 @@ void LoadParticleFile(Workspace& ws, const std::string& path, ParticleChoice wha
   std::vector<aMPtype> list = DecodeParticles(bytes.data(), bytes.size(), path);
   CheckParticlesFit(ws, list, path);
 
-  std::vector<aMPtype> oldList = std::move(ws.MPlist);
-  const std::uint32_t oldCount = ws.MPcount;
-  std::vector<MFshortType> oldMaxFit = std::move(ws.MaxFit);
-  const std::int32_t oldMaxFitCount = ws.MaxFitCount;
-  Map2D<std::int32_t> oldIndex = std::move(ws.MaxFitIndex);
-  ws.MPlist = std::move(list);
-  ws.MPcount = static_cast<std::uint32_t>(ws.MPlist.size());
+  std::vector<aMPtype> oldList = std::move(ws.Particles.MPlist);
+  const std::uint32_t oldCount = ws.Particles.MPcount;
+  std::vector<MFshortType> oldMaxFit = std::move(ws.Particles.MaxFit);
+  const std::int32_t oldMaxFitCount = ws.Particles.MaxFitCount;
+  Map2D<std::int32_t> oldIndex = std::move(ws.Particles.MaxFitIndex);
+  ws.Particles.MPlist = std::move(list);
+  ws.Particles.MPcount = static_cast<std::uint32_t>(ws.Particles.MPlist.size());
   try {
     SetMaxFitArray(ws);
   } catch (...) {
-    ws.MPlist = std::move(oldList);
-    ws.MPcount = oldCount;
-    ws.MaxFit = std::move(oldMaxFit);
-    ws.MaxFitCount = oldMaxFitCount;
-    ws.MaxFitIndex = std::move(oldIndex);
+    ws.Particles.MPlist = std::move(oldList);
+    ws.Particles.MPcount = oldCount;
+    ws.Particles.MaxFit = std::move(oldMaxFit);
+    ws.Particles.MaxFitCount = oldMaxFitCount;
+    ws.Particles.MaxFitIndex = std::move(oldIndex);
     throw;
   }
-  ws.CurrentMP = -1;
-  for (const aMPtype& mp : ws.MPlist)
+  ws.Particles.CurrentMP = -1;
+  for (const aMPtype& mp : ws.Particles.MPlist)
     for (std::size_t k = 0; k < mp.x.size(); ++k)
       if (MFshortType* e = MaxFitEntryAt(ws, mp.x[k], mp.y[k]))
         e->ParticleNumber = static_cast<std::int32_t>(mp.ParticleNumber);
-  ws.MPmapShown = true;
-  ws.MPmapShownChoice = static_cast<std::int32_t>(whatToShow);
+  ws.View.MPmapShown = true;
+  ws.View.MPmapShownChoice = static_cast<std::int32_t>(whatToShow);
   MeasureMP(ws, MeasureScope::AllParticles);
 }
 

@@ -33,7 +33,7 @@ struct Derived {
 };
 
 Derived DerivedValues(const Workspace& ws, const aMPtype& mp) {
-  const double res = ws.FPAresolution;
+  const double res = ws.Mosaic.FPAresolution;
   Derived d;
   d.count = static_cast<double>(mp.nPixel) + 1;
   d.area = d.count * res * res;
@@ -52,19 +52,19 @@ std::string Centre(double x, double y, char between, char sep) {
 }
 
 std::string MaterialHeader(const Workspace& ws) {
-  return ws.Settings.JoinParticlesInGroups ? "Group" : "Material";
+  return ws.User.Settings.JoinParticlesInGroups ? "Group" : "Material";
 }
 
 }  // namespace
 
 std::string MaterialOf(const Workspace& ws, const aMPtype& mp) {
-  if (mp.RefIndex >= ws.RefSpec.size()) return std::string();
-  const RefSpecType& ref = ws.RefSpec[mp.RefIndex];
-  return ws.Settings.JoinParticlesInGroups ? ref.Group : ref.Heading;
+  if (mp.RefIndex >= ws.Library.RefSpec.size()) return std::string();
+  const RefSpecType& ref = ws.Library.RefSpec[mp.RefIndex];
+  return ws.User.Settings.JoinParticlesInGroups ? ref.Group : ref.Heading;
 }
 
 ParticleTable ShowParticles(const Workspace& ws, ParticleChoice choice) {
-  const char sep = ws.Format.DecimalSeparator;
+  const char sep = ws.User.Format.DecimalSeparator;
   const char s = sep == '.' ? ';' : ',';
   const bool onlyMP = choice == ParticleChoice::OnlyMP;
   ParticleTable t;
@@ -97,13 +97,13 @@ ParticleTable ShowParticles(const Workspace& ws, ParticleChoice choice) {
   };
   if (onlyMP) {
     int last = 0;
-    for (const aMPtype& mp : ws.MPlist)
+    for (const aMPtype& mp : ws.Particles.MPlist)
       if (mp.MP && mp.MPnumber >= 0) last = std::max(last, mp.MPnumber + 1);
     const std::size_t rows = static_cast<std::size_t>(std::max(last, 1));
     t.Rows.assign(rows, TableRow{});
     t.RowParticle.assign(rows, -1);
-    for (std::size_t j = 0; j < ws.MPlist.size(); ++j) {
-      const aMPtype& mp = ws.MPlist[j];
+    for (std::size_t j = 0; j < ws.Particles.MPlist.size(); ++j) {
+      const aMPtype& mp = ws.Particles.MPlist[j];
       if (!mp.MP || mp.MPnumber < 0) continue;
       t.Rows[static_cast<std::size_t>(mp.MPnumber)] =
           row(mp, "MP_" + std::to_string(mp.MPnumber + 1));
@@ -111,8 +111,8 @@ ParticleTable ShowParticles(const Workspace& ws, ParticleChoice choice) {
     }
   } else {
     int mpCount = 0, naturalCount = 0;
-    for (std::size_t j = 0; j < ws.MPlist.size(); ++j) {
-      const aMPtype& mp = ws.MPlist[j];
+    for (std::size_t j = 0; j < ws.Particles.MPlist.size(); ++j) {
+      const aMPtype& mp = ws.Particles.MPlist[j];
       const std::string id =
           mp.MP ? "MP_" + std::to_string(++mpCount) : "Natural_" + std::to_string(++naturalCount);
       t.Rows.push_back(row(mp, id));
@@ -127,13 +127,14 @@ ParticleTable ShowParticles(const Workspace& ws, ParticleChoice choice) {
 std::optional<TableRowZoom> SelectTableRow(const Workspace& ws, ParticleChoice choice, int row) {
   int particle = -1;
   if (choice == ParticleChoice::AllParticles) {
-    if (row >= 1 && static_cast<std::size_t>(row) <= ws.MPlist.size()) particle = row - 1;
+    if (row >= 1 && static_cast<std::size_t>(row) <= ws.Particles.MPlist.size()) particle = row - 1;
   } else {
-    for (std::size_t j = 0; j < ws.MPlist.size(); ++j)
-      if (ws.MPlist[j].MP && ws.MPlist[j].MPnumber + 1 == row) particle = static_cast<int>(j);
+    for (std::size_t j = 0; j < ws.Particles.MPlist.size(); ++j)
+      if (ws.Particles.MPlist[j].MP && ws.Particles.MPlist[j].MPnumber + 1 == row)
+        particle = static_cast<int>(j);
   }
   if (particle < 0) return std::nullopt;
-  const aMPtype& mp = ws.MPlist[static_cast<std::size_t>(particle)];
+  const aMPtype& mp = ws.Particles.MPlist[static_cast<std::size_t>(particle)];
   if (mp.x.empty()) return std::nullopt;
   TableRowZoom z;
   z.Particle = particle;
@@ -145,8 +146,8 @@ std::optional<TableRowZoom> SelectTableRow(const Workspace& ws, ParticleChoice c
   z.Y1 = *std::max_element(mp.y.begin(), mp.y.end());
   z.X0 = z.X0 <= 9 ? 0 : z.X0 - 10;
   z.Y0 = z.Y0 <= 9 ? 0 : z.Y0 - 10;
-  z.X1 = z.X1 < ws.MosaicMaxM - 9 ? z.X1 + 9 : ws.MosaicMaxM - 1;
-  z.Y1 = z.Y1 < ws.MosaicMaxN - 9 ? z.Y1 + 9 : ws.MosaicMaxN - 1;
+  z.X1 = z.X1 < ws.Mosaic.MosaicMaxM - 9 ? z.X1 + 9 : ws.Mosaic.MosaicMaxM - 1;
+  z.Y1 = z.Y1 < ws.Mosaic.MosaicMaxN - 9 ? z.Y1 + 9 : ws.Mosaic.MosaicMaxN - 1;
   for (int x = z.X0; x <= z.X1; ++x)
     for (int y = z.Y0; y <= z.Y1; ++y) z.Cells.push_back({x, y, 0});
   const int v = ParticleCellValue(ws, mp);
@@ -156,7 +157,7 @@ std::optional<TableRowZoom> SelectTableRow(const Workspace& ws, ParticleChoice c
 }
 
 std::string ParticleReportText(const Workspace& ws, bool includeNatural) {
-  const char sep = ws.Format.DecimalSeparator;
+  const char sep = ws.User.Format.DecimalSeparator;
   const char S = sep == ',' ? ';' : ',';
   const char C = sep == ',' ? ',' : '.';
   TextWriter w;
@@ -176,11 +177,11 @@ std::string ParticleReportText(const Workspace& ws, bool includeNatural) {
         S));
   };
   int n = 0;
-  for (const aMPtype& mp : ws.MPlist)
+  for (const aMPtype& mp : ws.Particles.MPlist)
     if (mp.MP) line(mp, "MP_" + std::to_string(++n));
   if (includeNatural) {
     n = 0;
-    for (const aMPtype& mp : ws.MPlist)
+    for (const aMPtype& mp : ws.Particles.MPlist)
       if (!mp.MP) line(mp, "Natural_" + std::to_string(++n));
   }
   return w.Text();
@@ -191,16 +192,16 @@ void MakeCSVofMP(const Workspace& ws, const std::string& path, bool includeNatur
 }
 
 std::string ParticlePixelsText(const Workspace& ws) {
-  const char sep = ws.Format.DecimalSeparator;
+  const char sep = ws.User.Format.DecimalSeparator;
   const char S = CsvSeparator(sep);
-  const double res = ws.FPAresolution;
+  const double res = ws.Mosaic.FPAresolution;
   TextWriter w;
   w.Line(Join({"Material group", "Material group", "MP or not", "No of pixels",
                "Area on map [" + kMicro + "m" + kSquare + "]", "Major dimension [" + kMicro + "m]",
                "Minor dimension [" + kMicro + "m]", "Volume [" + kMicro + "m" + kCube + "]",
                "Mass [ng]", "x [pixel]", "y [pixel]", "x [" + kMicro + "m]", "y [" + kMicro + "m]"},
               S));
-  for (const aMPtype& mp : ws.MPlist) {
+  for (const aMPtype& mp : ws.Particles.MPlist) {
     const Derived d = DerivedValues(ws, mp);
     const std::vector<std::string> common = {
         CsvText(MaterialOf(ws, mp)),   std::to_string(mp.GroupIndex), mp.MP ? "True" : "False",

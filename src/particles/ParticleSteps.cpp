@@ -7,15 +7,15 @@
 namespace pelora {
 
 void AssignDominantReference(Workspace& ws) {
-  for (std::size_t j = 0; j < ws.MPlist.size(); ++j) {
-    aMPtype& mp = ws.MPlist[j];
+  for (std::size_t j = 0; j < ws.Particles.MPlist.size(); ++j) {
+    aMPtype& mp = ws.Particles.MPlist[j];
     float best = 0;
     const std::size_t n = std::min(mp.x.size(), mp.y.size());
     for (std::size_t p = 0; p < n; ++p) {
       float score;
       std::uint32_t ref;
       if (!FirstScore(MaxFitEntryAt(ws, mp.x[p], mp.y[p]), score, ref)) continue;
-      if (score > best && score > ws.RefSpec.at(ref).t[0]) {
+      if (score > best && score > ws.Library.RefSpec.at(ref).t[0]) {
         mp.RefIndex = ref;
         best = score;
       }
@@ -23,23 +23,23 @@ void AssignDominantReference(Workspace& ws) {
     for (std::size_t p = 0; p < n; ++p)
       if (MFshortType* e = MaxFitEntryAt(ws, mp.x[p], mp.y[p]))
         e->ParticleNumber = static_cast<std::int32_t>(j);
-    const RefSpecType& ref = ws.RefSpec.at(mp.RefIndex);
+    const RefSpecType& ref = ws.Library.RefSpec.at(mp.RefIndex);
     mp.GroupIndex = ref.GroupIndex;
     mp.MP = ref.MP;
   }
 }
 
 void RemoveSmallParticles(Workspace& ws) {
-  const int limit = ws.Settings.IgnoreSmallMPs;
-  std::erase_if(ws.MPlist, [limit](const aMPtype& mp) { return mp.nPixel < limit; });
-  ws.MPcount = static_cast<std::uint32_t>(ws.MPlist.size());
+  const int limit = ws.User.Settings.IgnoreSmallMPs;
+  std::erase_if(ws.Particles.MPlist, [limit](const aMPtype& mp) { return mp.nPixel < limit; });
+  ws.Particles.MPcount = static_cast<std::uint32_t>(ws.Particles.MPlist.size());
 }
 
 void RenumberParticles(Workspace& ws) {
-  for (MFshortType& e : ws.MaxFit) e.ParticleNumber = -1;
+  for (MFshortType& e : ws.Particles.MaxFit) e.ParticleNumber = -1;
   std::int32_t running = 0;
-  for (std::size_t j = 0; j < ws.MPlist.size(); ++j) {
-    aMPtype& mp = ws.MPlist[j];
+  for (std::size_t j = 0; j < ws.Particles.MPlist.size(); ++j) {
+    aMPtype& mp = ws.Particles.MPlist[j];
     mp.ParticleNumber = static_cast<std::uint32_t>(j);
     const std::size_t n = std::min(mp.x.size(), mp.y.size());
     for (std::size_t p = 0; p < n; ++p)
@@ -60,7 +60,7 @@ void RemoveDuplicateParticles(Workspace& ws) {
   };
   std::vector<aMPtype> kept;
   std::vector<std::vector<std::pair<std::int32_t, std::int32_t>>> keptPixels;
-  for (aMPtype& mp : ws.MPlist) {
+  for (aMPtype& mp : ws.Particles.MPlist) {
     auto pixels = pixelsOf(mp);
     bool duplicate = false;
     for (std::size_t j = 0; j < kept.size() && !duplicate; ++j)
@@ -71,8 +71,8 @@ void RemoveDuplicateParticles(Workspace& ws) {
     kept.push_back(std::move(mp));
     keptPixels.push_back(std::move(pixels));
   }
-  ws.MPlist = std::move(kept);
-  ws.MPcount = static_cast<std::uint32_t>(ws.MPlist.size());
+  ws.Particles.MPlist = std::move(kept);
+  ws.Particles.MPcount = static_cast<std::uint32_t>(ws.Particles.MPlist.size());
 }
 
 }  // namespace pelora

@@ -22,22 +22,23 @@ ProbScoreQueue::ProbScoreQueue(Workspace& ws, std::vector<std::uint32_t> refs,
       refs_(std::move(refs)),
       thresholds_(std::move(thresholds)),
       inside_(inside),
-      cells_(static_cast<std::size_t>(ws.ProbMap.SizeX()) *
-             static_cast<std::size_t>(ws.ProbMap.SizeY())),
+      cells_(static_cast<std::size_t>(ws.Analysis.ProbMap.SizeX()) *
+             static_cast<std::size_t>(ws.Analysis.ProbMap.SizeY())),
       done_(refs_.size(), 0),
       errors_(refs_.size()) {
   if (thresholds_.size() != refs_.size())
     throw RangeError(std::to_string(thresholds_.size()) + " thresholds for " +
                      std::to_string(refs_.size()) + " references");
   if (refs_.empty()) return;
-  const int nx = ws.ProbMap.SizeX(), ny = ws.ProbMap.SizeY(), f = ws.FPAsize;
+  const int nx = ws.Analysis.ProbMap.SizeX(), ny = ws.Analysis.ProbMap.SizeY(),
+            f = ws.Mosaic.FPAsize;
   std::vector<std::uint8_t> covered(cells_, 0);
-  for (const TileType& tile : ws.FPAtiles) {
+  for (const TileType& tile : ws.Mosaic.FPAtiles) {
     if (f <= 0 || tile.iZero + f > nx || tile.jZero + f > ny) continue;  // the read names it
     for (int i = 0; i < f; ++i)
-      std::fill_n(covered.data() + ws.ProbMap.Index(tile.iZero + i, tile.jZero), f, 1);
+      std::fill_n(covered.data() + ws.Analysis.ProbMap.Index(tile.iZero + i, tile.jZero), f, 1);
   }
-  const ProbabilityType* map = ws.ProbMap.Data();
+  const ProbabilityType* map = ws.Analysis.ProbMap.Data();
   for (std::size_t c = 0; c < cells_; ++c)
     if (!covered[c]) uncovered_.emplace_back(c, map[c].meanProb);
 
@@ -83,7 +84,7 @@ void ProbScoreQueue::Read(std::size_t position, Slot& slot, std::vector<std::uin
   if (position + 1 == refs_.size()) {
     // The last reference's whole entries stay in ProbMap for whoever looks at it next.
     LoadProbFile(ws_, ref);
-    const ProbabilityType* map = ws_.ProbMap.Data();
+    const ProbabilityType* map = ws_.Analysis.ProbMap.Data();
     for (std::size_t c = 0; c < cells_; ++c) s[c] = map[c].meanProb;
   } else {
     for (const auto& [c, v] : uncovered_) s[c] = v;

@@ -27,8 +27,8 @@ namespace {
 void CheckBatchFiles(Workspace& ws, Host& host, const std::vector<std::string>& files) {
   for (const auto& f : files)
     if (!FileExists(f)) host.Message("The file " + f + " is missing");
-  ws.MachineDataFile = FolderOf(files.front()) + kMachineDataFileName;
-  if (FileExists(ws.MachineDataFile)) return;
+  ws.Mosaic.MachineDataFile = FolderOf(files.front()) + kMachineDataFileName;
+  if (FileExists(ws.Mosaic.MachineDataFile)) return;
   host.SetBusy(false);
   throw IoError(
       "You must add a file with the name \"MachineTypeData.ini\" which contains the machine info");
@@ -36,15 +36,16 @@ void CheckBatchFiles(Workspace& ws, Host& host, const std::vector<std::string>& 
 
 void AppendBatchEntry(Workspace& ws, const std::vector<std::string>& files,
                       const std::string& projectFile) {
-  if (ws.BatchProjects.size() >= 65535) throw RangeError("a batch holds at most 65535 entries");
-  ws.ProjectFileName = projectFile.empty() ? "Project_" + StemOf(files.front()) : projectFile;
+  if (ws.Batch.BatchProjects.size() >= 65535)
+    throw RangeError("a batch holds at most 65535 entries");
+  ws.Project.ProjectFileName =
+      projectFile.empty() ? "Project_" + StemOf(files.front()) : projectFile;
   BatchProcessingType entry;
-  entry.ProjectName = ws.ProjectFileName;
-  entry.mtFN = ws.MachineDataFile;
+  entry.ProjectName = ws.Project.ProjectFileName;
+  entry.mtFN = ws.Mosaic.MachineDataFile;
   entry.NoOfTiles = static_cast<std::int32_t>(files.size());
   entry.TileNames = files;
-  ws.BatchProjects.push_back(std::move(entry));
-  ws.BatchProjectCount = static_cast<std::uint16_t>(ws.BatchProjects.size());
+  ws.Batch.BatchProjects.push_back(std::move(entry));
 }
 
 }  // namespace
@@ -75,14 +76,13 @@ bool ChooseAndAddBatchEntry(Workspace& ws, Host& host) {
 }
 
 void DeleteBatchEntry(Workspace& ws, int index) {
-  if (index < 0 || static_cast<std::size_t>(index) >= ws.BatchProjects.size()) return;
-  ws.BatchProjects.erase(ws.BatchProjects.begin() + index);
-  ws.BatchProjectCount = static_cast<std::uint16_t>(ws.BatchProjects.size());
+  if (index < 0 || static_cast<std::size_t>(index) >= ws.Batch.BatchProjects.size()) return;
+  ws.Batch.BatchProjects.erase(ws.Batch.BatchProjects.begin() + index);
 }
 
 std::string LibraryInUseLabel(const Workspace& ws, bool onShowing) {
   return std::string(onShowing ? "Library in use: \t" : "Library in use: ") +
-         StemOf(ws.RefSpecFile);
+         StemOf(ws.Library.RefSpecFile);
 }
 
 bool ChooseBatchLibrary(Workspace& ws, Host& host) {
@@ -92,7 +92,7 @@ bool ChooseBatchLibrary(Workspace& ws, Host& host) {
 void InterruptBatchClick(Workspace& ws, Host& host) {
   if (host.Confirm("Please confirm you want to interrupt the batch processing after the ongoing "
                    "project is completed"))
-    ws.InterruptBatch = true;
+    ws.Batch.InterruptBatch = true;
 }
 
 }  // namespace pelora

@@ -21,16 +21,16 @@ bool BatchRunResult::AnyFailed() const {
 }
 
 void BatchCanRun(const Workspace& ws) {
-  if (!FileExists(ws.RefSpecFile))
+  if (!FileExists(ws.Library.RefSpecFile))
     throw RefusedError("Choose a reference spectra file before running the batch processing");
-  if (ws.BatchProjects.empty())
+  if (ws.Batch.BatchProjects.empty())
     throw RefusedError("Choose projects to process before running the batch processing");
 }
 
 namespace {
 
 std::string Now(const Workspace& ws) {
-  return FormatShortDateTime(LocalNow(), ws.Format);
+  return FormatShortDateTime(LocalNow(), ws.User.Format);
 }
 
 // Steps 2 and 5 of one entry: the mosaic, the analysis with its save, the particles.
@@ -62,7 +62,7 @@ void DetectParticles(Workspace& ws, Host& host, const BatchRunRequest& request,
                      const BatchProcessingType& entry, BatchEntryResult& r) {
   const Pipeline pipeline = request.Mode == BatchMode::VEX ? Pipeline::VEX : Pipeline::KOL;
   if (!CalculateParticles(ws, host, pipeline, CalculateOrigin::Batch)) return;
-  r.ParticlesFound = static_cast<int>(ws.MPcount);
+  r.ParticlesFound = static_cast<int>(ws.Particles.MPcount);
   const std::string report = BatchReportName(entry.ProjectName);
   if (request.WriteParticleReport)
     request.WriteParticleReport(ws, host, report);
@@ -77,27 +77,28 @@ BatchRunResult RunBatch(Workspace& ws, Host& host, const BatchRunRequest& reques
                         const std::string& logbookFile) {
   BatchRunResult result;
   BatchCanRun(ws);
-  ws.InterruptBatch = false;
-  std::size_t first = 0, last = ws.BatchProjects.size();
+  ws.Batch.InterruptBatch = false;
+  std::size_t first = 0, last = ws.Batch.BatchProjects.size();
   if (request.OnlyEntry) {
-    if (*request.OnlyEntry >= ws.BatchProjects.size())
+    if (*request.OnlyEntry >= ws.Batch.BatchProjects.size())
       throw RangeError("batch entry " + std::to_string(*request.OnlyEntry) + " does not exist (" +
-                       std::to_string(ws.BatchProjects.size()) + " entries, counted from 0)");
+                       std::to_string(ws.Batch.BatchProjects.size()) + " entries, counted from 0)");
     first = *request.OnlyEntry;
     last = first + 1;
   }
 
-  BatchLogbook log(logbookFile, Now(ws), ws.RefSpecFile, request.OnLogLine);
+  BatchLogbook log(logbookFile, Now(ws), ws.Library.RefSpecFile, request.OnLogLine);
   result.Started = true;
   result.Logbook = logbookFile;
   for (std::size_t index = first; index < last; ++index) {
     // A copy: the entry list is not to change under a running entry.
-    const BatchProcessingType entry = ws.BatchProjects[index];
-    ws.BatchIndex = static_cast<std::uint16_t>(index);
-    ws.nTilesToLoad = static_cast<std::uint16_t>(std::min<std::int32_t>(entry.NoOfTiles, 65535));
-    ws.MachineDataFile = entry.mtFN;
+    const BatchProcessingType entry = ws.Batch.BatchProjects[index];
+    ws.Batch.BatchIndex = static_cast<std::uint16_t>(index);
+    ws.Mosaic.nTilesToLoad =
+        static_cast<std::uint16_t>(std::min<std::int32_t>(entry.NoOfTiles, 65535));
+    ws.Mosaic.MachineDataFile = entry.mtFN;
     host.SetState("Batch entry " + std::to_string(index + 1) + " of " +
-                  std::to_string(ws.BatchProjects.size()) + ": " + StemOf(entry.ProjectName));
+                  std::to_string(ws.Batch.BatchProjects.size()) + ": " + StemOf(entry.ProjectName));
     if (request.OnEntryStart) request.OnEntryStart(index);
     host.ProcessEvents();
 
@@ -116,15 +117,15 @@ BatchRunResult RunBatch(Workspace& ws, Host& host, const BatchRunRequest& reques
       r.Error = e.what();
       // The workspace holds half of this sample: no project stays active for it, so a
       // later save cannot write it over the previous entry's project.
-      ws.SaveProjectMode = SaveNormal;
-      ws.ProjectFileName.clear();
-      ws.ProbFiles.clear();
-      ws.ProbMapLoaded = false;
+      ws.Project.SaveProjectMode = SaveNormal;
+      ws.Project.ProjectFileName.clear();
+      ws.Analysis.ProbFiles.clear();
+      ws.Analysis.ProbMapLoaded = false;
     }
     log.EntryBlock(Now(ws), entry);
     if (!r.Error.empty()) log.EntryError(r.Error);
 
-    if (ws.InterruptBatch) {
+    if (ws.Batch.InterruptBatch) {
       r.Seconds = NowSeconds() - start;
       result.Entries.push_back(r);
       if (request.OnEntryDone) request.OnEntryDone(index, r);
@@ -151,14 +152,14 @@ BatchRunResult RunBatch(Workspace& ws, Host& host, const BatchRunRequest& reques
 
 BatchRunResult ChooseLogbookAndRunBatch(Workspace& ws, Host& host, const BatchRunRequest& request) {
   BatchCanRun(ws);
-  ws.InterruptBatch = false;
+  ws.Batch.InterruptBatch = false;
   FileDialog dialog;
   dialog.InitialDir = FolderOf(ExpandFileName("."));
   dialog.DefaultExt = ".prn";
   dialog.Filter = "Logbook of the batch conversion (*.prn)|*.prn";
   dialog.Title = "Create a logbook of the batch conversion";
   auto chosen = host.SaveFile(dialog);
-  const std::string logbook = chosen ? *chosen : FallbackLogbookName(LocalNow(), ws.Format);
+  const std::string logbook = chosen ? *chosen : FallbackLogbookName(LocalNow(), ws.User.Format);
   return RunBatch(ws, host, request, logbook);
 }
 

@@ -3,33 +3,31 @@
 namespace pelora {
 
 void PrepareBatchWorkspace(const Workspace& open, Workspace& batch) {
-  batch.Format = open.Format;
-  batch.Settings = open.Settings;
-  batch.DefaultsFileName = open.DefaultsFileName;
-  batch.Report = open.Report;
+  batch.User.Format = open.User.Format;
+  batch.User.Settings = open.User.Settings;
+  batch.User.DefaultsFileName = open.User.DefaultsFileName;
+  batch.User.Report = open.User.Report;
 
-  batch.RefSpecFile = open.RefSpecFile;
-  batch.SpecRefRawMode = open.SpecRefRawMode;
-  batch.SpecRefConvMode = open.SpecRefConvMode;
-  batch.RefSpec = open.RefSpec;
-  batch.RefSpecGroup = open.RefSpecGroup;
-  batch.RefSpectraCount = open.RefSpectraCount;
-  batch.RefSpecGroupCount = open.RefSpecGroupCount;
-  batch.RefSpecColumnNames = open.RefSpecColumnNames;
-  batch.ThicknessFractionOfMinorAxis = open.ThicknessFractionOfMinorAxis;
-  batch.RefSpecLoaded = open.RefSpecLoaded;
-  batch.RefSpecChecked = open.RefSpecChecked;
-  batch.SelRefSpec = open.SelRefSpec;
-  batch.UseAllSpectraRange = open.UseAllSpectraRange;
-  batch.ProbWeights = open.ProbWeights;
+  batch.Library.RefSpecFile = open.Library.RefSpecFile;
+  batch.Library.SpecRefRawMode = open.Library.SpecRefRawMode;
+  batch.Library.SpecRefConvMode = open.Library.SpecRefConvMode;
+  batch.Library.RefSpec = open.Library.RefSpec;
+  batch.Library.RefSpecGroup = open.Library.RefSpecGroup;
+  batch.Library.RefSpectraCount = open.Library.RefSpectraCount;
+  batch.Library.RefSpecColumnNames = open.Library.RefSpecColumnNames;
+  batch.Library.ThicknessFractionOfMinorAxis = open.Library.ThicknessFractionOfMinorAxis;
+  batch.Library.RefSpecLoaded = open.Library.RefSpecLoaded;
+  batch.Library.RefSpecChecked = open.Library.RefSpecChecked;
+  batch.View.SelRefSpec = open.View.SelRefSpec;
+  batch.Library.UseAllSpectraRange = open.Library.UseAllSpectraRange;
+  batch.Library.ProbWeights = open.Library.ProbWeights;
 
-  batch.FieldLimited = open.FieldLimited;
-  batch.FieldCornerX = open.FieldCornerX;
-  batch.FieldCornerY = open.FieldCornerY;
-  batch.ShowSizeClass = open.ShowSizeClass;
+  batch.Particles.FieldLimited = open.Particles.FieldLimited;
+  batch.Particles.FieldCornerX = open.Particles.FieldCornerX;
+  batch.Particles.FieldCornerY = open.Particles.FieldCornerY;
+  batch.Particles.ShowSizeClass = open.Particles.ShowSizeClass;
 
-  batch.BatchProjects = open.BatchProjects;
-  batch.BatchProjectCount = open.BatchProjectCount;
+  batch.Batch.BatchProjects = open.Batch.BatchProjects;
 }
 
 }  // namespace pelora

@@ -28,25 +28,25 @@ void Replace(bool first, float value, std::uint16_t id, float& best, std::uint16
 // first-derivative r² into the best maps.
 void FoldReference(const Workspace& ws, std::uint32_t ref, bool first, Map2D<float>& g1,
                    Map2D<float>& g2, Map2D<std::uint16_t>& d1, Map2D<std::uint16_t>& d2) {
-  const std::string& file = ws.ProbFiles.at(ref);
+  const std::string& file = ws.Analysis.ProbFiles.at(ref);
   RefuseNonFile(file);
   std::ifstream in(file, std::ios::binary);
   if (!in) throw IoError("'" + file + "': cannot open the probability file");
-  const int F = ws.FPAsize;
+  const int F = ws.Mosaic.FPAsize;
   const std::size_t recordBytes = ProbRecordBytes(F);
   std::vector<std::uint8_t> record(recordBytes);
   const auto id = static_cast<std::uint16_t>(ref);
-  for (std::size_t t = 0; t < ws.FPAtiles.size(); ++t) {
+  for (std::size_t t = 0; t < ws.Mosaic.FPAtiles.size(); ++t) {
     in.read(reinterpret_cast<char*>(record.data()), static_cast<std::streamsize>(recordBytes));
     if (static_cast<std::size_t>(in.gcount()) != recordBytes)
       throw IoError("'" + file + "': holds " + std::to_string(t) + " tile records, " +
-                    std::to_string(ws.FPAtiles.size()) + " tiles are loaded");
-    const TileType& tile = ws.FPAtiles[t];
+                    std::to_string(ws.Mosaic.FPAtiles.size()) + " tiles are loaded");
+    const TileType& tile = ws.Mosaic.FPAtiles[t];
     CheckProbRecord(record.data(), F, file, t);
     for (int a = 0; a < F; ++a) {
       for (int b = 0; b < F; ++b) {
         const int x = tile.iZero + a, y = tile.jZero + b;
-        if (x < 0 || y < 0 || x >= ws.MosaicMaxM || y >= ws.MosaicMaxN) continue;
+        if (x < 0 || y < 0 || x >= ws.Mosaic.MosaicMaxM || y >= ws.Mosaic.MosaicMaxN) continue;
         const ProbabilityType p = DecodeProbability(
             record.data() + (static_cast<std::size_t>(a) * F + b) * kProbabilityRecordSize);
         const float raw = p.rPearson[0][0], d = p.rPearson[0][1];
@@ -62,7 +62,7 @@ std::string Fixed6(float v) {
 }
 
 std::string Heading(const Workspace& ws, std::uint16_t i) {
-  return i < ws.RefSpec.size() ? CsvText(ws.RefSpec[i].Heading) : std::string();
+  return i < ws.Library.RefSpec.size() ? CsvText(ws.Library.RefSpec[i].Heading) : std::string();
 }
 
 }  // namespace
@@ -73,14 +73,14 @@ bool WritePipelineExport(Workspace& ws, Host& host, const std::string& path) {
     Host& h;
     ~Idle() { h.SetBusy(false); }
   } idle{host};
-  const int M = ws.MosaicMaxM, N = ws.MosaicMaxN;
+  const int M = ws.Mosaic.MosaicMaxM, N = ws.Mosaic.MosaicMaxN;
   Map2D<float> g1(M, N, 0.f), g2(M, N, 0.f);
   Map2D<std::uint16_t> d1(M, N, 0), d2(M, N, 0);
   bool first = true;
-  for (std::uint32_t i = 0; i < ws.RefSpectraCount; ++i) {
-    if (i >= ws.RefSpecChecked.size() || !ws.RefSpecChecked[i]) continue;
+  for (std::uint32_t i = 0; i < ws.Library.RefSpectraCount; ++i) {
+    if (i >= ws.Library.RefSpecChecked.size() || !ws.Library.RefSpecChecked[i]) continue;
     host.ProcessEvents();
-    if (ws.AbortProcess) return false;
+    if (ws.Process.AbortProcess) return false;
     FoldReference(ws, i, first, g1, g2, d1, d2);
     first = false;
   }

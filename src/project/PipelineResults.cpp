@@ -41,14 +41,14 @@ void LoadPipelineResults(Workspace& ws, PipelineReview& review, const std::strin
   const auto lines = ReadTextLines(path);
   review.Entries.clear();
   review.Selected = -1;
-  ws.BRNpipeline.clear();
+  ws.Particles.BRNpipeline.clear();
   for (std::size_t k = 1; k < lines.size(); ++k) {
     // A blank last line is the file's end, not a row.
     if (k + 1 == lines.size() && Trim(lines[k]).empty()) break;
     const std::string where = "'" + path + "' line " + std::to_string(k + 1);
     BRNpipelineType row = ParseRow(lines[k], where);
     review.Entries.push_back(lines[k]);
-    ws.BRNpipeline.push_back(row);
+    ws.Particles.BRNpipeline.push_back(row);
   }
 }
 
@@ -81,8 +81,8 @@ void EvaluatePipelineRow(Workspace& ws, PipelineReview& review) {
     throw RefusedError("Select Listbox first");
   const float grade = GradeOfPosition(review.Position);
   auto& entry = review.Entries[static_cast<std::size_t>(review.Selected)];
-  entry = GradedEntryText(entry, grade, ws.Format.DecimalSeparator);
-  ws.BRNpipeline.at(static_cast<std::size_t>(review.Selected)).Goodness = grade;
+  entry = GradedEntryText(entry, grade, ws.User.Format.DecimalSeparator);
+  ws.Particles.BRNpipeline.at(static_cast<std::size_t>(review.Selected)).Goodness = grade;
   if (review.Selected + 1 < static_cast<int>(review.Entries.size())) ++review.Selected;
 }
 
@@ -109,7 +109,7 @@ std::vector<int> ReadPipelineGrades(const std::string& path, std::size_t rows,
 void WriteGradedPipelineFile(const Workspace& ws, const std::string& path) {
   TextWriter w;
   w.Line("x;y;g;q;ID;Goodness");
-  for (const auto& r : ws.BRNpipeline)
+  for (const auto& r : ws.Particles.BRNpipeline)
     w.Line(std::to_string(r.x) + ";" + std::to_string(r.y) + ";" + std::to_string(r.g) + ";" +
            std::to_string(r.p) + ";" + std::to_string(r.ID) + ";" +
            FormatFixed(r.Goodness, 2, '.'));

@@ -42,21 +42,21 @@ bool SameFile(const std::string& a, const std::string& b) {
 
 // Sections 1 to 30 and the library path with the check flags, then the weights.
 void WriteSettingsAndTiles(const Workspace& ws, TextWriter& out) {
-  const AnalysisSettings& s = ws.Settings;
+  const AnalysisSettings& s = ws.User.Settings;
   out.Line(marker::MachineType);
-  out.Line(ws.MachineType);
+  out.Line(ws.Mosaic.MachineType);
   out.Line(marker::FPRresolution);
-  out.Line(FormatFixed(ws.FPAresolution, 2, ws.Format.DecimalSeparator));
+  out.Line(FormatFixed(ws.Mosaic.FPAresolution, 2, ws.User.Format.DecimalSeparator));
   out.Line(marker::FPAsize);
-  out.Line(Int(ws.FPAsize));
+  out.Line(Int(ws.Mosaic.FPAsize));
   out.Line(marker::SpecFPArawMode);
-  out.Line(ws.SpecFPArawMode);
+  out.Line(ws.Mosaic.SpecFPArawMode);
   out.Line(marker::SpecFPAConvMode);
-  out.Line(ws.SpecFPAConvMode);
+  out.Line(ws.Mosaic.SpecFPAConvMode);
   out.Line(marker::SpecRefRawMode);
-  out.Line(ws.SpecRefRawMode);
+  out.Line(ws.Library.SpecRefRawMode);
   out.Line(marker::SpecRefConvMode);
-  out.Line(ws.SpecRefConvMode);
+  out.Line(ws.Library.SpecRefConvMode);
   out.Line(marker::WidthOfArrayToCreateDerivatives);
   out.Line(Int(s.WidthOfArrayToCreateDerivatives));
   out.Line(marker::SpectraOrderToShow);
@@ -96,9 +96,9 @@ void WriteSettingsAndTiles(const Workspace& ws, TextWriter& out) {
   out.Line(marker::HeatMapBoundaryMaxScore);
   out.Line(Real(s.HeatMapBoundaryMaxScore));
   out.Line(marker::nFPAtile);
-  out.Line(Int(static_cast<long long>(ws.FPAtiles.size()) - 1));
+  out.Line(Int(static_cast<long long>(ws.Mosaic.FPAtiles.size()) - 1));
   out.Line(marker::FPAtiles);
-  for (const TileType& t : ws.FPAtiles) {
+  for (const TileType& t : ws.Mosaic.FPAtiles) {
     out.Line(t.FPAfileName);
     out.Line(Int(t.iZero));
     out.Line(Int(t.jZero));
@@ -106,42 +106,42 @@ void WriteSettingsAndTiles(const Workspace& ws, TextWriter& out) {
     out.Line(Int(t.nTile));
   }
   out.Line(marker::mnTileMin);
-  out.Line(Int(ws.mTileMin));
-  out.Line(Int(ws.nTileMin));
+  out.Line(Int(ws.Mosaic.mTileMin));
+  out.Line(Int(ws.Mosaic.nTileMin));
   out.Line(marker::MosaicMax);
-  out.Line(Int(ws.MosaicMaxM));
-  out.Line(Int(ws.MosaicMaxN));
+  out.Line(Int(ws.Mosaic.MosaicMaxM));
+  out.Line(Int(ws.Mosaic.MosaicMaxN));
   out.Line(marker::RefSpectraCount);
-  out.Line(Int(ws.RefSpectraCount));
+  out.Line(Int(ws.Library.RefSpectraCount));
   out.Line(marker::RefSpecFile);
-  out.Line(ws.RefSpecFile);
-  for (std::uint32_t i = 0; i < ws.RefSpectraCount; ++i)
-    out.Line(Flag(i < ws.RefSpecChecked.size() && ws.RefSpecChecked[i]));
+  out.Line(ws.Library.RefSpecFile);
+  for (std::uint32_t i = 0; i < ws.Library.RefSpectraCount; ++i)
+    out.Line(Flag(i < ws.Library.RefSpecChecked.size() && ws.Library.RefSpecChecked[i]));
   out.Line(marker::ProbWeights);
-  for (const auto& row : ws.ProbWeights)
+  for (const auto& row : ws.Library.ProbWeights)
     for (auto w : row) out.Line(Real(w));
 }
 
 bool Checked(const Workspace& ws, std::uint32_t i) {
-  return i < ws.RefSpecChecked.size() && ws.RefSpecChecked[i];
+  return i < ws.Library.RefSpecChecked.size() && ws.Library.RefSpecChecked[i];
 }
 
 // SaveAsNew: the first records (one per tile) of an analysed reference's file under its new name.
 std::vector<std::uint8_t> ProbFileCopy(const Workspace& ws, const std::string& from) {
-  const std::size_t bytes = ProbRecordBytes(ws.FPAsize) * ws.FPAtiles.size();
+  const std::size_t bytes = ProbRecordBytes(ws.Mosaic.FPAsize) * ws.Mosaic.FPAtiles.size();
   if (!FileExists(from)) throw IoError(FileMessage(from, "probability file to copy is missing"));
   if (FileSize(from) < bytes)
-    throw IoError(FileMessage(from, "holds " + std::to_string(FileSize(from)) + " bytes where " +
-                                        std::to_string(ws.FPAtiles.size()) + " tile records of " +
-                                        std::to_string(ProbRecordBytes(ws.FPAsize)) +
-                                        " bytes are needed"));
+    throw IoError(FileMessage(
+        from, "holds " + std::to_string(FileSize(from)) + " bytes where " +
+                  std::to_string(ws.Mosaic.FPAtiles.size()) + " tile records of " +
+                  std::to_string(ProbRecordBytes(ws.Mosaic.FPAsize)) + " bytes are needed"));
   std::vector<std::uint8_t> data(bytes);
   if (bytes > 0) ReadFileRange(from, 0, data.data(), bytes);
   return data;
 }
 
 std::string Staged(const Workspace& ws, std::uint32_t i) {
-  return i < ws.StagedProbFiles.size() ? ws.StagedProbFiles[i] : std::string();
+  return i < ws.Analysis.StagedProbFiles.size() ? ws.Analysis.StagedProbFiles[i] : std::string();
 }
 
 }  // namespace
@@ -152,25 +152,27 @@ void WriteProjectToIniFile(Workspace& ws, Host& host, SaveOrigin, const std::str
 
   // An entry the analysis never named (a library loaded after it) starts from the
   // analysis's own name, so that every reference still gets a project name.
-  std::vector<std::string> oldNames(ws.RefSpectraCount), newNames(ws.RefSpectraCount);
-  for (std::uint32_t i = 0; i < ws.RefSpectraCount; ++i) {
-    oldNames[i] =
-        i < ws.ProbFiles.size() && !ws.ProbFiles[i].empty() ? ws.ProbFiles[i] : ProbFileName(ws, i);
+  std::vector<std::string> oldNames(ws.Library.RefSpectraCount),
+      newNames(ws.Library.RefSpectraCount);
+  for (std::uint32_t i = 0; i < ws.Library.RefSpectraCount; ++i) {
+    oldNames[i] = i < ws.Analysis.ProbFiles.size() && !ws.Analysis.ProbFiles[i].empty()
+                      ? ws.Analysis.ProbFiles[i]
+                      : ProbFileName(ws, i);
     newNames[i] = ProjectProbFileName(oldNames[i], projectFile, i);
   }
   out.Line(marker::ProbFiles);
   for (const auto& name : newNames) out.Line(name);
   out.Line(marker::UseAllSpectraRange);
-  out.Line(Flag(ws.UseAllSpectraRange));
+  out.Line(Flag(ws.Library.UseAllSpectraRange));
 
   // The project and its probability files change as one commit, the project last:
   // a kill at any moment leaves the old project with its files or the new one with
   // its files. New contents that wait under temporary names (an analysis, new
   // scores) take their project names in every mode.
-  const std::uint8_t mode = ws.SaveProjectMode;
+  const std::uint8_t mode = ws.Project.SaveProjectMode;
   FileCommit commit(projectFile, ProbFileFolders(ws));
   std::vector<std::string> unchecked;  // SaveAsNew: stale files of the new names
-  for (std::uint32_t i = 0; i < ws.RefSpectraCount; ++i) {
+  for (std::uint32_t i = 0; i < ws.Library.RefSpectraCount; ++i) {
     const std::string staged = Staged(ws, i);
     if (!staged.empty()) {
       commit.Adopt(staged, newNames[i]);
@@ -187,48 +189,51 @@ void WriteProjectToIniFile(Workspace& ws, Host& host, SaveOrigin, const std::str
     }
   }
   commit.Write(projectFile, out.Encoded());
-  ws.StagedProbFiles.clear();  // the commit owns them now
+  ws.Analysis.StagedProbFiles.clear();  // the commit owns them now
   commit.Commit();
   for (const std::string& name : unchecked) {
     std::error_code ec;
     fs::remove(name, ec);  // named by the project, read by nothing: not checked
   }
-  if (ws.ProbFiles.size() < ws.RefSpectraCount) ws.ProbFiles.resize(ws.RefSpectraCount);
-  for (std::uint32_t i = 0; i < ws.RefSpectraCount; ++i) ws.ProbFiles[i] = newNames[i];
+  if (ws.Analysis.ProbFiles.size() < ws.Library.RefSpectraCount)
+    ws.Analysis.ProbFiles.resize(ws.Library.RefSpectraCount);
+  for (std::uint32_t i = 0; i < ws.Library.RefSpectraCount; ++i)
+    ws.Analysis.ProbFiles[i] = newNames[i];
 }
 
 void SaveActiveProject(Workspace& ws, Host& host, SaveOrigin origin) {
-  if (ws.ProjectFileName.empty()) return;
-  ClockPausedInDialogs clock(host, ws.ProcessStartTime);
-  if (ws.SaveProjectMode == SaveAsNew) {
+  if (ws.Project.ProjectFileName.empty()) return;
+  ClockPausedInDialogs clock(host, ws.Process.ProcessStartTime);
+  if (ws.Project.SaveProjectMode == SaveAsNew) {
     FileDialog dialog;
     dialog.Title = "Save project as";
     dialog.DefaultExt = ".ini";
     dialog.Filter = kProjectFilter;
     auto chosen = host.SaveFile(dialog);
     if (!chosen) {
-      ws.SaveProjectMode = SaveCancelled;
+      ws.Project.SaveProjectMode = SaveCancelled;
       return;
     }
-    ws.ProjectFileName = *chosen;
-    ws.ProcessStartTime = NowSeconds();
+    ws.Project.ProjectFileName = *chosen;
+    ws.Process.ProcessStartTime = NowSeconds();
     host.SetBusy(true);
   }
   if (origin == SaveOrigin::Batch) {
-    if (ws.BatchIndex >= ws.BatchProjects.size())
-      throw RangeError("batch entry " + std::to_string(ws.BatchIndex) + " does not exist (" +
-                       std::to_string(ws.BatchProjects.size()) + " entries)");
-    ws.SaveProjectMode = SaveBatch;
-    ws.ProjectFileName = ws.BatchProjects[ws.BatchIndex].ProjectName;
+    if (ws.Batch.BatchIndex >= ws.Batch.BatchProjects.size())
+      throw RangeError("batch entry " + std::to_string(ws.Batch.BatchIndex) + " does not exist (" +
+                       std::to_string(ws.Batch.BatchProjects.size()) + " entries)");
+    ws.Project.SaveProjectMode = SaveBatch;
+    ws.Project.ProjectFileName = ws.Batch.BatchProjects[ws.Batch.BatchIndex].ProjectName;
   }
-  WriteProjectToIniFile(ws, host, origin, ws.ProjectFileName);
+  WriteProjectToIniFile(ws, host, origin, ws.Project.ProjectFileName);
   host.SetBusy(false);
-  host.SetTimeUsed(TimeUsedText(NowSeconds() - ws.ProcessStartTime, ws.Format.DecimalSeparator));
-  ws.SaveProjectMode = SaveNormal;
+  host.SetTimeUsed(
+      TimeUsedText(NowSeconds() - ws.Process.ProcessStartTime, ws.User.Format.DecimalSeparator));
+  ws.Project.SaveProjectMode = SaveNormal;
 }
 
 void ChooseSaveOrSaveAs(Workspace& ws, Host& host) {
-  ws.SaveProjectMode = SaveCancelled;
+  ws.Project.SaveProjectMode = SaveCancelled;
   auto choice = host.ChooseSaveOrSaveAs(
       "New scores are being calculated with the new Pearsons correlation weight calculations. "
       "Choose if these "
@@ -236,13 +241,13 @@ void ChooseSaveOrSaveAs(Workspace& ws, Host& host) {
       "calculations, "
       "keeping the original project.");
   if (!choice) return;
-  ws.SaveProjectMode = *choice == SaveChoice::Update ? SaveUpdate : SaveAsNew;
+  ws.Project.SaveProjectMode = *choice == SaveChoice::Update ? SaveUpdate : SaveAsNew;
 }
 
 bool SaveProjectForNewWeights(Workspace& ws, Host& host) {
-  if (ws.SaveProjectMode == SaveCancelled) return false;
+  if (ws.Project.SaveProjectMode == SaveCancelled) return false;
   SaveActiveProject(ws, host);
-  return ws.SaveProjectMode != SaveCancelled;
+  return ws.Project.SaveProjectMode != SaveCancelled;
 }
 
 }  // namespace pelora

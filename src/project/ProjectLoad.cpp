@@ -26,10 +26,10 @@ std::vector<std::string> CommitFoldersOf(const std::string& projectFile, const W
   if (!std::filesystem::exists(std::filesystem::symlink_status(CommitJournalName(projectFile), ec)))
     return {};
   std::vector<std::string> folders;
-  if (!ws.NewTileDirectory.empty()) folders.push_back(ws.NewTileDirectory);
+  if (!ws.Mosaic.NewTileDirectory.empty()) folders.push_back(ws.Mosaic.NewTileDirectory);
   try {
     const auto tiles =
-        ReadProjectFile(projectFile, ws.Settings, ws.Format.DecimalSeparator).FPAtiles;
+        ReadProjectFile(projectFile, ws.User.Settings, ws.User.Format.DecimalSeparator).FPAtiles;
     if (!tiles.empty()) folders.push_back(FolderOf(tiles.front().FPAfileName));
   } catch (const Error&) {
     // An unreadable project (or none yet): the journal may name only its own folder.
@@ -47,26 +47,28 @@ ProjectLoadResult LoadProject(Workspace& ws, Host& host, const std::string& proj
   // A save of this project that a killed run left half done is finished first, so the
   // load sees the new project with its files, never the old project with some new files.
   FinishInterruptedCommit(projectFile, CommitFoldersOf(projectFile, ws));
-  const ProjectData data = ReadProjectFile(projectFile, ws.Settings, ws.Format.DecimalSeparator);
+  const ProjectData data =
+      ReadProjectFile(projectFile, ws.User.Settings, ws.User.Format.DecimalSeparator);
   // From here on the workspace holds part of this project. A load that stops half
   // way leaves no project active and no probability files listed, so that no later
   // save can move an earlier analysis's files onto this project's names, and closing
   // the program deletes nothing.
   try {
-    ws.ProjectFileName = projectFile;
+    ws.Project.ProjectFileName = projectFile;
     ApplyProjectHead(ws, data);
     RepairProjectPaths(ws, host);
     // The project holds the machine data but not what was measured of each tile: that lies
     // beside the tiles, where the converter wrote it.
-    ws.Measured = {};
-    ws.Measured.Unknown = true;
-    if (!ws.FPAtiles.empty()) {
-      const std::string machine = FolderOf(ws.FPAtiles.front().FPAfileName) + kMachineDataFileName;
+    ws.Mosaic.Measured = {};
+    ws.Mosaic.Measured.Unknown = true;
+    if (!ws.Mosaic.FPAtiles.empty()) {
+      const std::string machine =
+          FolderOf(ws.Mosaic.FPAtiles.front().FPAfileName) + kMachineDataFileName;
       if (FileExists(machine)) LoadMeasuredPixels(ws, machine);
     }
     // Tiles moved without their wavenumbers: said here, naming the file, rather than by one
     // message per tile and an analysis without wavenumbers.
-    for (const TileType& t : ws.FPAtiles) {
+    for (const TileType& t : ws.Mosaic.FPAtiles) {
       const std::string wno = ChangeExtension(t.FPAfileName, "wno");
       if (FileExists(t.FPAfileName) && !FileExists(wno))
         throw IoError(FileMessage(wno, "is missing beside the tile " + t.FPAfileName +
@@ -76,29 +78,29 @@ ProjectLoadResult LoadProject(Workspace& ws, Host& host, const std::string& proj
     LoadRefSpecFile(ws, host, RefSpecLoadOrigin::ProjectLoad);
     ApplyProjectReferences(ws, data, projectFile);
 
-    if (ws.ProjectPathsChanged) {
-      ws.SaveProjectMode = SaveUpdate;
+    if (ws.Project.ProjectPathsChanged) {
+      ws.Project.SaveProjectMode = SaveUpdate;
       SaveActiveProject(ws, host);
       result.PathsRepaired = true;
     }
 
     SetBoundaries(ws);
     LoadTilesFromFile(ws, host, needs);
-    ws.SingleSpecShown = false;
-    ws.ProbMap.Resize(ws.MosaicMaxM, ws.MosaicMaxN);
-    ws.ProbMapLoaded = true;
+    ws.View.SingleSpecShown = false;
+    ws.Analysis.ProbMap.Resize(ws.Mosaic.MosaicMaxM, ws.Mosaic.MosaicMaxN);
+    ws.Analysis.ProbMapLoaded = true;
     result.Unmatched = MatchTilesAndRefSpectra(ws);
     RecomputeExtents(ws);
   } catch (...) {
-    ws.ProjectFileName.clear();
-    ws.ProbFiles.clear();
-    ws.ProbMapLoaded = false;
-    ws.SaveProjectMode = SaveNormal;
+    ws.Project.ProjectFileName.clear();
+    ws.Analysis.ProbFiles.clear();
+    ws.Analysis.ProbMapLoaded = false;
+    ws.Project.SaveProjectMode = SaveNormal;
     throw;
   }
 
   op.Finish();
-  ws.NoiseAvailable = false;
+  ws.Tile.NoiseAvailable = false;
   host.ProcessEvents();
   result.Loaded = true;
   return result;

@@ -17,12 +17,12 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
 
 PathRepairQuestion FindMovedProjectFiles(Workspace& ws) {
   PathRepairQuestion q;
-  ws.ProjectPathsChanged = false;
-  for (std::size_t k = 0; k < ws.FPAtiles.size(); ++k) {
-    const std::string& name = ws.FPAtiles[k].FPAfileName;
+  ws.Project.ProjectPathsChanged = false;
+  for (std::size_t k = 0; k < ws.Mosaic.FPAtiles.size(); ++k) {
+    const std::string& name = ws.Mosaic.FPAtiles[k].FPAfileName;
     if (FileExists(name)) continue;
-    ws.ProjectPathsChanged = true;
-    ws.MissingTileIndex = static_cast<std::uint16_t>(k);
+    ws.Project.ProjectPathsChanged = true;
+    ws.Mosaic.MissingTileIndex = static_cast<std::uint16_t>(k);
     q.TilesMissing = true;
     q.MissingTileFile = name;
     q.TileLines = {"The file path " + FolderOf(name) + " is not valid",
@@ -33,14 +33,14 @@ PathRepairQuestion FindMovedProjectFiles(Workspace& ws) {
                    "Pelora then uses "
                    "the directory of this file to rectify the error"};
   }
-  if (!ws.FPAtiles.empty())
-    q.OldTileFolder = FolderOf(ws.FPAtiles.at(ws.MissingTileIndex).FPAfileName);
-  q.OldLibraryFile = ws.RefSpecFile;
-  q.ProjectFile = ws.ProjectFileName;
-  if (!FileExists(ws.RefSpecFile)) {
-    ws.ProjectPathsChanged = true;
+  if (!ws.Mosaic.FPAtiles.empty())
+    q.OldTileFolder = FolderOf(ws.Mosaic.FPAtiles.at(ws.Mosaic.MissingTileIndex).FPAfileName);
+  q.OldLibraryFile = ws.Library.RefSpecFile;
+  q.ProjectFile = ws.Project.ProjectFileName;
+  if (!FileExists(ws.Library.RefSpecFile)) {
+    ws.Project.ProjectPathsChanged = true;
     q.LibraryMissing = true;
-    q.LibraryLines = {"The file path " + ws.RefSpecFile + " is not valid",
+    q.LibraryLines = {"The file path " + ws.Library.RefSpecFile + " is not valid",
                       "You probably have moved the files. To rectify this issue, you need to show "
                       "Pelora where to "
                       "find the reference spectra file."};
@@ -57,15 +57,16 @@ void SetNewTileDirectory(Workspace& ws, const std::string& folderOrFile) {
     folder = FolderOf(folderOrFile);
   else
     throw IoError(FileMessage(folderOrFile, "new location of the .spe files does not exist"));
-  ws.NewTileDirectory = folder;
-  for (TileType& t : ws.FPAtiles) t.FPAfileName = JoinPath(folder, FileNameOf(t.FPAfileName));
+  ws.Mosaic.NewTileDirectory = folder;
+  for (TileType& t : ws.Mosaic.FPAtiles)
+    t.FPAfileName = JoinPath(folder, FileNameOf(t.FPAfileName));
 }
 
 void SetNewRefSpecFile(Workspace& ws, const std::string& file) {
   if (!FileExists(file))
     throw IoError(FileMessage(file, "new reference spectra file does not exist"));
-  ws.RefSpecFile = file;
-  ws.ProjectPathsChanged = true;
+  ws.Library.RefSpecFile = file;
+  ws.Project.ProjectPathsChanged = true;
 }
 
 namespace {
@@ -86,36 +87,37 @@ std::string BesideTheProject(const std::string& projectFolder, const std::string
 
 void RepairProjectPaths(Workspace& ws, Host& host) {
   PathRepairQuestion q = FindMovedProjectFiles(ws);
-  if (!ws.ProjectPathsChanged) return;
+  if (!ws.Project.ProjectPathsChanged) return;
   // A project moved together with its files (or made with names relative to another
   // folder) finds them in its own folder; only what is not there is asked for.
-  const std::string projectFolder =
-      ws.ProjectFileName.empty() ? std::string() : FolderOf(ExpandFileName(ws.ProjectFileName));
+  const std::string projectFolder = ws.Project.ProjectFileName.empty()
+                                        ? std::string()
+                                        : FolderOf(ExpandFileName(ws.Project.ProjectFileName));
   bool repaired = false;
-  if (q.TilesMissing && !ws.FPAtiles.empty()) {
+  if (q.TilesMissing && !ws.Mosaic.FPAtiles.empty()) {
     bool allThere = true;
     std::vector<std::string> found;
-    for (const TileType& t : ws.FPAtiles) {
+    for (const TileType& t : ws.Mosaic.FPAtiles) {
       found.push_back(FileExists(t.FPAfileName) ? t.FPAfileName
                                                 : BesideTheProject(projectFolder, t.FPAfileName));
       allThere = allThere && !found.back().empty();
     }
     if (allThere) {
-      for (std::size_t k = 0; k < found.size(); ++k) ws.FPAtiles[k].FPAfileName = found[k];
-      ws.NewTileDirectory = FolderOf(found.front());
+      for (std::size_t k = 0; k < found.size(); ++k) ws.Mosaic.FPAtiles[k].FPAfileName = found[k];
+      ws.Mosaic.NewTileDirectory = FolderOf(found.front());
       repaired = true;
     }
   }
   if (q.LibraryMissing) {
-    const std::string library = BesideTheProject(projectFolder, ws.RefSpecFile);
+    const std::string library = BesideTheProject(projectFolder, ws.Library.RefSpecFile);
     if (!library.empty()) {
-      ws.RefSpecFile = library;
+      ws.Library.RefSpecFile = library;
       repaired = true;
     }
   }
   if (repaired) {
     q = FindMovedProjectFiles(ws);
-    ws.ProjectPathsChanged = true;  // the project is saved again with the names that work
+    ws.Project.ProjectPathsChanged = true;  // the project is saved again with the names that work
     if (!q.TilesMissing && !q.LibraryMissing) return;
   }
   PathRepairAnswer a = host.RepairProjectPaths(q);

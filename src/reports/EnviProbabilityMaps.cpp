@@ -14,14 +14,15 @@
 namespace pelora {
 
 EnviMapBox ActiveMapBox(const Workspace& ws) {
-  const int f = ws.FPAsize;
-  return {ws.ActiveMmin * f, (ws.ActiveMmax + 1) * f, ws.ActiveNmin * f, (ws.ActiveNmax + 1) * f};
+  const int f = ws.Mosaic.FPAsize;
+  return {ws.Mosaic.ActiveMmin * f, (ws.Mosaic.ActiveMmax + 1) * f, ws.Mosaic.ActiveNmin * f,
+          (ws.Mosaic.ActiveNmax + 1) * f};
 }
 
 EnviMapPlace MapPlaceOf(const Workspace& ws, const EnviMapBox& box) {
   // Pixel centres lie on whole multiples of the pixel size, so the image's upper-left corner
   // is half a pixel left of its first column and above its top row (the largest y).
-  const double res = ws.FPAresolution;
+  const double res = ws.Mosaic.FPAresolution;
   return {(box.X0 - 0.5) * res, (box.Y1 - 0.5) * res, res};
 }
 
@@ -68,14 +69,16 @@ std::string EnviHeaderText(int samples, int lines, const std::vector<std::string
 }
 
 Map2D<std::uint8_t> MeasuredCells(const Workspace& ws) {
-  Map2D<std::uint8_t> cells(std::max(0, ws.MosaicMaxM), std::max(0, ws.MosaicMaxN), 0);
-  for (const TileType& t : ws.FPAtiles) {
+  Map2D<std::uint8_t> cells(std::max(0, ws.Mosaic.MosaicMaxM), std::max(0, ws.Mosaic.MosaicMaxN),
+                            0);
+  for (const TileType& t : ws.Mosaic.FPAtiles) {
     if (!IsActiveTile(ws, t)) continue;
     const TileExtent e = MeasuredExtentOf(ws, t);
     for (int i = 0; i < e.I; ++i)
       for (int j = 0; j < e.J; ++j) {
         const long x = t.iZero + i, y = t.jZero + j;
-        if (cells.Contains(x, y) && ws.OverviewMap.Contains(x, y) && ws.OverviewMap(x, y) > 0)
+        if (cells.Contains(x, y) && ws.Mosaic.OverviewMap.Contains(x, y) &&
+            ws.Mosaic.OverviewMap(x, y) > 0)
           cells(x, y) = 1;
       }
   }
@@ -85,10 +88,13 @@ Map2D<std::uint8_t> MeasuredCells(const Workspace& ws) {
 std::vector<std::string> WriteProbabilityMapsEnvi(Workspace& ws, FileCommit& commit,
                                                   const std::string& base) {
   const EnviMapBox box = ActiveMapBox(ws);
-  if (ws.ProbMap.SizeX() != ws.MosaicMaxM || ws.ProbMap.SizeY() != ws.MosaicMaxN)
-    ws.ProbMap.Resize(ws.MosaicMaxM, ws.MosaicMaxN);
-  if (box.X1 > ws.MosaicMaxM || box.Y1 > ws.MosaicMaxN || box.X1 <= box.X0 || box.Y1 <= box.Y0)
-    throw RangeError(FileMessage(ws.ProjectFileName, "its active tiles do not lie on the mosaic"));
+  if (ws.Analysis.ProbMap.SizeX() != ws.Mosaic.MosaicMaxM ||
+      ws.Analysis.ProbMap.SizeY() != ws.Mosaic.MosaicMaxN)
+    ws.Analysis.ProbMap.Resize(ws.Mosaic.MosaicMaxM, ws.Mosaic.MosaicMaxN);
+  if (box.X1 > ws.Mosaic.MosaicMaxM || box.Y1 > ws.Mosaic.MosaicMaxN || box.X1 <= box.X0 ||
+      box.Y1 <= box.Y0)
+    throw RangeError(
+        FileMessage(ws.Project.ProjectFileName, "its active tiles do not lie on the mosaic"));
   const std::string data = base + ".dat", header = base + ".hdr";
   RemoveStaleTemporaries(data);
   const std::string tmp = TemporaryNameFor(data);
@@ -97,34 +103,34 @@ std::vector<std::string> WriteProbabilityMapsEnvi(Workspace& ws, FileCommit& com
   std::vector<std::uint8_t> band(static_cast<std::size_t>(w) * h * 4);
   std::vector<std::string> names;
   const Map2D<std::uint8_t> measured = MeasuredCells(ws);
-  for (std::uint32_t r = 0; r < ws.RefSpec.size(); ++r) {
-    if (r >= ws.RefSpecChecked.size() || !ws.RefSpecChecked[r]) continue;
+  for (std::uint32_t r = 0; r < ws.Library.RefSpec.size(); ++r) {
+    if (r >= ws.Library.RefSpecChecked.size() || !ws.Library.RefSpecChecked[r]) continue;
     LoadProbFile(ws, r);
     std::size_t at = 0;
     for (int y = box.Y1 - 1; y >= box.Y0; --y)
       for (int x = box.X0; x < box.X1; ++x, at += 4) {
         // A 0 would read as "measured, and not this polymer".
-        const float v = measured(x, y) ? ws.ProbMap(x, y).meanProb : kEnviIgnoreValue;
+        const float v = measured(x, y) ? ws.Analysis.ProbMap(x, y).meanProb : kEnviIgnoreValue;
         std::uint32_t bits;
         std::memcpy(&bits, &v, 4);
         for (int b = 0; b < 4; ++b) band[at + b] = static_cast<std::uint8_t>(bits >> (8 * b));
       }
     AppendToFile(tmp, band.data(), band.size(), names.empty(), data);
-    names.push_back(ws.RefSpec[r].Heading);
+    names.push_back(ws.Library.RefSpec[r].Heading);
   }
   if (names.empty())
-    throw Error(
-        FileMessage(ws.ProjectFileName, "no reference was analysed: no probability map to write"));
-  commit.Write(
-      header,
-      EnviHeaderText(w, h, names,
-                     "Pelora probability maps (meanProb) of " + FileNameOf(ws.ProjectFileName) +
-                         "; map x grows to the right and map y upward, in micrometres, "
-                         "map pixel (x, y) centred on (x, y) x pixel size, line 0 the "
-                         "largest y; map info's reference pixel (1, 1) is the "
-                         "upper-left corner of the first pixel; cells without a "
-                         "measurement hold the data ignore value",
-                     MapPlaceOf(ws, box)));
+    throw Error(FileMessage(ws.Project.ProjectFileName,
+                            "no reference was analysed: no probability map to write"));
+  commit.Write(header,
+               EnviHeaderText(w, h, names,
+                              "Pelora probability maps (meanProb) of " +
+                                  FileNameOf(ws.Project.ProjectFileName) +
+                                  "; map x grows to the right and map y upward, in micrometres, "
+                                  "map pixel (x, y) centred on (x, y) x pixel size, line 0 the "
+                                  "largest y; map info's reference pixel (1, 1) is the "
+                                  "upper-left corner of the first pixel; cells without a "
+                                  "measurement hold the data ignore value",
+                              MapPlaceOf(ws, box)));
   return {data, header};
 }
 

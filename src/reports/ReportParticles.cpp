@@ -17,14 +17,14 @@ ReportOptions ReportOptionsOf(const ReportSettings& settings, bool includeNatura
 std::vector<ReportParticle> ReportParticlesOf(const Workspace& ws, const ReportOptions& options) {
   const std::vector<double> edges =
       options.SizeEdges.empty() ? DefaultSizeEdges() : options.SizeEdges;
-  const double res = ws.FPAresolution;
+  const double res = ws.Mosaic.FPAresolution;
   std::vector<ReportParticle> out;
   int plastic = 0, natural = 0;
   for (int pass = 0; pass < 2; ++pass) {
     const bool wantPlastic = pass == 0;
     if (!wantPlastic && !options.IncludeNatural) break;
-    for (std::size_t k = 0; k < ws.MPlist.size() && k < ws.MPcount; ++k) {
-      const aMPtype& mp = ws.MPlist[k];
+    for (std::size_t k = 0; k < ws.Particles.MPlist.size() && k < ws.Particles.MPcount; ++k) {
+      const aMPtype& mp = ws.Particles.MPlist[k];
       if (mp.MP != wantPlastic) continue;
       ReportParticle p;
       p.Id = mp.MP ? "MP_" + std::to_string(++plastic) : "Natural_" + std::to_string(++natural);

@@ -124,29 +124,31 @@ std::optional<std::string> BlankProjectPath(const SampleMetadata& m) {
 }
 
 bool IsActiveTile(const Workspace& ws, const TileType& t) {
-  const long m = static_cast<long>(t.mTile) - ws.mTileMin,
-             n = static_cast<long>(t.nTile) - ws.nTileMin;
-  return ws.ActiveTiles.Empty() || (ws.ActiveTiles.Contains(m, n) && ws.ActiveTiles.At(m, n) == 1);
+  const long m = static_cast<long>(t.mTile) - ws.Mosaic.mTileMin,
+             n = static_cast<long>(t.nTile) - ws.Mosaic.nTileMin;
+  return ws.Mosaic.ActiveTiles.Empty() ||
+         (ws.Mosaic.ActiveTiles.Contains(m, n) && ws.Mosaic.ActiveTiles.At(m, n) == 1);
 }
 
 double ActiveTilesAreaMm2(const Workspace& ws) {
   std::int64_t pixels = 0;
-  for (const TileType& t : ws.FPAtiles)
+  for (const TileType& t : ws.Mosaic.FPAtiles)
     if (IsActiveTile(ws, t)) {
       const TileExtent e = MeasuredExtentOf(ws, t);
       pixels += std::int64_t{e.I} * e.J;
     }
-  const double sideMm = static_cast<double>(ws.FPAresolution) * 1e-3;
+  const double sideMm = static_cast<double>(ws.Mosaic.FPAresolution) * 1e-3;
   return static_cast<double>(pixels) * sideMm * sideMm;
 }
 
 std::string AnalysedAreaNote(const Workspace& ws) {
-  if (!ws.Measured.Unknown) return {};
-  const std::string file = ws.FPAtiles.empty()
-                               ? std::string(kMachineDataFileName)
-                               : FolderOf(ws.FPAtiles.front().FPAfileName) + kMachineDataFileName;
-  return "the analysed area counts the active tiles whole (" + std::to_string(ws.FPAsize) + " x " +
-         std::to_string(ws.FPAsize) + " pixels each), since '" + file +
+  if (!ws.Mosaic.Measured.Unknown) return {};
+  const std::string file =
+      ws.Mosaic.FPAtiles.empty()
+          ? std::string(kMachineDataFileName)
+          : FolderOf(ws.Mosaic.FPAtiles.front().FPAfileName) + kMachineDataFileName;
+  return "the analysed area counts the active tiles whole (" + std::to_string(ws.Mosaic.FPAsize) +
+         " x " + std::to_string(ws.Mosaic.FPAsize) + " pixels each), since '" + file +
          "' does not record which of their pixels were measured; tiles converted before that "
          "record was kept may hold padding, which is counted as analysed";
 }

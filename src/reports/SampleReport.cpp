@@ -25,9 +25,9 @@ SampleReport MakeSampleReport(const Workspace& ws, const SampleMetadata& metadat
   CheckSizeClassEdges(options.SizeEdges, "size class edges");
   CheckFibreRatio(options.FibreRatio, "fibre ratio");
   SampleReport r;
-  r.ProjectFile = ws.ProjectFileName;
+  r.ProjectFile = ws.Project.ProjectFileName;
   r.Options = options;
-  r.Sample = QuantitiesOf(metadata, ws, StemOf(ws.ProjectFileName));
+  r.Sample = QuantitiesOf(metadata, ws, StemOf(ws.Project.ProjectFileName));
   r.Particles = ReportParticlesOf(ws, options);
   std::optional<BlankSample> blankSample;
   if (blank && blank->Ws) {
@@ -51,7 +51,7 @@ SampleReport MakeSampleReport(const Workspace& ws, const SampleMetadata& metadat
 SampleReport ReportOfLoadedProject(const Workspace& ws, const std::string& sampleFile,
                                    const std::string& blankProject, const BlankLoader& loadBlank,
                                    const ReportOptions& options, Workspace& blankWs) {
-  const SampleMetadata meta = sampleFile.empty() ? ReadSampleMetadataOf(ws.ProjectFileName)
+  const SampleMetadata meta = sampleFile.empty() ? ReadSampleMetadataOf(ws.Project.ProjectFileName)
                                                  : ReadSampleMetadata(sampleFile);
   std::string blank = blankProject;
   if (blank.empty()) {

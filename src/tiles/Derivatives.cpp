@@ -250,39 +250,41 @@ void BlockDerivative::Run(const float* src, std::size_t srcStride, float* dst,
 }
 
 void CheckDerivativeInputs(const Workspace& ws) {
-  CheckDerivativeWidth(ws.Settings.WidthOfArrayToCreateDerivatives);
-  const int bands = ws.CubeSPE.Bands();
-  if (bands != ws.nWaveNo)
+  CheckDerivativeWidth(ws.User.Settings.WidthOfArrayToCreateDerivatives);
+  const int bands = ws.Tile.CubeSPE.Bands();
+  if (bands != ws.Mosaic.nWaveNo)
     throw RangeError("the tile in memory holds " + std::to_string(bands) + " bands where " +
-                     std::to_string(ws.nWaveNo) + " are expected");
-  if (ws.WaveNo.size() < static_cast<std::size_t>(bands))
+                     std::to_string(ws.Mosaic.nWaveNo) + " are expected");
+  if (ws.Mosaic.WaveNo.size() < static_cast<std::size_t>(bands))
     throw RangeError("the derivatives need " + std::to_string(bands) + " wavenumbers, but only " +
-                     std::to_string(ws.WaveNo.size()) + " are loaded");
+                     std::to_string(ws.Mosaic.WaveNo.size()) + " are loaded");
 }
 
 void ComputeDerivatives(Workspace& ws) {
-  const int width = ws.Settings.WidthOfArrayToCreateDerivatives;
+  const int width = ws.User.Settings.WidthOfArrayToCreateDerivatives;
   CheckDerivativeInputs(ws);
-  DerivativeOfCube(ws.WaveNo, width, ws.CubeSPE, ws.CubeSP1);
-  if (ws.Settings.Include2ndDerivative) DerivativeOfCube(ws.WaveNo, width, ws.CubeSP1, ws.CubeSP2);
-  ws.DerivativesPending = false;
+  DerivativeOfCube(ws.Mosaic.WaveNo, width, ws.Tile.CubeSPE, ws.Tile.CubeSP1);
+  if (ws.User.Settings.Include2ndDerivative)
+    DerivativeOfCube(ws.Mosaic.WaveNo, width, ws.Tile.CubeSP1, ws.Tile.CubeSP2);
+  ws.Tile.DerivativesPending = false;
 }
 
 void EnsureDerivatives(Workspace& ws) {
-  if (ws.DerivativesPending) ComputeDerivatives(ws);
+  if (ws.Tile.DerivativesPending) ComputeDerivatives(ws);
 }
 
 void WriteDerivativeFiles(Workspace& ws, Host& host) {
   BusyScope busy(host);
-  CheckDerivativeWidth(ws.Settings.WidthOfArrayToCreateDerivatives);
-  for (const auto& tile : ws.FPAtiles) {
+  CheckDerivativeWidth(ws.User.Settings.WidthOfArrayToCreateDerivatives);
+  for (const auto& tile : ws.Mosaic.FPAtiles) {
     // Without its wavenumbers a tile's derivatives would be computed against the
     // previous tile's; stop rather than write such files.
     if (!LoadConvertedTile(ws, host, tile.FPAfileName)) return;
     ComputeDerivatives(ws);
-    WriteBandRecords(ChangeExtension(tile.FPAfileName, "sp1"), ws.CubeSP1, ws.nWaveNo);
-    if (ws.Settings.Include2ndDerivative)
-      WriteBandRecords(ChangeExtension(tile.FPAfileName, "sp2"), ws.CubeSP2, ws.nWaveNo);
+    WriteBandRecords(ChangeExtension(tile.FPAfileName, "sp1"), ws.Tile.CubeSP1, ws.Mosaic.nWaveNo);
+    if (ws.User.Settings.Include2ndDerivative)
+      WriteBandRecords(ChangeExtension(tile.FPAfileName, "sp2"), ws.Tile.CubeSP2,
+                       ws.Mosaic.nWaveNo);
   }
 }
 

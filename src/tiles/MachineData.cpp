@@ -52,15 +52,15 @@ std::string ExtentText(int i, int j) {
 void ReadMeasuredPixels(Workspace& ws, const std::vector<std::string>& lines,
                         const std::string& path) {
   std::string v, where;
-  ws.Measured = {};
-  ws.Measured.Unknown = true;
+  ws.Mosaic.Measured = {};
+  ws.Mosaic.Measured.Unknown = true;
   if (FindValue(lines, "measuredtilepixels", true, v, &where)) {
-    std::tie(ws.Measured.TileI, ws.Measured.TileJ) = ParseExtent(v, path, where);
-    ws.Measured.Unknown = false;
+    std::tie(ws.Mosaic.Measured.TileI, ws.Mosaic.Measured.TileJ) = ParseExtent(v, path, where);
+    ws.Mosaic.Measured.Unknown = false;
   }
   if (FindValue(lines, "measuredimagepixels", true, v, &where)) {
-    std::tie(ws.Measured.ImageI, ws.Measured.ImageJ) = ParseExtent(v, path, where);
-    ws.Measured.Unknown = false;
+    std::tie(ws.Mosaic.Measured.ImageI, ws.Mosaic.Measured.ImageJ) = ParseExtent(v, path, where);
+    ws.Mosaic.Measured.Unknown = false;
   }
 }
 
@@ -73,10 +73,10 @@ std::string WholeValue(const std::vector<std::string>& lines, const std::string&
 }
 
 void ReadOwner(Workspace& ws, const std::vector<std::string>& lines, const std::string& path) {
-  ws.MosaicName = WholeValue(lines, "MosaicName");
-  ws.MosaicBands = 0;
+  ws.Mosaic.MosaicName = WholeValue(lines, "MosaicName");
+  ws.Mosaic.MosaicBands = 0;
   if (std::string b = WholeValue(lines, "Bands"); !b.empty())
-    ws.MosaicBands =
+    ws.Mosaic.MosaicBands =
         static_cast<int>(ParseInt(Trim(b), 1, 65535, FileMessage(path, "the band count (Bands=)")));
 }
 
@@ -85,17 +85,18 @@ void ReadOwner(Workspace& ws, const std::vector<std::string>& lines, const std::
 void LoadMachineData(Workspace& ws, const std::string& path) {
   const auto lines = ReadTextLines(path);
   std::string v, where;
-  if (FindValue(lines, "machine", false, v)) ws.MachineType = v;
+  if (FindValue(lines, "machine", false, v)) ws.Mosaic.MachineType = v;
   if (FindValue(lines, "fpa", true, v, &where))
-    ws.FPAsize = static_cast<std::uint8_t>(ParseInt(v, 1, 255, FileMessage(path, where)));
+    ws.Mosaic.FPAsize = static_cast<std::uint8_t>(ParseInt(v, 1, 255, FileMessage(path, where)));
   if (FindValue(lines, "fpares", true, v, &where))
-    ws.FPAresolution = static_cast<float>(CheckNonNegative(
+    ws.Mosaic.FPAresolution = static_cast<float>(CheckNonNegative(
         FiniteFloat(ParseFloat(v, FileMessage(path, where)), path, where), path, where));
-  if (FindValue(lines, "raw", true, v)) ws.SpecFPArawMode = ToUpper(v);
-  if (FindValue(lines, "conv", true, v)) ws.SpecFPAConvMode = ToUpper(v);
+  if (FindValue(lines, "raw", true, v)) ws.Mosaic.SpecFPArawMode = ToUpper(v);
+  if (FindValue(lines, "conv", true, v)) ws.Mosaic.SpecFPAConvMode = ToUpper(v);
   if (FindValue(lines, "maxntiles", true, v, &where))
-    ws.MaxNtiles = static_cast<std::uint16_t>(ParseInt(v, 0, 65535, FileMessage(path, where)));
-  SetFPAsize(ws, ws.FPAsize);
+    ws.Mosaic.MaxNtiles =
+        static_cast<std::uint16_t>(ParseInt(v, 0, 65535, FileMessage(path, where)));
+  SetFPAsize(ws.Mosaic, ws.Mosaic.FPAsize);
   ReadMeasuredPixels(ws, lines, path);
   ReadOwner(ws, lines, path);
 }
@@ -110,32 +111,33 @@ void WriteMachineData(const Workspace& ws, const std::string& path, MachineDataL
 
 std::string MachineDataText(const Workspace& ws, MachineDataLines lines) {
   TextWriter w;
-  w.Line("Machine=" + ws.MachineType);
-  w.Line("FPAsize=" + std::to_string(ws.FPAsize));
-  w.Line("FPAresolution=" + FormatFixed(ws.FPAresolution, 3, ws.Format.DecimalSeparator));
-  w.Line("SpectroscopyRawDataMode=" + ws.SpecFPArawMode);
+  w.Line("Machine=" + ws.Mosaic.MachineType);
+  w.Line("FPAsize=" + std::to_string(ws.Mosaic.FPAsize));
+  w.Line("FPAresolution=" +
+         FormatFixed(ws.Mosaic.FPAresolution, 3, ws.User.Format.DecimalSeparator));
+  w.Line("SpectroscopyRawDataMode=" + ws.Mosaic.SpecFPArawMode);
   if (lines != MachineDataLines::FirstFour)
-    w.Line("SpectroscopyConvDataMode=" + ws.SpecFPAConvMode);
-  if (lines == MachineDataLines::All) w.Line("MaxNtiles=" + std::to_string(ws.MaxNtiles));
-  const MeasuredPixels& m = ws.Measured;
+    w.Line("SpectroscopyConvDataMode=" + ws.Mosaic.SpecFPAConvMode);
+  if (lines == MachineDataLines::All) w.Line("MaxNtiles=" + std::to_string(ws.Mosaic.MaxNtiles));
+  const MeasuredPixels& m = ws.Mosaic.Measured;
   const bool tile = m.TileI > 0 && m.TileJ > 0, image = m.ImageI > 0 && m.ImageJ > 0;
   if (tile) w.Line("MeasuredTilePixels=" + ExtentText(m.TileI, m.TileJ));
   if (image) w.Line("MeasuredImagePixels=" + ExtentText(m.ImageI, m.ImageJ));
   // Whole tiles are recorded too, so that a file without the lines is known to come from a
   // conversion that did not record them; such a file's tiles are passed on unrecorded.
-  if (!tile && !image && !m.Unknown && ws.FPAsize > 0)
-    w.Line("MeasuredTilePixels=" + ExtentText(ws.FPAsize, ws.FPAsize));
-  if (!ws.MosaicName.empty()) w.Line("MosaicName=" + ws.MosaicName);
-  if (ws.MosaicBands > 0) w.Line("Bands=" + std::to_string(ws.MosaicBands));
+  if (!tile && !image && !m.Unknown && ws.Mosaic.FPAsize > 0)
+    w.Line("MeasuredTilePixels=" + ExtentText(ws.Mosaic.FPAsize, ws.Mosaic.FPAsize));
+  if (!ws.Mosaic.MosaicName.empty()) w.Line("MosaicName=" + ws.Mosaic.MosaicName);
+  if (ws.Mosaic.MosaicBands > 0) w.Line("Bands=" + std::to_string(ws.Mosaic.MosaicBands));
   return w.Encoded();
 }
 
 void CheckTileInMeasuredPixels(const Workspace& ws, const TileType& tile) {
-  const MeasuredPixels& m = ws.Measured;
-  const int f = ws.FPAsize;
+  const MeasuredPixels& m = ws.Mosaic.Measured;
+  const int f = ws.Mosaic.FPAsize;
   auto refuse = [&](const std::string& why) {
     throw IoError(
-        FileMessage(tile.FPAfileName, why + " (machine data " + ws.MachineDataFile + ")"));
+        FileMessage(tile.FPAfileName, why + " (machine data " + ws.Mosaic.MachineDataFile + ")"));
   };
   if (m.TileI > f || m.TileJ > f)
     refuse("the machine data records " + ExtentText(m.TileI, m.TileJ) +
@@ -162,29 +164,31 @@ std::vector<std::string> TilesOfMachineData(const std::string& machineDataFile) 
        !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
     if (ToLower(ExtensionOf(name)) != ".spe" || !it->is_regular_file(ec)) continue;
-    if (owner.MosaicName.empty() || IsTileOfMosaic(name, owner.MosaicName)) tiles.push_back(name);
+    if (owner.Mosaic.MosaicName.empty() || IsTileOfMosaic(name, owner.Mosaic.MosaicName))
+      tiles.push_back(name);
   }
   std::sort(tiles.begin(), tiles.end());
   return tiles;
 }
 
 void CheckTileFitsMachineData(const Workspace& ws, const std::string& speFile) {
-  const std::string& md = ws.MachineDataFile;
+  const std::string& md = ws.Mosaic.MachineDataFile;
   const std::string name = FileNameOf(speFile);
   auto refuse = [&](const std::string& why) {
     throw IoError(FileMessage(speFile, why + " (machine data " + md + ")"));
   };
-  if (!ws.MosaicName.empty() && !IsTileOfMosaic(name, ws.MosaicName))
-    refuse("is not a tile of the mosaic '" + ws.MosaicName +
+  if (!ws.Mosaic.MosaicName.empty() && !IsTileOfMosaic(name, ws.Mosaic.MosaicName))
+    refuse("is not a tile of the mosaic '" + ws.Mosaic.MosaicName +
            "' that the machine data beside it describes: it belongs to another conversion");
-  if (!FPAsizeValid(ws)) return;  // the tile load names the FPA size itself
+  if (!FPAsizeValid(ws.Mosaic)) return;  // the tile load names the FPA size itself
   std::error_code ec;
   const std::uintmax_t speBytes = std::filesystem::file_size(speFile, ec);
   if (ec) return;  // the tile load names the missing file
   const std::string wno = ChangeExtension(speFile, "wno");
   const std::uintmax_t wnoBytes = std::filesystem::file_size(wno, ec);
   if (ec) return;  // the tile load says that the .spe and .wno files do not match
-  const std::uintmax_t record = static_cast<std::uintmax_t>(ws.FPAsize) * ws.FPAsize * 4u;
+  const std::uintmax_t record =
+      static_cast<std::uintmax_t>(ws.Mosaic.FPAsize) * ws.Mosaic.FPAsize * 4u;
   const std::uintmax_t wavenumbers = wnoBytes / 4;
   // A file shorter than one record is the tile load's to name.
   if (speBytes >= record && speBytes / record != wavenumbers) {
@@ -193,19 +197,20 @@ void CheckTileFitsMachineData(const Workspace& ws, const std::string& speFile) {
       if (wavenumbers > 0 && speBytes / (static_cast<std::uintmax_t>(f) * f * 4u) == wavenumbers)
         fits = "; FPA size " + std::to_string(f) + " would fit them";
     refuse(std::to_string(speBytes) + " bytes are " + std::to_string(speBytes / record) +
-           " band records of FPA size " + std::to_string(ws.FPAsize) + " (" +
+           " band records of FPA size " + std::to_string(ws.Mosaic.FPAsize) + " (" +
            std::to_string(record) + " bytes each), but " + wno + " holds " +
-           std::to_string(wavenumbers) + " wavenumbers: the FPAsize=" + std::to_string(ws.FPAsize) +
-           " of the machine data does not fit the tile" + fits);
+           std::to_string(wavenumbers) + " wavenumbers: the FPAsize=" +
+           std::to_string(ws.Mosaic.FPAsize) + " of the machine data does not fit the tile" + fits);
   }
-  if (ws.MosaicBands > 0 && static_cast<std::uintmax_t>(ws.MosaicBands) != speBytes / record)
+  if (ws.Mosaic.MosaicBands > 0 &&
+      static_cast<std::uintmax_t>(ws.Mosaic.MosaicBands) != speBytes / record)
     refuse("holds " + std::to_string(speBytes / record) + " bands where the machine data records " +
-           std::to_string(ws.MosaicBands));
+           std::to_string(ws.Mosaic.MosaicBands));
 }
 
 TileExtent MeasuredExtentOf(const Workspace& ws, const TileType& tile) {
-  const int f = ws.FPAsize;
-  const MeasuredPixels& m = ws.Measured;
+  const int f = ws.Mosaic.FPAsize;
+  const MeasuredPixels& m = ws.Mosaic.Measured;
   TileExtent e{f, f};
   if (m.TileI > 0 && m.TileJ > 0) e = {std::min(f, m.TileI), std::min(f, m.TileJ)};
   // The image's tiles are numbered from 0 by the converter that cut it.

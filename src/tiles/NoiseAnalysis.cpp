@@ -38,10 +38,10 @@ NoiseWindow ComputeNoiseWindow(const std::vector<float>& waveNo,
 namespace {
 
 void CheckFpa128(const Workspace& ws) {
-  if (ws.FPAsize != NoiseRecord::kEdge || !ws.FPAis128)
+  if (ws.Mosaic.FPAsize != NoiseRecord::kEdge)
     throw RangeError(
         "the noise analysis is defined for FPA size 128 only; this mosaic has FPA size " +
-        std::to_string(ws.FPAsize));
+        std::to_string(ws.Mosaic.FPAsize));
 }
 
 }  // namespace
@@ -52,8 +52,8 @@ NoiseRecord NoisePlanes(const Workspace& ws, const NoiseWindow& window) {
   constexpr std::size_t P = NoiseRecord::kPlane;
   NoiseRecord rec;
   rec.planes.assign(6 * P, 0.f);
-  const SpectralCube* cubes[3] = {&ws.CubeSPE, &ws.CubeSP1, &ws.CubeSP2};
-  const int orders = ws.Settings.Include2ndDerivative ? 3 : 2;
+  const SpectralCube* cubes[3] = {&ws.Tile.CubeSPE, &ws.Tile.CubeSP1, &ws.Tile.CubeSP2};
+  const int orders = ws.User.Settings.Include2ndDerivative ? 3 : 2;
   for (int d = 0; d < orders; ++d) {
     const SpectralCube& c = *cubes[d];
     if (c.Edge() != F || c.Bands() < window.s + window.n)
@@ -93,8 +93,8 @@ NoiseRecord NoisePlanes(const Workspace& ws, const NoiseWindow& window) {
       plane[p] = static_cast<float>(std::sqrt(residual / denominator));
     }
     if (badPixel < static_cast<int>(P)) {
-      const std::string tile = ws.nFPAtile < ws.FPAtiles.size()
-                                   ? "'" + ws.FPAtiles[ws.nFPAtile].FPAfileName + "'"
+      const std::string tile = ws.Mosaic.nFPAtile < ws.Mosaic.FPAtiles.size()
+                                   ? "'" + ws.Mosaic.FPAtiles[ws.Mosaic.nFPAtile].FPAfileName + "'"
                                    : "the tile in memory";
       const char* name[] = {"spectrum", "first derivative", "second derivative"};
       throw RangeError(tile + ": the noise of the " + name[d] + " at pixel [" +
@@ -104,10 +104,10 @@ NoiseRecord NoisePlanes(const Workspace& ws, const NoiseWindow& window) {
     }
   }
   // The maxima: the CO2 band is left out whatever ExcludeCO2 says.
-  const auto& s = ws.Settings;
-  const int bands = ws.CubeSPE.Bands();
-  for (int b = 0; b < bands && b < static_cast<int>(ws.WaveNo.size()); ++b) {
-    const float nu = ws.WaveNo[b];
+  const auto& s = ws.User.Settings;
+  const int bands = ws.Tile.CubeSPE.Bands();
+  for (int b = 0; b < bands && b < static_cast<int>(ws.Mosaic.WaveNo.size()); ++b) {
+    const float nu = ws.Mosaic.WaveNo[b];
     if (nu < s.MaxSignalRange[0] || nu > s.MaxSignalRange[1]) continue;
     if (nu >= s.CO2boundaries[0] && nu <= s.CO2boundaries[1]) continue;
     for (int d = 0; d < orders; ++d) {
@@ -123,22 +123,22 @@ NoiseRecord NoisePlanes(const Workspace& ws, const NoiseWindow& window) {
 }
 
 void CreateNoiseAnalysisClick(Workspace& ws, Host& host) {
-  if (ws.FPAtiles.empty()) return;
+  if (ws.Mosaic.FPAtiles.empty()) return;
   CheckFpa128(ws);
   host.SetBusy(true);
   try {
     // Until every tile has its file, no tile load may look for one.
-    ws.NoiseAvailable = false;
+    ws.Tile.NoiseAvailable = false;
     NoiseWindow window;
-    for (std::size_t h = 0; h < ws.FPAtiles.size(); ++h) {
-      const std::string tile = ws.FPAtiles[h].FPAfileName;
+    for (std::size_t h = 0; h < ws.Mosaic.FPAtiles.size(); ++h) {
+      const std::string tile = ws.Mosaic.FPAtiles[h].FPAfileName;
       LoadConvertedTile(ws, host, tile);
-      ws.nFPAtile = static_cast<std::uint32_t>(h);
+      ws.Mosaic.nFPAtile = static_cast<std::uint32_t>(h);
       LoadTileDerivatives(ws);
-      if (h == 0) window = ComputeNoiseWindow(ws.WaveNo, ws.Settings.NoiseBoundaries);
+      if (h == 0) window = ComputeNoiseWindow(ws.Mosaic.WaveNo, ws.User.Settings.NoiseBoundaries);
       WriteNoiseFile(ChangeExtension(tile, "noi"), NoisePlanes(ws, window));
     }
-    ws.NoiseAvailable = true;
+    ws.Tile.NoiseAvailable = true;
   } catch (...) {
     host.SetBusy(false);
     throw;
@@ -158,13 +158,13 @@ float SignalToNoise(const NoiseRecord& rec, int i, int j) {
 
 NoiseMapData CollectNoiseMap(Workspace& ws, Host& host) {
   NoiseMapData data;
-  if (ws.MosaicMaxM == 0) return data;
-  ws.HeatMapShown = true;
+  if (ws.Mosaic.MosaicMaxM == 0) return data;
+  ws.View.HeatMapShown = true;
   NoiseRecord rec;
   constexpr int F = NoiseRecord::kEdge;
-  for (const TileType& tile : ws.FPAtiles) {
+  for (const TileType& tile : ws.Mosaic.FPAtiles) {
     const std::string noi = ChangeExtension(tile.FPAfileName, "noi");
-    if (!ws.NoiseAvailable || !FileExists(noi)) {
+    if (!ws.Tile.NoiseAvailable || !FileExists(noi)) {
       host.Message("Please first create the noise analysis");
       data.Complete = false;
       return data;
@@ -172,18 +172,19 @@ NoiseMapData CollectNoiseMap(Workspace& ws, Host& host) {
     ReadNoiseFile(noi, rec);
     for (int i = 0; i < F; ++i)
       for (int j = 0; j < F; ++j)
-        data.Points.push_back({(tile.iZero + i) * ws.FPAresolution,
-                               (tile.jZero + j) * ws.FPAresolution, SignalToNoise(rec, i, j)});
+        data.Points.push_back({(tile.iZero + i) * ws.Mosaic.FPAresolution,
+                               (tile.jZero + j) * ws.Mosaic.FPAresolution,
+                               SignalToNoise(rec, i, j)});
   }
   return data;
 }
 
 Map2D<float> SignalToNoiseMap(const Workspace& ws) {
   CheckFpa128(ws);
-  Map2D<float> map(ws.MosaicMaxM, ws.MosaicMaxN, 0.f);
+  Map2D<float> map(ws.Mosaic.MosaicMaxM, ws.Mosaic.MosaicMaxN, 0.f);
   NoiseRecord rec;
   constexpr int F = NoiseRecord::kEdge;
-  for (const TileType& tile : ws.FPAtiles) {
+  for (const TileType& tile : ws.Mosaic.FPAtiles) {
     ReadNoiseFile(ChangeExtension(tile.FPAfileName, "noi"), rec);
     for (int i = 0; i < F; ++i)
       for (int j = 0; j < F; ++j) map.At(tile.iZero + i, tile.jZero + j) = SignalToNoise(rec, i, j);

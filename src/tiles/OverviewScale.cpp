@@ -10,10 +10,11 @@
 namespace pelora {
 
 Map2D<float> ReadOverviewValues(const Workspace& ws, int band) {
-  Map2D<float> values(ws.MosaicMaxM, ws.MosaicMaxN, std::numeric_limits<float>::quiet_NaN());
-  const int f = ws.FPAsize;
+  Map2D<float> values(ws.Mosaic.MosaicMaxM, ws.Mosaic.MosaicMaxN,
+                      std::numeric_limits<float>::quiet_NaN());
+  const int f = ws.Mosaic.FPAsize;
   std::vector<float> record;
-  for (const TileType& tile : ws.FPAtiles) {
+  for (const TileType& tile : ws.Mosaic.FPAtiles) {
     ReadTileBand(ws, tile.FPAfileName, band, record);
     for (int i = 0; i < f; ++i)
       for (int j = 0; j < f; ++j)

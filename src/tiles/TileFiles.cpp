@@ -87,10 +87,11 @@ int RecordCount(const std::string& path, std::uintmax_t fileBytes, std::size_t r
 }
 
 int CheckedEdge(const Workspace& ws) {
-  if (!FPAsizeValid(ws))
-    throw RangeError("FPA size " + std::to_string(ws.FPAsize) +
-                     " is not 16, 32, 64 or 128 (machine data '" + ws.MachineDataFile + "')");
-  return ws.FPAsize;
+  if (!FPAsizeValid(ws.Mosaic))
+    throw RangeError("FPA size " + std::to_string(ws.Mosaic.FPAsize) +
+                     " is not 16, 32, 64 or 128 (machine data '" + ws.Mosaic.MachineDataFile +
+                     "')");
+  return ws.Mosaic.FPAsize;
 }
 
 }  // namespace
@@ -168,16 +169,16 @@ int CountBandRecords(const Workspace& ws, const std::string& speFile) {
 }
 
 bool LoadConvertedTile(Workspace& ws, Host& host, const std::string& speFile) {
-  if (!FPAsizeValid(ws)) ws.CubeSPE.Clear();
+  if (!FPAsizeValid(ws.Mosaic)) ws.Tile.CubeSPE.Clear();
   int edge = CheckedEdge(ws);
-  int bands = TakeTileReadAhead(speFile, edge, ws.CubeSPE)
-                  ? ws.CubeSPE.Bands()
-                  : ReadTileCube(speFile, edge, ws.CubeSPE);
-  ws.DerivativesPending = true;  // until they are read or computed for these spectra
-  ws.nWaveNo = static_cast<std::uint16_t>(bands);
-  if (edge == 128 && ws.NoiseAvailable) {
-    ws.NoiseFileName = ChangeExtension(speFile, "noi");
-    ReadNoiseFile(ws.NoiseFileName, ws.NoiseData);
+  int bands = TakeTileReadAhead(speFile, edge, ws.Tile.CubeSPE)
+                  ? ws.Tile.CubeSPE.Bands()
+                  : ReadTileCube(speFile, edge, ws.Tile.CubeSPE);
+  ws.Tile.DerivativesPending = true;  // until they are read or computed for these spectra
+  ws.Mosaic.nWaveNo = static_cast<std::uint16_t>(bands);
+  if (edge == 128 && ws.Tile.NoiseAvailable) {
+    ws.Tile.NoiseFileName = ChangeExtension(speFile, "noi");
+    ReadNoiseFile(ws.Tile.NoiseFileName, ws.Tile.NoiseData);
   }
   return ReadTileWaveNumbers(ws, host, speFile, bands);
 }
@@ -190,7 +191,7 @@ bool ReadTileWaveNumbers(Workspace& ws, Host& host, const std::string& speFile, 
     host.SetBusy(false);
     return false;
   }
-  ReadWaveNumbers(wno, bands, ws.WaveNo);
+  ReadWaveNumbers(wno, bands, ws.Mosaic.WaveNo);
   return true;
 }
 
@@ -213,7 +214,7 @@ int ReadTileBand(const Workspace& ws, const std::string& speFile, int band,
 
 bool CheckTileCompanions(Workspace& ws, Host& host, const std::string& speFile, int bands) {
   // The same checks a whole load makes, without keeping what it would read.
-  if (ws.FPAsize == 128 && ws.NoiseAvailable) {
+  if (ws.Mosaic.FPAsize == 128 && ws.Tile.NoiseAvailable) {
     std::string noi = ChangeExtension(speFile, "noi");
     InFile f(noi);
     if (f.Size() < NoiseRecord::kBytes)
@@ -238,21 +239,21 @@ bool CheckTileCompanions(Workspace& ws, Host& host, const std::string& speFile, 
 
 void ReadSP1andSP2(Workspace& ws) {
   // A derivative file must match the spectra it belongs to, or every later band index would be off.
-  int speBands = ws.CubeSPE.Bands();
+  int speBands = ws.Tile.CubeSPE.Bands();
   int edge = CheckedEdge(ws);
   // Only the derivatives that are read are kept; the other cube must not hold an earlier tile's.
-  if (!ws.Settings.Include2ndDerivative) ws.CubeSP2.Resize(edge, 0);
+  if (!ws.User.Settings.Include2ndDerivative) ws.Tile.CubeSP2.Resize(edge, 0);
   auto readOne = [&](const std::string& path, SpectralCube& cube) {
     int bands = ReadTileCube(path, edge, cube);
     if (speBands > 0 && bands != speBands)
       throw IoError(FileMessage(path, "holds " + std::to_string(bands) +
                                           " bands where the .spe holds " +
                                           std::to_string(speBands)));
-    ws.nWaveNo = static_cast<std::uint16_t>(bands);
+    ws.Mosaic.nWaveNo = static_cast<std::uint16_t>(bands);
   };
-  readOne(ws.Sp1FileName, ws.CubeSP1);
-  if (ws.Settings.Include2ndDerivative) readOne(ws.Sp2FileName, ws.CubeSP2);
-  ws.DerivativesPending = false;
+  readOne(ws.Tile.Sp1FileName, ws.Tile.CubeSP1);
+  if (ws.User.Settings.Include2ndDerivative) readOne(ws.Tile.Sp2FileName, ws.Tile.CubeSP2);
+  ws.Tile.DerivativesPending = false;
 }
 
 void WriteBandRecords(const std::string& path, const SpectralCube& cube, int bands) {

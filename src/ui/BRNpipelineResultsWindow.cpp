@@ -95,7 +95,7 @@ void BRNpipelineResultsWindow::ShowReview() {
 void BRNpipelineResultsWindow::TrackBar1Change() {
   review_.Position = TrackBar1->value();
   EvaluateBitBtn->setText(
-      Q(EvaluateCaption(review_.Position, desktop_.ws.Format.DecimalSeparator)));
+      Q(EvaluateCaption(review_.Position, desktop_.ws.User.Format.DecimalSeparator)));
 }
 
 void BRNpipelineResultsWindow::EvaluateBitBtnClick() {
@@ -112,13 +112,13 @@ void BRNpipelineResultsWindow::EvaluateBitBtnClick() {
 void BRNpipelineResultsWindow::ShowSpecBitBtnClick() {
   Workspace& ws = desktop_.ws;
   const int row = BRNresultsListBox->currentRow();
-  if (row < 0 || static_cast<std::size_t>(row) >= ws.BRNpipeline.size()) return;
-  const BRNpipelineType& r = ws.BRNpipeline[static_cast<std::size_t>(row)];
+  if (row < 0 || static_cast<std::size_t>(row) >= ws.Particles.BRNpipeline.size()) return;
+  const BRNpipelineType& r = ws.Particles.BRNpipeline[static_cast<std::size_t>(row)];
   MainWindow& main = *desktop_.Main;
   main.ShowSpecForPixelStringGrid->SetCellText(0, 0, std::to_string(r.x));
   main.ShowSpecForPixelStringGrid->SetCellText(1, 0, std::to_string(r.y));
   main.ShowSpectrumSpeedButtonClick();
-  main.SelectReferenceRow(r.ID, ws.RefSpecLoaded);
+  main.SelectReferenceRow(r.ID, ws.Library.RefSpecLoaded);
   BRNresultsListBox->setFocus();
 }
 

@@ -128,7 +128,6 @@ BatchWindow::BatchWindow(Desktop& desktop, QWidget* parent)
           run(&BatchWindow::RunBatchKOLpipelineBitBtnClick));
   connect(BitBtn1, &QPushButton::clicked, this, run(&BatchWindow::BitBtn1Click));
   connect(CloseBitBtn, &QPushButton::clicked, this, &QWidget::close);
-  desktop_.ws.BatchProjectCount = 0;
 }
 
 void BatchWindow::showEvent(QShowEvent* event) {
@@ -138,20 +137,20 @@ void BatchWindow::showEvent(QShowEvent* event) {
 
 void BatchWindow::AddProject_BitBtnClick() {
   Workspace& ws = desktop_.ws;
-  const std::size_t before = ws.BatchProjects.size();
+  const std::size_t before = ws.Batch.BatchProjects.size();
   // The entry names its own project; the open project stays the one a save writes, also
   // when the entry is refused.
   struct KeepOpenProject {
     Workspace& ws;
-    const std::string project = ws.ProjectFileName, machineData = ws.MachineDataFile;
+    const std::string project = ws.Project.ProjectFileName, machineData = ws.Mosaic.MachineDataFile;
     ~KeepOpenProject() {
-      ws.ProjectFileName = project;
-      ws.MachineDataFile = machineData;
+      ws.Project.ProjectFileName = project;
+      ws.Mosaic.MachineDataFile = machineData;
     }
   } keep{ws};
   const bool added = ChooseAndAddBatchEntry(ws, desktop_.host);
-  if (!added || ws.BatchProjects.size() == before) return;
-  const BatchListRow row = BatchRowOf(ws.BatchProjects.back());
+  if (!added || ws.Batch.BatchProjects.size() == before) return;
+  const BatchListRow row = BatchRowOf(ws.Batch.BatchProjects.back());
   auto* item = new QTreeWidgetItem(
       ListView1, {Q(row.Project), Q(row.Directory), Q(row.NoOfFiles), Q(row.Files), QString()});
   ListView1->setCurrentItem(item);
@@ -208,9 +207,9 @@ class BatchHost : public ProgressTapHost {
     ProgressTapHost::ProcessEvents();
     // Each press counts once, as it did in one shared workspace: the next entry's
     // analysis starts unaborted.
-    if (open_.AbortProcess) batch_.AbortProcess = true;
-    if (open_.InterruptBatch) batch_.InterruptBatch = true;
-    open_.AbortProcess = open_.InterruptBatch = false;
+    if (open_.Process.AbortProcess) batch_.Process.AbortProcess = true;
+    if (open_.Batch.InterruptBatch) batch_.Batch.InterruptBatch = true;
+    open_.Process.AbortProcess = open_.Batch.InterruptBatch = false;
   }
 
  private:
@@ -231,7 +230,7 @@ void BatchWindow::Run(BatchMode mode) {
   request.Checked = main.ListChecks();
   request.UseWholeRange = main.SpecFitRadioGroup->ItemIndex() == 0;
   request.SelectedRef = main.SelectedListRow();
-  const char sep = desktop_.ws.Format.DecimalSeparator;
+  const char sep = desktop_.ws.User.Format.DecimalSeparator;
   request.OnEntryStart = [this](std::size_t index) {
     EntriesProgressBar->setValue(static_cast<int>(index));
     TilesProgressBar->setValue(0);
@@ -280,10 +279,10 @@ void BatchWindow::Run(BatchMode mode) {
   // sample, its particles and its unsaved work stay as they are.
   auto batch = std::make_unique<Workspace>();
   PrepareBatchWorkspace(open, *batch);
-  open.AbortProcess = open.InterruptBatch = false;
+  open.Process.AbortProcess = open.Batch.InterruptBatch = false;
   BatchHost host(desktop_.host, open, *batch);
   lastRun_ = ChooseLogbookAndRunBatch(*batch, host, request);
-  open.AbortProcess = open.InterruptBatch = false;
+  open.Process.AbortProcess = open.Batch.InterruptBatch = false;
   if (!lastRun_.Started) return;
   LogbookLabel->setText("Logbook " + Q(lastRun_.Logbook));
   int failed = 0;

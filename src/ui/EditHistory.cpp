@@ -75,7 +75,7 @@ void EditHistory::Apply(const std::function<void()>& change) {
   const bool done = desktop_.Main->RunCommand([&] {
     change();
     // The Ctrl of Ctrl+Z never reached the map as a key of its own command.
-    ws.CtrlKeyDown = false;
+    ws.View.CtrlKeyDown = false;
     if (desktop_.MPmap) desktop_.MPmap->ShowParticlesAgain();
   });
   // A list that no longer fits the steps (replaced without the stack being told) keeps
@@ -84,11 +84,12 @@ void EditHistory::Apply(const std::function<void()>& change) {
 }
 
 std::string EditHistory::ParticleName(const Workspace& ws, int index) {
-  if (index < 0 || static_cast<std::size_t>(index) >= ws.MPlist.size()) return "no particle";
-  const aMPtype& mp = ws.MPlist[static_cast<std::size_t>(index)];
+  if (index < 0 || static_cast<std::size_t>(index) >= ws.Particles.MPlist.size())
+    return "no particle";
+  const aMPtype& mp = ws.Particles.MPlist[static_cast<std::size_t>(index)];
   int rank = 0;
   for (int j = 0; j <= index; ++j)
-    if (ws.MPlist[static_cast<std::size_t>(j)].MP == mp.MP) ++rank;
+    if (ws.Particles.MPlist[static_cast<std::size_t>(j)].MP == mp.MP) ++rank;
   return (mp.MP ? "MP_" : "Natural_") + std::to_string(rank);
 }
 
@@ -115,7 +116,7 @@ std::string EditHistory::ExcludeName(const Workspace& ws, int x, int y) {
 }
 
 std::string EditHistory::JoinName(const Workspace& ws, int x, int y) {
-  return "join " + ParticleNameAt(ws, x, y) + " into " + ParticleName(ws, ws.CurrentMP);
+  return "join " + ParticleNameAt(ws, x, y) + " into " + ParticleName(ws, ws.Particles.CurrentMP);
 }
 
 std::string EditHistory::RemoveName(const Workspace& ws, int x, int y) {

@@ -80,7 +80,7 @@ void FilterHeatmapWindow::FormCreate() {
 void FilterHeatmapWindow::FiltersListBoxClick() {
   const int level = FiltersListBox->currentRow() + 1;
   if (level < 1) return;
-  auto cells = FilterLevelCells(level, desktop_.ws.Format.DecimalSeparator);
+  auto cells = FilterLevelCells(level, desktop_.ws.User.Format.DecimalSeparator);
   for (int r = 0; r < 2; ++r)
     for (int c = 0; c < 6; ++c) StringGridCorThreshold->SetCellText(c, r + 1, cells[r][c]);
 }
@@ -94,7 +94,7 @@ std::array<std::array<std::string, 6>, 2> FilterHeatmapWindow::CutCells() const 
 
 void FilterHeatmapWindow::FilterProbBitBtnClick() {
   Workspace& ws = desktop_.ws;
-  if (!ws.ProbMapLoaded) {
+  if (!ws.Analysis.ProbMapLoaded) {
     desktop_.host.Message("You must analyze for spectra fit before filtering the probability map");
     return;
   }

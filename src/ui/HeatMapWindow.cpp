@@ -192,19 +192,19 @@ void HeatMapWindow::ShowNoiseControls(bool visible) {
 
 void HeatMapWindow::ShowOverview() {
   Workspace& ws = desktop_.ws;
-  if (ws.MosaicMaxM < 1) return;
+  if (ws.Mosaic.MosaicMaxM < 1) return;
   DrawOverview(false);
   show();
   raise();
-  ws.HeatMapShown = true;
+  ws.View.HeatMapShown = true;
 }
 
 void HeatMapWindow::DrawOverview(bool wholeMosaic) {
   const Workspace& ws = desktop_.ws;
-  ColourScale->axis()->setLabel(QString::fromStdString(ws.SpecFPAConvMode));
+  ColourScale->axis()->setLabel(QString::fromStdString(ws.Mosaic.SpecFPAConvMode));
   HeatMapGrid grid = wholeMosaic ? WholeOverviewCells(ws) : OverviewCells(ws);
-  if (AutoRangeCheckBox->isChecked() && ws.OverviewBand >= 0 && grid.nx > 0) {
-    const Map2D<float> values = ReadOverviewValues(ws, ws.OverviewBand);
+  if (AutoRangeCheckBox->isChecked() && ws.Mosaic.OverviewBand >= 0 && grid.nx > 0) {
+    const Map2D<float> values = ReadOverviewValues(ws, ws.Mosaic.OverviewBand);
     for (int x = grid.x0; x < grid.x0 + grid.nx; ++x)
       for (int y = grid.y0; y < grid.y0 + grid.ny; ++y)
         grid.values[static_cast<std::size_t>(x - grid.x0) * grid.ny + (y - grid.y0)] =
@@ -250,7 +250,7 @@ void HeatMapWindow::HeatMapChartMouseMove(double h, double v) {
                           .arg(x)
                           .arg(y)
                           .arg(QString::fromStdString(FormatFixed(
-                              grid_.At(x, y), 4, desktop_.ws.Format.DecimalSeparator))));
+                              grid_.At(x, y), 4, desktop_.ws.User.Format.DecimalSeparator))));
 }
 
 void HeatMapWindow::DrawGrid(const HeatMapGrid& grid, bool paletteFromZero) {
@@ -321,18 +321,18 @@ void HeatMapWindow::HeatMapChartClick(double h, double v) {
     if (!onMap) return;  // beside the map: no pixel, nothing to show
     p = *onMap;
   }
-  ws.PrevMapX = ws.MapX;
-  ws.PrevMapY = ws.MapY;
-  ws.MapX = p.x;
-  ws.MapY = p.y;
-  ws.MapOffset = ws.FPAresolution * 0.5f;
+  ws.View.PrevMapX = ws.View.MapX;
+  ws.View.PrevMapY = ws.View.MapY;
+  ws.View.MapX = p.x;
+  ws.View.MapY = p.y;
+  ws.View.MapOffset = ws.Mosaic.FPAresolution * 0.5f;
   DrawCrossHair(HeatMapCrossHair(ws));
   desktop_.Main->MapSpectrumUpdate();
   desktop_.Main->UpdateTileInfos();
   if (desktop_.MPmap) desktop_.MPmap->FollowSelectedPixel();
-  if (ws.nFPAtile < ws.FPAtiles.size()) {
-    ws.TileI = ws.MapX - ws.FPAtiles[ws.nFPAtile].iZero;
-    ws.TileJ = ws.MapY - ws.FPAtiles[ws.nFPAtile].jZero;
+  if (ws.Mosaic.nFPAtile < ws.Mosaic.FPAtiles.size()) {
+    ws.Tile.TileI = ws.View.MapX - ws.Mosaic.FPAtiles[ws.Mosaic.nFPAtile].iZero;
+    ws.Tile.TileJ = ws.View.MapY - ws.Mosaic.FPAtiles[ws.Mosaic.nFPAtile].jZero;
   }
   if (auto text = SignalToNoiseText(ws))
     desktop_.Main->NoiseLabel->setText(QString::fromStdString(*text));
@@ -340,12 +340,12 @@ void HeatMapWindow::HeatMapChartClick(double h, double v) {
 
 void HeatMapWindow::AfterPixelMove() {
   Workspace& ws = desktop_.ws;
-  ws.MapOffset = ws.FPAresolution * 0.5f;
+  ws.View.MapOffset = ws.Mosaic.FPAresolution * 0.5f;
   DrawCrossHair(HeatMapCrossHair(ws));
   // Both maps mark the same pixel, whatever moved it.
   if (desktop_.MPmap) desktop_.MPmap->FollowSelectedPixel();
   desktop_.Main->MapSpectrumUpdate();
-  if (ws.ProbMapLoaded) SetScore(ProbScoreText(ws));
+  if (ws.Analysis.ProbMapLoaded) SetScore(ProbScoreText(ws));
   desktop_.Main->UpdateTileInfos();
 }
 
@@ -353,19 +353,19 @@ void HeatMapWindow::HeatMapChartKeyDown(int key, const QString& text) {
   Workspace& ws = desktop_.ws;
   switch (key) {
     case Qt::Key_Left:
-      --ws.MapX;
+      --ws.View.MapX;
       AfterPixelMove();
       break;
     case Qt::Key_Right:
-      ++ws.MapX;
+      ++ws.View.MapX;
       AfterPixelMove();
       break;
     case Qt::Key_Up:
-      ++ws.MapY;
+      ++ws.View.MapY;
       AfterPixelMove();
       break;
     case Qt::Key_Down:
-      --ws.MapY;
+      --ws.View.MapY;
       AfterPixelMove();
       break;
     case Qt::Key_Home:
@@ -377,7 +377,7 @@ void HeatMapWindow::HeatMapChartKeyDown(int key, const QString& text) {
   const QString t = text.toLower();
   if ((t == "a" || t == "e") && grid_.nx > 0) {
     // Include (1) or exclude (0) the pixel on the display only.
-    const int cx = ws.MapX - grid_.x0, cy = ws.MapY - grid_.y0;
+    const int cx = ws.View.MapX - grid_.x0, cy = ws.View.MapY - grid_.y0;
     if (cx >= 0 && cy >= 0 && cx < grid_.nx && cy < grid_.ny) {
       HeatMapSeries->data()->setCell(cx, cy, t == "a" ? 1.0 : 0.0);
       HeatMapChart->replot();
@@ -390,9 +390,9 @@ void HeatMapWindow::HeatMapChartKeyDown(int key, const QString& text) {
 void HeatMapWindow::HeatMapChartZoom() {
   Workspace& ws = desktop_.ws;
   // The drag began with a click; the selection goes back to where it was.
-  ws.MapX = ws.PrevMapX;
-  ws.MapY = ws.PrevMapY;
-  ws.MapOffset = ws.FPAresolution * -0.5f;
+  ws.View.MapX = ws.View.PrevMapX;
+  ws.View.MapY = ws.View.PrevMapY;
+  ws.View.MapOffset = ws.Mosaic.FPAresolution * -0.5f;
   DrawCrossHair(HeatMapCrossHair(ws));
   if (desktop_.MPmap) desktop_.MPmap->FollowSelectedPixel();
   KeepAspect();
@@ -423,7 +423,7 @@ void HeatMapWindow::FilterAbsBitBtnClick() {
   const double t = ParseField(FilterAbsEdit, "Filter absorbance above");
   DrawGrid(FilteredOverviewCells(desktop_.ws, t), false);
   SetTitle(OverviewTitle(desktop_.ws) + ", above " +
-           FormatGeneral(t, desktop_.ws.Format.DecimalSeparator));
+           FormatGeneral(t, desktop_.ws.User.Format.DecimalSeparator));
 }
 
 void HeatMapWindow::ExpBestSpectraBitBtnClick() {

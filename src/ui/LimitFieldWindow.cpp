@@ -62,10 +62,11 @@ void LimitFieldWindow::SetTable(const FieldCornerTable& table) {
 
 void LimitFieldWindow::MapDoubleClick(int x, int y) {
   Workspace& ws = desktop_.ws;
-  if (ws.FieldCornerStep == 0) return;
+  if (ws.View.FieldCornerStep == 0) return;
   FieldCornerTable table = Table();
-  ws.FieldCornerStep = static_cast<std::uint8_t>(FieldCornerDoubleClick(
-      table, ws.FieldCornerStep, x, y, ws.FPAresolution, ws.Format.DecimalSeparator));
+  ws.View.FieldCornerStep = static_cast<std::uint8_t>(
+      FieldCornerDoubleClick(table, ws.View.FieldCornerStep, x, y, ws.Mosaic.FPAresolution,
+                             ws.User.Format.DecimalSeparator));
   SetTable(table);
 }
 
@@ -81,12 +82,12 @@ void LimitFieldWindow::OKBitBtnClick() {
 // corner step alone: a pair of double clicks may span them.
 void LimitFieldWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (!event->spontaneous()) desktop_.ws.FieldCornerStep = 1;
+  if (!event->spontaneous()) desktop_.ws.View.FieldCornerStep = 1;
 }
 
 void LimitFieldWindow::hideEvent(QHideEvent* event) {
   QWidget::hideEvent(event);
-  if (!event->spontaneous()) desktop_.ws.FieldCornerStep = 0;
+  if (!event->spontaneous()) desktop_.ws.View.FieldCornerStep = 0;
 }
 
 }  // namespace pelora::ui

@@ -148,7 +148,7 @@ MPmapWindow::MPmapWindow(Desktop& desktop, QWidget* parent)
     // The chart zooms after this signal: what it shows is read once it has.
     QTimer::singleShot(0, this, [this] {
       // Zooming out beyond the whole map shows nothing more: it stops at the whole map.
-      const double r = desktop_.ws.FPAresolution;
+      const double r = desktop_.ws.Mosaic.FPAresolution;
       if (area_.Width() > 0 && r > 0 &&
           autoMPChart->xAxis->range().size() > area_.Width() * r * 1.05 &&
           autoMPChart->yAxis->range().size() > area_.Height() * r * 1.05)
@@ -362,7 +362,7 @@ void MPmapWindow::ClearGrid() {
   }
   xProbSeries->data()->clear();
   yProbSeries->data()->clear();
-  desktop_.ws.CurrentMP = -1;
+  desktop_.ws.Particles.CurrentMP = -1;
   autoMPChart->replot();
 }
 
@@ -376,7 +376,7 @@ bool MPmapWindow::CoverActiveArea() {
     cells->clear();
     return false;
   }
-  const double r = ws.FPAresolution;
+  const double r = ws.Mosaic.FPAresolution;
   cells->setSize(w, h);
   cells->setRange(QCPRange((area_.x0 + 0.5) * r, (area_.x1 + 0.5) * r),
                   QCPRange((area_.y0 + 0.5) * r, (area_.y1 + 0.5) * r));
@@ -413,7 +413,7 @@ int MPmapWindow::CellAt(int x, int y) const {
 }
 
 void MPmapWindow::FitAxes(int x0, int x1, int y0, int y1) {
-  const double r = desktop_.ws.FPAresolution;
+  const double r = desktop_.ws.Mosaic.FPAresolution;
   autoMPChart->xAxis->setRange(x0 * r, (x1 + 1) * r);
   autoMPChart->yAxis->setRange(y0 * r, (y1 + 1) * r);
   KeepAspect();
@@ -437,22 +437,22 @@ void MPmapWindow::VEXpipelineCalculateBitBtnClick() {
   if (!CalculateParticles(desktop_.ws, desktop_.host, Pipeline::VEX)) return;
   desktop_.Main->Unsaved->ParticlesReplaced();
   // The analyst wants to see what was found; an empty result has had its message.
-  if (desktop_.ws.MPcount > 0) ShowMapBitBtnClick();
+  if (desktop_.ws.Particles.MPcount > 0) ShowMapBitBtnClick();
   RefillTable();
 }
 
 void MPmapWindow::KOLpipelineCalculateBitBtnClick() {
   if (!CalculateParticles(desktop_.ws, desktop_.host, Pipeline::KOL)) return;
   desktop_.Main->Unsaved->ParticlesReplaced();
-  if (desktop_.ws.MPcount > 0) ShowMapBitBtnClick();
+  if (desktop_.ws.Particles.MPcount > 0) ShowMapBitBtnClick();
   RefillTable();
 }
 
 void MPmapWindow::CrossHairAlongEdges() {
   // After a full map the cross-hair waits along the lower and left edges of its box
   // until a pixel is chosen.
-  const double r = desktop_.ws.FPAresolution;
-  const auto& b = desktop_.ws.CrossHairBox;
+  const double r = desktop_.ws.Mosaic.FPAresolution;
+  const auto& b = desktop_.ws.View.CrossHairBox;
   xProbSeries->setData(QVector<double>{b[0] * r, b[0] * r}, QVector<double>{b[2] * r, b[3] * r},
                        true);
   yProbSeries->setData(QVector<double>{b[0] * r, b[1] * r}, QVector<double>{b[2] * r, b[2] * r},
@@ -465,7 +465,7 @@ void MPmapWindow::ShowMapBitBtnClick() {
   const std::vector<MapCell> cells = ShowAllMap(ws, WhatToShow());
   desktop_.host.SetBusy(true);
   ClearGrid();
-  ws.CurrentMP = -1;
+  ws.Particles.CurrentMP = -1;
   filtered_ = false;
   SetTitleLines(ShownTitle());
   DrawFullMap(cells);
@@ -477,7 +477,7 @@ void MPmapWindow::ShowMapBitBtnClick() {
 }
 
 void MPmapWindow::ShowMPtableBitBtnClick() {
-  if (desktop_.ws.MPcount == 0 || desktop_.ws.MPlist.empty()) {
+  if (desktop_.ws.Particles.MPcount == 0 || desktop_.ws.Particles.MPlist.empty()) {
     desktop_.host.Message("MP must have been identified before showing them in a table");
     return;
   }
@@ -491,7 +491,7 @@ void MPmapWindow::ClearMapSpeedButtonClick() {
 
 void MPmapWindow::LimitMapSpeedButtonClick() {
   Workspace& ws = desktop_.ws;
-  if (ws.MosaicMaxM == 0) {
+  if (ws.Mosaic.MosaicMaxM == 0) {
     // FilteredMap gives the refusal; the dialog is not shown first.
     FilteredMap(ws, WhatToShow());
     return;
@@ -524,19 +524,20 @@ QStringList MPmapWindow::ShownTitle() const {
   QStringList lines{Q(MPmapTitle(ws, WhatToShow(), false))};
   if (!filtered_) return lines;
   QStringList groups;
-  for (const RefSpecGroupType& g : ws.RefSpecGroup)
+  for (const RefSpecGroupType& g : ws.Library.RefSpecGroup)
     if (g.ShowIt) groups << Q(g.Group);
   QStringList sizes;
-  for (std::size_t k = 1; k < ws.ShowSizeClass.size(); ++k)
-    if (ws.ShowSizeClass[k])
+  for (std::size_t k = 1; k < ws.Particles.ShowSizeClass.size(); ++k)
+    if (ws.Particles.ShowSizeClass[k])
       sizes << QString::fromUtf8(SizeBoxCaptions()[k]).mid(QString("Show ").size());
-  const bool allGroups = static_cast<qsizetype>(ws.RefSpecGroup.size()) == groups.size();
+  const bool allGroups = static_cast<qsizetype>(ws.Library.RefSpecGroup.size()) == groups.size();
   lines << "filtered: " +
                (allGroups          ? QString("all groups")
                 : groups.isEmpty() ? QString("no group")
                                    : groups.join(", ")) +
                "; " +
-               (ws.ShowSizeClass[0] || sizes.isEmpty() ? QString("all sizes") : sizes.join(", "));
+               (ws.Particles.ShowSizeClass[0] || sizes.isEmpty() ? QString("all sizes")
+                                                                 : sizes.join(", "));
   return lines;
 }
 
@@ -546,7 +547,7 @@ void MPmapWindow::SetTitleLines(const QStringList& lines) {
 }
 
 MapArea MPmapWindow::ShownBox() const {
-  const double r = desktop_.ws.FPAresolution > 0 ? desktop_.ws.FPAresolution : 1;
+  const double r = desktop_.ws.Mosaic.FPAresolution > 0 ? desktop_.ws.Mosaic.FPAresolution : 1;
   if (area_.Width() <= 0 || area_.Height() <= 0) return area_;
   const QCPRange xr = autoMPChart->xAxis->range(), yr = autoMPChart->yAxis->range();
   // A pixel is shown when any part of it is inside the axes; the margin keeps a pixel
@@ -564,7 +565,7 @@ figures::MPmapFigure MPmapWindow::Figure() const {
   const Workspace& ws = desktop_.ws;
   figures::MPmapFigure f;
   f.Palette = palette_;
-  f.PixelSize = ws.FPAresolution > 0 ? ws.FPAresolution : 1;
+  f.PixelSize = ws.Mosaic.FPAresolution > 0 ? ws.Mosaic.FPAresolution : 1;
   // The chart as the analyst sees it: the zoom box, the cells drawn, a legend of what
   // they hold, a title that says what that is.
   f.Area = ShownBox();
@@ -577,7 +578,7 @@ figures::MPmapFigure MPmapWindow::Figure() const {
   const bool zoomed = f.Area.x0 != area_.x0 || f.Area.x1 != area_.x1 || f.Area.y0 != area_.y0 ||
                       f.Area.y1 != area_.y1;
   if (zoomed) {
-    const char sep = ws.Format.DecimalSeparator;
+    const char sep = ws.User.Format.DecimalSeparator;
     const double r = f.PixelSize;
     auto um = [&](int a, int b) {
       return FormatGeneral(a * r, sep) + "\u2013" + FormatGeneral((b + 1) * r, sep);
@@ -607,8 +608,8 @@ void MPmapWindow::LoadMPSpeedButtonClick() {
   desktop_.Main->Unsaved->ParticlesReplaced();
   ClearGrid();
   const MapArea a = ActiveArea(ws);
-  ws.CrossHairBox = {a.x0, a.x1 + 1, a.y0, a.y1 + 1};
-  ws.CrossHairOverview = true;
+  ws.View.CrossHairBox = {a.x0, a.x1 + 1, a.y0, a.y1 + 1};
+  ws.View.CrossHairOverview = true;
   DrawFullMap(ParticleMapCells(ws, WhatToShow()));
   UpdateTileInfos();
   RefillTable();
@@ -627,19 +628,19 @@ void MPmapWindow::AfterEdit(bool refillTable) {
 }
 
 void MPmapWindow::RefillTable() {
-  if (desktop_.ws.MPtableShown) desktop_.ParticleTable->ShowParticles();
+  if (desktop_.ws.View.MPtableShown) desktop_.ParticleTable->ShowParticles();
 }
 
 void MPmapWindow::JoinParticlesSpeedButtonClick() {
   Workspace& ws = desktop_.ws;
-  CoreParticleLabel->setText(Q(ChooseCoreParticle(ws, ws.MapX, ws.MapY)));
+  CoreParticleLabel->setText(Q(ChooseCoreParticle(ws, ws.View.MapX, ws.View.MapY)));
 }
 
 void MPmapWindow::AddThisParticleSpeedButtonClick() {
   Workspace& ws = desktop_.ws;
-  auto step = desktop_.Main->Edits->Begin(EditHistory::JoinName(ws, ws.MapX, ws.MapY));
-  const EditResult r = AddThisParticle(ws, ws.MapX, ws.MapY);
-  CoreParticleLabel->setText("Core particle: " + QString::number(ws.CurrentMP));
+  auto step = desktop_.Main->Edits->Begin(EditHistory::JoinName(ws, ws.View.MapX, ws.View.MapY));
+  const EditResult r = AddThisParticle(ws, ws.View.MapX, ws.View.MapY);
+  CoreParticleLabel->setText("Core particle: " + QString::number(ws.Particles.CurrentMP));
   DrawCells(r.cells);
   AfterEdit(r.refillTable);
   step.Done();
@@ -647,8 +648,8 @@ void MPmapWindow::AddThisParticleSpeedButtonClick() {
 
 void MPmapWindow::RemoveMPSpeedButtonClick() {
   Workspace& ws = desktop_.ws;
-  auto step = desktop_.Main->Edits->Begin(EditHistory::RemoveName(ws, ws.MapX, ws.MapY));
-  auto r = RemoveParticle(ws, ws.MapX, ws.MapY);
+  auto step = desktop_.Main->Edits->Begin(EditHistory::RemoveName(ws, ws.View.MapX, ws.View.MapY));
+  auto r = RemoveParticle(ws, ws.View.MapX, ws.View.MapY);
   if (!r) return;
   DrawCells(r->cells);
   AfterEdit(r->refillTable);
@@ -658,17 +659,18 @@ void MPmapWindow::RemoveMPSpeedButtonClick() {
 void MPmapWindow::IncludePixelSpeedButtonClick() {
   Workspace& ws = desktop_.ws;
   auto step = desktop_.Main->Edits->Begin(std::string());
-  auto r = IncludePixel(ws, desktop_.host, ws.MapX, ws.MapY, WhatToShow(), EditCaller::Button);
+  auto r =
+      IncludePixel(ws, desktop_.host, ws.View.MapX, ws.View.MapY, WhatToShow(), EditCaller::Button);
   if (!r) return;
   DrawCells(r->cells);
   AfterEdit(r->refillTable);
-  step.Done(EditHistory::IncludeName(ws, ws.MapX, ws.MapY));
+  step.Done(EditHistory::IncludeName(ws, ws.View.MapX, ws.View.MapY));
 }
 
 void MPmapWindow::ExcludePixelSpeedButtonClick() {
   Workspace& ws = desktop_.ws;
-  auto step = desktop_.Main->Edits->Begin(EditHistory::ExcludeName(ws, ws.MapX, ws.MapY));
-  const EditResult r = ExcludePixel(ws, ws.MapX, ws.MapY, EditCaller::Button);
+  auto step = desktop_.Main->Edits->Begin(EditHistory::ExcludeName(ws, ws.View.MapX, ws.View.MapY));
+  const EditResult r = ExcludePixel(ws, ws.View.MapX, ws.View.MapY, EditCaller::Button);
   DrawCells(r.cells);
   AfterEdit(r.refillTable);
   step.Done();
@@ -678,7 +680,7 @@ void MPmapWindow::ExcludePixelSpeedButtonClick() {
 
 void MPmapWindow::autoMPChartClick(double h, double v) {
   Workspace& ws = desktop_.ws;
-  if (ws.MaxFitIndex.Empty()) return;
+  if (ws.Particles.MaxFitIndex.Empty()) return;
   MapPixel p = PixelAtPosition(ws, h, v);
   if (area_.Width() > 0 && area_.Height() > 0) {
     const auto onMap =
@@ -686,17 +688,17 @@ void MPmapWindow::autoMPChartClick(double h, double v) {
     if (!onMap) return;  // beside the map: no pixel, nothing to show
     p = *onMap;
   }
-  ws.PrevMapX = ws.MapX;
-  ws.PrevMapY = ws.MapY;
-  ws.MapX = p.x;
-  ws.MapY = p.y;
+  ws.View.PrevMapX = ws.View.MapX;
+  ws.View.PrevMapY = ws.View.MapY;
+  ws.View.MapX = p.x;
+  ws.View.MapY = p.y;
   AfterPixelMove(true);
 }
 
 void MPmapWindow::autoMPChartDblClick(double h, double v) {
   Workspace& ws = desktop_.ws;
   const MapPixel p = PixelAtPosition(ws, h, v);
-  if (ws.FieldCornerStep != 0) {
+  if (ws.View.FieldCornerStep != 0) {
     desktop_.LimitField->MapDoubleClick(p.x, p.y);
     return;
   }
@@ -744,29 +746,31 @@ void MPmapWindow::ClearPathSpeedButtonClick() {
 void MPmapWindow::autoMPChartKeyDown(int key) {
   Workspace& ws = desktop_.ws;
   if (key == Qt::Key_Control) {
-    ws.CtrlKeyDown = true;
+    ws.View.CtrlKeyDown = true;
     return;
   }
-  const bool afterCtrl = ws.CtrlKeyDown;
-  ws.CtrlKeyDown = false;
+  const bool afterCtrl = ws.View.CtrlKeyDown;
+  ws.View.CtrlKeyDown = false;
   if (afterCtrl) {
     if (key == Qt::Key_C) {
       ClearPathSpeedButtonClick();
       return;
     }
     if (key == Qt::Key_E || key == Qt::Key_I) {
-      auto step = desktop_.Main->Edits->Begin(EditHistory::ExcludeName(ws, ws.MapX, ws.MapY));
-      auto r = key == Qt::Key_E
-                   ? std::optional(ExcludePixel(ws, ws.MapX, ws.MapY, EditCaller::Shortcut))
-                   : IncludePixel(ws, desktop_.host, ws.MapX, ws.MapY, WhatToShow(),
-                                  EditCaller::Shortcut);
+      auto step =
+          desktop_.Main->Edits->Begin(EditHistory::ExcludeName(ws, ws.View.MapX, ws.View.MapY));
+      auto r =
+          key == Qt::Key_E
+              ? std::optional(ExcludePixel(ws, ws.View.MapX, ws.View.MapY, EditCaller::Shortcut))
+              : IncludePixel(ws, desktop_.host, ws.View.MapX, ws.View.MapY, WhatToShow(),
+                             EditCaller::Shortcut);
       if (r) {
         DrawCells(r->cells);
         AfterEdit(r->refillTable);
         if (key == Qt::Key_E)
           step.Done();
         else
-          step.Done(EditHistory::IncludeName(ws, ws.MapX, ws.MapY));
+          step.Done(EditHistory::IncludeName(ws, ws.View.MapX, ws.View.MapY));
       }
       return;
     }
@@ -792,43 +796,43 @@ void MPmapWindow::autoMPChartKeyDown(int key) {
     default:
       return;
   }
-  if (ws.MaxFitIndex.Empty()) return;
+  if (ws.Particles.MaxFitIndex.Empty()) return;
   // The selection stays on the map: a pixel beyond its edge has nothing to show or edit.
-  ws.MapX = std::clamp(ws.MapX + dx, 0, std::max(ws.MosaicMaxM - 1, 0));
-  ws.MapY = std::clamp(ws.MapY + dy, 0, std::max(ws.MosaicMaxN - 1, 0));
+  ws.View.MapX = std::clamp(ws.View.MapX + dx, 0, std::max(ws.Mosaic.MosaicMaxM - 1, 0));
+  ws.View.MapY = std::clamp(ws.View.MapY + dy, 0, std::max(ws.Mosaic.MosaicMaxN - 1, 0));
   AfterPixelMove(false);
 }
 
 void MPmapWindow::autoMPChartZoom() {
   Workspace& ws = desktop_.ws;
   // The drag began with a click; the selection goes back to where it was.
-  ws.MapX = ws.PrevMapX;
-  ws.MapY = ws.PrevMapY;
+  ws.View.MapX = ws.View.PrevMapX;
+  ws.View.MapY = ws.View.PrevMapY;
   KeepAspect();
   DrawCrossHair();
-  if (ws.HeatMapShown) desktop_.HeatMap->DrawCrossHair(HeatMapCrossHair(ws));
+  if (ws.View.HeatMapShown) desktop_.HeatMap->DrawCrossHair(HeatMapCrossHair(ws));
 }
 
 void MPmapWindow::AfterPixelMove(bool fromClick) {
   Workspace& ws = desktop_.ws;
   UpdateTileInfos();
-  if (ws.CrossHairOverview) {
+  if (ws.View.CrossHairOverview) {
     const MapArea a = ActiveArea(ws);
-    ws.CrossHairBox = {a.x0, a.x1 + 1, a.y0, a.y1 + 1};
+    ws.View.CrossHairBox = {a.x0, a.x1 + 1, a.y0, a.y1 + 1};
   }
-  ws.MapOffset = ws.FPAresolution * 0.5f;
+  ws.View.MapOffset = ws.Mosaic.FPAresolution * 0.5f;
   DrawCrossHair();
-  if (fromClick && ws.HeatMapShown) desktop_.HeatMap->DrawCrossHair(HeatMapCrossHair(ws));
+  if (fromClick && ws.View.HeatMapShown) desktop_.HeatMap->DrawCrossHair(HeatMapCrossHair(ws));
   const bool update = UpdateSpectraMapsCheckBox->isChecked();
   if (update) {
     desktop_.Main->MapSpectrumUpdate();
     desktop_.Main->UpdateTileInfos();
   }
-  const int owner = OwnerOfPixel(ws, ws.MapX, ws.MapY);
-  if (ws.MPtableShown && owner >= 0)
+  const int owner = OwnerOfPixel(ws, ws.View.MapX, ws.View.MapY);
+  if (ws.View.MPtableShown && owner >= 0)
     if (auto row = TableRowOfParticle(ws, desktop_.ParticleTable->Choice(), owner))
       desktop_.ParticleTable->SelectRowQuietly(*row);
-  if (auto ref = FirstReferenceAt(ws, ws.MapX, ws.MapY))
+  if (auto ref = FirstReferenceAt(ws, ws.View.MapX, ws.View.MapY))
     desktop_.Main->SelectReferenceRow(static_cast<int>(*ref), update);
   autoMPChart->setFocus();
 }
@@ -849,7 +853,7 @@ void MPmapWindow::PrepareBareExport(bool bare) {
   savedView_[2] = ya->range().lower;
   savedView_[3] = ya->range().upper;
   if (area_.Width() <= 0 || area_.Height() <= 0) return;
-  const double r = desktop_.ws.FPAresolution;
+  const double r = desktop_.ws.Mosaic.FPAresolution;
   // The window's aspect widens one axis beyond the map; the picture shows only the map.
   const double x0 = std::max(xa->range().lower, area_.x0 * r),
                x1 = std::min(xa->range().upper, (area_.x1 + 1) * r),
@@ -862,12 +866,12 @@ void MPmapWindow::PrepareBareExport(bool bare) {
 }
 
 void MPmapWindow::FollowSelectedPixel() {
-  if (isVisible() && !desktop_.ws.MaxFitIndex.Empty()) DrawCrossHair();
+  if (isVisible() && !desktop_.ws.Particles.MaxFitIndex.Empty()) DrawCrossHair();
 }
 
 void MPmapWindow::UpdateTileInfos() {
   const Workspace& ws = desktop_.ws;
-  auto info = PixelInfo(ws, ws.MapX, ws.MapY);
+  auto info = PixelInfo(ws, ws.View.MapX, ws.View.MapY);
   if (!info) return;
   RankSpectraListBox->clear();
   for (const std::string& line : info->RankLines) RankSpectraListBox->addItem(Q(line));
@@ -879,7 +883,7 @@ void MPmapWindow::UpdateTileInfos() {
 
 void MPmapWindow::RankSpectraListBoxClick(int row) {
   const Workspace& ws = desktop_.ws;
-  const MFshortType* e = MaxFitEntryAt(ws, ws.MapX, ws.MapY);
+  const MFshortType* e = MaxFitEntryAt(ws, ws.View.MapX, ws.View.MapY);
   if (e == nullptr || row < 0 || static_cast<std::size_t>(row) >= e->RefIndex.size()) return;
   const bool update = UpdateSpectraMapsCheckBox->isChecked();
   desktop_.Main->SelectReferenceRow(static_cast<int>(e->RefIndex[static_cast<std::size_t>(row)]),
@@ -900,12 +904,13 @@ void MPmapWindow::ZoomToParticle(const TableRowZoom& z) {
     const std::string prefix = "Particle: ";
     std::string name = info->ParticleLabel;
     if (name.rfind(prefix, 0) == 0) name = name.substr(prefix.size());
-    const aMPtype& mp = ws.MPlist[static_cast<std::size_t>(z.Particle)];
-    const std::string group = mp.RefIndex < ws.RefSpec.size() ? ws.RefSpec[mp.RefIndex].Group : "";
+    const aMPtype& mp = ws.Particles.MPlist[static_cast<std::size_t>(z.Particle)];
+    const std::string group =
+        mp.RefIndex < ws.Library.RefSpec.size() ? ws.Library.RefSpec[mp.RefIndex].Group : "";
     SetTitleLines({Q("MP map: " + name + (group.empty() ? "" : " (" + group + ")"))});
   }
-  ws.CrossHairBox = {z.X0, z.X1 + 1, z.Y0, z.Y1 + 1};
-  ws.MapOffset = ws.FPAresolution * 0.5f;
+  ws.View.CrossHairBox = {z.X0, z.X1 + 1, z.Y0, z.Y1 + 1};
+  ws.View.MapOffset = ws.Mosaic.FPAresolution * 0.5f;
   DrawCrossHair();
   FitAxes(z.X0, z.X1, z.Y0, z.Y1);
 }
@@ -914,10 +919,10 @@ void MPmapWindow::ZoomToParticle(const TableRowZoom& z) {
 
 void MPmapWindow::FormShow() {
   Workspace& ws = desktop_.ws;
-  ws.MapOffset = ws.FPAresolution * 0.5f;
-  ws.MPtableShown = desktop_.ParticleTable->isVisible();
-  ws.CurrentMP = -1;
-  ws.FieldCornerStep = desktop_.LimitField->isVisible() ? 1 : 0;
+  ws.View.MapOffset = ws.Mosaic.FPAresolution * 0.5f;
+  ws.View.MPtableShown = desktop_.ParticleTable->isVisible();
+  ws.Particles.CurrentMP = -1;
+  ws.View.FieldCornerStep = desktop_.LimitField->isVisible() ? 1 : 0;
   VEXpipelineCalculateBitBtn->setFocus();
 }
 
@@ -925,7 +930,7 @@ void MPmapWindow::FormClose() {
   // The max-fit map stays: it holds the owners of the hand-edited particles, which
   // "Show all map" must draw again when the window comes back.
   ClearGrid();
-  desktop_.ws.MPmapShown = false;
+  desktop_.ws.View.MPmapShown = false;
 }
 
 bool MPmapWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -949,18 +954,18 @@ void MPmapWindow::closeEvent(QCloseEvent* event) {
 
 void MPmapWindow::ShowParticlesAgain() {
   Workspace& ws = desktop_.ws;
-  if (ws.MPmapShown && !cells_.Empty()) {
+  if (ws.View.MPmapShown && !cells_.Empty()) {
     std::vector<MapCell> cells;
     if (filtered_) {
       // The filter's cells come with the map state of a new full map, which an undo
       // does not start: the selection, core and cross-hair stay.
-      const auto keepCore = ws.CurrentMP;
-      const auto keepBox = ws.CrossHairBox;
-      const bool keepOverview = ws.CrossHairOverview;
+      const auto keepCore = ws.Particles.CurrentMP;
+      const auto keepBox = ws.View.CrossHairBox;
+      const bool keepOverview = ws.View.CrossHairOverview;
       cells = FilteredMap(ws, WhatToShow());
-      ws.CurrentMP = keepCore;
-      ws.CrossHairBox = keepBox;
-      ws.CrossHairOverview = keepOverview;
+      ws.Particles.CurrentMP = keepCore;
+      ws.View.CrossHairBox = keepBox;
+      ws.View.CrossHairOverview = keepOverview;
     } else {
       cells = ParticleMapCells(ws, WhatToShow());
     }

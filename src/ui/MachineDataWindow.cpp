@@ -64,7 +64,7 @@ void MachineDataWindow::FormShow(const MachineDataChoice& initial) {
   const int size = FPAsizeItemOf(initial.FPAsize);
   if (size >= 0) FPAsizeRadioGroup->SetItemIndex(size);
   PixelSizeEdit->setText(QString::fromStdString(
-      FormatFixed(initial.FPAresolution, 3, desktop_.ws.Format.DecimalSeparator)));
+      FormatFixed(initial.FPAresolution, 3, desktop_.ws.User.Format.DecimalSeparator)));
 }
 
 MachineDataChoice MachineDataWindow::OKBitBtnClick() const {
@@ -72,7 +72,7 @@ MachineDataChoice MachineDataWindow::OKBitBtnClick() const {
   double pixelSize = 0;
   try {
     pixelSize = ParseFloatStrict(PixelSizeEdit->text().toStdString(),
-                                 desktop_.ws.Format.DecimalSeparator, "pixel size");
+                                 desktop_.ws.User.Format.DecimalSeparator, "pixel size");
   } catch (const Error& e) {
     desktop_.host.Message(e.what());
     return shown_;

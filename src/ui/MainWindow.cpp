@@ -73,14 +73,14 @@ class RowAtPress : public QObject {
 class PixelShown {
  public:
   PixelShown(Workspace& ws, const std::optional<std::pair<int, int>>& pixel)
-      : ws_(ws), x_(ws.MapX), y_(ws.MapY) {
+      : ws_(ws), x_(ws.View.MapX), y_(ws.View.MapY) {
     if (!pixel) return;
-    ws.MapX = pixel->first;
-    ws.MapY = pixel->second;
+    ws.View.MapX = pixel->first;
+    ws.View.MapY = pixel->second;
   }
   ~PixelShown() {
-    ws_.MapX = x_;
-    ws_.MapY = y_;
+    ws_.View.MapX = x_;
+    ws_.View.MapY = y_;
   }
   PixelShown(const PixelShown&) = delete;
   PixelShown& operator=(const PixelShown&) = delete;
@@ -511,21 +511,22 @@ void MainWindow::FormCreate() {
   StringGridWeights->SetCell(0, 0, "Weight raw");
   StringGridWeights->SetCell(1, 0, "Weight 1st");
   StringGridWeights->SetCell(2, 0, "Weight 2nd");
-  ws_.HeatMapShown = ws_.MPmapShown = ws_.ProbMapLoaded = ws_.RefSpecLoaded = false;
-  ws_.SaveProjectMode = 0;
+  ws_.View.HeatMapShown = ws_.View.MPmapShown = ws_.Analysis.ProbMapLoaded =
+      ws_.Library.RefSpecLoaded = false;
+  ws_.Project.SaveProjectMode = 0;
   lastScaleChoice_ = 0;
   StringGridRanges->SetColsDefaultAlignment(1, Alignment::Center);
   StringGridRanges->SetColsDefaultAlignment(2, Alignment::Center);
   for (int c = 0; c < 6; ++c) StringGridCorrelations->SetColsDefaultAlignment(c, Alignment::Center);
   for (int c = 0; c < 3; ++c) StringGridWeights->SetColsDefaultAlignment(c, Alignment::Center);
-  ws_.DefaultsFileName = FormDefaultsFileName();
+  ws_.User.DefaultsFileName = FormDefaultsFileName();
   ReadDefaultsAtStart(ws_);
   ShowSpectraOrder();
   lastOrderChoice_ = SpectraOrderRadioGroup->ItemIndex();
   for (TStringGrid* g : {StringGridRanges, StringGridCorrelations, StringGridWeights})
     g->FitToCells();
   ProcessStateLabel->clear();
-  ws_.SingleSpecShown = false;
+  ws_.View.SingleSpecShown = false;
   setWindowTitle(kMainCaption);
 }
 
@@ -556,11 +557,11 @@ void MainWindow::SetProjectCaption(const std::string& projectFile) {
 // ---- Commands ----
 
 void MainWindow::AbortBitBtnClick() {
-  ws_.AbortProcess = true;
+  ws_.Process.AbortProcess = true;
 }
 
 void MainWindow::LimitGraphicsBitBtnClick() {
-  if (ws_.FPAtiles.empty()) {
+  if (ws_.Mosaic.FPAtiles.empty()) {
     host_.Message(
         "You must first load a project before selecting the tiles active in the graphical "
         "overview");
@@ -598,21 +599,21 @@ bool MainWindow::LoadMosaicFiles(const std::vector<std::string>& files) {
   SetMosaicCaption(FolderOf(files.front()));
   if (!LoadConvertedMosaic(ws_, host_, files)) return false;
   Unsaved->Clear();
-  ShowNewMosaic(ws_.HeatMapShown);
+  ShowNewMosaic(ws_.View.HeatMapShown);
   return true;
 }
 
 void MainWindow::ShowNewMosaic(bool showOverview) {
-  ws_.MapX = ws_.MapY = 0;
+  ws_.View.MapX = ws_.View.MapY = 0;
   // A wavenumber of the new grid: the band the overview shows.
-  ws_.SelectedWaveNo = 0;
-  if (!ws_.WaveNo.empty()) {
-    const std::size_t last = ws_.WaveNo.size() - 1;
+  ws_.View.SelectedWaveNo = 0;
+  if (!ws_.Mosaic.WaveNo.empty()) {
+    const std::size_t last = ws_.Mosaic.WaveNo.size() - 1;
     const std::size_t band =
-        ws_.OverviewBand >= 0
-            ? std::min<std::size_t>(static_cast<std::size_t>(ws_.OverviewBand), last)
+        ws_.Mosaic.OverviewBand >= 0
+            ? std::min<std::size_t>(static_cast<std::size_t>(ws_.Mosaic.OverviewBand), last)
             : std::min<std::size_t>(200, last);
-    ws_.SelectedWaveNo = ws_.WaveNo[band];
+    ws_.View.SelectedWaveNo = ws_.Mosaic.WaveNo[band];
   }
   for (int q = 1; q <= 2; ++q)
     for (int c = 0; c < 6; ++c) StringGridCorrelations->SetCellText(c, q, "");
@@ -623,19 +624,19 @@ void MainWindow::ShowNewMosaic(bool showOverview) {
   WaveNumberLabel->setText(Q(WaveNumberText(ws_)));
   if (showOverview) {
     desktop_.HeatMap->ShowOverview();
-    ws_.MapOffset = ws_.FPAresolution * 0.5f;
+    ws_.View.MapOffset = ws_.Mosaic.FPAresolution * 0.5f;
     desktop_.HeatMap->DrawCrossHair(HeatMapCrossHair(ws_));
   }
 }
 
 void MainWindow::LoadRefSpecBitBtnClick() {
-  ws_.UseAllSpectraRange = SpecFitRadioGroup->ItemIndex() == 0;
+  ws_.Library.UseAllSpectraRange = SpecFitRadioGroup->ItemIndex() == 0;
   if (!pelora::ChooseAndLoadRefSpectra(ws_, host_, RefSpecLoadOrigin::MainWindow)) return;
   AfterLibraryLoad();
 }
 
 bool MainWindow::LoadRefSpecFile(const std::string& file) {
-  ws_.UseAllSpectraRange = SpecFitRadioGroup->ItemIndex() == 0;
+  ws_.Library.UseAllSpectraRange = SpecFitRadioGroup->ItemIndex() == 0;
   if (!pelora::LoadRefSpecFromFile(ws_, host_, file, RefSpecLoadOrigin::MainWindow)) return false;
   AfterLibraryLoad();
   return true;
@@ -669,16 +670,17 @@ void MainWindow::AnalyzeForProbabilityBitBtnClick() {
   request.SaveProject = [](Workspace& ws, Host& host) { pelora::SaveActiveProject(ws, host); };
   AnalysisResult result = pelora::AnalyzeTiles(ws_, host_, request);
   // The caption names a project only once its file is written.
-  const bool saved =
-      result.Completed && !ws_.ProjectFileName.empty() && FileExists(ws_.ProjectFileName);
-  if (saved) SetProjectCaption(ws_.ProjectFileName);
+  const bool saved = result.Completed && !ws_.Project.ProjectFileName.empty() &&
+                     FileExists(ws_.Project.ProjectFileName);
+  if (saved) SetProjectCaption(ws_.Project.ProjectFileName);
   if (saved)
     Unsaved->ProjectSaved();
   else if (result.Completed || result.TilesDone > 0)
     Unsaved->ProjectChanged();
   if (result.Aborted) {
     host_.SetState("Analysis aborted after " + std::to_string(result.TilesDone) + " of " +
-                   std::to_string(ws_.FPAtiles.size()) + " tiles; the earlier results are kept");
+                   std::to_string(ws_.Mosaic.FPAtiles.size()) +
+                   " tiles; the earlier results are kept");
     return;
   }
   if (!result.Completed) return;
@@ -696,13 +698,13 @@ void MainWindow::AnalyzeForProbabilityBitBtnClick() {
 
 void MainWindow::UpdateProbMap(bool show) {
   const std::uint32_t k = SelectedListRow();
-  if (k >= ws_.RefSpecChecked.size() || !ws_.RefSpecChecked[k])
+  if (k >= ws_.Library.RefSpecChecked.size() || !ws_.Library.RefSpecChecked[k])
     return;  // the map shows what it showed
   desktop_.HeatMap->DrawProbMap();
   if (show) {
     desktop_.HeatMap->show();
     desktop_.HeatMap->raise();
-    ws_.HeatMapShown = true;
+    ws_.View.HeatMapShown = true;
   }
 }
 
@@ -713,8 +715,9 @@ std::uint32_t MainWindow::SelectedListRow() const {
 
 void MainWindow::CreateProjectBitBtnClick() {
   pelora::SaveActiveProject(ws_, host_);
-  if (!ws_.ProjectFileName.empty()) SetProjectCaption(ws_.ProjectFileName);
-  if (!ws_.ProjectFileName.empty() && ws_.SaveProjectMode != SaveCancelled) Unsaved->ProjectSaved();
+  if (!ws_.Project.ProjectFileName.empty()) SetProjectCaption(ws_.Project.ProjectFileName);
+  if (!ws_.Project.ProjectFileName.empty() && ws_.Project.SaveProjectMode != SaveCancelled)
+    Unsaved->ProjectSaved();
 }
 
 void MainWindow::LoadProjectBitBtnClick() {
@@ -729,18 +732,18 @@ bool MainWindow::LoadProjectFile(const std::string& file) {
 bool MainWindow::ShowLoadedProject(const ProjectLoadResult& result) {
   if (!result.Loaded) return false;
   Unsaved->Clear();
-  SetProjectCaption(ws_.ProjectFileName);
+  SetProjectCaption(ws_.Project.ProjectFileName);
   FillRefSpecList();
   for (int k = 0; k < ChooseRefSpecCheckListBox->count(); ++k) {
-    const bool on =
-        static_cast<std::size_t>(k) < ws_.RefSpecChecked.size() && ws_.RefSpecChecked[k];
+    const bool on = static_cast<std::size_t>(k) < ws_.Library.RefSpecChecked.size() &&
+                    ws_.Library.RefSpecChecked[k];
     ChooseRefSpecCheckListBox->item(k)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
   }
-  SpecFitRadioGroup->SetItemIndex(ws_.UseAllSpectraRange ? 0 : 1);
+  SpecFitRadioGroup->SetItemIndex(ws_.Library.UseAllSpectraRange ? 0 : 1);
   ShowSpectraOrder();
   SetDefaultsInStrGrid();
   SelectFirstReference();
-  ws_.MapX = ws_.MapY = 0;
+  ws_.View.MapX = ws_.View.MapY = 0;
   MapSpectrumUpdate();
   UpdateTileInfos();
   ChooseRefSpecCheckListBoxClick();
@@ -749,31 +752,31 @@ bool MainWindow::ShowLoadedProject(const ProjectLoadResult& result) {
 
 void MainWindow::PearsonCorrBitBtnClick() {
   ChooseSaveOrSaveAs(ws_, host_);
-  if (ws_.SaveProjectMode == SaveCancelled) return;
+  if (ws_.Project.SaveProjectMode == SaveCancelled) return;
   const bool done =
       pelora::UpdateWeights(ws_, host_, WeightGridCells(), [](Workspace& ws, Host& host) {
         pelora::SaveActiveProject(ws, host);
-        return ws.SaveProjectMode != SaveCancelled;
+        return ws.Project.SaveProjectMode != SaveCancelled;
       });
-  if (!ws_.ProjectFileName.empty()) SetProjectCaption(ws_.ProjectFileName);
-  if (done && ws_.ProbMapLoaded) ChooseRefSpecCheckListBoxClick();
+  if (!ws_.Project.ProjectFileName.empty()) SetProjectCaption(ws_.Project.ProjectFileName);
+  if (done && ws_.Analysis.ProbMapLoaded) ChooseRefSpecCheckListBoxClick();
 }
 
 void MainWindow::UpdateMapWithNewWaveNumberClick() {
-  if (ws_.WaveNo.empty()) return;
+  if (ws_.Mosaic.WaveNo.empty()) return;
   int k = -1;
-  for (std::size_t b = 0; b < ws_.WaveNo.size(); ++b)
-    if (ws_.WaveNo[b] > ws_.SelectedWaveNo) {
+  for (std::size_t b = 0; b < ws_.Mosaic.WaveNo.size(); ++b)
+    if (ws_.Mosaic.WaveNo[b] > ws_.View.SelectedWaveNo) {
       k = static_cast<int>(b);
       break;
     }
   if (k < 0)
     throw RangeError("no band lies above the wavenumber " +
-                     FormatFixed(ws_.SelectedWaveNo, 0, ws_.Format.DecimalSeparator));
+                     FormatFixed(ws_.View.SelectedWaveNo, 0, ws_.User.Format.DecimalSeparator));
   ReloadAllTiles(ws_, host_, k);
   desktop_.HeatMap->DrawOverview(true);
   desktop_.HeatMap->show();
-  ws_.HeatMapShown = true;
+  ws_.View.HeatMapShown = true;
   WaveNumberLabel->setText(Q(WaveNumberText(ws_)));
 }
 
@@ -785,21 +788,21 @@ void MainWindow::RedrawMapSeries() {
   SpectrumChart::SetPoints(SpecAChart->MapSpec, upper);
   SpectrumChart::SetPoints(SpecBChart->MapSpec, MapSpectrumPoints(ws_, true));
   shownPixel_.reset();
-  if (!upper.x.empty() && ws_.nFPAtile < ws_.FPAtiles.size()) {
-    const auto& tile = ws_.FPAtiles[ws_.nFPAtile];
-    shownPixel_ = std::pair{static_cast<int>(tile.iZero) + ws_.TileI,
-                            static_cast<int>(tile.jZero) + ws_.TileJ};
+  if (!upper.x.empty() && ws_.Mosaic.nFPAtile < ws_.Mosaic.FPAtiles.size()) {
+    const auto& tile = ws_.Mosaic.FPAtiles[ws_.Mosaic.nFPAtile];
+    shownPixel_ = std::pair{static_cast<int>(tile.iZero) + ws_.Tile.TileI,
+                            static_cast<int>(tile.jZero) + ws_.Tile.TileJ};
   }
 }
 
 void MainWindow::MapSpectrumUpdate() {
-  if (ws_.FPAtiles.empty()) return;
+  if (ws_.Mosaic.FPAtiles.empty()) return;
   FindTheTile(ws_, host_);
-  if (ws_.TileNotFound) return;
-  if (ws_.TileI < 0) ws_.TileI = 0;
-  if (ws_.TileJ < 0) ws_.TileJ = 0;
-  if (ws_.MapX < 0) ws_.MapX = 0;
-  if (ws_.MapY < 0) ws_.MapY = 0;
+  if (ws_.Mosaic.TileNotFound) return;
+  if (ws_.Tile.TileI < 0) ws_.Tile.TileI = 0;
+  if (ws_.Tile.TileJ < 0) ws_.Tile.TileJ = 0;
+  if (ws_.View.MapX < 0) ws_.View.MapX = 0;
+  if (ws_.View.MapY < 0) ws_.View.MapY = 0;
   RedrawMapSeries();
   SpectrumAreaSelectUpdate();
   SpecChartsClick();
@@ -815,41 +818,41 @@ void MainWindow::ShowPixelLabels(bool tileInfo) {
 }
 
 void MainWindow::UpdateTileInfos() {
-  if (ws_.MapX < 0 || ws_.MapX >= ws_.MosaicMaxM) return;
-  if (ws_.ProbMapLoaded) desktop_.HeatMap->SetScore(ProbScoreText(ws_));
+  if (ws_.View.MapX < 0 || ws_.View.MapX >= ws_.Mosaic.MosaicMaxM) return;
+  if (ws_.Analysis.ProbMapLoaded) desktop_.HeatMap->SetScore(ProbScoreText(ws_));
   ShowPixelLabels(true);
-  if (ws_.nFPAtile < ws_.FPAtiles.size())
-    TileNameLabel->setText(Q(FileNameOf(ws_.FPAtiles[ws_.nFPAtile].FPAfileName)));
+  if (ws_.Mosaic.nFPAtile < ws_.Mosaic.FPAtiles.size())
+    TileNameLabel->setText(Q(FileNameOf(ws_.Mosaic.FPAtiles[ws_.Mosaic.nFPAtile].FPAfileName)));
 }
 
 void MainWindow::ShowSpectrumSpeedButtonClick() {
   std::optional<long long> x = TryParseInt(ShowSpecForPixelStringGrid->CellText(0, 0));
-  if (x) ws_.MapX = static_cast<int>(*x);
+  if (x) ws_.View.MapX = static_cast<int>(*x);
   std::optional<long long> y = TryParseInt(ShowSpecForPixelStringGrid->CellText(1, 0));
   if (!x || !y) {
     host_.Message("The values in the grid must be integer numbers");
     return;
   }
-  ws_.MapY = static_cast<int>(*y);
+  ws_.View.MapY = static_cast<int>(*y);
   MapSpectrumUpdate();
   // A pixel in no tile leaves the chart on the pixel shown before: the selection goes
   // back to it, and the cross-hair and the labels keep telling of it.
-  if (ws_.TileNotFound && !ws_.FPAtiles.empty()) {
+  if (ws_.Mosaic.TileNotFound && !ws_.Mosaic.FPAtiles.empty()) {
     SelectPixelInMemory(ws_);
     return;
   }
-  if (ws_.HeatMapShown) desktop_.HeatMap->DrawCrossHair(MosaicCrossHair(ws_));
-  if (ws_.MPmapShown && desktop_.MPmap) desktop_.MPmap->FollowSelectedPixel();
-  if (ws_.ProbMapLoaded) desktop_.HeatMap->SetScore(ProbScoreText(ws_));
+  if (ws_.View.HeatMapShown) desktop_.HeatMap->DrawCrossHair(MosaicCrossHair(ws_));
+  if (ws_.View.MPmapShown && desktop_.MPmap) desktop_.MPmap->FollowSelectedPixel();
+  if (ws_.Analysis.ProbMapLoaded) desktop_.HeatMap->SetScore(ProbScoreText(ws_));
   ShowPixelLabels(false);
-  if (ws_.nFPAtile < ws_.FPAtiles.size())
-    TileNameLabel->setText(Q(FileNameOf(ws_.FPAtiles[ws_.nFPAtile].FPAfileName)));
+  if (ws_.Mosaic.nFPAtile < ws_.Mosaic.FPAtiles.size())
+    TileNameLabel->setText(Q(FileNameOf(ws_.Mosaic.FPAtiles[ws_.Mosaic.nFPAtile].FPAfileName)));
 }
 
 void MainWindow::FillRefSpecList() {
   loadingList_ = true;
   ChooseRefSpecCheckListBox->clear();
-  for (const RefSpecType& r : ws_.RefSpec) {
+  for (const RefSpecType& r : ws_.Library.RefSpec) {
     auto* item = new QListWidgetItem(Q(r.Heading), ChooseRefSpecCheckListBox);
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(Qt::Unchecked);
@@ -869,17 +872,18 @@ std::vector<bool> MainWindow::ListChecks() const {
 
 void MainWindow::ChooseRefSpecCheckListBoxClick() {
   const int row = ChooseRefSpecCheckListBox->currentRow();
-  ws_.SelRefSpec = row < 0 ? 0 : static_cast<std::uint32_t>(row);
-  if (ws_.SelRefSpec < ws_.RefSpec.size()) {
-    auto cells = RangeCellsOf(ws_.RefSpec[ws_.SelRefSpec]);
+  ws_.View.SelRefSpec = row < 0 ? 0 : static_cast<std::uint32_t>(row);
+  if (ws_.View.SelRefSpec < ws_.Library.RefSpec.size()) {
+    auto cells = RangeCellsOf(ws_.Library.RefSpec[ws_.View.SelRefSpec]);
     for (int i = 0; i < 2; ++i) {
       StringGridRanges->SetCellText(1, i + 1, cells[i][0]);
       StringGridRanges->SetCellText(2, i + 1, cells[i][1]);
     }
   }
   SpectrumAreaSelectUpdate();
-  if (ws_.ProbMapLoaded) {
-    LoadProb(ws_, ws_.SelRefSpec, static_cast<std::size_t>(ChooseRefSpecCheckListBox->count()));
+  if (ws_.Analysis.ProbMapLoaded) {
+    LoadProb(ws_, ws_.View.SelRefSpec,
+             static_cast<std::size_t>(ChooseRefSpecCheckListBox->count()));
     UpdateProbMap(false);
     {
       // The grid and the score tell of the pixel the charts show; the selection stays
@@ -890,7 +894,8 @@ void MainWindow::ChooseRefSpecCheckListBoxClick() {
     }
     ChooseRefSpecCheckListBox->setFocus();
   }
-  if (!ws_.RefSpec.empty()) ws_.SelectedWaveNo = PickedWaveNo(ws_, ws_.SelectedWaveNo, 1);
+  if (!ws_.Library.RefSpec.empty())
+    ws_.View.SelectedWaveNo = PickedWaveNo(ws_, ws_.View.SelectedWaveNo, 1);
   SpecChartsClick();
 }
 
@@ -929,15 +934,15 @@ void MainWindow::AutoDetectBitBtnClick() {
 }
 
 void MainWindow::SpectrumAreaSelectUpdate() {
-  if (ws_.HeatMapShown) {
-    ws_.Settings.SpectraOrderToShow =
+  if (ws_.View.HeatMapShown) {
+    ws_.User.Settings.SpectraOrderToShow =
         static_cast<std::uint8_t>(SpectraOrderRadioGroup->ItemIndex() + 1);
     RedrawMapSeries();
   }
   const bool showAll = ShowOneManyRefSpecRadioGroup->ItemIndex() == 1;
   const bool sameScale = ScaleSpecGraphsRadioGroup->ItemIndex() == 1;
   SeriesPoints allA, allB;  // every checked reference's points: the height of the shading
-  if (ws_.RefSpecLoaded) {
+  if (ws_.Library.RefSpecLoaded) {
     if (showAll) {
       const std::vector<bool> checks = ListChecks();
       allA = CheckedRefPoints(ws_, checks, false);
@@ -949,11 +954,11 @@ void MainWindow::SpectrumAreaSelectUpdate() {
     std::vector<SpectrumChart::ReferenceCurve> curvesA, curvesB;
     if (showAll) {
       const std::vector<bool> checks = ListChecks();
-      for (std::size_t r = 0; r < ws_.RefSpec.size() && r < checks.size(); ++r) {
-        if (!checks[r] || r == ws_.SelRefSpec) continue;
-        const auto& c = ws_.RefSpec[r].c;
+      for (std::size_t r = 0; r < ws_.Library.RefSpec.size() && r < checks.size(); ++r) {
+        if (!checks[r] || r == ws_.View.SelRefSpec) continue;
+        const auto& c = ws_.Library.RefSpec[r].c;
         const QColor colour(c[0], c[1], c[2]);
-        const QString name = Q(ws_.RefSpec[r].Heading);
+        const QString name = Q(ws_.Library.RefSpec[r].Heading);
         curvesA.push_back(
             {RefSpectrumPoints(ws_, static_cast<std::uint32_t>(r), false), colour, name});
         curvesB.push_back(
@@ -964,10 +969,12 @@ void MainWindow::SpectrumAreaSelectUpdate() {
     SpectrumChart::SetPoints(SpecBChart->RefAll, SeriesPoints{});
     SpecAChart->SetReferenceCurves(curvesA);
     SpecBChart->SetReferenceCurves(curvesB);
-    SpectrumChart::SetPoints(SpecAChart->RefOne, RefSpectrumPoints(ws_, ws_.SelRefSpec, false));
-    SpectrumChart::SetPoints(SpecBChart->RefOne, RefSpectrumPoints(ws_, ws_.SelRefSpec, true));
-    const QString selected =
-        ws_.SelRefSpec < ws_.RefSpec.size() ? Q(ws_.RefSpec[ws_.SelRefSpec].Heading) : "Reference";
+    SpectrumChart::SetPoints(SpecAChart->RefOne,
+                             RefSpectrumPoints(ws_, ws_.View.SelRefSpec, false));
+    SpectrumChart::SetPoints(SpecBChart->RefOne, RefSpectrumPoints(ws_, ws_.View.SelRefSpec, true));
+    const QString selected = ws_.View.SelRefSpec < ws_.Library.RefSpec.size()
+                                 ? Q(ws_.Library.RefSpec[ws_.View.SelRefSpec].Heading)
+                                 : "Reference";
     SpecAChart->SetCurveNames("Map spectrum", selected);
     SpecBChart->SetCurveNames("Map spectrum", selected);
   }
@@ -975,12 +982,12 @@ void MainWindow::SpectrumAreaSelectUpdate() {
   for (SpectrumChart* c : {SpecAChart, SpecBChart})
     for (QCPGraph* g : {c->Area0, c->Area1}) {
       g->data()->clear();
-      g->setVisible(!ws_.UseAllSpectraRange);
+      g->setVisible(!ws_.Library.UseAllSpectraRange);
     }
-  if (!ws_.RefSpec.empty() && !ws_.UseAllSpectraRange) {
+  if (!ws_.Library.RefSpec.empty() && !ws_.Library.UseAllSpectraRange) {
     auto shade = RangeShading(ws_);
     auto height = [&](bool lower, const SeriesPoints& all) {
-      std::optional<double> h = SeriesMax(RefSpectrumPoints(ws_, ws_.SelRefSpec, lower));
+      std::optional<double> h = SeriesMax(RefSpectrumPoints(ws_, ws_.View.SelRefSpec, lower));
       auto widen = [&](std::optional<double> v) {
         if (v && (!h || *v > *h)) h = v;
       };
@@ -997,7 +1004,8 @@ void MainWindow::SpectrumAreaSelectUpdate() {
                           shade[i].low, hB);
     }
   }
-  if (ws_.SelectedWaveNo == 0 && ws_.WaveNo.size() > 200) ws_.SelectedWaveNo = ws_.WaveNo[200];
+  if (ws_.View.SelectedWaveNo == 0 && ws_.Mosaic.WaveNo.size() > 200)
+    ws_.View.SelectedWaveNo = ws_.Mosaic.WaveNo[200];
   SpecAChart->Rescale(sameScale);
   SpecBChart->Rescale(sameScale);
   SpecAChart->replot();
@@ -1020,11 +1028,11 @@ void MainWindow::DrawMarkers(bool always) {
     };
     widen(MapSpectrumPoints(ws_, lower));
     if (!mapOnly) {
-      widen(RefSpectrumPoints(ws_, ws_.SelRefSpec, lower));
+      widen(RefSpectrumPoints(ws_, ws_.View.SelRefSpec, lower));
       if (showAll) widen(CheckedRefPoints(ws_, checks, lower));
     }
     if (lo && hi)
-      c->SetMarker(ws_.SelectedWaveNo, *lo, *hi);
+      c->SetMarker(ws_.View.SelectedWaveNo, *lo, *hi);
     else
       c->WaveNoMarker->data()->clear();
   }
@@ -1046,17 +1054,17 @@ void MainWindow::SpecChartsClick() {
 }
 
 void MainWindow::SpecChartClick(SpectrumChart* chart, double x, double y) {
-  if (ws_.RefSpec.empty()) return;
+  if (ws_.Library.RefSpec.empty()) return;
   (void)chart;
-  ws_.SelectedWaveNo = PickedWaveNo(ws_, x, y);
+  ws_.View.SelectedWaveNo = PickedWaveNo(ws_, x, y);
   SpecChartsClick();
 }
 
 void MainWindow::SpecChartKeyDown(int key) {
   if (key == Qt::Key_Left)
-    ws_.SelectedWaveNo += ws_.WaveNoStep;
+    ws_.View.SelectedWaveNo += ws_.Mosaic.WaveNoStep;
   else if (key == Qt::Key_Right)
-    ws_.SelectedWaveNo -= ws_.WaveNoStep;
+    ws_.View.SelectedWaveNo -= ws_.Mosaic.WaveNoStep;
   else
     return;
   DrawMarkers(true);
@@ -1101,28 +1109,29 @@ void MainWindow::ClearWaveNoRangesBitBtnClick() {
 }
 
 void MainWindow::ShowSpectraOrder() {
-  SpectraOrderRadioGroup->SetItemIndex(ws_.Settings.SpectraOrderToShow - 1);
-  SpecBChart->SetTitle(ws_.Settings.SpectraOrderToShow == 1 ? "1st derivative of the spectrum"
-                                                            : "2nd derivative of the spectrum");
+  SpectraOrderRadioGroup->SetItemIndex(ws_.User.Settings.SpectraOrderToShow - 1);
+  SpecBChart->SetTitle(ws_.User.Settings.SpectraOrderToShow == 1
+                           ? "1st derivative of the spectrum"
+                           : "2nd derivative of the spectrum");
 }
 
 void MainWindow::SpectraOrderRadioGroupClick() {
-  const int before = ws_.Settings.SpectraOrderToShow;
-  ws_.Settings.SpectraOrderToShow =
+  const int before = ws_.User.Settings.SpectraOrderToShow;
+  ws_.User.Settings.SpectraOrderToShow =
       static_cast<std::uint8_t>(SpectraOrderRadioGroup->ItemIndex() + 1);
   ShowSpectraOrder();
-  if (before != ws_.Settings.SpectraOrderToShow && ChooseRefSpecCheckListBox->count() > 0) {
-    if (ws_.HeatMapShown || ws_.MPmapShown)
+  if (before != ws_.User.Settings.SpectraOrderToShow && ChooseRefSpecCheckListBox->count() > 0) {
+    if (ws_.View.HeatMapShown || ws_.View.MPmapShown)
       MapSpectrumUpdate();
     else
       SpectrumAreaSelectUpdate();
   }
-  if (!ws_.FPAtiles.empty() && !ws_.HeatMapShown) {
+  if (!ws_.Mosaic.FPAtiles.empty() && !ws_.View.HeatMapShown) {
     RedrawMapSeries();
     SpecBChart->Rescale(ScaleSpecGraphsRadioGroup->ItemIndex() == 1);
     SpecBChart->replot();
   }
-  if (ws_.SingleSpecShown) DrawSpectra();
+  if (ws_.View.SingleSpecShown) DrawSpectra();
 }
 
 void MainWindow::ShowOneManyRefSpecRadioGroupClick() {
@@ -1133,7 +1142,7 @@ void MainWindow::ScaleSpecGraphsRadioGroupClick() {
   const int choice = ScaleSpecGraphsRadioGroup->ItemIndex();
   if (choice == lastScaleChoice_) return;
   lastScaleChoice_ = choice;
-  if (!ws_.RefSpec.empty())
+  if (!ws_.Library.RefSpec.empty())
     SpecChartsClick();
   else {
     SpecAChart->Rescale(choice == 1);
@@ -1144,7 +1153,7 @@ void MainWindow::ScaleSpecGraphsRadioGroupClick() {
 }
 
 void MainWindow::SpecFitRadioGroupClick() {
-  ws_.UseAllSpectraRange = SpecFitRadioGroup->ItemIndex() == 0;
+  ws_.Library.UseAllSpectraRange = SpecFitRadioGroup->ItemIndex() == 0;
   SpectrumAreaSelectUpdate();
 }
 
@@ -1159,10 +1168,10 @@ void MainWindow::UncheckBitBtnClick() {
 }
 
 void MainWindow::RestoreChecksSpeedButtonClick() {
-  if (ws_.AnalysedRefCount == 0) return;
+  if (ws_.Analysis.AnalysedRefCount == 0) return;
   for (int k = 0; k < ChooseRefSpecCheckListBox->count(); ++k) {
-    const bool on =
-        static_cast<std::size_t>(k) < ws_.RefSpecChecked.size() && ws_.RefSpecChecked[k];
+    const bool on = static_cast<std::size_t>(k) < ws_.Library.RefSpecChecked.size() &&
+                    ws_.Library.RefSpecChecked[k];
     ChooseRefSpecCheckListBox->item(k)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
   }
 }

@@ -38,13 +38,13 @@ void MainWindow::ConvertMosaicsClick(int format) {
     // The PerkinElmer and ENVI converters make no overview of their own: the tiles they
     // wrote are loaded as "Load converted Mosaic" would, which builds it.
     std::vector<std::string> tiles;
-    for (const TileType& t : ws_.FPAtiles) tiles.push_back(t.FPAfileName);
+    for (const TileType& t : ws_.Mosaic.FPAtiles) tiles.push_back(t.FPAfileName);
     if (tiles.empty() || !LoadConvertedMosaic(ws_, host_, tiles)) return;
   } else {
     // The converter's own overview is of the band a load would choose.
-    const int bands =
-        ws_.CubeSPE.Bands() > 0 ? ws_.CubeSPE.Bands() : static_cast<int>(ws_.WaveNo.size());
-    ws_.OverviewBand = bands > 0 ? std::min(kOverviewBand, bands - 1) : -1;
+    const int bands = ws_.Tile.CubeSPE.Bands() > 0 ? ws_.Tile.CubeSPE.Bands()
+                                                   : static_cast<int>(ws_.Mosaic.WaveNo.size());
+    ws_.Mosaic.OverviewBand = bands > 0 ? std::min(kOverviewBand, bands - 1) : -1;
   }
   ShowNewMosaic(true);
 }

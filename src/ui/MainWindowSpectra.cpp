@@ -69,7 +69,7 @@ void MainWindow::ConvertRefSpectraClick() {
 
 void MainWindow::MatchSingleSpectrum(int formatIndex) {
   const auto format = static_cast<SingleSpectrumFormat>(formatIndex);
-  ws_.UseAllSpectraRange = SpecFitRadioGroup->ItemIndex() == 0;
+  ws_.Library.UseAllSpectraRange = SpecFitRadioGroup->ItemIndex() == 0;
   CheckwRangeActive();
   const RefSpecLoadOrigin origin =
       format == SingleSpectrumFormat::Csv  ? RefSpecLoadOrigin::SingleSpectrumCsv
@@ -119,14 +119,15 @@ void MainWindow::Modifyloadedparametersforreferencespectra1Click() {
 
 void MainWindow::RefreshRefSpecNames() {
   for (int k = 0; k < ChooseRefSpecCheckListBox->count(); ++k)
-    if (static_cast<std::size_t>(k) < ws_.RefSpec.size())
-      ChooseRefSpecCheckListBox->item(k)->setText(QString::fromStdString(ws_.RefSpec[k].Heading));
+    if (static_cast<std::size_t>(k) < ws_.Library.RefSpec.size())
+      ChooseRefSpecCheckListBox->item(k)->setText(
+          QString::fromStdString(ws_.Library.RefSpec[k].Heading));
 }
 
 void MainWindow::AddMapSpecToRefSpecClick() {
   pelora::AddMapSpecToRefSpecClick(ws_);
   Unsaved->ProjectChanged();
-  auto* item = new QListWidgetItem(QString::fromStdString(ws_.RefSpec.back().Heading),
+  auto* item = new QListWidgetItem(QString::fromStdString(ws_.Library.RefSpec.back().Heading),
                                    ChooseRefSpecCheckListBox);
   item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
   item->setCheckState(Qt::Checked);
@@ -135,25 +136,25 @@ void MainWindow::AddMapSpecToRefSpecClick() {
 
 void MainWindow::CreateNoiseAnalysisClick() {
   pelora::CreateNoiseAnalysisClick(ws_, host_);
-  if (!ws_.NoiseAvailable) return;
+  if (!ws_.Tile.NoiseAvailable) return;
   desktop_.HeatMap->ShowNoiseControls(true);
   ShowNoiseAnalysis1->setVisible(true);
 }
 
 void MainWindow::ShowNoiseAnalysisResults1Click() {
-  if (ws_.MosaicMaxM == 0) return;
+  if (ws_.Mosaic.MosaicMaxM == 0) return;
   desktop_.HeatMap->show();
   desktop_.HeatMap->raise();
-  ws_.HeatMapShown = true;
+  ws_.View.HeatMapShown = true;
   const NoiseMapData noise = pelora::CollectNoiseMap(ws_, host_);
   // One cell per map pixel; pixels of tiles not reached stay empty.
   HeatMapGrid grid;
-  grid.nx = ws_.MosaicMaxM;
-  grid.ny = ws_.MosaicMaxN;
-  grid.cellSize = ws_.FPAresolution;
+  grid.nx = ws_.Mosaic.MosaicMaxM;
+  grid.ny = ws_.Mosaic.MosaicMaxN;
+  grid.cellSize = ws_.Mosaic.FPAresolution;
   grid.values.assign(static_cast<std::size_t>(grid.nx) * grid.ny,
                      std::numeric_limits<float>::quiet_NaN());
-  const double r = ws_.FPAresolution;
+  const double r = ws_.Mosaic.FPAresolution;
   for (const NoiseMapPoint& p : noise.Points) {
     const int x = static_cast<int>(std::lround(p.X / r)),
               y = static_cast<int>(std::lround(p.Z / r));

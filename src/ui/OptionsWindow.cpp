@@ -231,8 +231,8 @@ void OptionsWindow::FormShow() {
 
 void OptionsWindow::ShowValues() {
   const Workspace& ws = desktop_.ws;
-  const AnalysisSettings& s = ws.Settings;
-  const char sep = ws.Format.DecimalSeparator;
+  const AnalysisSettings& s = ws.User.Settings;
+  const char sep = ws.User.Format.DecimalSeparator;
   auto fixed = [&](double v, int d) { return QString::fromStdString(FormatFixed(v, d, sep)); };
   Include2ndCheckBox->setChecked(s.Include2ndDerivative);
   SuppressNegCorCheckBox->setChecked(s.SuppressNegativeCorrelation);
@@ -261,20 +261,20 @@ void OptionsWindow::ShowValues() {
     for (int r = 0; r < 2; ++r)
       StringGridWeights->SetCell(c, r + 1, QString::number(s.PearsonsCorrelationWeights[c][r]));
   SizeClassEdgesEdit->setText(
-      QString::fromStdString(FormatSizeClassEdges(ws.Report.sizeClassEdgesUm)));
-  FibreRatioEdit->setText(QString::fromStdString(FormatGeneral(ws.Report.fibreRatio, sep)));
+      QString::fromStdString(FormatSizeClassEdges(ws.User.Report.sizeClassEdgesUm)));
+  FibreRatioEdit->setText(QString::fromStdString(FormatGeneral(ws.User.Report.fibreRatio, sep)));
 }
 
 void OptionsWindow::DefaultBitBtnClick() {
   SetDefaults(desktop_.ws);
-  desktop_.ws.Report = ReportSettings{};
+  desktop_.ws.User.Report = ReportSettings{};
   WriteReportSettings(desktop_.ws);
   ShowValues();
 }
 
 void OptionsWindow::Include2ndCheckBoxMouseUp() {
   if (!Include2ndCheckBox->isChecked()) {
-    desktop_.ws.Settings.MakeSP2whileConvert = false;
+    desktop_.ws.User.Settings.MakeSP2whileConvert = false;
     MakeSP2CheckBox->setChecked(false);
     MakeSP2CheckBox->setEnabled(false);
   } else {
@@ -284,8 +284,8 @@ void OptionsWindow::Include2ndCheckBoxMouseUp() {
 
 void OptionsWindow::OKBitBtnClick() {
   Workspace& ws = desktop_.ws;
-  AnalysisSettings& s = ws.Settings;
-  const char sep = ws.Format.DecimalSeparator;
+  AnalysisSettings& s = ws.User.Settings;
+  const char sep = ws.User.Format.DecimalSeparator;
   // Members are taken one by one: a bad cell ends "OK" with the ones before it taken
   // and nothing written.
   // The spin box steps by two but takes a typed even width: the core's check refuses it
@@ -326,12 +326,12 @@ void OptionsWindow::OKBitBtnClick() {
   ReportSettings report;
   report.sizeClassEdgesUm = ParseSizeClassEdges(SizeClassEdgesEdit->text().toStdString());
   report.fibreRatio = ParseFibreRatio(FibreRatioEdit->text().toStdString(), sep);
-  ws.Report = report;
+  ws.User.Report = report;
   WriteDefaultsFile(ws);
   WriteReportSettings(ws);
   desktop_.Main->SetDefaultsInStrGrid();
-  if (!ws.ProjectFileName.empty())
-    WriteProjectToIniFile(ws, desktop_.host, SaveOrigin::MainWindow, ws.ProjectFileName);
+  if (!ws.Project.ProjectFileName.empty())
+    WriteProjectToIniFile(ws, desktop_.host, SaveOrigin::MainWindow, ws.Project.ProjectFileName);
   accept();
 }
 

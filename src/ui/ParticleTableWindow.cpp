@@ -46,7 +46,7 @@ ParticleTableWindow::ParticleTableWindow(Desktop& desktop, ParticleChoice initia
   AllOrMPRadioGroup =
       new RadioGroup("What to report", {"Show only MP", "Show all particles"}, this);
   AllOrMPRadioGroup->SetItemIndex(static_cast<int>(initial));
-  desktop_.ws.MPtableShownChoice = static_cast<int>(initial);
+  desktop_.ws.View.MPtableShownChoice = static_cast<int>(initial);
   MakeCSVBitBtn = new QPushButton("Create a csv file", this);
   DeleteMPBitBtn = new QPushButton("Delete Particle", this);
   SaveMPtableBitBtn = new QPushButton("Save to MP file", this);
@@ -93,15 +93,15 @@ ParticleTableWindow::ParticleTableWindow(Desktop& desktop, ParticleChoice initia
 }
 
 ParticleChoice ParticleTableWindow::Choice() const {
-  return desktop_.ws.MPtableShownChoice == 1 ? ParticleChoice::AllParticles
-                                             : ParticleChoice::OnlyMP;
+  return desktop_.ws.View.MPtableShownChoice == 1 ? ParticleChoice::AllParticles
+                                                  : ParticleChoice::OnlyMP;
 }
 
 void ParticleTableWindow::ShowParticles() {
   Workspace& ws = desktop_.ws;
   const int selected = MPfoundStringGrid->currentRow();
   const ParticleTable table = pelora::ShowParticles(ws, Choice());
-  ws.MPtableSelectEnabled[1] = false;
+  ws.View.MPtableSelectEnabled[1] = false;
   MPfoundStringGrid->setUpdatesEnabled(false);
   MPfoundStringGrid->setRowCount(table.RowCount());
   for (int c = 0; c < kColumns; ++c) MPfoundStringGrid->SetCellText(c, 0, table.Header[c]);
@@ -109,50 +109,51 @@ void ParticleTableWindow::ShowParticles() {
     for (int c = 0; c < kColumns; ++c)
       MPfoundStringGrid->SetCellText(c, static_cast<int>(r) + 1, table.Rows[r][c]);
   MPfoundStringGrid->setUpdatesEnabled(true);
-  ws.MPtableShown = true;
+  ws.View.MPtableShown = true;
   if (selected > 1 && selected - 1 < MPfoundStringGrid->rowCount())
     MPfoundStringGrid->setCurrentCell(selected - 1, MPfoundStringGrid->currentColumn());
-  ws.MPtableSelectEnabled[1] = true;
+  ws.View.MPtableSelectEnabled[1] = true;
 }
 
 void ParticleTableWindow::AllOrMPRadioGroupClick() {
   Workspace& ws = desktop_.ws;
   const int choice = AllOrMPRadioGroup->ItemIndex();
-  if (choice == ws.MPtableShownChoice) return;
-  ws.MPtableShownChoice = choice;
+  if (choice == ws.View.MPtableShownChoice) return;
+  ws.View.MPtableShownChoice = choice;
   ShowParticles();
 }
 
 void ParticleTableWindow::SelectRowQuietly(int row) {
   Workspace& ws = desktop_.ws;
   if (row < 1 || row >= MPfoundStringGrid->rowCount()) return;
-  ws.MPtableSelectEnabled[0] = false;
+  ws.View.MPtableSelectEnabled[0] = false;
   MPfoundStringGrid->setCurrentCell(row, std::max(MPfoundStringGrid->currentColumn(), 0));
-  ws.MPtableSelectEnabled[0] = true;
+  ws.View.MPtableSelectEnabled[0] = true;
 }
 
 void ParticleTableWindow::MPfoundStringGridSelectCell(int row) {
   Workspace& ws = desktop_.ws;
-  if (!ws.MPtableSelectEnabled[0] || !ws.MPtableSelectEnabled[1]) return;
-  if (MPfoundStringGrid->rowCount() < 2 || row == ws.MPtableLastRow) return;
+  if (!ws.View.MPtableSelectEnabled[0] || !ws.View.MPtableSelectEnabled[1]) return;
+  if (MPfoundStringGrid->rowCount() < 2 || row == ws.View.MPtableLastRow) return;
   const auto zoom = SelectTableRow(ws, Choice(), row);
   if (!zoom) return;
-  ws.MapX = zoom->MapX;
-  ws.MapY = zoom->MapY;
+  ws.View.MapX = zoom->MapX;
+  ws.View.MapY = zoom->MapY;
   desktop_.MPmap->ZoomToParticle(*zoom);
   MainWindow& main = *desktop_.Main;
-  const aMPtype& mp = ws.MPlist[static_cast<std::size_t>(zoom->Particle)];
+  const aMPtype& mp = ws.Particles.MPlist[static_cast<std::size_t>(zoom->Particle)];
   main.MapSpectrumUpdate();
   main.SelectReferenceRow(static_cast<int>(mp.RefIndex), true);
   main.UpdateTileInfos();
   desktop_.MPmap->UpdateTileInfos();
   MPfoundStringGrid->setFocus();
-  ws.MPtableLastRow = row;
-  ws.CrossHairOverview = false;
-  const int owner = OwnerOfPixel(ws, ws.MapX, ws.MapY);
+  ws.View.MPtableLastRow = row;
+  ws.View.CrossHairOverview = false;
+  const int owner = OwnerOfPixel(ws, ws.View.MapX, ws.View.MapY);
   if (owner >= 0)
-    main.SelectReferenceRow(static_cast<int>(ws.MPlist[static_cast<std::size_t>(owner)].RefIndex),
-                            desktop_.MPmap->UpdateSpectraMapsCheckBox->isChecked());
+    main.SelectReferenceRow(
+        static_cast<int>(ws.Particles.MPlist[static_cast<std::size_t>(owner)].RefIndex),
+        desktop_.MPmap->UpdateSpectraMapsCheckBox->isChecked());
 }
 
 void ParticleTableWindow::MakeCSVBitBtnClick() {
@@ -181,12 +182,12 @@ void ParticleTableWindow::SampleReportBitBtnClick() {
   Workspace& ws = desktop_.ws;
   Host& host = desktop_.host;
   // The report names its sample after the project and reads the sidecar beside it.
-  if (ws.ProjectFileName.empty()) {
+  if (ws.Project.ProjectFileName.empty()) {
     host.Message("Save the project first: the sample report is made for a saved project.");
     return;
   }
   const std::optional<std::string> folder =
-      host.ChooseFolder("Folder for the sample report", FolderOf(ws.ProjectFileName));
+      host.ChooseFolder("Folder for the sample report", FolderOf(ws.Project.ProjectFileName));
   if (!folder || folder->empty()) return;
   host.SetBusy(true);
   host.SetState("Writing the sample report");
@@ -194,15 +195,15 @@ void ParticleTableWindow::SampleReportBitBtnClick() {
   // The blank named by the sidecar is found as the command line finds it, with this
   // desktop's defaults.
   auto loadBlank = [&](Workspace& blank, const std::string& file) {
-    blank.DefaultsFileName = ws.DefaultsFileName;
+    blank.User.DefaultsFileName = ws.User.DefaultsFileName;
     ReadDefaultsAtStart(blank);
-    blank.Format = ws.Format;
+    blank.User.Format = ws.User.Format;
     LoadProjectWithParticles(blank, host, file, "", Choice(), Pipeline::VEX);
   };
   Workspace blankWs;
   const SampleReport report = ReportOfLoadedProject(
-      ws, "", "", loadBlank, ReportOptionsOf(ws.Report, Choice() == ParticleChoice::AllParticles),
-      blankWs);
+      ws, "", "", loadBlank,
+      ReportOptionsOf(ws.User.Report, Choice() == ParticleChoice::AllParticles), blankWs);
   const std::vector<std::string> written =
       figures::WriteReportWithFigures(ws, report, *folder, PELORA_VERSION);
   host.SetBusy(false);
@@ -215,8 +216,8 @@ void ParticleTableWindow::SampleReportBitBtnClick() {
 
 void ParticleTableWindow::FormShow() {
   Workspace& ws = desktop_.ws;
-  ws.MPtableLastRow = 0;
-  ws.MPtableSelectEnabled = {true, true};
+  ws.View.MPtableLastRow = 0;
+  ws.View.MPtableSelectEnabled = {true, true};
   ShowParticles();
 }
 
@@ -226,7 +227,7 @@ void ParticleTableWindow::showEvent(QShowEvent* event) {
 }
 
 void ParticleTableWindow::closeEvent(QCloseEvent* event) {
-  desktop_.ws.MPtableShown = false;
+  desktop_.ws.View.MPtableShown = false;
   QWidget::closeEvent(event);
 }
 

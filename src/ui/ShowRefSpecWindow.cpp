@@ -94,7 +94,7 @@ RefSpecParameterGrid ShowRefSpecWindow::GridCells() const {
     grid.Columns.push_back(col);
   }
   // Without a library the grid keeps one empty column beside the captions.
-  if (!desktop_.ws.RefSpecLoaded) grid.Columns.resize(1);
+  if (!desktop_.ws.Library.RefSpecLoaded) grid.Columns.resize(1);
   return grid;
 }
 
@@ -103,7 +103,7 @@ void ShowRefSpecWindow::FormShow() {
 }
 
 void ShowRefSpecWindow::BitBtn1Click() {
-  if (!desktop_.ws.RefSpecLoaded) return;
+  if (!desktop_.ws.Library.RefSpecLoaded) return;
   RefSpecParameterGrid grid = GridCells();
   CopyFirstThresholdsToAll(grid);
   SetGridCells(grid);
@@ -117,7 +117,7 @@ bool ShowRefSpecWindow::OKBitBtnClick() {
 
 void ShowRefSpecWindow::SaveBitBtnClick() {
   Workspace& ws = desktop_.ws;
-  if (!ws.RefSpecLoaded) {
+  if (!ws.Library.RefSpecLoaded) {
     desktop_.host.Message(
         "Please choose a reference spectrum file before conducting this operation");
     return;
@@ -127,7 +127,7 @@ void ShowRefSpecWindow::SaveBitBtnClick() {
   d.Title = "Save the reference spectra with their parameters";
   d.Filter = "Reference spectra file (*.txt)|*.TXT";
   d.DefaultExt = ".txt";
-  d.FileName = FolderOf(ws.RefSpecFile) + StemOf(ws.RefSpecFile) + "_edited.txt";
+  d.FileName = FolderOf(ws.Library.RefSpecFile) + StemOf(ws.Library.RefSpecFile) + "_edited.txt";
   auto path = desktop_.host.SaveFile(d);
   if (!path) return;
   if (std::filesystem::exists(*path) && !desktop_.host.Confirm("Overwrite existing file?")) return;

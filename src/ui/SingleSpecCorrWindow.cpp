@@ -77,12 +77,14 @@ void SingleSpecCorrWindow::RefSpecListBoxClick() {
 void SingleSpecCorrWindow::DrawCharts() {
   const Workspace& ws = desktop_.ws;
   const int line = RefSpecListBox->currentRow();
-  const bool haveRef = line >= 0 && static_cast<std::size_t>(line) < ws.SingleSpecRank.size();
-  const std::size_t ref = haveRef ? SingleSpecRefForLine(ws, line) : ws.RefSpec.size();
-  const QString name =
-      ref < ws.RefSpec.size() ? QString::fromStdString(ws.RefSpec[ref].Heading) : "Reference";
-  SpecBChart->SetTitle(ws.Settings.SpectraOrderToShow == 1 ? "1st derivative of the spectrum"
-                                                           : "2nd derivative of the spectrum");
+  const bool haveRef =
+      line >= 0 && static_cast<std::size_t>(line) < ws.Single.SingleSpecRank.size();
+  const std::size_t ref = haveRef ? SingleSpecRefForLine(ws, line) : ws.Library.RefSpec.size();
+  const QString name = ref < ws.Library.RefSpec.size()
+                           ? QString::fromStdString(ws.Library.RefSpec[ref].Heading)
+                           : "Reference";
+  SpecBChart->SetTitle(ws.User.Settings.SpectraOrderToShow == 1 ? "1st derivative of the spectrum"
+                                                                : "2nd derivative of the spectrum");
   for (SpectrumChart* c : {SpecAChart, SpecBChart}) {
     const bool lower = c == SpecBChart;
     SpectrumChart::SetPoints(c->MapSpec, SingleSpecPoints(ws, lower));

@@ -97,7 +97,7 @@ TileChooserWindow::TileChooserWindow(Desktop& desktop, QWidget* parent)
 
 void TileChooserWindow::Plot() {
   const Workspace& ws = desktop_.ws;
-  const int nm = ws.ActiveTiles.SizeX(), nn = ws.ActiveTiles.SizeY();
+  const int nm = ws.Mosaic.ActiveTiles.SizeX(), nn = ws.Mosaic.ActiveTiles.SizeY();
   auto* cells = UseTilesSeries->data();
   if (nm == 0 || nn == 0) {
     cells->clear();
@@ -108,7 +108,7 @@ void TileChooserWindow::Plot() {
   cells->setRange(QCPRange(0, nm - 1), QCPRange(0, nn - 1));
   if (nm == 1) cells->setKeyRange(QCPRange(0, 0));
   for (int m = 0; m < nm; ++m)
-    for (int n = 0; n < nn; ++n) cells->setCell(m, n, ws.ActiveTiles.At(m, n));
+    for (int n = 0; n < nn; ++n) cells->setCell(m, n, ws.Mosaic.ActiveTiles.At(m, n));
   UseTilesSeries->setDataRange(QCPRange(0, 2));
   Chart->xAxis->setRange(-0.5, nm - 0.5);
   Chart->yAxis->setRange(-0.5, nn - 0.5);
@@ -118,17 +118,18 @@ void TileChooserWindow::Plot() {
 int TileChooserWindow::PointAt(double x, double y) const {
   const Workspace& ws = desktop_.ws;
   const int m = static_cast<int>(std::lround(x)), n = static_cast<int>(std::lround(y));
-  if (m < 0 || n < 0 || m >= ws.ActiveTiles.SizeX() || n >= ws.ActiveTiles.SizeY()) return -1;
-  return m * (ws.nTileMaxRel + 1) + n;
+  if (m < 0 || n < 0 || m >= ws.Mosaic.ActiveTiles.SizeX() || n >= ws.Mosaic.ActiveTiles.SizeY())
+    return -1;
+  return m * (ws.Mosaic.nTileMaxRel + 1) + n;
 }
 
 void TileChooserWindow::FormShow() {
   Plot();
   const Workspace& ws = desktop_.ws;
-  XlowSpinEdit->setValue(ws.ActiveMmin);
-  XhighSpinEdit->setValue(ws.ActiveMmax);
-  YlowSpinEdit->setValue(ws.ActiveNmin);
-  YhighSpinEdit->setValue(ws.ActiveNmax);
+  XlowSpinEdit->setValue(ws.Mosaic.ActiveMmin);
+  XhighSpinEdit->setValue(ws.Mosaic.ActiveMmax);
+  YlowSpinEdit->setValue(ws.Mosaic.ActiveNmin);
+  YhighSpinEdit->setValue(ws.Mosaic.ActiveNmax);
 }
 
 void TileChooserWindow::showEvent(QShowEvent* event) {

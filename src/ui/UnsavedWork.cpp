@@ -61,7 +61,7 @@ bool UnsavedWork::Any() const {
 }
 
 std::string UnsavedWork::Question() const {
-  const std::string& file = desktop_.ws.ProjectFileName;
+  const std::string& file = desktop_.ws.Project.ProjectFileName;
   return "Save changes to '" + (file.empty() ? std::string("Untitled") : StemOf(file)) + "'?";
 }
 
@@ -83,7 +83,7 @@ bool UnsavedWork::Save() {
   Workspace& ws = desktop_.ws;
   Host& host = desktop_.host;
   if (project_) {
-    if (ws.ProjectFileName.empty()) {
+    if (ws.Project.ProjectFileName.empty()) {
       // An analysis whose project dialog was cancelled: its results get a project now.
       FileDialog dialog;
       dialog.Title = "Save project as";
@@ -91,11 +91,11 @@ bool UnsavedWork::Save() {
       dialog.Filter = kProjectFilter;
       const auto chosen = host.SaveFile(dialog);
       if (!chosen) return false;
-      ws.ProjectFileName = *chosen;
+      ws.Project.ProjectFileName = *chosen;
     }
     desktop_.Main->CreateProjectBitBtnClick();
-    if (ws.SaveProjectMode == SaveCancelled) {
-      ws.SaveProjectMode = SaveNormal;
+    if (ws.Project.SaveProjectMode == SaveCancelled) {
+      ws.Project.SaveProjectMode = SaveNormal;
       return false;
     }
     ProjectSaved();

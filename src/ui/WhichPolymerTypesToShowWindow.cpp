@@ -102,14 +102,14 @@ bool WhichPolymerTypesToShowWindow::Choose() {
 
 void WhichPolymerTypesToShowWindow::FormShow() {
   MaterialTypesCheckListBox->clear();
-  for (const RefSpecGroupType& g : desktop_.ws.RefSpecGroup) {
+  for (const RefSpecGroupType& g : desktop_.ws.Library.RefSpecGroup) {
     auto* item = new QListWidgetItem(QString::fromStdString(g.Group), MaterialTypesCheckListBox);
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(g.ShowIt ? Qt::Checked : Qt::Unchecked);
   }
   // The size boxes show the filter in force, so that a cancelled change is not
   // taken for one that OK would still store.
-  SetSizeBoxes(desktop_.ws.ShowSizeClass);
+  SetSizeBoxes(desktop_.ws.Particles.ShowSizeClass);
 }
 
 void WhichPolymerTypesToShowWindow::BitBtn1Click() {
@@ -124,12 +124,12 @@ void WhichPolymerTypesToShowWindow::BitBtn2Click() {
 
 void WhichPolymerTypesToShowWindow::OKBitBtnClick() {
   Workspace& ws = desktop_.ws;
-  const int n =
-      std::min<int>(MaterialTypesCheckListBox->count(), static_cast<int>(ws.RefSpecGroup.size()));
+  const int n = std::min<int>(MaterialTypesCheckListBox->count(),
+                              static_cast<int>(ws.Library.RefSpecGroup.size()));
   for (int k = 0; k < n; ++k)
-    ws.RefSpecGroup[static_cast<std::size_t>(k)].ShowIt =
+    ws.Library.RefSpecGroup[static_cast<std::size_t>(k)].ShowIt =
         MaterialTypesCheckListBox->item(k)->checkState() == Qt::Checked;
-  ws.ShowSizeClass = SizeBoxes();
+  ws.Particles.ShowSizeClass = SizeBoxes();
   accept();
 }
 

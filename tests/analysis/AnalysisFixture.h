@@ -33,10 +33,10 @@ struct MosaicFixture {
   // tiles: (m, n) relative tile numbers; all pixels take part (OverviewMap 1).
   void Mosaic(int fpa, const std::vector<std::pair<int, int>>& tiles,
               const std::vector<float>& waveNo) {
-    SetFPAsize(ws, fpa);
-    ws.FPAresolution = 5.5f;
-    ws.WaveNo = waveNo;
-    ws.nWaveNo = static_cast<std::uint16_t>(waveNo.size());
+    SetFPAsize(ws.Mosaic, fpa);
+    ws.Mosaic.FPAresolution = 5.5f;
+    ws.Mosaic.WaveNo = waveNo;
+    ws.Mosaic.nWaveNo = static_cast<std::uint16_t>(waveNo.size());
     int mMax = 0, nMax = 0;
     for (auto [m, n] : tiles) {
       TileType t;
@@ -47,17 +47,17 @@ struct MosaicFixture {
       t.nTile = static_cast<std::uint16_t>(n);
       t.iZero = static_cast<std::uint16_t>(m * fpa);
       t.jZero = static_cast<std::uint16_t>(n * fpa);
-      ws.FPAtiles.push_back(t);
+      ws.Mosaic.FPAtiles.push_back(t);
       mMax = std::max(mMax, m);
       nMax = std::max(nMax, n);
     }
-    ws.mTileMin = ws.nTileMin = 0;
-    ws.mTileMax = mMax;
-    ws.nTileMax = nMax;
-    ws.TileSpan = std::max(mMax, nMax) + 1;
-    ws.MosaicMaxM = ws.MosaicMaxN = ws.TileSpan * fpa;
-    ws.OverviewMap.Resize(ws.MosaicMaxM, ws.MosaicMaxN, 1.f);
-    ws.ActiveTiles.Resize(mMax + 1, nMax + 1, 1);
+    ws.Mosaic.mTileMin = ws.Mosaic.nTileMin = 0;
+    ws.Mosaic.mTileMax = mMax;
+    ws.Mosaic.nTileMax = nMax;
+    ws.Mosaic.TileSpan = std::max(mMax, nMax) + 1;
+    ws.Mosaic.MosaicMaxM = ws.Mosaic.MosaicMaxN = ws.Mosaic.TileSpan * fpa;
+    ws.Mosaic.OverviewMap.Resize(ws.Mosaic.MosaicMaxM, ws.Mosaic.MosaicMaxN, 1.f);
+    ws.Mosaic.ActiveTiles.Resize(mMax + 1, nMax + 1, 1);
   }
 
   // A reference on its own grid; value(k, l) gives point k of order l.
@@ -69,9 +69,9 @@ struct MosaicFixture {
     ref.WaveNoCount = static_cast<std::uint16_t>(waveNoR.size());
     for (int k = 0; k < ref.WaveNoCount; ++k)
       ref.wR.push_back({value(k, 0), value(k, 1), value(k, 2)});
-    ws.RefSpec.push_back(ref);
-    ws.RefSpectraCount = static_cast<std::uint32_t>(ws.RefSpec.size());
-    return ws.RefSpec.back();
+    ws.Library.RefSpec.push_back(ref);
+    ws.Library.RefSpectraCount = static_cast<std::uint32_t>(ws.Library.RefSpec.size());
+    return ws.Library.RefSpec.back();
   }
 
   static void SetRange(RefSpecType& ref, int m, float high, float low) {
@@ -82,10 +82,10 @@ struct MosaicFixture {
   TileLoader Loader() {
     return [this](Workspace& w, Host&, std::size_t h) {
       ++LoadCalls;
-      const int f = w.FPAsize;
-      const int bands = static_cast<int>(w.WaveNo.size());
-      SpectralCube* cubes[3] = {&w.CubeSPE, &w.CubeSP1, &w.CubeSP2};
-      const int orders = w.Settings.Include2ndDerivative ? 3 : 2;
+      const int f = w.Mosaic.FPAsize;
+      const int bands = static_cast<int>(w.Mosaic.WaveNo.size());
+      SpectralCube* cubes[3] = {&w.Tile.CubeSPE, &w.Tile.CubeSP1, &w.Tile.CubeSP2};
+      const int orders = w.User.Settings.Include2ndDerivative ? 3 : 2;
       for (int d = 0; d < 3; ++d) {
         if (d >= orders) {
           cubes[d]->Clear();

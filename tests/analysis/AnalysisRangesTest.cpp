@@ -13,7 +13,7 @@ using test::MosaicFixture;
 std::vector<float> Points(const Workspace& ws, const PointSet& set) {
   std::vector<float> w;
   for (const BandInterval& part : set.Parts)
-    for (int q = part.Begin; q < part.End; ++q) w.push_back(ws.WaveNo[q]);
+    for (int q = part.Begin; q < part.End; ++q) w.push_back(ws.Mosaic.WaveNo[q]);
   return w;
 }
 
@@ -22,7 +22,7 @@ TEST(RangePointSet, Co2WindowExcludesFromLowerBoundUpToButNotIncludingUpper) {
   fx.Mosaic(16, {{0, 0}}, Grid(2200.f, 10.f, 31));  // 2200 ... 2500
   PointSet set = RangePointSet(fx.ws, 2230.f, 2470.f);
   EXPECT_EQ(Points(fx.ws, set), (std::vector<float>{2230, 2240, 2450, 2460, 2470}));
-  fx.ws.Settings.ExcludeCO2 = false;
+  fx.ws.User.Settings.ExcludeCO2 = false;
   EXPECT_EQ(RangePointSet(fx.ws, 2230.f, 2470.f).Count(), 25);
 }
 

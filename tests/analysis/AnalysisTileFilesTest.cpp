@@ -22,8 +22,8 @@ struct TileFilesFixture : ::testing::Test {
   MosaicFixture fx;
   void SetUp() override {
     fx.Mosaic(16, {{0, 0}, {1, 0}}, Grid(1000.f, 10.f, 40));
-    MosaicFixture::SetRange(fx.AddReference("R", fx.ws.WaveNo, RefValue), 0, 1350, 1020);
-    for (const TileType& tile : fx.ws.FPAtiles) {
+    MosaicFixture::SetRange(fx.AddReference("R", fx.ws.Mosaic.WaveNo, RefValue), 0, 1350, 1020);
+    for (const TileType& tile : fx.ws.Mosaic.FPAtiles) {
       SpectralCube cube;
       for (int d = 0; d < 3; ++d) {
         cube.Resize(16, 40);
@@ -33,7 +33,7 @@ struct TileFilesFixture : ::testing::Test {
               cube.At(k, i, j) = d == 0 ? 2 * RefValue(k, 0) + 1 : (d + 2) * RefValue(k, d);
         WriteBandRecords(ChangeExtensionForTest(tile.FPAfileName, d), cube, 40);
       }
-      WriteWaveNumbers(ChangeExtensionForTest(tile.FPAfileName, 3), fx.ws.WaveNo, 40);
+      WriteWaveNumbers(ChangeExtensionForTest(tile.FPAfileName, 3), fx.ws.Mosaic.WaveNo, 40);
     }
   }
   static std::string ChangeExtensionForTest(const std::string& spe, int which) {
@@ -49,9 +49,9 @@ struct TileFilesFixture : ::testing::Test {
 
 TEST_F(TileFilesFixture, DerivativeFilesAreReadWhenPresent) {
   ASSERT_TRUE(AnalyzeTiles(fx.ws, fx.host, Request()).Completed);
-  EXPECT_TRUE(fx.ws.DerivFilesFound);
-  EXPECT_EQ(fx.ws.nFPAtile, 1u);
-  const auto bytes = ReadWholeFile(fx.ws.ProbFiles[0]);
+  EXPECT_TRUE(fx.ws.Tile.DerivFilesFound);
+  EXPECT_EQ(fx.ws.Mosaic.nFPAtile, 1u);
+  const auto bytes = ReadWholeFile(fx.ws.Analysis.ProbFiles[0]);
   ASSERT_EQ(bytes.size(), 2 * 13312u);
   const ProbabilityType p = DecodeProbability(bytes.data() + 13312 + 52 * 17);
   EXPECT_NEAR(p.Slope[0][0], 2.0, 1e-5);
@@ -61,9 +61,9 @@ TEST_F(TileFilesFixture, DerivativeFilesAreReadWhenPresent) {
 }
 
 TEST_F(TileFilesFixture, TileWithOtherWavenumbersStopsTheAnalysis) {
-  auto grid = fx.ws.WaveNo;
+  auto grid = fx.ws.Mosaic.WaveNo;
   grid[5] += 1.f;
-  WriteWaveNumbers(ChangeExtensionForTest(fx.ws.FPAtiles[1].FPAfileName, 3), grid, 40);
+  WriteWaveNumbers(ChangeExtensionForTest(fx.ws.Mosaic.FPAtiles[1].FPAfileName, 3), grid, 40);
   try {
     AnalyzeTiles(fx.ws, fx.host, Request());
     FAIL();

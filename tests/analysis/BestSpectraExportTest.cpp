@@ -49,37 +49,37 @@ TEST(BestSpectraExport, AreasAreEightConnectedAndAboveTheThreshold) {
 // One 128 tile in memory at the map's origin, its noise record and overview.
 Workspace NoiseMosaic() {
   Workspace ws;
-  SetFPAsize(ws, 128);
-  ws.CubeSPE.Resize(128, 3);
-  ws.WaveNo = {1000.f, 1002.5f, 1005.f};
-  ws.nWaveNo = 3;
+  SetFPAsize(ws.Mosaic, 128);
+  ws.Tile.CubeSPE.Resize(128, 3);
+  ws.Mosaic.WaveNo = {1000.f, 1002.5f, 1005.f};
+  ws.Mosaic.nWaveNo = 3;
   for (int b = 0; b < 3; ++b)
     for (int i = 0; i < 128; ++i)
-      for (int j = 0; j < 128; ++j) ws.CubeSPE.At(b, i, j) = 1000.f * i + j + 0.25f * b;
+      for (int j = 0; j < 128; ++j) ws.Tile.CubeSPE.At(b, i, j) = 1000.f * i + j + 0.25f * b;
   TileType t;
   t.FPAfileName = "/nowhere/a.spe";
-  ws.FPAtiles = {t};
-  ws.nFPAtile = 0;
-  ws.MosaicMaxM = ws.MosaicMaxN = 128;
-  ws.OverviewMap = Overview(
+  ws.Mosaic.FPAtiles = {t};
+  ws.Mosaic.nFPAtile = 0;
+  ws.Mosaic.MosaicMaxM = ws.Mosaic.MosaicMaxN = 128;
+  ws.Mosaic.OverviewMap = Overview(
       128, 128, {{2, 2, 0.5f}, {2, 3, 0.5f}, {3, 4, 0.5f}, {10, 10, 0.03f}, {20, 20, 0.02f}});
-  ws.NoiseData.planes.assign(6 * NoiseRecord::kPlane, 0.f);
+  ws.Tile.NoiseData.planes.assign(6 * NoiseRecord::kPlane, 0.f);
   for (int i = 0; i < 128; ++i)
-    for (int j = 0; j < 128; ++j) ws.NoiseData.At(1, i, j) = 1.f;
-  ws.NoiseData.At(4, 2, 2) = 2.f;
-  ws.NoiseData.At(4, 2, 3) = 5.f;  // ties with (3, 4): the earlier one wins
-  ws.NoiseData.At(4, 3, 4) = 5.f;
-  ws.NoiseData.At(1, 10, 10) = 0.f;  // no noise: ratio 0, never a division by 0
-  ws.NoiseData.At(4, 10, 10) = 7.f;
-  ws.NoiseAvailable = true;
-  ws.MapX = 50;
-  ws.MapY = 60;
+    for (int j = 0; j < 128; ++j) ws.Tile.NoiseData.At(1, i, j) = 1.f;
+  ws.Tile.NoiseData.At(4, 2, 2) = 2.f;
+  ws.Tile.NoiseData.At(4, 2, 3) = 5.f;  // ties with (3, 4): the earlier one wins
+  ws.Tile.NoiseData.At(4, 3, 4) = 5.f;
+  ws.Tile.NoiseData.At(1, 10, 10) = 0.f;  // no noise: ratio 0, never a division by 0
+  ws.Tile.NoiseData.At(4, 10, 10) = 7.f;
+  ws.Tile.NoiseAvailable = true;
+  ws.View.MapX = 50;
+  ws.View.MapY = 60;
   return ws;
 }
 
 TEST(BestSpectraExport, OneLinePerAreaWithItsBestPixel) {
   Workspace ws = NoiseMosaic();
-  ws.Format.DecimalSeparator = ',';
+  ws.User.Format.DecimalSeparator = ',';
   TestHost host;
   const auto lines = SplitLines(BestSpectraText(ws, host, 0.02));
   ASSERT_EQ(lines.size(), 3u);
@@ -92,8 +92,8 @@ TEST(BestSpectraExport, OneLinePerAreaWithItsBestPixel) {
   };
   EXPECT_EQ(lines[1], "2\t3\t3\t5,00\tRaw spectrum" + spectrum(2, 3));
   EXPECT_EQ(lines[2], "10\t10\t1\t0,00\tRaw spectrum" + spectrum(10, 10));
-  EXPECT_EQ(ws.MapX, 50);
-  EXPECT_EQ(ws.MapY, 60);
+  EXPECT_EQ(ws.View.MapX, 50);
+  EXPECT_EQ(ws.View.MapY, 60);
   EXPECT_TRUE(host.Messages.empty());
 }
 
@@ -116,7 +116,7 @@ TEST(BestSpectraExport, TheButtonAsksBeforeOverwritingAndNeedsTheNoise) {
   EXPECT_EQ(SplitLines(test::ReadBytes(out)).size(), 3u);
   EXPECT_FALSE(host.Busy);
 
-  ws.NoiseAvailable = false;
+  ws.Tile.NoiseAvailable = false;
   EXPECT_THROW(BestSpectraText(ws, host, 0.02), RangeError);
 }
 

@@ -23,7 +23,7 @@ using test::MosaicFixture;
 std::vector<ProbabilityType> ReadRecord(const Workspace& ws, const std::string& path,
                                         std::size_t tile) {
   const auto bytes = ReadWholeFile(path);
-  const std::size_t record = ProbRecordBytes(ws.FPAsize);
+  const std::size_t record = ProbRecordBytes(ws.Mosaic.FPAsize);
   std::vector<ProbabilityType> entries;
   for (std::size_t e = 0; e < record / kProbabilityRecordSize; ++e)
     entries.push_back(DecodeProbability(bytes.data() + tile * record + e * kProbabilityRecordSize));
@@ -42,11 +42,12 @@ struct Correlated : ::testing::Test {
   MosaicFixture fx;
   void SetUp() override {
     fx.Mosaic(16, {{0, 0}}, Grid(1000.f, 10.f, 100));
-    RefSpecType& ref = fx.AddReference("Bump", fx.ws.WaveNo, RefValue);
+    RefSpecType& ref = fx.AddReference("Bump", fx.ws.Mosaic.WaveNo, RefValue);
     MosaicFixture::SetRange(ref, 0, 1800.f, 1100.f);
   }
   ProbabilityType Pixel(int i, int j, std::uint32_t ref = 0) {
-    return ReadRecord(fx.ws, fx.ws.ProbFiles[ref], 0)[static_cast<std::size_t>(i) * 16 + j];
+    return ReadRecord(fx.ws, fx.ws.Analysis.ProbFiles[ref],
+                      0)[static_cast<std::size_t>(i) * 16 + j];
   }
 };
 
@@ -61,14 +62,14 @@ TEST_F(Correlated, TwiceTheReferencePlusConstantGivesOneAndSlopeTwo) {
     EXPECT_EQ(p.rPearson[1][d], 0.f);  // range 2 not analysed
   }
   EXPECT_NEAR(p.meanProb, 1.0, 1e-6);
-  EXPECT_TRUE(fx.ws.ProbMapLoaded);
+  EXPECT_TRUE(fx.ws.Analysis.ProbMapLoaded);
   EXPECT_EQ(fx.host.States.back(), "Finished");
 }
 
 TEST_F(Correlated, NegativeSlopeSuppressedOnlyWhenAskedAndSlopeKept) {
   fx.Pixel = [](std::size_t, int d, int k, int, int) { return -RefValue(k, d); };
   for (bool suppress : {true, false}) {
-    fx.ws.Settings.SuppressNegativeCorrelation = suppress;
+    fx.ws.User.Settings.SuppressNegativeCorrelation = suppress;
     ASSERT_TRUE(AnalyzeTiles(fx.ws, fx.host, fx.Request({true})).Completed);
     const ProbabilityType p = Pixel(0, 0);
     for (int d = 0; d < 3; ++d) {
@@ -98,8 +99,8 @@ TEST_F(Correlated, FlatAndMaskedPixelsGiveZero) {
     if (i == 1 && j == 1) return 0.3f;
     return 0.5f * RefValue(k, d) + 0.01f * static_cast<float>(std::sin(k * 0.37 + i + j));
   };
-  fx.ws.OverviewMap(2, 2) = 0.f;
-  fx.ws.OverviewMap(2, 3) = -1.f;
+  fx.ws.Mosaic.OverviewMap(2, 2) = 0.f;
+  fx.ws.Mosaic.OverviewMap(2, 3) = -1.f;
   ASSERT_TRUE(AnalyzeTiles(fx.ws, fx.host, fx.Request({true})).Completed);
   for (auto [i, j] : {std::pair{1, 1}, {2, 2}, {2, 3}}) {
     const ProbabilityType p = Pixel(i, j);
@@ -122,11 +123,11 @@ TEST_F(Correlated, WeightsWithSecondDerivativeOnAndOff) {
   EXPECT_NEAR(p.meanProb, (p.rPearson[0][1] + p.rPearson[0][2]) / 2, 1e-6);
 
   // Off: the second-derivative weight read earlier still counts while its r^2 is 0.
-  fx.ws.Settings.Include2ndDerivative = false;
+  fx.ws.User.Settings.Include2ndDerivative = false;
   ASSERT_TRUE(AnalyzeTiles(fx.ws, fx.host, fx.Request({true}, {{{"0", "1", "7"}, {"0", "1", "7"}}}))
                   .Completed);
-  EXPECT_EQ(fx.ws.ProbWeights[0][2], 1.f);  // the cell is not read
-  EXPECT_EQ(fx.ws.Settings.PearsonsCorrelationWeights[2][0], 7);
+  EXPECT_EQ(fx.ws.Library.ProbWeights[0][2], 1.f);  // the cell is not read
+  EXPECT_EQ(fx.ws.User.Settings.PearsonsCorrelationWeights[2][0], 7);
   p = Pixel(5, 5);
   EXPECT_EQ(p.rPearson[0][2], 0.f);
   EXPECT_EQ(p.Slope[0][2], 0.f);
@@ -135,11 +136,11 @@ TEST_F(Correlated, WeightsWithSecondDerivativeOnAndOff) {
 
 TEST_F(Correlated, EntriesNotAnalysedAreZeroNotTheEarlierReferences) {
   // Reference 0 uses both ranges, reference 1 only the first: its range-2 entries must be 0.
-  MosaicFixture::SetRange(fx.ws.RefSpec[0], 1, 1500.f, 1300.f);
-  RefSpecType& second = fx.AddReference("Second", fx.ws.WaveNo, RefValue);
+  MosaicFixture::SetRange(fx.ws.Library.RefSpec[0], 1, 1500.f, 1300.f);
+  RefSpecType& second = fx.AddReference("Second", fx.ws.Mosaic.WaveNo, RefValue);
   MosaicFixture::SetRange(second, 0, 1800.f, 1100.f);
-  fx.ws.Settings.Include2ndDerivative = false;
-  fx.ws.ProbWeights = {{{0, 0, 9}, {0, 0, 9}}};
+  fx.ws.User.Settings.Include2ndDerivative = false;
+  fx.ws.Library.ProbWeights = {{{0, 0, 9}, {0, 0, 9}}};
   fx.Pixel = [](std::size_t, int d, int k, int, int) { return 2.f * RefValue(k, d) + 1.f; };
   ASSERT_TRUE(AnalyzeTiles(fx.ws, fx.host, fx.Request({true, true})).Completed);
   const ProbabilityType first = Pixel(0, 0, 0), p = Pixel(0, 0, 1);
@@ -152,42 +153,42 @@ TEST_F(Correlated, EntriesNotAnalysedAreZeroNotTheEarlierReferences) {
 }
 
 TEST_F(Correlated, EndsWithTheSelectedReferencesMapLoadedAndTheActiveBox) {
-  fx.AddReference("Second", fx.ws.WaveNo, RefValue);
-  MosaicFixture::SetRange(fx.ws.RefSpec[1], 0, 1800.f, 1100.f);
+  fx.AddReference("Second", fx.ws.Mosaic.WaveNo, RefValue);
+  MosaicFixture::SetRange(fx.ws.Library.RefSpec[1], 0, 1800.f, 1100.f);
   fx.Pixel = [](std::size_t, int d, int k, int i, int) {
     return (i + 1) * RefValue(k, d) + 0.1f * i;
   };
-  fx.ws.ActiveMmax = 5;  // stale box of an earlier mosaic
+  fx.ws.Mosaic.ActiveMmax = 5;  // stale box of an earlier mosaic
   auto request = fx.Request({true, true});
   request.SelectedRef = 1;
   ASSERT_TRUE(AnalyzeTiles(fx.ws, fx.host, request).Completed);
-  EXPECT_EQ(fx.ws.ProbMapRefSpec, 1u);
-  EXPECT_EQ(fx.ws.ActiveMmax, 0);
+  EXPECT_EQ(fx.ws.Analysis.ProbMapRefSpec, 1u);
+  EXPECT_EQ(fx.ws.Mosaic.ActiveMmax, 0);
   const ProbabilityType fromFile = Pixel(4, 2, 1);
-  EXPECT_NEAR(fx.ws.ProbMap(4, 2).Slope[0][0], 5.0, 1e-5);
-  EXPECT_EQ(fx.ws.ProbMap(4, 2).meanProb, fromFile.meanProb);
+  EXPECT_NEAR(fx.ws.Analysis.ProbMap(4, 2).Slope[0][0], 5.0, 1e-5);
+  EXPECT_EQ(fx.ws.Analysis.ProbMap(4, 2).meanProb, fromFile.meanProb);
   EXPECT_GT(fromFile.meanProb, 0.99f);
   EXPECT_EQ(fx.host.TimesUsed.size(), 1u);
 }
 
 TEST_F(Correlated, WholeRangeUsesOnlyTheFirstRangeOverTheCoveredPoints) {
   // The reference covers 1200 ... 1700 only; the pixel follows it there and is noise elsewhere.
-  fx.ws.RefSpec[0] = RefSpecType{};
-  fx.ws.RefSpec[0].Heading = "Part";
+  fx.ws.Library.RefSpec[0] = RefSpecType{};
+  fx.ws.Library.RefSpec[0].Heading = "Part";
   for (int k = 20; k <= 70; ++k) {
-    fx.ws.RefSpec[0].WaveNoR.push_back(fx.ws.WaveNo[k]);
-    fx.ws.RefSpec[0].wR.push_back({RefValue(k, 0), RefValue(k, 1), RefValue(k, 2)});
+    fx.ws.Library.RefSpec[0].WaveNoR.push_back(fx.ws.Mosaic.WaveNo[k]);
+    fx.ws.Library.RefSpec[0].wR.push_back({RefValue(k, 0), RefValue(k, 1), RefValue(k, 2)});
   }
-  fx.ws.RefSpec[0].WaveNoCount = 51;
-  MosaicFixture::SetRange(fx.ws.RefSpec[0], 1, 1950.f, 1850.f);
+  fx.ws.Library.RefSpec[0].WaveNoCount = 51;
+  MosaicFixture::SetRange(fx.ws.Library.RefSpec[0], 1, 1950.f, 1850.f);
   fx.Pixel = [](std::size_t, int d, int k, int, int) {
     return k >= 20 && k <= 70 ? 3.f * RefValue(k, d) : static_cast<float>(std::sin(k * 2.1));
   };
   auto request = fx.Request({true});
   request.UseWholeRange = true;
   ASSERT_TRUE(AnalyzeTiles(fx.ws, fx.host, request).Completed);
-  EXPECT_FLOAT_EQ(fx.ws.RefSpec[0].wLow, 1200.f);
-  EXPECT_FLOAT_EQ(fx.ws.RefSpec[0].wHigh, 1700.f);
+  EXPECT_FLOAT_EQ(fx.ws.Library.RefSpec[0].wLow, 1200.f);
+  EXPECT_FLOAT_EQ(fx.ws.Library.RefSpec[0].wHigh, 1700.f);
   const ProbabilityType p = Pixel(0, 0);
   EXPECT_NEAR(p.Slope[0][0], 3.0, 1e-5);
   EXPECT_NEAR(p.rPearson[0][0], 1.0, 1e-6);
@@ -195,7 +196,7 @@ TEST_F(Correlated, WholeRangeUsesOnlyTheFirstRangeOverTheCoveredPoints) {
 }
 
 TEST_F(Correlated, RangeWithoutPointsGivesZero) {
-  MosaicFixture::SetRange(fx.ws.RefSpec[0], 0, 5000.f, 4000.f);  // above the grid
+  MosaicFixture::SetRange(fx.ws.Library.RefSpec[0], 0, 5000.f, 4000.f);  // above the grid
   fx.Pixel = [](std::size_t, int d, int k, int, int) { return 2.f * RefValue(k, d); };
   ASSERT_TRUE(AnalyzeTiles(fx.ws, fx.host, fx.Request({true})).Completed);
   const ProbabilityType p = Pixel(0, 0);
@@ -219,15 +220,15 @@ TEST_P(ProbFileSizes, OneRecordPerTileOnlyForCheckedReferences) {
   for (int t = 0; t < c.tiles; ++t) tiles.push_back({t % 5, t / 5});
   fx.Mosaic(c.fpa, tiles, Grid(1000.f, 10.f, 12));
   for (const char* name : {"Zero", "One"})
-    MosaicFixture::SetRange(fx.AddReference(name, fx.ws.WaveNo, RefValue), 0, 1100, 1000);
+    MosaicFixture::SetRange(fx.AddReference(name, fx.ws.Mosaic.WaveNo, RefValue), 0, 1100, 1000);
   fx.Pixel = [](std::size_t h, int d, int k, int i, int j) {
     return RefValue(k, d) * (1 + h) + 0.001f * (i + j);
   };
   ASSERT_TRUE(AnalyzeTiles(fx.ws, fx.host, fx.Request({false, true})).Completed);
-  ASSERT_EQ(fx.ws.ProbFiles.size(), 2u);
-  EXPECT_EQ(fx.ws.ProbFiles[0], fx.dir.Path() + "Prob0.prp");
-  EXPECT_FALSE(FileExists(fx.ws.ProbFiles[0]));
-  EXPECT_EQ(FileSize(fx.ws.ProbFiles[1]), c.bytes);
+  ASSERT_EQ(fx.ws.Analysis.ProbFiles.size(), 2u);
+  EXPECT_EQ(fx.ws.Analysis.ProbFiles[0], fx.dir.Path() + "Prob0.prp");
+  EXPECT_FALSE(FileExists(fx.ws.Analysis.ProbFiles[0]));
+  EXPECT_EQ(FileSize(fx.ws.Analysis.ProbFiles[1]), c.bytes);
   EXPECT_EQ(fx.host.ProcessEventsCalls, c.tiles + 1);
 }
 
@@ -241,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(Fpa, ProbFileSizes,
                          });
 
 TEST_F(Correlated, NothingCheckedOrBadWeightsWriteNothing) {
-  fx.AddReference("Other", fx.ws.WaveNo, RefValue);
+  fx.AddReference("Other", fx.ws.Mosaic.WaveNo, RefValue);
   EXPECT_THAT(
       [&] {
         AnalyzeTiles(fx.ws, fx.host, fx.Request({false, false}));
@@ -253,7 +254,7 @@ TEST_F(Correlated, NothingCheckedOrBadWeightsWriteNothing) {
                           WeightsGrid{{{"0", "256", "1"}, {"0", "1", "1"}}},
                           WeightsGrid{{{"0", "x", "1"}, {"0", "1", "1"}}}})
     EXPECT_THROW(AnalyzeTiles(fx.ws, fx.host, fx.Request({true, true}, bad)), Error);
-  EXPECT_EQ(fx.ws.ProbWeights[1][1], 1.f);  // as the good grid left it: "1.5" was not taken
+  EXPECT_EQ(fx.ws.Library.ProbWeights[1][1], 1.f);  // as the good grid left it: "1.5" was not taken
   EXPECT_EQ(fx.LoadCalls, 0);
   EXPECT_FALSE(FileExists(fx.dir.Path() + "Prob0.prp"));
 }
@@ -266,49 +267,49 @@ TEST_F(Correlated, UnmatchableCheckedReferenceIsLeftOutWithAMessage) {
   ASSERT_EQ(result.Unmatched.size(), 1u);
   ASSERT_EQ(fx.host.Messages.size(), 1u);
   EXPECT_NE(fx.host.Messages[0].find("'Far' does not overlap"), std::string::npos);
-  EXPECT_EQ(fx.ws.AnalysedRefCount, 1);
-  EXPECT_FALSE(fx.ws.RefSpecChecked[1]);
-  EXPECT_FALSE(FileExists(fx.ws.ProbFiles[1]));
-  EXPECT_TRUE(FileExists(fx.ws.ProbFiles[0]));
+  EXPECT_EQ(fx.ws.Analysis.AnalysedRefCount, 1);
+  EXPECT_FALSE(fx.ws.Library.RefSpecChecked[1]);
+  EXPECT_FALSE(FileExists(fx.ws.Analysis.ProbFiles[1]));
+  EXPECT_TRUE(FileExists(fx.ws.Analysis.ProbFiles[0]));
 }
 
 // An aborted run leaves the earlier result whole and none of its own temporaries.
 TEST(CorrelationAbort, KeepsTheEarlierFilesAndTheNextRunClearsTheRequest) {
   MosaicFixture fx;
   fx.Mosaic(16, {{0, 0}, {1, 0}, {0, 1}}, Grid(1000.f, 10.f, 50));
-  MosaicFixture::SetRange(fx.AddReference("R", fx.ws.WaveNo, RefValue), 0, 1400, 1000);
+  MosaicFixture::SetRange(fx.AddReference("R", fx.ws.Mosaic.WaveNo, RefValue), 0, 1400, 1000);
   fx.Pixel = [](std::size_t, int d, int k, int, int) { return RefValue(k, d); };
   ASSERT_TRUE(AnalyzeTiles(fx.ws, fx.host, fx.Request({true})).Completed);
-  const std::string earlier = test::ReadBytes(fx.ws.ProbFiles[0]);
+  const std::string earlier = test::ReadBytes(fx.ws.Analysis.ProbFiles[0]);
   ASSERT_EQ(earlier.size(), 3 * 13312u);
 
   fx.Pixel = [](std::size_t, int d, int k, int i, int) { return RefValue(k, d) + 0.1f * i * k; };
   int calls = 0;
   fx.host.OnProcessEvents = [&](int) {
-    if (++calls == 3) fx.ws.AbortProcess = true;  // 1: matching, 2: tile 0, 3: tile 1
+    if (++calls == 3) fx.ws.Process.AbortProcess = true;  // 1: matching, 2: tile 0, 3: tile 1
   };
   auto result = AnalyzeTiles(fx.ws, fx.host, fx.Request({true}));
   EXPECT_TRUE(result.Aborted);
-  EXPECT_EQ(test::ReadBytes(fx.ws.ProbFiles[0]), earlier);
+  EXPECT_EQ(test::ReadBytes(fx.ws.Analysis.ProbFiles[0]), earlier);
   for (const auto& e : std::filesystem::directory_iterator(fx.dir.Path()))
     EXPECT_NE(e.path().extension(), ".part") << e.path();
   fx.host.OnProcessEvents = nullptr;
   ASSERT_TRUE(AnalyzeTiles(fx.ws, fx.host, fx.Request({true})).Completed);
-  EXPECT_EQ(FileSize(fx.ws.ProbFiles[0]), 3 * 13312u);
-  EXPECT_NE(test::ReadBytes(fx.ws.ProbFiles[0]), earlier);
+  EXPECT_EQ(FileSize(fx.ws.Analysis.ProbFiles[0]), 3 * 13312u);
+  EXPECT_NE(test::ReadBytes(fx.ws.Analysis.ProbFiles[0]), earlier);
 }
 
 TEST(CorrelationProject, MainWindowAsksForTheProjectAndSavesOnlyWithAName) {
   for (bool chosen : {true, false}) {
     MosaicFixture fx;
     fx.Mosaic(16, {{0, 0}}, Grid(1000.f, 10.f, 20));
-    MosaicFixture::SetRange(fx.AddReference("R", fx.ws.WaveNo, RefValue), 0, 1100, 1000);
+    MosaicFixture::SetRange(fx.AddReference("R", fx.ws.Mosaic.WaveNo, RefValue), 0, 1100, 1000);
     auto request = fx.Request({true});
     request.Origin = AnalysisOrigin::MainWindow;
     int saves = 0;
     request.SaveProject = [&](Workspace& ws, Host&) {
       ++saves;
-      EXPECT_EQ(ws.SaveProjectMode, 0);
+      EXPECT_EQ(ws.Project.SaveProjectMode, 0);
     };
     fx.host.SaveAnswers.push_back(chosen ? std::optional<std::string>(fx.dir / "p.ini")
                                          : std::nullopt);
@@ -317,7 +318,7 @@ TEST(CorrelationProject, MainWindowAsksForTheProjectAndSavesOnlyWithAName) {
     EXPECT_EQ(fx.host.Dialogs[0].Title,
               "Automatically save project file when analysis is completed");
     EXPECT_EQ(saves, chosen ? 1 : 0);
-    EXPECT_EQ(fx.ws.ProjectFileName.empty(), !chosen);
+    EXPECT_EQ(fx.ws.Project.ProjectFileName.empty(), !chosen);
   }
 }
 
@@ -326,7 +327,7 @@ TEST(CorrelationProject, MainWindowAsksForTheProjectAndSavesOnlyWithAName) {
 TEST(CorrelationProject, TimeUsedLeavesOutTheTimeSpentInDialogs) {
   MosaicFixture fx;
   fx.Mosaic(16, {{0, 0}}, Grid(1000.f, 10.f, 20));
-  MosaicFixture::SetRange(fx.AddReference("R", fx.ws.WaveNo, RefValue), 0, 1100, 1000);
+  MosaicFixture::SetRange(fx.AddReference("R", fx.ws.Mosaic.WaveNo, RefValue), 0, 1100, 1000);
   auto request = fx.Request({true});
   request.Origin = AnalysisOrigin::MainWindow;
   request.SaveProject = [](Workspace&, Host& host) { host.Confirm("Overwrite the project?"); };

@@ -23,8 +23,8 @@ struct FastPathFixture {
   MosaicFixture fx;
   explicit FastPathFixture(int fpa, bool second) {
     fx.Mosaic(fpa, {{0, 0}, {1, 1}}, Grid(1800.f, 7.7f, 180));  // 1800 ... 3178
-    fx.ws.Settings.Include2ndDerivative = second;
-    fx.ws.ProbWeights = {{{1, 2, 3}, {3, 2, 1}}};
+    fx.ws.User.Settings.Include2ndDerivative = second;
+    fx.ws.Library.ProbWeights = {{{1, 2, 3}, {3, 2, 1}}};
     for (int r = 0; r < 3; ++r) {
       const float first = r == 2 ? 2000.f : 1700.f;
       const float last = r == 2 ? 2900.f : 3300.f;
@@ -38,10 +38,10 @@ struct FastPathFixture {
       MosaicFixture::SetRange(ref, 0, 2600.f - 100.f * r, 2100.f);
       MosaicFixture::SetRange(ref, 1, r == 1 ? 0.f : 3100.f, 2700.f);
     }
-    fx.ws.RefSpecChecked = {true, true, true};
+    fx.ws.Library.RefSpecChecked = {true, true, true};
     MatchTilesAndRefSpectra(fx.ws);
-    for (int i = 0; i < fpa; i += 5) fx.ws.OverviewMap(i, (i * 7) % fpa) = 0.f;
-    const auto* refs = &fx.ws.RefSpec;
+    for (int i = 0; i < fpa; i += 5) fx.ws.Mosaic.OverviewMap(i, (i * 7) % fpa) = 0.f;
+    const auto* refs = &fx.ws.Library.RefSpec;
     fx.Pixel = [refs, fpa](std::size_t h, int d, int k, int i, int j) {
       const int p = i * fpa + j;
       if (p % 97 == 5) return 0.42f;  // flat
@@ -69,12 +69,12 @@ TEST_P(FastPathMatchesPlainLoop, OnEveryTile) {
   TileScores fast;
   double worstR = 0, worstS = 0;
   int compared = 0;
-  for (std::size_t h = 0; h < ws.FPAtiles.size(); ++h) {
+  for (std::size_t h = 0; h < ws.Mosaic.FPAtiles.size(); ++h) {
     ASSERT_TRUE(loader(ws, f.fx.host, h));
-    CorrelateTile(ws, ws.FPAtiles[h], plan, fast);
-    const auto plain = test::PlainCorrelateTile(ws, ws.FPAtiles[h]);
+    CorrelateTile(ws, ws.Mosaic.FPAtiles[h], plan, fast);
+    const auto plain = test::PlainCorrelateTile(ws, ws.Mosaic.FPAtiles[h]);
     ASSERT_EQ(plain.size(), 3u);
-    const std::size_t pixels = static_cast<std::size_t>(ws.FPAsize) * ws.FPAsize;
+    const std::size_t pixels = static_cast<std::size_t>(ws.Mosaic.FPAsize) * ws.Mosaic.FPAsize;
     for (std::size_t s = 0; s < 3; ++s)
       for (std::size_t p = 0; p < pixels; ++p) {
         const ProbabilityType& a = fast[s * pixels + p];
@@ -112,9 +112,9 @@ TEST(FastPath, SameBytesOnEveryInstructionSet) {
   const AnalysisPlan plan = PlanAnalysis(ws);
   ASSERT_TRUE(f.fx.Loader()(ws, f.fx.host, 0));
   for (bool suppress : {true, false}) {
-    ws.Settings.SuppressNegativeCorrelation = suppress;
+    ws.User.Settings.SuppressNegativeCorrelation = suppress;
     TileScores baseline;
-    CorrelateTile(ws, ws.FPAtiles[0], plan, baseline, CorrelationKernel::Baseline);
+    CorrelateTile(ws, ws.Mosaic.FPAtiles[0], plan, baseline, CorrelationKernel::Baseline);
     int negativeScored = 0;
     for (const ProbabilityType& e : baseline)
       negativeScored += e.Slope[0][0] < 0 && e.rPearson[0][0] > 0;
@@ -122,7 +122,7 @@ TEST(FastPath, SameBytesOnEveryInstructionSet) {
     for (CorrelationKernel kernel : {CorrelationKernel::Best, CorrelationKernel::Avx2}) {
       if (!CorrelationKernelSupported(kernel)) continue;
       TileScores wide;
-      CorrelateTile(ws, ws.FPAtiles[0], plan, wide, kernel);
+      CorrelateTile(ws, ws.Mosaic.FPAtiles[0], plan, wide, kernel);
       ASSERT_EQ(wide.size(), baseline.size());
       EXPECT_EQ(
           std::memcmp(wide.data(), baseline.data(), baseline.size() * sizeof(ProbabilityType)), 0)
@@ -142,7 +142,7 @@ TEST(FastPath, SameBytesWhateverTheThreadCount) {
     for (int threads : {1, 3, 8}) {
       count.Set(threads);
       runs.emplace_back();
-      CorrelateTile(ws, ws.FPAtiles[1], plan, runs.back());
+      CorrelateTile(ws, ws.Mosaic.FPAtiles[1], plan, runs.back());
     }
   }
   for (std::size_t r = 1; r < runs.size(); ++r) {
@@ -162,17 +162,17 @@ TEST(FastPath, DerivativesOfEachBlockGiveTheCubesScores) {
     Workspace& ws = f.fx.ws;
     const AnalysisPlan plan = PlanAnalysis(ws);
     ASSERT_TRUE(f.fx.Loader()(ws, f.fx.host, 0));
-    ws.nWaveNo = static_cast<std::uint16_t>(ws.CubeSPE.Bands());
+    ws.Mosaic.nWaveNo = static_cast<std::uint16_t>(ws.Tile.CubeSPE.Bands());
     ComputeDerivatives(ws);
     TileScores cubes;
-    CorrelateTile(ws, ws.FPAtiles[0], plan, cubes);
+    CorrelateTile(ws, ws.Mosaic.FPAtiles[0], plan, cubes);
     for (int threads : {1, 5}) {
       count.Set(threads);
-      ws.CubeSP1.Clear();  // not to be read
-      ws.CubeSP2.Clear();
-      ws.DerivativesPending = true;
+      ws.Tile.CubeSP1.Clear();  // not to be read
+      ws.Tile.CubeSP2.Clear();
+      ws.Tile.DerivativesPending = true;
       TileScores blocks;
-      CorrelateTile(ws, ws.FPAtiles[0], plan, blocks);
+      CorrelateTile(ws, ws.Mosaic.FPAtiles[0], plan, blocks);
       ASSERT_EQ(blocks.size(), cubes.size());
       EXPECT_EQ(std::memcmp(blocks.data(), cubes.data(), cubes.size() * sizeof(ProbabilityType)), 0)
           << "second " << second << ", " << threads << " threads";

@@ -8,20 +8,20 @@ namespace {
 // A mosaic of 2 x 2 tiles of 16 pixels at 5.5 micrometres; overview value x + 100 y.
 Workspace Mosaic() {
   Workspace ws;
-  ws.FPAsize = 16;
-  ws.FPAresolution = 5.5f;
-  ws.MosaicMaxM = ws.MosaicMaxN = 32;
-  ws.OverviewMap.Resize(32, 32);
+  ws.Mosaic.FPAsize = 16;
+  ws.Mosaic.FPAresolution = 5.5f;
+  ws.Mosaic.MosaicMaxM = ws.Mosaic.MosaicMaxN = 32;
+  ws.Mosaic.OverviewMap.Resize(32, 32);
   for (int x = 0; x < 32; ++x)
-    for (int y = 0; y < 32; ++y) ws.OverviewMap.At(x, y) = static_cast<float>(x + 100 * y);
-  ws.ActiveMmax = ws.ActiveNmax = 1;
+    for (int y = 0; y < 32; ++y) ws.Mosaic.OverviewMap.At(x, y) = static_cast<float>(x + 100 * y);
+  ws.Mosaic.ActiveMmax = ws.Mosaic.ActiveNmax = 1;
   return ws;
 }
 
 TEST(HeatMapCells, TheActiveTilesLimitTheCells) {
   Workspace ws = Mosaic();
-  ws.ActiveMmin = 1;
-  ws.ActiveNmax = 0;
+  ws.Mosaic.ActiveMmin = 1;
+  ws.Mosaic.ActiveNmax = 0;
   HeatMapGrid g = OverviewCells(ws);
   EXPECT_EQ(g.x0, 16);
   EXPECT_EQ(g.nx, 16);
@@ -37,9 +37,9 @@ TEST(HeatMapCells, ClickAndCrossHairOfTheExample) {
   MapPixel p = PixelAtPosition(ws, 100.0, 20.0);
   EXPECT_EQ(p.x, 18);
   EXPECT_EQ(p.y, 3);
-  ws.MapX = p.x;
-  ws.MapY = p.y;
-  ws.MapOffset = 2.75f;
+  ws.View.MapX = p.x;
+  ws.View.MapY = p.y;
+  ws.View.MapOffset = 2.75f;
   CrossHairLines c = HeatMapCrossHair(ws);
   EXPECT_DOUBLE_EQ(c.vx1, 101.75);
   EXPECT_DOUBLE_EQ(c.vx2, 101.75);
@@ -51,8 +51,8 @@ TEST(HeatMapCells, ClickAndCrossHairOfTheExample) {
 
 TEST(HeatMapCells, TheFilterDrawsValuesNotAboveTheLimitAsZero) {
   Workspace ws = Mosaic();
-  ws.OverviewMap.At(1, 1) = 0.02f;
-  ws.OverviewMap.At(2, 1) = 0.0201f;
+  ws.Mosaic.OverviewMap.At(1, 1) = 0.02f;
+  ws.Mosaic.OverviewMap.At(2, 1) = 0.0201f;
   HeatMapGrid g = FilteredOverviewCells(ws, 0.02f);
   EXPECT_EQ(g.At(1, 1), 0.f);
   EXPECT_FLOAT_EQ(g.At(2, 1), 0.0201f);
@@ -60,32 +60,32 @@ TEST(HeatMapCells, TheFilterDrawsValuesNotAboveTheLimitAsZero) {
 
 TEST(HeatMapCells, MaskingKeepsTheCircle) {
   Workspace ws;
-  ws.FPAresolution = 5.5f;
-  ws.OverviewMap.Resize(200, 200, 1.f);
+  ws.Mosaic.FPAresolution = 5.5f;
+  ws.Mosaic.OverviewMap.Resize(200, 200, 1.f);
   MaskOutsideCircle(ws, 550, 550, 275);  // pixel (100, 100), radius 50 pixels
-  EXPECT_EQ(ws.OverviewMap.At(100, 150), 1.f);
-  EXPECT_EQ(ws.OverviewMap.At(150, 100), 1.f);
-  EXPECT_EQ(ws.OverviewMap.At(100, 151), 0.f);
-  EXPECT_EQ(ws.OverviewMap.At(136, 136), 0.f);  // 50.9 pixels away
-  EXPECT_EQ(ws.OverviewMap.At(135, 135), 1.f);  // 49.5
-  EXPECT_EQ(ws.OverviewMap.At(0, 0), 0.f);
+  EXPECT_EQ(ws.Mosaic.OverviewMap.At(100, 150), 1.f);
+  EXPECT_EQ(ws.Mosaic.OverviewMap.At(150, 100), 1.f);
+  EXPECT_EQ(ws.Mosaic.OverviewMap.At(100, 151), 0.f);
+  EXPECT_EQ(ws.Mosaic.OverviewMap.At(136, 136), 0.f);  // 50.9 pixels away
+  EXPECT_EQ(ws.Mosaic.OverviewMap.At(135, 135), 1.f);  // 49.5
+  EXPECT_EQ(ws.Mosaic.OverviewMap.At(0, 0), 0.f);
 }
 
 TEST(HeatMapCells, ScoreAndSignalToNoiseTexts) {
   Workspace ws = Mosaic();
-  ws.ProbMap.Resize(32, 32);
-  ws.MapX = 3;
-  ws.MapY = 4;
-  ws.ProbMap.At(3, 4).meanProb = 0.123456f;
+  ws.Analysis.ProbMap.Resize(32, 32);
+  ws.View.MapX = 3;
+  ws.View.MapY = 4;
+  ws.Analysis.ProbMap.At(3, 4).meanProb = 0.123456f;
   EXPECT_EQ(ProbScoreText(ws), "0.1235");
   EXPECT_FALSE(SignalToNoiseText(ws));
-  ws.NoiseAvailable = true;
-  ws.NoiseData.planes.assign(6 * NoiseRecord::kPlane, 0.f);
-  ws.TileI = 3;
-  ws.TileJ = 4;
+  ws.Tile.NoiseAvailable = true;
+  ws.Tile.NoiseData.planes.assign(6 * NoiseRecord::kPlane, 0.f);
+  ws.Tile.TileI = 3;
+  ws.Tile.TileJ = 4;
   EXPECT_FALSE(SignalToNoiseText(ws));  // no noise at the pixel
-  ws.NoiseData.At(1, 3, 4) = 0.002f;
-  ws.NoiseData.At(4, 3, 4) = 0.05f;
+  ws.Tile.NoiseData.At(1, 3, 4) = 0.002f;
+  ws.Tile.NoiseData.At(4, 3, 4) = 0.05f;
   std::optional<std::string> t = SignalToNoiseText(ws);
   ASSERT_TRUE(t);
   EXPECT_EQ(t->rfind("dwNoice ", 0), 0u);

@@ -46,28 +46,28 @@ TEST(HeatMapFilter, StrictCutsAbsoluteSlopesAndTheWeightedMean) {
   };
   for (const PixelCase& c : cases) {
     Workspace ws;
-    ws.ProbMap.Resize(2, 1);
-    ws.RefSpec.resize(1);
-    ws.RefSpec[0].ra = {true, false};
-    ws.ProbWeights = {{{0, 1, 1}, {5, 5, 5}}};
-    ProbabilityType& p = ws.ProbMap.At(1, 0);
+    ws.Analysis.ProbMap.Resize(2, 1);
+    ws.Library.RefSpec.resize(1);
+    ws.Library.RefSpec[0].ra = {true, false};
+    ws.Library.ProbWeights = {{{0, 1, 1}, {5, 5, 5}}};
+    ProbabilityType& p = ws.Analysis.ProbMap.At(1, 0);
     p.rPearson[0] = c.r;
     p.Slope[0] = c.s;
     p.meanProb = 0.9f;
-    ws.ProbMap.At(0, 0).meanProb = 0.9f;  // all zero: fails
+    ws.Analysis.ProbMap.At(0, 0).meanProb = 0.9f;  // all zero: fails
     FilterCuts cuts = FilterCutsFromCells(FilterLevelCells(3, '.'));
     FilterProbMap(ws, cuts);
     EXPECT_FLOAT_EQ(p.meanProb, c.expected) << c.what;
-    EXPECT_EQ(ws.ProbMap.At(0, 0).meanProb, 0.f);
+    EXPECT_EQ(ws.Analysis.ProbMap.At(0, 0).meanProb, 0.f);
   }
 }
 
 TEST(HeatMapFilter, WholeRangeCountsTheFirstRangeOnly) {
   Workspace ws;
-  ws.RefSpec.resize(1);
-  ws.RefSpec[0].ra = {false, true};
+  ws.Library.RefSpec.resize(1);
+  ws.Library.RefSpec[0].ra = {false, true};
   EXPECT_EQ(FilterRangesCounted(ws), (std::array<bool, 2>{false, true}));
-  ws.UseAllSpectraRange = true;
+  ws.Library.UseAllSpectraRange = true;
   EXPECT_EQ(FilterRangesCounted(ws), (std::array<bool, 2>{true, false}));
 }
 

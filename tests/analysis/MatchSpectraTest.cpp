@@ -27,14 +27,14 @@ TEST_P(MatchCoverTest, BaselineOutsideAndBoundsInside) {
   const CoverCase& c = GetParam();
   MosaicFixture fx;
   fx.Mosaic(16, {{0, 0}}, kMap);
-  fx.ws.SpecRefConvMode = c.mode;
+  fx.ws.Library.SpecRefConvMode = c.mode;
   const int n = static_cast<int>((c.refLast - c.refFirst) / 2) + 1;
   // Raw value 5 + k, first derivative 1, second derivative -1 everywhere.
   fx.AddReference("R", Grid(c.refFirst, 2.f, n), [](int k, int l) {
     return l == 0 ? 5.f + k : l == 1 ? 1.f : -1.f;
   });
   EXPECT_TRUE(MatchTilesAndRefSpectra(fx.ws).empty());
-  const RefSpecType& ref = fx.ws.RefSpec[0];
+  const RefSpecType& ref = fx.ws.Library.RefSpec[0];
   ASSERT_EQ(ref.w.size(), kMap.size());
   EXPECT_FLOAT_EQ(ref.wLow, c.wLow);
   EXPECT_FLOAT_EQ(ref.wHigh, c.wHigh);
@@ -67,7 +67,7 @@ TEST(MatchSpectra, LowEndToleranceExtrapolatesFromFirstTwoPoints) {
   // Reference 1000, 1001, 1002 with raw values 10, 12, 14: slope 2 per wavenumber.
   fx.AddReference("R", {1000.f, 1001.f, 1002.f}, [](int k, int) { return 10.f + 2.f * k; });
   MatchTilesAndRefSpectra(fx.ws);
-  const RefSpecType& ref = fx.ws.RefSpec[0];
+  const RefSpecType& ref = fx.ws.Library.RefSpec[0];
   EXPECT_NEAR(ref.w[0][0], 10.f - 2.f * 0.005f,
               1e-4);  // 0.005 below the first point: still covered
   EXPECT_FLOAT_EQ(ref.wLow, 999.995f);
@@ -83,13 +83,13 @@ TEST(MatchSpectra, PointEqualToReferencePointTakesItsValue) {
   fx.AddReference("R", {1000.f, 1001.f, 1002.f}, [](int k, int l) { return 3.f * k * k + l; });
   MatchTilesAndRefSpectra(fx.ws);
   for (int k = 0; k < 3; ++k)
-    for (int l = 0; l < 3; ++l) EXPECT_FLOAT_EQ(fx.ws.RefSpec[0].w[k][l], 3.f * k * k + l);
+    for (int l = 0; l < 3; ++l) EXPECT_FLOAT_EQ(fx.ws.Library.RefSpec[0].w[k][l], 3.f * k * k + l);
 }
 
 TEST(MatchSpectra, UnmatchableReferencesAreReportedAndOthersStillMatched) {
   MosaicFixture fx;
   fx.Mosaic(16, {{0, 0}}, kMap);
-  fx.ws.SpecRefConvMode = "%T";
+  fx.ws.Library.SpecRefConvMode = "%T";
   fx.AddReference("Single", {1500.f}, [](int, int) { return 1.f; });
   fx.AddReference("Above", {4000.f, 4100.f}, [](int, int) { return 1.f; });
   fx.AddReference("Below", {300.f, 600.f}, [](int, int) { return 1.f; });
@@ -104,11 +104,11 @@ TEST(MatchSpectra, UnmatchableReferencesAreReportedAndOthersStillMatched) {
             std::string::npos);
   EXPECT_EQ(unmatched[2].Index, 2u);
   for (int r = 0; r < 3; ++r) {
-    ASSERT_EQ(fx.ws.RefSpec[r].w.size(), kMap.size());
-    EXPECT_EQ(fx.ws.RefSpec[r].w[400][0], 100.f);
+    ASSERT_EQ(fx.ws.Library.RefSpec[r].w.size(), kMap.size());
+    EXPECT_EQ(fx.ws.Library.RefSpec[r].w[400][0], 100.f);
   }
-  EXPECT_FLOAT_EQ(fx.ws.RefSpec[3].wLow, 1000.f);
-  EXPECT_FLOAT_EQ(fx.ws.RefSpec[3].wHigh, 2000.f);
+  EXPECT_FLOAT_EQ(fx.ws.Library.RefSpec[3].wLow, 1000.f);
+  EXPECT_FLOAT_EQ(fx.ws.Library.RefSpec[3].wHigh, 2000.f);
 }
 
 TEST(MatchSpectra, EmptyLibraryOrGridChangesNothing) {
@@ -116,8 +116,8 @@ TEST(MatchSpectra, EmptyLibraryOrGridChangesNothing) {
   fx.Mosaic(16, {{0, 0}}, {});
   fx.AddReference("R", {1000.f, 2000.f}, [](int, int) { return 1.f; }).wLow = 123.f;
   EXPECT_TRUE(MatchTilesAndRefSpectra(fx.ws).empty());
-  EXPECT_TRUE(fx.ws.RefSpec[0].w.empty());
-  EXPECT_EQ(fx.ws.RefSpec[0].wLow, 123.f);
+  EXPECT_TRUE(fx.ws.Library.RefSpec[0].w.empty());
+  EXPECT_EQ(fx.ws.Library.RefSpec[0].wLow, 123.f);
 }
 
 }  // namespace

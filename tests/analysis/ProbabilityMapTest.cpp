@@ -29,47 +29,47 @@ void WriteNumberedFile(const std::string& path, int fpa, int records) {
 TEST(LoadProb, SecondRecordLandsOnTheSecondTileAndExtraRecordsAreNotRead) {
   MosaicFixture fx;
   fx.Mosaic(16, {{0, 0}, {1, 0}}, {1000.f});
-  fx.ws.ProbMap.Resize(fx.ws.MosaicMaxM, fx.ws.MosaicMaxN);
-  fx.ws.ProbFiles = {fx.dir / "Prob0.prp", fx.dir / "Prob1.prp"};
-  fx.ws.RefSpecChecked = {false, true};
-  WriteNumberedFile(fx.ws.ProbFiles[1], 16, 3);
+  fx.ws.Analysis.ProbMap.Resize(fx.ws.Mosaic.MosaicMaxM, fx.ws.Mosaic.MosaicMaxN);
+  fx.ws.Analysis.ProbFiles = {fx.dir / "Prob0.prp", fx.dir / "Prob1.prp"};
+  fx.ws.Library.RefSpecChecked = {false, true};
+  WriteNumberedFile(fx.ws.Analysis.ProbFiles[1], 16, 3);
   EXPECT_FALSE(LoadProb(fx.ws, 0, 2));  // not checked: nothing loaded
-  EXPECT_EQ(fx.ws.ProbMapRefSpec, 0u);
-  EXPECT_EQ(fx.ws.ProbMap(0, 0).meanProb, 0.f);
+  EXPECT_EQ(fx.ws.Analysis.ProbMapRefSpec, 0u);
+  EXPECT_EQ(fx.ws.Analysis.ProbMap(0, 0).meanProb, 0.f);
   ASSERT_TRUE(LoadProb(fx.ws, 1, 2));
-  EXPECT_EQ(fx.ws.ProbMapRefSpec, 1u);
-  EXPECT_EQ(fx.ws.ProbMap(0, 1).meanProb, 1.f / 4096);
-  EXPECT_EQ(fx.ws.ProbMap(16, 0).meanProb, 1000.f / 4096);
-  EXPECT_EQ(fx.ws.ProbMap(31, 15).meanProb, 1255.f / 4096);
-  EXPECT_EQ(fx.ws.ProbMap(31, 15).rPearson[1][2], 0.5f);
-  EXPECT_EQ(fx.ws.ProbMap(0, 16).meanProb, 0.f);  // no tile there
+  EXPECT_EQ(fx.ws.Analysis.ProbMapRefSpec, 1u);
+  EXPECT_EQ(fx.ws.Analysis.ProbMap(0, 1).meanProb, 1.f / 4096);
+  EXPECT_EQ(fx.ws.Analysis.ProbMap(16, 0).meanProb, 1000.f / 4096);
+  EXPECT_EQ(fx.ws.Analysis.ProbMap(31, 15).meanProb, 1255.f / 4096);
+  EXPECT_EQ(fx.ws.Analysis.ProbMap(31, 15).rPearson[1][2], 0.5f);
+  EXPECT_EQ(fx.ws.Analysis.ProbMap(0, 16).meanProb, 0.f);  // no tile there
 }
 
 TEST(LoadProb, ShortOrMissingFileNamesTheFile) {
   MosaicFixture fx;
   fx.Mosaic(16, {{0, 0}, {1, 0}}, {1000.f});
-  fx.ws.ProbMap.Resize(fx.ws.MosaicMaxM, fx.ws.MosaicMaxN);
-  fx.ws.ProbFiles = {fx.dir / "Prob0.prp"};
-  fx.ws.RefSpecChecked = {true};
+  fx.ws.Analysis.ProbMap.Resize(fx.ws.Mosaic.MosaicMaxM, fx.ws.Mosaic.MosaicMaxN);
+  fx.ws.Analysis.ProbFiles = {fx.dir / "Prob0.prp"};
+  fx.ws.Library.RefSpecChecked = {true};
   try {
     LoadProb(fx.ws, 0, 1);
     FAIL();
   } catch (const IoError& e) {
     EXPECT_NE(std::string(e.what()).find("Prob0.prp"), std::string::npos);
   }
-  WriteNumberedFile(fx.ws.ProbFiles[0], 16, 1);
+  WriteNumberedFile(fx.ws.Analysis.ProbFiles[0], 16, 1);
   EXPECT_THROW(LoadProb(fx.ws, 0, 1), IoError);
-  EXPECT_EQ(fx.ws.ProbMap(0, 1).meanProb, 1.f / 4096);  // the tiles read so far stay
+  EXPECT_EQ(fx.ws.Analysis.ProbMap(0, 1).meanProb, 1.f / 4096);  // the tiles read so far stay
 }
 
 TEST(ProbMapPoints, CoverTheActiveBoxInMicrometres) {
   MosaicFixture fx;
   fx.Mosaic(32, {{0, 0}, {1, 0}, {0, 1}, {1, 1}}, {1000.f});
-  fx.ws.ProbMap.Resize(fx.ws.MosaicMaxM, fx.ws.MosaicMaxN);
-  fx.ws.ProbMap(40, 3).meanProb = 0.75f;
-  fx.ws.RefSpecChecked = {true, false};
-  fx.ws.ActiveMmin = fx.ws.ActiveMmax = 1;
-  fx.ws.ActiveNmin = fx.ws.ActiveNmax = 0;
+  fx.ws.Analysis.ProbMap.Resize(fx.ws.Mosaic.MosaicMaxM, fx.ws.Mosaic.MosaicMaxN);
+  fx.ws.Analysis.ProbMap(40, 3).meanProb = 0.75f;
+  fx.ws.Library.RefSpecChecked = {true, false};
+  fx.ws.Mosaic.ActiveMmin = fx.ws.Mosaic.ActiveMmax = 1;
+  fx.ws.Mosaic.ActiveNmin = fx.ws.Mosaic.ActiveNmax = 0;
   bool drawn = false;
   auto points = ProbMapPoints(fx.ws, 0, drawn);
   ASSERT_TRUE(drawn);
@@ -85,14 +85,14 @@ TEST(ProbMapPoints, CoverTheActiveBoxInMicrometres) {
 
 TEST(DeleteUnsavedProbFiles, OnlyWithoutAnActiveProject) {
   MosaicFixture fx;
-  fx.ws.ProbFiles = {fx.dir / "Prob0.prp", fx.dir / "Prob1.prp"};
-  test::WriteBytes(fx.ws.ProbFiles[0], "x");
-  fx.ws.ProjectFileName = fx.dir / "p.ini";
+  fx.ws.Analysis.ProbFiles = {fx.dir / "Prob0.prp", fx.dir / "Prob1.prp"};
+  test::WriteBytes(fx.ws.Analysis.ProbFiles[0], "x");
+  fx.ws.Project.ProjectFileName = fx.dir / "p.ini";
   EXPECT_TRUE(DeleteUnsavedProbFiles(fx.ws).empty());
-  EXPECT_TRUE(FileExists(fx.ws.ProbFiles[0]));
-  fx.ws.ProjectFileName.clear();
-  EXPECT_EQ(DeleteUnsavedProbFiles(fx.ws), std::vector<std::string>{fx.ws.ProbFiles[0]});
-  EXPECT_FALSE(FileExists(fx.ws.ProbFiles[0]));
+  EXPECT_TRUE(FileExists(fx.ws.Analysis.ProbFiles[0]));
+  fx.ws.Project.ProjectFileName.clear();
+  EXPECT_EQ(DeleteUnsavedProbFiles(fx.ws), std::vector<std::string>{fx.ws.Analysis.ProbFiles[0]});
+  EXPECT_FALSE(FileExists(fx.ws.Analysis.ProbFiles[0]));
 }
 
 }  // namespace

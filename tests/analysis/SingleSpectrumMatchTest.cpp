@@ -30,28 +30,28 @@ Workspace GridWorkspace(float first, float last, float step) {
 
 TEST(SingleSpectrumMatch, RankingTakesTheLowerIndexOnTiesAndLeavesZerosUnranked) {
   Workspace ws;
-  ws.RefSpec.resize(3);
+  ws.Library.RefSpec.resize(3);
   const char* names[] = {"PE a", "Sand", "PE b"};
   for (int k = 0; k < 3; ++k) {
-    ws.RefSpec[k].Heading = names[k];
-    ws.RefSpec[k].Group = k == 1 ? "natural" : "pe";
+    ws.Library.RefSpec[k].Heading = names[k];
+    ws.Library.RefSpec[k].Group = k == 1 ? "natural" : "pe";
   }
   RankSingleSpectrum(ws, {0.8f, 0.f, 0.8f});
-  ASSERT_EQ(ws.SingleSpecCorrResult.size(), 3u);
-  EXPECT_EQ(ws.SingleSpecCorrResult[0].Heading, "PE a");
-  EXPECT_EQ(ws.SingleSpecCorrResult[1].Heading, "PE b");
-  EXPECT_EQ(ws.SingleSpecCorrResult[2].meanProb, -1.0f);
-  EXPECT_EQ(ws.SingleSpecRank[0], 0);
-  EXPECT_EQ(ws.SingleSpecRank[1], 2);
+  ASSERT_EQ(ws.Single.SingleSpecCorrResult.size(), 3u);
+  EXPECT_EQ(ws.Single.SingleSpecCorrResult[0].Heading, "PE a");
+  EXPECT_EQ(ws.Single.SingleSpecCorrResult[1].Heading, "PE b");
+  EXPECT_EQ(ws.Single.SingleSpecCorrResult[2].meanProb, -1.0f);
+  EXPECT_EQ(ws.Single.SingleSpecRank[0], 0);
+  EXPECT_EQ(ws.Single.SingleSpecRank[1], 2);
   EXPECT_EQ(SingleSpecRefForLine(ws, 2), 0);  // an unranked line shows the first reference
   EXPECT_EQ(SingleSpecResultLines(ws),
             (std::vector<std::string>{"pe  (PE a) - Score: 0.8000", "pe  (PE b) - Score: 0.8000",
                                       "  () - Score: -1.0000"}));
-  ws.Format.DecimalSeparator = ',';
+  ws.User.Format.DecimalSeparator = ',';
   EXPECT_EQ(SingleSpecResultLines(ws)[0], "pe  (PE a) - Score: 0,8000");
   EXPECT_THROW(SingleSpecRefForLine(ws, 3), RangeError);
   SingleSpecCorrCloseClick(ws);
-  EXPECT_TRUE(ws.SingleSpecCorrResult.empty());
+  EXPECT_TRUE(ws.Single.SingleSpecCorrResult.empty());
 }
 
 TEST(SingleSpectrumMatch, Co2WindowOnlyWhereTheRangeReachesAboveIt) {
@@ -77,13 +77,13 @@ TEST(SingleSpectrumMatch, Co2WindowOnlyWhereTheRangeReachesAboveIt) {
   };
   for (const auto& c : cases) {
     Workspace ws = GridWorkspace(c.first, c.last, 10);
-    ws.Settings.ExcludeCO2 = c.exclude;
+    ws.User.Settings.ExcludeCO2 = c.exclude;
     auto p = SingleSpectrumPoints(ws, c.lo, c.hi);
     ASSERT_EQ(static_cast<int>(p.size()), c.expectCount)
         << c.first << " " << c.last << " " << c.lo << " " << c.hi;
     if (p.empty()) continue;
-    EXPECT_FLOAT_EQ(ws.SingleSpecWaveNo[p.front()], c.firstKept);
-    EXPECT_FLOAT_EQ(ws.SingleSpecWaveNo[p.back()], c.lastKept);
+    EXPECT_FLOAT_EQ(ws.Single.SingleSpecWaveNo[p.front()], c.firstKept);
+    EXPECT_FLOAT_EQ(ws.Single.SingleSpecWaveNo[p.back()], c.lastKept);
   }
 }
 
@@ -91,7 +91,7 @@ TEST(SingleSpectrumMatch, CorrelationOfScaledFlatAndInvertedSpectra) {
   Workspace ws = GridWorkspace(1000, 1100, 10);
   RefSpecType ref;
   RefOnGridType onGrid;
-  const std::size_t n = ws.SingleSpecWaveNo.size();
+  const std::size_t n = ws.Single.SingleSpecWaveNo.size();
   onGrid.w.resize(n);
   for (std::size_t k = 0; k < n; ++k) onGrid.w[k] = {static_cast<float>(k * k % 7), 0, 0};
   std::vector<int> all;
@@ -100,7 +100,8 @@ TEST(SingleSpectrumMatch, CorrelationOfScaledFlatAndInvertedSpectra) {
     float scale, offset, r2, slope;
   } cases[] = {{2, 3, 1, 2}, {-1, 0, 1, -1}, {0, 5, 0, 0}};
   for (const auto& c : cases) {
-    for (std::size_t k = 0; k < n; ++k) ws.SingleSpec[k][0] = c.scale * onGrid.w[k][0] + c.offset;
+    for (std::size_t k = 0; k < n; ++k)
+      ws.Single.SingleSpec[k][0] = c.scale * onGrid.w[k][0] + c.offset;
     float r2 = -9, slope = -9;
     CorrelateSingleSpectrum(ws, ref, onGrid, all, 0, r2, slope);
     EXPECT_NEAR(r2, c.r2, 1e-5) << c.scale;
@@ -119,7 +120,7 @@ struct RealLibrary : ::testing::Test {
   Workspace ws;
   TestHost host;
   void SetUp() override {
-    ws.DefaultsFileName = dir / "UserDefault.usd";
+    ws.User.DefaultsFileName = dir / "UserDefault.usd";
     host.ReferenceModesAnswers.push_back(ReferenceModesChoice{"A", "A"});
     ASSERT_TRUE(LoadRefSpectra(ws, host,
                                std::string(PELORA_REAL_DATA) + "/library/mpx_atr_polymers.txt",
@@ -131,37 +132,39 @@ struct RealLibrary : ::testing::Test {
 // A loaded mosaic's grid, modes and references on that grid are the mosaic's: a
 // match puts the spectrum and the references on its own grid beside them.
 TEST_F(RealLibrary, EachRealQueryRanksAReferenceOfItsOwnGroupFirst) {
-  ws.WaveNo = {900, 1000, 1100, 1200, 1300, 1400, 1500, 1600, 1700, 1800};
-  ws.nWaveNo = 10;
-  ws.SpecFPArawMode = "A";
+  ws.Mosaic.WaveNo = {900, 1000, 1100, 1200, 1300, 1400, 1500, 1600, 1700, 1800};
+  ws.Mosaic.nWaveNo = 10;
+  ws.Mosaic.SpecFPArawMode = "A";
   MatchTilesAndRefSpectra(ws);
-  const auto mapGrid = ws.WaveNo;
-  const auto mapRef = ws.RefSpec[0].w;
-  const float mapLow = ws.RefSpec[0].wLow;
+  const auto mapGrid = ws.Mosaic.WaveNo;
+  const auto mapRef = ws.Library.RefSpec[0].w;
+  const float mapLow = ws.Library.RefSpec[0].wLow;
   struct Case {
     const char* file;
     const char* group;
   } cases[] = {{"HDPE", "pe"}, {"LDPE", "pe"}, {"PET", "pet"},
                {"PLA", "pla"}, {"PP", "pp"},   {"PS", "ps"}};
   for (bool whole : {false, true}) {
-    ws.UseAllSpectraRange = whole;
+    ws.Library.UseAllSpectraRange = whole;
     for (const auto& c : cases) {
       const std::string path =
           std::string(PELORA_REAL_DATA) + "/spectra/mpx_" + c.file + "_atr.csv";
       auto messages = MatchSingleSpectrumFile(ws, host, path, SingleSpectrumFormat::Csv);
       EXPECT_TRUE(messages.empty());
-      ASSERT_EQ(ws.SingleSpecCorrResult.size(), 6u);
-      EXPECT_EQ(ws.SingleSpecCorrResult[0].Group, c.group) << c.file << " whole range " << whole;
-      EXPECT_GT(ws.SingleSpecCorrResult[0].meanProb, 0.5f) << c.file;
+      ASSERT_EQ(ws.Single.SingleSpecCorrResult.size(), 6u);
+      EXPECT_EQ(ws.Single.SingleSpecCorrResult[0].Group, c.group)
+          << c.file << " whole range " << whole;
+      EXPECT_GT(ws.Single.SingleSpecCorrResult[0].meanProb, 0.5f) << c.file;
       for (std::size_t k = 1; k < 6; ++k)
-        EXPECT_LE(ws.SingleSpecCorrResult[k].meanProb, ws.SingleSpecCorrResult[k - 1].meanProb);
-      EXPECT_EQ(ws.SingleSpecWaveNo.size(), 3451u);
-      ASSERT_EQ(ws.SingleSpecRefs.size(), 6u);
-      EXPECT_EQ(ws.SingleSpecRefs[0].w.size(), 3451u);
-      EXPECT_EQ(ws.WaveNo, mapGrid);
-      EXPECT_EQ(ws.nWaveNo, 10);
-      EXPECT_EQ(ws.RefSpec[0].w, mapRef);
-      EXPECT_EQ(ws.RefSpec[0].wLow, mapLow);
+        EXPECT_LE(ws.Single.SingleSpecCorrResult[k].meanProb,
+                  ws.Single.SingleSpecCorrResult[k - 1].meanProb);
+      EXPECT_EQ(ws.Single.SingleSpecWaveNo.size(), 3451u);
+      ASSERT_EQ(ws.Single.SingleSpecRefs.size(), 6u);
+      EXPECT_EQ(ws.Single.SingleSpecRefs[0].w.size(), 3451u);
+      EXPECT_EQ(ws.Mosaic.WaveNo, mapGrid);
+      EXPECT_EQ(ws.Mosaic.nWaveNo, 10);
+      EXPECT_EQ(ws.Library.RefSpec[0].w, mapRef);
+      EXPECT_EQ(ws.Library.RefSpec[0].wLow, mapLow);
     }
   }
   EXPECT_EQ(host.States.back(), "");
@@ -179,15 +182,15 @@ TEST_F(RealLibrary, TheClickReadsTheChosenFileAndThrowsADxEntryError) {
                                  "be a real number")));
   EXPECT_EQ(host.Dialogs.back().Filter,
             "Single spectrum for database match (*.dx)|*.DX|Any file (*.*)|*.*");
-  EXPECT_TRUE(ws.SingleSpecShown);
+  EXPECT_TRUE(ws.View.SingleSpecShown);
 
   const std::string sbo = std::string(PELORA_REAL_DATA) + "/jcamp/SBO.jdx";
   host.OpenAnswers.push_back({sbo});
   EXPECT_EQ(MatchSingleSpecToDBClick(ws, host, SingleSpectrumFormat::Dx, nullptr), sbo);
-  EXPECT_EQ(ws.SingleSpecRawMode, "T");
-  EXPECT_EQ(ws.SpecFPArawMode, "");  // the mosaic's mode is not the spectrum's
-  EXPECT_EQ(ws.SingleSpecWaveNo.size(), 1868u);
-  EXPECT_EQ(ws.SingleSpecCorrResult.size(), 6u);
+  EXPECT_EQ(ws.Single.SingleSpecRawMode, "T");
+  EXPECT_EQ(ws.Mosaic.SpecFPArawMode, "");  // the mosaic's mode is not the spectrum's
+  EXPECT_EQ(ws.Single.SingleSpecWaveNo.size(), 1868u);
+  EXPECT_EQ(ws.Single.SingleSpecCorrResult.size(), 6u);
 }
 
 TEST(SingleSpectrumMatch, WithoutALibraryTheLoaderIsOffered) {
@@ -209,8 +212,8 @@ TEST(SingleSpectrumMatch, ExportReplacesTheSeparatorInNames) {
   TempDir dir;
   for (char dec : {'.', ','}) {
     Workspace ws;
-    ws.Format.DecimalSeparator = dec;
-    ws.SingleSpecCorrResult = {{"PE, blue", "pe;x", 0.81234f}, {"", "", -1.f}};
+    ws.User.Format.DecimalSeparator = dec;
+    ws.Single.SingleSpecCorrResult = {{"PE, blue", "pe;x", 0.81234f}, {"", "", -1.f}};
     const std::string spectrum = dir / "q.csv";
     EXPECT_EQ(SingleSpecExportName(spectrum), spectrum + "_Correlations.csv");
     TestHost host;
@@ -224,13 +227,13 @@ TEST(SingleSpectrumMatch, ExportReplacesTheSeparatorInNames) {
             ? "Spectrum file name: " + spectrum + "\r\n\r\npe;x,PE_ blue,0.8123\r\n,,-1.0000\r\n"
             : "Spectrum file name: " + spectrum + "\r\n\r\npe_x;PE, blue;0.8123\r\n;;-1.0000\r\n";
     EXPECT_EQ(ReadBytes(*written), expect);
-    EXPECT_EQ(ws.SingleSpecCorrResult[0].Heading, dec == '.' ? "PE_ blue" : "PE, blue");
+    EXPECT_EQ(ws.Single.SingleSpecCorrResult[0].Heading, dec == '.' ? "PE_ blue" : "PE, blue");
   }
 }
 
 TEST(SingleSpectrumMatch, ExportWritesFormulaNamesAsText) {
   Workspace ws;
-  ws.SingleSpecCorrResult = {{"@PE", "=pe", 0.5f}, {"-PP", "+pp", 0.25f}};
+  ws.Single.SingleSpecCorrResult = {{"@PE", "=pe", 0.5f}, {"-PP", "+pp", 0.25f}};
   EXPECT_EQ(SingleSpecExportText(ws, "q.csv"),
             "Spectrum file name: q.csv\r\n\r\n'=pe,'@PE,0.5000\r\n'+pp,'-PP,0.2500\r\n");
 }

@@ -9,16 +9,16 @@ namespace {
 
 Workspace WithTile() {
   Workspace ws;
-  ws.FPAresolution = 5.5f;
-  ws.WaveNo = {1000, 1002, 1004};
-  for (SpectralCube* c : {&ws.CubeSPE, &ws.CubeSP1, &ws.CubeSP2}) c->Resize(16, 3);
+  ws.Mosaic.FPAresolution = 5.5f;
+  ws.Mosaic.WaveNo = {1000, 1002, 1004};
+  for (SpectralCube* c : {&ws.Tile.CubeSPE, &ws.Tile.CubeSP1, &ws.Tile.CubeSP2}) c->Resize(16, 3);
   for (int b = 0; b < 3; ++b) {
-    ws.CubeSPE.At(b, 2, 5) = 1.f + b;
-    ws.CubeSP1.At(b, 2, 5) = 10.f + b;
-    ws.CubeSP2.At(b, 2, 5) = 20.f + b;
+    ws.Tile.CubeSPE.At(b, 2, 5) = 1.f + b;
+    ws.Tile.CubeSP1.At(b, 2, 5) = 10.f + b;
+    ws.Tile.CubeSP2.At(b, 2, 5) = 20.f + b;
   }
-  ws.TileI = 2;
-  ws.TileJ = 5;
+  ws.Tile.TileI = 2;
+  ws.Tile.TileJ = 5;
   return ws;
 }
 
@@ -35,15 +35,15 @@ TEST(SpectrumView, TheLowerChartFollowsTheOrderAndTheSecondDerivativeSetting) {
   Workspace ws = WithTile();
   EXPECT_EQ(MapSpectrumPoints(ws, false).y, (std::vector<double>{1, 2, 3}));
   EXPECT_EQ(MapSpectrumPoints(ws, true).y, (std::vector<double>{20, 21, 22}));
-  ws.Settings.Include2ndDerivative = false;
+  ws.User.Settings.Include2ndDerivative = false;
   EXPECT_TRUE(MapSpectrumPoints(ws, true).Empty());
-  ws.Settings.SpectraOrderToShow = 1;
+  ws.User.Settings.SpectraOrderToShow = 1;
   EXPECT_EQ(MapSpectrumPoints(ws, true).y, (std::vector<double>{10, 11, 12}));
 }
 
 TEST(SpectrumView, CheckedReferencesAreSeparatedByGaps) {
   Workspace ws;
-  ws.RefSpec = {Ref(800, 1800), Ref(900, 1900), Ref(1000, 2000)};
+  ws.Library.RefSpec = {Ref(800, 1800), Ref(900, 1900), Ref(1000, 2000)};
   SeriesPoints s = CheckedRefPoints(ws, {true, false, true}, false);
   ASSERT_EQ(s.x.size(), 8u);
   EXPECT_EQ(s.x[3], 1800);
@@ -57,7 +57,7 @@ TEST(SpectrumView, CheckedReferencesAreSeparatedByGaps) {
 TEST(SpectrumView, PickedWavenumberSnapsIntoTheReference) {
   Workspace ws;
   EXPECT_EQ(PickedWaveNo(ws, 0, 0), 2000);
-  ws.RefSpec = {Ref(1000, 3000)};
+  ws.Library.RefSpec = {Ref(1000, 3000)};
   EXPECT_EQ(PickedWaveNo(ws, 0, 0), 2000);
   EXPECT_EQ(PickedWaveNo(ws, 1500, 0.2), 1500);
   EXPECT_EQ(PickedWaveNo(ws, 3000, 0.2), 2000);  // not strictly inside: the mean
@@ -66,13 +66,13 @@ TEST(SpectrumView, PickedWavenumberSnapsIntoTheReference) {
 
 TEST(SpectrumView, LabelsAndGridCells) {
   Workspace ws = WithTile();
-  ws.MapX = 18;
-  ws.MapY = 5;
+  ws.View.MapX = 18;
+  ws.View.MapY = 5;
   PixelLabelTexts t = PixelLabels(ws, false);
   EXPECT_EQ(t.MapXY, "[x,y] coordinates, map: [99.0,27.5]");
   EXPECT_EQ(t.TileIJ, "[i,j] coordinates, tile: [2,5]");
   EXPECT_EQ(PixelLabels(ws, true).TileXY, "Coordinates on tile: [11.0,27.5]");
-  ws.SelectedWaveNo = 1523.6;
+  ws.View.SelectedWaveNo = 1523.6;
   EXPECT_EQ(WaveNumberText(ws), "Wavenumber: 1524");
 
   RefSpecType r = Ref(800, 1800);
@@ -83,14 +83,14 @@ TEST(SpectrumView, LabelsAndGridCells) {
   EXPECT_EQ(cells[0][1], "1200");
   EXPECT_EQ(cells[1][0], "");
 
-  ws.RefSpec = {r};
-  ws.ProbMap.Resize(32, 32);
+  ws.Library.RefSpec = {r};
+  ws.Analysis.ProbMap.Resize(32, 32);
   EXPECT_FALSE(CorrelationCells(ws, 1));  // not checked in the last analysis
-  ws.RefSpecChecked = {true};
-  ws.ProbMap.At(18, 5).rPearson[0] = {0.5f, 0.25f, 0.125f};
-  ws.ProbMap.At(18, 5).Slope[0] = {2, -1, 0.0005f};
+  ws.Library.RefSpecChecked = {true};
+  ws.Analysis.ProbMap.At(18, 5).rPearson[0] = {0.5f, 0.25f, 0.125f};
+  ws.Analysis.ProbMap.At(18, 5).Slope[0] = {2, -1, 0.0005f};
   EXPECT_FALSE(CorrelationCells(ws, 1));  // a map left from the mosaic before
-  ws.ProbMapLoaded = true;
+  ws.Analysis.ProbMapLoaded = true;
   auto c = CorrelationCells(ws, 1);
   ASSERT_TRUE(c);
   EXPECT_EQ((*c)[0],

@@ -20,9 +20,9 @@ struct Reweight : ::testing::Test {
   MosaicFixture fx;
   void SetUp() override {
     fx.Mosaic(16, {{0, 0}, {1, 0}}, Grid(1000.f, 10.f, 60));
-    fx.ws.DefaultsFileName = fx.dir / "UserDefault.usd";
+    fx.ws.User.DefaultsFileName = fx.dir / "UserDefault.usd";
     for (int r = 0; r < 2; ++r)
-      MosaicFixture::SetRange(fx.AddReference("R", fx.ws.WaveNo, RefValue), 0, 1500, 1050);
+      MosaicFixture::SetRange(fx.AddReference("R", fx.ws.Mosaic.WaveNo, RefValue), 0, 1500, 1050);
     fx.Pixel = [](std::size_t h, int d, int k, int i, int j) {
       return RefValue(k, d) + 0.2f * static_cast<float>(std::sin(k * 1.7 + i * 0.3 + j + h + d));
     };
@@ -31,8 +31,8 @@ struct Reweight : ::testing::Test {
 };
 
 TEST_F(Reweight, NewScoresFromStoredValuesWithOtherBytesUnchanged) {
-  test::WriteBytes(fx.ws.ProbFiles[0], "untouched");
-  const std::string before = test::ReadBytes(fx.ws.ProbFiles[1]);
+  test::WriteBytes(fx.ws.Analysis.ProbFiles[0], "untouched");
+  const std::string before = test::ReadBytes(fx.ws.Analysis.ProbFiles[1]);
   int saves = 0;
   ASSERT_TRUE(
       UpdateWeights(fx.ws, fx.host, {{{"1", "1", "0"}, {"1", "1", "0"}}}, [&](Workspace&, Host&) {
@@ -40,10 +40,10 @@ TEST_F(Reweight, NewScoresFromStoredValuesWithOtherBytesUnchanged) {
         return true;
       }));
   EXPECT_EQ(saves, 1);
-  EXPECT_EQ(fx.ws.Settings.PearsonsCorrelationWeights[0][0], 1);
-  EXPECT_EQ(fx.ws.Settings.PearsonsCorrelationWeights[2][1], 0);
-  EXPECT_TRUE(FileExists(fx.ws.DefaultsFileName));
-  const std::string after = test::ReadBytes(fx.ws.ProbFiles[1]);
+  EXPECT_EQ(fx.ws.User.Settings.PearsonsCorrelationWeights[0][0], 1);
+  EXPECT_EQ(fx.ws.User.Settings.PearsonsCorrelationWeights[2][1], 0);
+  EXPECT_TRUE(FileExists(fx.ws.User.DefaultsFileName));
+  const std::string after = test::ReadBytes(fx.ws.Analysis.ProbFiles[1]);
   ASSERT_EQ(after.size(), before.size());
   int changed = 0;
   for (std::size_t e = 0; e < after.size() / 52; ++e) {
@@ -53,35 +53,35 @@ TEST_F(Reweight, NewScoresFromStoredValuesWithOtherBytesUnchanged) {
     changed += after.compare(e * 52 + 48, 4, before, e * 52 + 48, 4) != 0;
   }
   EXPECT_GT(changed, 0);
-  EXPECT_EQ(test::ReadBytes(fx.ws.ProbFiles[0]), "untouched");
+  EXPECT_EQ(test::ReadBytes(fx.ws.Analysis.ProbFiles[0]), "untouched");
 }
 
 TEST_F(Reweight, AllWeightsZeroGivesZeroAndCancelledSaveChangesNothing) {
-  const std::string before = test::ReadBytes(fx.ws.ProbFiles[1]);
+  const std::string before = test::ReadBytes(fx.ws.Analysis.ProbFiles[1]);
   const WeightsGrid zero{{{"0", "0", "0"}, {"0", "0", "0"}}};
   EXPECT_FALSE(UpdateWeights(fx.ws, fx.host, zero, [](Workspace&, Host&) { return false; }));
-  EXPECT_EQ(test::ReadBytes(fx.ws.ProbFiles[1]), before);
+  EXPECT_EQ(test::ReadBytes(fx.ws.Analysis.ProbFiles[1]), before);
   ASSERT_TRUE(UpdateWeights(fx.ws, fx.host, zero, nullptr));
-  const auto bytes = ReadWholeFile(fx.ws.ProbFiles[1]);
+  const auto bytes = ReadWholeFile(fx.ws.Analysis.ProbFiles[1]);
   for (std::size_t e = 0; e < bytes.size() / 52; ++e)
     EXPECT_EQ(DecodeProbability(bytes.data() + e * 52).meanProb, 0.f);
 }
 
 TEST_F(Reweight, BadCellOrShortFileStopsWithTheFileUnchanged) {
-  const std::string before = test::ReadBytes(fx.ws.ProbFiles[1]);
+  const std::string before = test::ReadBytes(fx.ws.Analysis.ProbFiles[1]);
   int saves = 0;
   auto save = [&](Workspace&, Host&) { return ++saves > 0; };
   EXPECT_THROW(UpdateWeights(fx.ws, fx.host, {{{"1", "1", "x"}, {"1", "1", "0"}}}, save),
                ConvertError);
   EXPECT_EQ(saves, 0);
-  test::WriteBytes(fx.ws.ProbFiles[1], before.substr(0, 13312));
+  test::WriteBytes(fx.ws.Analysis.ProbFiles[1], before.substr(0, 13312));
   try {
     UpdateWeights(fx.ws, fx.host, {{{"1", "1", "0"}, {"1", "1", "0"}}}, save);
     FAIL();
   } catch (const IoError& e) {
     EXPECT_NE(std::string(e.what()).find("Prob1.prp"), std::string::npos);
   }
-  EXPECT_EQ(test::ReadBytes(fx.ws.ProbFiles[1]), before.substr(0, 13312));
+  EXPECT_EQ(test::ReadBytes(fx.ws.Analysis.ProbFiles[1]), before.substr(0, 13312));
 }
 
 }  // namespace

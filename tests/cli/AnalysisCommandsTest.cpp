@@ -37,7 +37,7 @@ class AnalysisCommands : public ::testing::Test {
   std::string AnalysedProject() {
     Workspace ws;
     TestHost host;
-    ws.DefaultsFileName = dir / "u.usd";
+    ws.User.DefaultsFileName = dir / "u.usd";
     EXPECT_TRUE(LoadConvertedMosaic(
         ws, host, {dir / "s/demo_xy_0000_0000.spe", dir / "s/demo_xy_0001_0000.spe"}));
     host.ReferenceModesAnswers.push_back(ReferenceModesChoice{"A", "A"});
@@ -45,13 +45,13 @@ class AnalysisCommands : public ::testing::Test {
     AnalysisRequest request;
     request.Origin = AnalysisOrigin::Given;
     request.GivenProjectName = dir / "s/p.ini";
-    request.Checked.assign(ws.RefSpec.size(), false);
+    request.Checked.assign(ws.Library.RefSpec.size(), false);
     request.Checked[1] = request.Checked[4] = true;
     request.Weights = {{{"0", "1", "1"}, {"0", "1", "1"}}};
     request.LoadTile = LoadAnalysisTile;
     request.SaveProject = [](Workspace& w, Host& h) { SaveActiveProject(w, h); };
     EXPECT_TRUE(AnalyzeTiles(ws, host, request).Completed);
-    return ws.ProjectFileName;
+    return ws.Project.ProjectFileName;
   }
 };
 

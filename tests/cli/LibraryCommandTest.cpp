@@ -73,11 +73,11 @@ TEST_F(LibraryCommand, SavesEditedParametersAndMapSpectra) {
   const std::string text = test::ReadBytes(dir / "edited.txt");
   EXPECT_NE(text.find("\r\n1.ProbThreshold\t0.7\t0.7\t0.85\t0.7\t0.7\t0.7\r\n"), std::string::npos);
   Workspace ws = LoadBack(dir / "edited.txt");
-  ASSERT_EQ(ws.RefSpectraCount, 6u);
-  EXPECT_FLOAT_EQ(ws.RefSpec[2].t[0], 0.85f);
-  EXPECT_FLOAT_EQ(ws.RefSpec[2].Density, 0.97f);
-  EXPECT_FALSE(ws.RefSpec[0].MP);
-  EXPECT_EQ(ws.RefSpec[1].Heading, "HDPE b");
+  ASSERT_EQ(ws.Library.RefSpectraCount, 6u);
+  EXPECT_FLOAT_EQ(ws.Library.RefSpec[2].t[0], 0.85f);
+  EXPECT_FLOAT_EQ(ws.Library.RefSpec[2].Density, 0.97f);
+  EXPECT_FALSE(ws.Library.RefSpec[0].MP);
+  EXPECT_EQ(ws.Library.RefSpec[1].Heading, "HDPE b");
 
   ASSERT_EQ(Cli("demo-data demo --tiles 1x1 --fpa 16 --bands 120").status, 0);
   r =
@@ -85,10 +85,10 @@ TEST_F(LibraryCommand, SavesEditedParametersAndMapSpectra) {
           "--save with.txt demo/demo_xy_0000_0000.spe");
   ASSERT_EQ(r.status, 0) << r.err;
   Workspace back = LoadBack(dir / "with.txt");
-  ASSERT_GE(back.RefSpec.size(), 3u);
-  EXPECT_EQ(back.RefSpec[back.RefSpec.size() - 2].Heading, "Map spectrum 3,4");
-  EXPECT_EQ(back.RefSpec.back().Heading, "Map spectrum 15,15");
-  EXPECT_EQ(back.RefSpec.back().WaveNoR.size(), 120u);
+  ASSERT_GE(back.Library.RefSpec.size(), 3u);
+  EXPECT_EQ(back.Library.RefSpec[back.Library.RefSpec.size() - 2].Heading, "Map spectrum 3,4");
+  EXPECT_EQ(back.Library.RefSpec.back().Heading, "Map spectrum 15,15");
+  EXPECT_EQ(back.Library.RefSpec.back().WaveNoR.size(), 120u);
 }
 
 TEST_F(LibraryCommand, BadEditsWriteNothing) {
@@ -151,12 +151,12 @@ TEST_F(LibraryCommand, ValuesThatCouldNotBeReadBackAreRefusedAndTheLibraryKept) 
   EXPECT_NE(r.err.find("warning: reference 0 is named 'HDPE' like reference 1"), std::string::npos)
       << r.err;
   Workspace before = LoadBack(kReal), after = LoadBack(dir / "lib.txt");
-  ASSERT_EQ(after.RefSpec.size(), before.RefSpec.size());
-  before.RefSpec[0].Heading = "HDPE";
-  before.RefSpec[2].t[2] = 1.f;
-  before.RefSpec[1].MP = false;
-  for (std::size_t k = 0; k < before.RefSpec.size(); ++k) {
-    const auto &a = before.RefSpec[k], &b = after.RefSpec[k];
+  ASSERT_EQ(after.Library.RefSpec.size(), before.Library.RefSpec.size());
+  before.Library.RefSpec[0].Heading = "HDPE";
+  before.Library.RefSpec[2].t[2] = 1.f;
+  before.Library.RefSpec[1].MP = false;
+  for (std::size_t k = 0; k < before.Library.RefSpec.size(); ++k) {
+    const auto &a = before.Library.RefSpec[k], &b = after.Library.RefSpec[k];
     EXPECT_EQ(b.Heading, a.Heading);
     EXPECT_EQ(b.Group, a.Group);
     EXPECT_EQ(b.t, a.t);

@@ -39,7 +39,7 @@ class ParticleCommands : public ::testing::Test {
     const std::string library = test::WriteLibrary(dir / "lib/refs.txt");
     project = dir / "s1/sample.ini";
     Workspace ws;
-    ws.DefaultsFileName = dir / "UserDefault.usd";
+    ws.User.DefaultsFileName = dir / "UserDefault.usd";
     TestHost host;
     test::AnalyseSample(ws, host, files, library, project);
   }

@@ -19,7 +19,7 @@ TEST(LongOperation, AbortSeenAtTheNextStepAndTimeReported) {
     LongOperation op(ws, host, "Working");
     op.ProgressMax(3);
     host.OnProcessEvents = [&](int) {
-      if (++steps == 2) ws.AbortProcess = true;
+      if (++steps == 2) ws.Process.AbortProcess = true;
     };
     EXPECT_FALSE(op.Step(1));
     EXPECT_TRUE(op.Step(2));
@@ -48,16 +48,16 @@ TEST(LongOperation, TimeInQuestionsIsLeftOutOnce) {
   host.OpenAnswers.push_back({"/new/lib.txt"});
   {
     LongOperation op(ws, host, "Loading project");
-    const double start = ws.ProcessStartTime, before = NowSeconds();
+    const double start = ws.Process.ProcessStartTime, before = NowSeconds();
     EXPECT_EQ(host.RepairProjectPaths(q).TileFolder, "/new/tiles");
-    const double inDialogs = NowSeconds() - before, moved = ws.ProcessStartTime - start;
+    const double inDialogs = NowSeconds() - before, moved = ws.Process.ProcessStartTime - start;
     EXPECT_GE(moved, 0.19);
     EXPECT_LE(moved, inDialogs);
   }
-  const double after = ws.ProcessStartTime;
+  const double after = ws.Process.ProcessStartTime;
   host.ConfirmAnswers.push_back(true);
   host.Confirm("Overwrite?");  // no operation runs: nothing moves
-  EXPECT_EQ(ws.ProcessStartTime, after);
+  EXPECT_EQ(ws.Process.ProcessStartTime, after);
 }
 
 }  // namespace

@@ -67,19 +67,19 @@ TEST(ReportSettings, FibreRatioInTheUsersSeparatorAndAboveOne) {
 TEST(ReportSettings, FileBesideTheDefaultsRoundTripsAndABrokenOneIsNamed) {
   TempDir dir;
   Workspace ws;
-  ws.DefaultsFileName = dir / "UserDefault.usd";
+  ws.User.DefaultsFileName = dir / "UserDefault.usd";
   ReadDefaultsAtStart(ws);
-  EXPECT_EQ(ws.Report, ReportSettings{});  // no file: the defaults
+  EXPECT_EQ(ws.User.Report, ReportSettings{});  // no file: the defaults
 
-  ws.Report.sizeClassEdgesUm = {25, 100.5};
-  ws.Report.fibreRatio = 4.5;
+  ws.User.Report.sizeClassEdgesUm = {25, 100.5};
+  ws.User.Report.fibreRatio = 4.5;
   WriteReportSettings(ws);
   const std::string file = dir / "UserReport.ini";
   EXPECT_EQ(ReadBytes(file), "SizeClassEdgesUm=25,100.5\r\nFibreRatio=4.5\r\n");
   Workspace again;
-  again.DefaultsFileName = ws.DefaultsFileName;
+  again.User.DefaultsFileName = ws.User.DefaultsFileName;
   ReadDefaultsAtStart(again);
-  EXPECT_EQ(again.Report, ws.Report);
+  EXPECT_EQ(again.User.Report, ws.User.Report);
 
   WriteBytes(file, "FibreRatio=3\nSizeClassEdgesUm=10,5\n");
   try {
@@ -92,7 +92,7 @@ TEST(ReportSettings, FileBesideTheDefaultsRoundTripsAndABrokenOneIsNamed) {
     EXPECT_NE(m.find("5 follows 10"), std::string::npos) << m;
   }
   ReadDefaultsAtStart(again);
-  EXPECT_EQ(again.Report, ReportSettings{});
+  EXPECT_EQ(again.User.Report, ReportSettings{});
   EXPECT_EQ(ReadBytes(file), "FibreRatio=3\nSizeClassEdgesUm=10,5\n");  // kept for the user
   WriteBytes(file, "Colour=red\r\n");
   EXPECT_THROW(ReadReportSettingsFile(file), ConvertError);

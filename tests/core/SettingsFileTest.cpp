@@ -78,10 +78,10 @@ TEST(DefaultsFile, MissingOrShortFileIsReplacedSilently) {
     const std::string path = dir / "UserDefault.usd";
     if (existingBytes >= 0) WriteBytes(path, std::string(existingBytes, '\7'));
     Workspace ws;
-    ws.DefaultsFileName = path;
-    ws.Settings.IgnoreSmallMPs = 9;
+    ws.User.DefaultsFileName = path;
+    ws.User.Settings.IgnoreSmallMPs = 9;
     ReadDefaultsAtStart(ws);
-    EXPECT_EQ(ws.Settings, AnalysisSettings{}) << existingBytes;
+    EXPECT_EQ(ws.User.Settings, AnalysisSettings{}) << existingBytes;
     EXPECT_EQ(FileSize(path), kSettingsRecordSize);
   }
 }
@@ -89,13 +89,13 @@ TEST(DefaultsFile, MissingOrShortFileIsReplacedSilently) {
 TEST(DefaultsFile, ReadsWhatWasWrittenAndDefaultResets) {
   TempDir dir;
   Workspace ws;
-  ws.DefaultsFileName = dir / "UserDefault.usd";
-  ws.Settings.IgnoreSmallMPs = 5;
+  ws.User.DefaultsFileName = dir / "UserDefault.usd";
+  ws.User.Settings.IgnoreSmallMPs = 5;
   WriteDefaultsFile(ws);
   Workspace again;
-  again.DefaultsFileName = ws.DefaultsFileName;
+  again.User.DefaultsFileName = ws.User.DefaultsFileName;
   ReadDefaultsAtStart(again);
-  EXPECT_EQ(again.Settings.IgnoreSmallMPs, 5);
+  EXPECT_EQ(again.User.Settings.IgnoreSmallMPs, 5);
 }
 
 // Many runs side by side share the file: one that changes nothing writes nothing, and
@@ -103,31 +103,31 @@ TEST(DefaultsFile, ReadsWhatWasWrittenAndDefaultResets) {
 TEST(DefaultsFile, WrittenOnlyWhenChangedAndAnUnwritableFileOnlyWarns) {
   TempDir dir;
   Workspace ws;
-  ws.DefaultsFileName = dir / "UserDefault.usd";
+  ws.User.DefaultsFileName = dir / "UserDefault.usd";
   WriteDefaultsFile(ws);
   const auto inode = [&] {
     struct stat st {};
-    ::stat(ws.DefaultsFileName.c_str(), &st);
+    ::stat(ws.User.DefaultsFileName.c_str(), &st);
     return st.st_ino;
   };
   const auto first = inode();
-  ws.SpecFPAConvMode = "A";
+  ws.Mosaic.SpecFPAConvMode = "A";
   SetBoundaries(ws);  // bounds 0 and 1: the record as it stands
   WriteDefaultsFile(ws);
   EXPECT_EQ(inode(), first);
-  ws.Settings.IgnoreSmallMPs = 7;
+  ws.User.Settings.IgnoreSmallMPs = 7;
   WriteDefaultsFile(ws);
   EXPECT_NE(inode(), first);
 
   WriteBytes(dir / "plain", "a file, not a folder");
-  ws.DefaultsFileName = dir.Path() + "plain/UserDefault.usd";
+  ws.User.DefaultsFileName = dir.Path() + "plain/UserDefault.usd";
   EXPECT_THROW(WriteDefaultsFile(ws), IoError);  // the options window's OK needs the file
   EXPECT_FALSE(KeepDefaultsFile(ws));
   EXPECT_NO_THROW(SetBoundaries(ws));
   Workspace start;
-  start.DefaultsFileName = ws.DefaultsFileName;
+  start.User.DefaultsFileName = ws.User.DefaultsFileName;
   EXPECT_NO_THROW(ReadDefaultsAtStart(start));
-  EXPECT_EQ(start.Settings, AnalysisSettings{});
+  EXPECT_EQ(start.User.Settings, AnalysisSettings{});
 }
 
 TEST(Workspace, BoundariesFollowTheConvertedMode) {
@@ -142,24 +142,26 @@ TEST(Workspace, BoundariesFollowTheConvertedMode) {
   for (const auto& c : cases) {
     TempDir dir;
     Workspace ws;
-    ws.DefaultsFileName = dir / "UserDefault.usd";
-    ws.SpecFPAConvMode = c.mode;
-    ws.Settings.HeatMapBoundaryMinScore = c.min0;
-    ws.Settings.HeatMapBoundaryMaxScore = c.max0;
+    ws.User.DefaultsFileName = dir / "UserDefault.usd";
+    ws.Mosaic.SpecFPAConvMode = c.mode;
+    ws.User.Settings.HeatMapBoundaryMinScore = c.min0;
+    ws.User.Settings.HeatMapBoundaryMaxScore = c.max0;
     SetBoundaries(ws);
-    EXPECT_FLOAT_EQ(ws.Settings.HeatMapBoundaryMinScore, c.min) << c.mode;
-    EXPECT_FLOAT_EQ(ws.Settings.HeatMapBoundaryMaxScore, c.max) << c.mode;
-    EXPECT_TRUE(FileExists(ws.DefaultsFileName));
+    EXPECT_FLOAT_EQ(ws.User.Settings.HeatMapBoundaryMinScore, c.min) << c.mode;
+    EXPECT_FLOAT_EQ(ws.User.Settings.HeatMapBoundaryMaxScore, c.max) << c.mode;
+    EXPECT_TRUE(FileExists(ws.User.DefaultsFileName));
   }
 }
 
 TEST(Workspace, FpaSizeFlags) {
   Workspace ws;
-  SetFPAsize(ws, 48);
-  EXPECT_FALSE(ws.FPAis16 || ws.FPAis32 || ws.FPAis64 || ws.FPAis128);
-  SetFPAsize(ws, 64);
-  EXPECT_TRUE(ws.FPAis64);
-  EXPECT_FALSE(ws.FPAis16 || ws.FPAis32 || ws.FPAis128);
+  SetFPAsize(ws.Mosaic, 48);
+  EXPECT_FALSE((ws.Mosaic.FPAsize == 16) || (ws.Mosaic.FPAsize == 32) ||
+               (ws.Mosaic.FPAsize == 64) || (ws.Mosaic.FPAsize == 128));
+  SetFPAsize(ws.Mosaic, 64);
+  EXPECT_TRUE((ws.Mosaic.FPAsize == 64));
+  EXPECT_FALSE((ws.Mosaic.FPAsize == 16) || (ws.Mosaic.FPAsize == 32) ||
+               (ws.Mosaic.FPAsize == 128));
 }
 
 }  // namespace

@@ -144,19 +144,19 @@ TEST(AgilentConversion, RealMosaicEndToEnd) {
   auto outcome = a.Run(Choice(16, 5.5f, "A", "A"));
   ASSERT_TRUE(outcome.Ran);
   // The two 4 x 4 pieces lie edge to edge in one 16 x 16 tile: 4 x 8 measured pixels, no gap.
-  ASSERT_EQ(a.ws.FPAtiles.size(), 1u);
-  EXPECT_EQ(FileNameOf(a.ws.FPAtiles[0].FPAfileName), "5_Mosaic_agg1024_xy_0000_0000.spe");
-  EXPECT_EQ(a.ws.MosaicMaxM, 16);
+  ASSERT_EQ(a.ws.Mosaic.FPAtiles.size(), 1u);
+  EXPECT_EQ(FileNameOf(a.ws.Mosaic.FPAtiles[0].FPAfileName), "5_Mosaic_agg1024_xy_0000_0000.spe");
+  EXPECT_EQ(a.ws.Mosaic.MosaicMaxM, 16);
 
   // Band 0 at the header's first wavenumber, as the .dmt axis PtSep * (StartPt + i) says.
-  auto wno = ReadFloatFile(ChangeExtension(a.ws.FPAtiles[0].FPAfileName, "wno"));
+  auto wno = ReadFloatFile(ChangeExtension(a.ws.Mosaic.FPAtiles[0].FPAfileName, "wno"));
   ASSERT_EQ(wno.size(), 9u);
   EXPECT_NEAR(wno[0], 15.42774 * 129, 2e-3);
   EXPECT_NEAR(wno[8], 2113.60013, 2e-3);
 
   // The values are the files', [i, j] from the record's j-outer order; n runs the other way,
   // so the name's n = 0 piece is the upper one (j from 4), n = 1 the lower (j from 0).
-  auto spe = ReadFloatFile(a.ws.FPAtiles[0].FPAfileName);
+  auto spe = ReadFloatFile(a.ws.Mosaic.FPAtiles[0].FPAfileName);
   ASSERT_EQ(spe.size(), 9u * 256);
   for (int piece = 0; piece < 2; ++piece) {
     std::string raw = ReadBytes(RealData("agilent/5_Mosaic_agg1024_000" + std::to_string(0) +
@@ -175,16 +175,16 @@ TEST(AgilentConversion, RealMosaicEndToEnd) {
             "SpectroscopyConvDataMode=A\r\nMaxNtiles=0\r\nMeasuredImagePixels=4 x 8\r\n"
             "MosaicName=5_Mosaic_agg1024\r\nBands=9\r\n");
   // Nine bands: the overview shows the last one instead of failing.
-  EXPECT_EQ(a.ws.OverviewMap.At(0, 4), ClipToHeatMapBounds(a.ws, spe[8 * 256 + 4]));
+  EXPECT_EQ(a.ws.Mosaic.OverviewMap.At(0, 4), ClipToHeatMapBounds(a.ws, spe[8 * 256 + 4]));
   EXPECT_EQ(outcome.Overview.size(), 16u * 16u);
 
   Workspace loaded;
   TestHost host;
   PrepareWorkspace(loaded, a.dir);
-  ASSERT_TRUE(LoadConvertedMosaic(loaded, host, {a.ws.FPAtiles[0].FPAfileName}));
-  EXPECT_EQ(loaded.FPAsize, 16);
-  EXPECT_EQ(loaded.nWaveNo, 9);
-  const TileExtent measured = MeasuredExtentOf(loaded, loaded.FPAtiles[0]);
+  ASSERT_TRUE(LoadConvertedMosaic(loaded, host, {a.ws.Mosaic.FPAtiles[0].FPAfileName}));
+  EXPECT_EQ(loaded.Mosaic.FPAsize, 16);
+  EXPECT_EQ(loaded.Mosaic.nWaveNo, 9);
+  const TileExtent measured = MeasuredExtentOf(loaded, loaded.Mosaic.FPAtiles[0]);
   EXPECT_EQ(measured.I, 4);
   EXPECT_EQ(measured.J, 8);
 }
@@ -199,15 +199,15 @@ TEST(AgilentConversion, GeometryWithReversedN) {
   ResetMosaic(a.ws);
   a.host.MachineDataAnswers.push_back(Choice(16, 5.5f, "A", "A"));
   ConvertDMDMosaic(a.ws, a.host, a.files);
-  EXPECT_EQ(a.ws.MaxNtiles, 8);
-  EXPECT_EQ(a.ws.nTileMin, 0);
-  EXPECT_EQ(a.ws.nTileMax, 8);
-  EXPECT_EQ(a.ws.TileSpan, 9);
-  EXPECT_EQ(a.ws.MosaicMaxN, 9 * 16);
+  EXPECT_EQ(a.ws.Mosaic.MaxNtiles, 8);
+  EXPECT_EQ(a.ws.Mosaic.nTileMin, 0);
+  EXPECT_EQ(a.ws.Mosaic.nTileMax, 8);
+  EXPECT_EQ(a.ws.Mosaic.TileSpan, 9);
+  EXPECT_EQ(a.ws.Mosaic.MosaicMaxN, 9 * 16);
   // The name's n = 8 becomes nTile 0, placed at the top; n = 5 the fourth row.
-  for (const auto& t : a.ws.FPAtiles) EXPECT_LE(t.nTile, 3);
-  EXPECT_FLOAT_EQ(a.ws.OverviewMap.At(2 * 16, 0), 0.28f);
-  EXPECT_FLOAT_EQ(a.ws.OverviewMap.At(2 * 16, 3 * 16), 0.25f);
+  for (const auto& t : a.ws.Mosaic.FPAtiles) EXPECT_LE(t.nTile, 3);
+  EXPECT_FLOAT_EQ(a.ws.Mosaic.OverviewMap.At(2 * 16, 0), 0.28f);
+  EXPECT_FLOAT_EQ(a.ws.Mosaic.OverviewMap.At(2 * 16, 3 * 16), 0.25f);
 }
 
 TEST(AgilentConversion, ModeConversionWithGuardedLogarithm) {
@@ -224,7 +224,7 @@ TEST(AgilentConversion, ModeConversionWithGuardedLogarithm) {
     a.Tile(0, 0, 2, 2, [&](int, int, int) { return c.in; });
     WriteBytes(a.dir / "s.hdr", AgilentHdr(1000, 1002));
     ASSERT_TRUE(a.Run(Choice(16, 5.5f, c.raw, c.conv)).Ran);
-    auto spe = ReadFloatFile(a.ws.FPAtiles[0].FPAfileName);
+    auto spe = ReadFloatFile(a.ws.Mosaic.FPAtiles[0].FPAfileName);
     EXPECT_NEAR(spe[1 * 16 + 1], c.out, 1e-5) << c.raw << " -> " << c.conv << " of " << c.in;
     EXPECT_EQ(spe[5], 0.0f);  // outside the file's 2 x 2 pixels
   }
@@ -287,7 +287,7 @@ TEST(AgilentConversion, AbortBetweenTilesLeavesTheFolderAsItWas) {
   WriteBytes(a.dir / "s.hdr", AgilentHdr(1000, 1002));
   // Calls: before tile 0, 2 bands, after tile 0, before tile 1, first band of tile 1.
   a.host.OnProcessEvents = [&](int call) {
-    if (call == 5) a.ws.AbortProcess = true;
+    if (call == 5) a.ws.Process.AbortProcess = true;
   };
   EXPECT_FALSE(a.Run(Choice(16, 5.5f, "A", "A")).Ran);
   EXPECT_FALSE(AnyFileWithExtension(a.dir, ".spe"));

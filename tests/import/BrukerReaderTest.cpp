@@ -63,7 +63,7 @@ struct Converted {
   TempDir dir;
   Workspace ws;
   TestHost host;
-  Converted() { ws.DefaultsFileName = dir / "UserDefault.usd"; }
+  Converted() { ws.User.DefaultsFileName = dir / "UserDefault.usd"; }
 };
 
 TEST(BrukerReader, TileNumbersComeFromTheFileNameOnly) {
@@ -97,20 +97,20 @@ TEST(BrukerReader, TwoTilesSideBySideOnTheFirstAxis) {
                     edge, axis, [](int p, int q) { return 7 * p + q; }, "1", false));
   ConvertDXMosaic(c.ws, c.host, {a, b});
 
-  ASSERT_FALSE(c.ws.ConversionAborted);
-  EXPECT_EQ(c.ws.FPAsize, 16);
-  EXPECT_TRUE(c.ws.FPAis16);
-  EXPECT_EQ(c.ws.MosaicMaxM, 32);
-  EXPECT_EQ(c.ws.MosaicMaxN, 32);
-  EXPECT_EQ(c.ws.TileSpan, 2);
-  ASSERT_EQ(c.ws.FPAtiles.size(), 2u);
-  EXPECT_EQ(c.ws.FPAtiles[1].iZero, 16);
-  EXPECT_EQ(c.ws.FPAtiles[1].jZero, 0);
-  EXPECT_EQ(c.ws.FPAtiles[0].FPAfileName, c.dir / "sample_0_0_xy_0000_0000.spe");
-  EXPECT_EQ(c.ws.FPAtiles[1].FPAfileName, c.dir / "sample_1_0_xy_0001_0000.spe");
-  EXPECT_EQ(c.ws.WaveNo, (std::vector<float>{1000, 1002, 1004, 1006}));
-  EXPECT_FLOAT_EQ(c.ws.FPAresolution, 6.0f);
-  EXPECT_EQ(c.ws.SpecFPArawMode, "A");
+  ASSERT_FALSE(c.ws.Import.ConversionAborted);
+  EXPECT_EQ(c.ws.Mosaic.FPAsize, 16);
+  EXPECT_TRUE((c.ws.Mosaic.FPAsize == 16));
+  EXPECT_EQ(c.ws.Mosaic.MosaicMaxM, 32);
+  EXPECT_EQ(c.ws.Mosaic.MosaicMaxN, 32);
+  EXPECT_EQ(c.ws.Mosaic.TileSpan, 2);
+  ASSERT_EQ(c.ws.Mosaic.FPAtiles.size(), 2u);
+  EXPECT_EQ(c.ws.Mosaic.FPAtiles[1].iZero, 16);
+  EXPECT_EQ(c.ws.Mosaic.FPAtiles[1].jZero, 0);
+  EXPECT_EQ(c.ws.Mosaic.FPAtiles[0].FPAfileName, c.dir / "sample_0_0_xy_0000_0000.spe");
+  EXPECT_EQ(c.ws.Mosaic.FPAtiles[1].FPAfileName, c.dir / "sample_1_0_xy_0001_0000.spe");
+  EXPECT_EQ(c.ws.Mosaic.WaveNo, (std::vector<float>{1000, 1002, 1004, 1006}));
+  EXPECT_FLOAT_EQ(c.ws.Mosaic.FPAresolution, 6.0f);
+  EXPECT_EQ(c.ws.Mosaic.SpecFPArawMode, "A");
 
   // Pixel block p = k * edge + j lands at [j, k]; band-major, [i][j] with j fastest.
   auto bytes = ReadBytes(c.dir / "sample_0_0_xy_0000_0000.spe");
@@ -132,10 +132,10 @@ TEST(BrukerReader, TwoTilesSideBySideOnTheFirstAxis) {
             "SpectroscopyConvDataMode=A\r\nMeasuredTilePixels=16 x "
             "16\r\nMosaicName=sample\r\nBands=4\r\n");
   // Four bands: the overview shows the last one, unclamped.
-  EXPECT_FLOAT_EQ(c.ws.OverviewMap.At(16 + j, k), 7.f * p + 3);
-  EXPECT_FLOAT_EQ(c.ws.OverviewMap.At(j, k), Ordinate(p, 3) * 0.5f);
+  EXPECT_FLOAT_EQ(c.ws.Mosaic.OverviewMap.At(16 + j, k), 7.f * p + 3);
+  EXPECT_FLOAT_EQ(c.ws.Mosaic.OverviewMap.At(j, k), Ordinate(p, 3) * 0.5f);
   // The second tile is left in memory.
-  EXPECT_FLOAT_EQ(c.ws.CubeSPE.At(1, j, k), 7.f * p + 1);
+  EXPECT_FLOAT_EQ(c.ws.Tile.CubeSPE.At(1, j, k), 7.f * p + 1);
 }
 
 TEST(BrukerReader, DescendingFileAscendsWithBandZeroAtTheLowEnd) {
@@ -144,23 +144,23 @@ TEST(BrukerReader, DescendingFileAscendsWithBandZeroAtTheLowEnd) {
   auto a = c.dir / "d_2_3.dx";
   WriteBytes(a, DxTile(16, axis, Ordinate, "0.001", true, "TRANSMITTANCE"));
   ConvertDXMosaic(c.ws, c.host, {a});
-  ASSERT_EQ(c.ws.WaveNo.size(), 4u);
-  EXPECT_NEAR(c.ws.WaveNo[0], 750.1, 1e-2);
-  EXPECT_FLOAT_EQ(c.ws.WaveNo[3], 3999.6f);
-  EXPECT_LT(c.ws.WaveNo[1], c.ws.WaveNo[2]);
-  EXPECT_EQ(c.ws.SpecFPArawMode, "T");
-  EXPECT_EQ(c.ws.FPAtiles[0].FPAfileName, c.dir / "d_2_3_xy_0002_0003.spe");
+  ASSERT_EQ(c.ws.Mosaic.WaveNo.size(), 4u);
+  EXPECT_NEAR(c.ws.Mosaic.WaveNo[0], 750.1, 1e-2);
+  EXPECT_FLOAT_EQ(c.ws.Mosaic.WaveNo[3], 3999.6f);
+  EXPECT_LT(c.ws.Mosaic.WaveNo[1], c.ws.Mosaic.WaveNo[2]);
+  EXPECT_EQ(c.ws.Mosaic.SpecFPArawMode, "T");
+  EXPECT_EQ(c.ws.Mosaic.FPAtiles[0].FPAfileName, c.dir / "d_2_3_xy_0002_0003.spe");
   // Band 0 holds the last ordinate of each block (the point at 750.1), divided by 1000.
   const int p = 2 * 16 + 1;
-  EXPECT_FLOAT_EQ(c.ws.CubeSPE.At(0, 1, 2), Ordinate(p, 3) * 0.001f);
-  EXPECT_FLOAT_EQ(c.ws.CubeSPE.At(3, 1, 2), Ordinate(p, 0) * 0.001f);
+  EXPECT_FLOAT_EQ(c.ws.Tile.CubeSPE.At(0, 1, 2), Ordinate(p, 3) * 0.001f);
+  EXPECT_FLOAT_EQ(c.ws.Tile.CubeSPE.At(3, 1, 2), Ordinate(p, 0) * 0.001f);
 
   // Converting the tile again on its own keeps the band order of the mosaic's axis.
-  c.ws.CubeSPE.Clear();
+  c.ws.Tile.CubeSPE.Clear();
   std::string name = a;
   LoadTileFromDXfile(c.ws, c.host, name, 0);
   EXPECT_EQ(name, c.dir / "d_2_3_xy_0002_0003.spe");
-  EXPECT_FLOAT_EQ(c.ws.CubeSPE.At(0, 1, 2), Ordinate(p, 3) * 0.001f);
+  EXPECT_FLOAT_EQ(c.ws.Tile.CubeSPE.At(0, 1, 2), Ordinate(p, 3) * 0.001f);
   EXPECT_THROW(LoadTileFromDXfile(c.ws, c.host, name, 1), RangeError);
 }
 
@@ -251,7 +251,7 @@ TEST(BrukerReader, AFailingSecondTileLeavesTheFolderAsItWas) {
   WriteBytes(b, tile.substr(0, tile.size() - 8));  // its last block has no "##END="
   const auto before = FolderBytes(c.dir.Path());
   Workspace again;
-  again.DefaultsFileName = c.dir / "UserDefault.usd";
+  again.User.DefaultsFileName = c.dir / "UserDefault.usd";
   EXPECT_THROW(ConvertDXMosaic(again, c.host, {a, b}), Error);
   EXPECT_EQ(FolderBytes(c.dir.Path()), before);
 }
@@ -272,10 +272,10 @@ TEST(BrukerReader, AbortBetweenTilesKeepsNothing) {
   WriteBytes(a, DxTile(16, DxAxis{}, Ordinate));
   WriteBytes(b, DxTile(16, DxAxis{}, Ordinate));
   c.host.OnProcessEvents = [&](int call) {
-    if (call == 2) c.ws.AbortProcess = true;
+    if (call == 2) c.ws.Process.AbortProcess = true;
   };
   ConvertDXMosaic(c.ws, c.host, {a, b});
-  EXPECT_TRUE(c.ws.ConversionAborted);
+  EXPECT_TRUE(c.ws.Import.ConversionAborted);
   EXPECT_FALSE(FileExists(c.dir / "s_0_0_xy_0000_0000.spe"));
   EXPECT_FALSE(FileExists(c.dir / "MachineTypeData.ini"));
 }

@@ -24,8 +24,8 @@ TEST(ConvertMosaics, DialogFiltersAndCancel) {
   for (const auto& [format, filter] : filters) {
     Workspace ws;
     TestHost host;
-    ws.FPAtiles.resize(3);
-    ws.SpecFPArawMode = "T";
+    ws.Mosaic.FPAtiles.resize(3);
+    ws.Mosaic.SpecFPArawMode = "T";
     host.OpenAnswers.push_back({});
     auto outcome = ConvertMosaics(ws, host, format);
     ASSERT_EQ(host.Dialogs.size(), 1u);
@@ -34,8 +34,8 @@ TEST(ConvertMosaics, DialogFiltersAndCancel) {
     // Cancelled: nothing changes, not even the caption.
     EXPECT_FALSE(outcome.Ran);
     EXPECT_EQ(outcome.Caption, "");
-    EXPECT_EQ(ws.FPAtiles.size(), 3u);
-    EXPECT_EQ(ws.SpecFPArawMode, "T");
+    EXPECT_EQ(ws.Mosaic.FPAtiles.size(), 3u);
+    EXPECT_EQ(ws.Mosaic.SpecFPArawMode, "T");
   }
 }
 
@@ -44,9 +44,9 @@ TEST(ConvertMosaics, DefaultsFromAnExistingMachineDataFile) {
   Workspace ws;
   TestHost host;
   PrepareWorkspace(ws, dir);
-  SetFPAsize(ws, 64);
-  ws.FPAresolution = 9;
-  ws.SpecFPArawMode = "T";
+  SetFPAsize(ws.Mosaic, 64);
+  ws.Mosaic.FPAresolution = 9;
+  ws.Mosaic.SpecFPArawMode = "T";
   WriteBytes(dir / "s_0000_0000.dmd", DmdBytes(1, 4, 4, [](int, int, int) { return 0.5f; }));
   WriteBytes(dir / "s.hdr", AgilentHdr(1000, 1002));
   WriteBytes(
@@ -77,7 +77,7 @@ TEST(ConvertMosaics, DefaultsWithoutMachineDataFileAndTheFinalState) {
   Workspace ws;
   TestHost host;
   PrepareWorkspace(ws, dir);
-  ws.NoiseAvailable = true;
+  ws.Tile.NoiseAvailable = true;
   WriteBytes(dir / "s_0000_0000.dmd",
              DmdBytes(3, 16, 16, [](int k, int i, int j) { return 0.1f * k + 0.001f * (i + j); }));
   WriteBytes(dir / "s_0001_0000.dmd", DmdBytes(3, 16, 16, [](int, int, int) { return 2.0f; }));
@@ -91,11 +91,11 @@ TEST(ConvertMosaics, DefaultsWithoutMachineDataFileAndTheFinalState) {
   EXPECT_FLOAT_EQ(host.MachineDataShown[0].FPAresolution, 5.5f);
   EXPECT_EQ(host.MachineDataShown[0].RawMode, "A");
   // As if loaded: last tile in memory with its derivatives, extents from the list, noise off.
-  EXPECT_EQ(ws.CubeSPE.At(0, 0, 0), 2.0f);
-  EXPECT_EQ(ws.CubeSP1.Bands(), 3);
-  EXPECT_FALSE(ws.NoiseAvailable);
-  EXPECT_EQ(ws.mTileMax, 1);
-  EXPECT_EQ(ws.ActiveTiles.SizeX(), 2);
+  EXPECT_EQ(ws.Tile.CubeSPE.At(0, 0, 0), 2.0f);
+  EXPECT_EQ(ws.Tile.CubeSP1.Bands(), 3);
+  EXPECT_FALSE(ws.Tile.NoiseAvailable);
+  EXPECT_EQ(ws.Mosaic.mTileMax, 1);
+  EXPECT_EQ(ws.Mosaic.ActiveTiles.SizeX(), 2);
   ASSERT_FALSE(host.TimesUsed.empty());
   EXPECT_EQ(host.TimesUsed.back().rfind("Time used for this process: ", 0), 0u);
   // Overview points: x from j, z from i, both times the pixel size; clipped to [0, 1].
@@ -123,9 +123,9 @@ TEST(ConvertMosaics, AnotherInstrumentsMachineDataFileIsNotUsed) {
   ASSERT_EQ(host.MachineDataShown.size(), 1u);
   EXPECT_FLOAT_EQ(host.MachineDataShown[0].FPAresolution, 5.5f);
   EXPECT_EQ(host.MachineDataShown[0].RawMode, "A");
-  EXPECT_EQ(ws.MachineSources.IgnoredFileMachine, "Unknown ENVI");
-  EXPECT_EQ(ws.MachineSources.FPAresolution, MachineValueSource::Default);
-  EXPECT_EQ(ws.MachineSources.FPAsize, MachineValueSource::Header);
+  EXPECT_EQ(ws.Import.MachineSources.IgnoredFileMachine, "Unknown ENVI");
+  EXPECT_EQ(ws.Import.MachineSources.FPAresolution, MachineValueSource::Default);
+  EXPECT_EQ(ws.Import.MachineSources.FPAsize, MachineValueSource::Header);
 }
 
 // The menu command over a folder whose machine data is another mosaic's: it says so, naming
@@ -165,14 +165,14 @@ TEST(ConvertMosaics, AFolderOfOtherTilesOffersANewDirectory) {
     if (chosen) {
       EXPECT_EQ(outcome.Caption, test::kCaptionStart + " - Mosaic loaded: " + dir / "Converted");
     }
-    EXPECT_TRUE(ws.ConvertOutputFolder.empty());
+    EXPECT_TRUE(ws.Import.ConvertOutputFolder.empty());
   }
 }
 
 TEST(ConvertMosaics, OverviewPointsOfAnEmptyMosaic) {
   Workspace ws;
   EXPECT_TRUE(OverviewPoints(ws).empty());
-  ws.MosaicMaxM = ws.MosaicMaxN = 4;
+  ws.Mosaic.MosaicMaxM = ws.Mosaic.MosaicMaxN = 4;
   EXPECT_THROW(OverviewPoints(ws), RangeError);
 }
 

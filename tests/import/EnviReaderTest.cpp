@@ -241,9 +241,9 @@ TEST(EnviConversion, OneRegionCutIntoTilesInEveryInterleave) {
     EnviFixture f;
     std::string base = f.Pair("img", 100, 60, Ramp(3), il, Value);
     ASSERT_TRUE(f.Run({base + ".hdr", base + ".dat"}, Choice(32, 5.5f, "A", "A")).Ran) << il;
-    ASSERT_EQ(f.ws.FPAtiles.size(), 8u) << il;  // 4 x 2
-    EXPECT_EQ(f.ws.MosaicMaxM, 0);
-    EXPECT_EQ(FileNameOf(f.ws.FPAtiles[5].FPAfileName), "img_xy_0001_0001.spe");
+    ASSERT_EQ(f.ws.Mosaic.FPAtiles.size(), 8u) << il;  // 4 x 2
+    EXPECT_EQ(f.ws.Mosaic.MosaicMaxM, 0);
+    EXPECT_EQ(FileNameOf(f.ws.Mosaic.FPAtiles[5].FPAfileName), "img_xy_0001_0001.spe");
     // Tile (3, 1): columns 96..127, rows 32..63; the image ends at column 100 and row 60.
     auto spe = ReadFloatFile(f.dir / "img_xy_0003_0001.spe");
     ASSERT_EQ(spe.size(), 3u * 32 * 32);
@@ -285,7 +285,7 @@ TEST(EnviConversion, TwoRegionsSideBySideAndModes) {
       "b", 10, 5, Ramp(2), "bip", [](int, int, int) { return 0.1f; }, "regiong[900_0][0]\r\n");
   ASSERT_TRUE(
       f.Run({a + ".hdr", b + ".dat", b + ".hdr", a + ".dat"}, Choice(32, 5.5f, "T", "A")).Ran);
-  ASSERT_EQ(f.ws.FPAtiles.size(), 1u);
+  ASSERT_EQ(f.ws.Mosaic.FPAtiles.size(), 1u);
   auto spe = ReadFloatFile(f.dir / "a_xy_0000_0000.spe");
   // Transmittance 0 becomes 7 (the guarded logarithm); 0.1 becomes 1 from column 11 on.
   EXPECT_NEAR(spe[0 * 32 + 0], 7.0f, 1e-5);
@@ -389,8 +389,8 @@ TEST(EnviConversion, RealMapEndToEnd) {
   std::string hdr = CopyReal(f.dir, "envi/CA small UF.hdr");
   std::string dat = CopyReal(f.dir, "envi/CA small UF.dat");
   ASSERT_TRUE(f.Run({dat, hdr}, Choice(16, 25.0f, "A", "A")).Ran);
-  ASSERT_EQ(f.ws.FPAtiles.size(), 1u);
-  EXPECT_FLOAT_EQ(f.ws.FPAresolution, 25.0f);
+  ASSERT_EQ(f.ws.Mosaic.FPAtiles.size(), 1u);
+  EXPECT_FLOAT_EQ(f.ws.Mosaic.FPAresolution, 25.0f);
   const std::string spe = f.dir / "CA small UF_xy_0000_0000.spe";
   auto values = ReadFloatFile(spe);
   ASSERT_EQ(values.size(), 427u * 256);
@@ -410,9 +410,9 @@ TEST(EnviConversion, RealMapEndToEnd) {
   TestHost host;
   PrepareWorkspace(loaded, f.dir);
   ASSERT_TRUE(LoadConvertedMosaic(loaded, host, {spe}));
-  EXPECT_EQ(loaded.nWaveNo, 427);
-  EXPECT_EQ(loaded.MachineType, "Unknown ENVI");
-  EXPECT_EQ(loaded.CubeSPE.At(200, 9, 6), raw[(6 * 16 + 9) * 427 + 200]);
+  EXPECT_EQ(loaded.Mosaic.nWaveNo, 427);
+  EXPECT_EQ(loaded.Mosaic.MachineType, "Unknown ENVI");
+  EXPECT_EQ(loaded.Tile.CubeSPE.At(200, 9, 6), raw[(6 * 16 + 9) * 427 + 200]);
 }
 
 }  // namespace

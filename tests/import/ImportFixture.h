@@ -100,7 +100,7 @@ inline MachineDataChoice Choice(int fpa, float res, const std::string& raw,
 
 // A workspace whose defaults file lies in the test's folder.
 inline void PrepareWorkspace(Workspace& ws, const TempDir& dir) {
-  ws.DefaultsFileName = dir / "UserDefault.usd";
+  ws.User.DefaultsFileName = dir / "UserDefault.usd";
 }
 
 inline std::vector<float> ReadFloatFile(const std::string& path) {

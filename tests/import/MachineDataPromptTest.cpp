@@ -26,8 +26,8 @@ TEST(MachineDataPrompt, ListsAndSelections) {
   };
   for (const auto& c : cases) {
     Workspace ws;
-    ws.SpecFPArawMode = c.raw;
-    ws.SpecFPAConvMode = c.conv;
+    ws.Mosaic.SpecFPArawMode = c.raw;
+    ws.Mosaic.SpecFPAConvMode = c.conv;
     auto v = InitialMachineDataPrompt(ws, 3, true);
     EXPECT_EQ(v.RawModeItems.empty() ? "" : v.RawModeItems[0], c.firstItem) << c.raw;
     EXPECT_EQ(v.ConvModeItems, v.RawModeItems);
@@ -40,60 +40,60 @@ TEST(MachineDataPrompt, ListsAndSelections) {
 
 TEST(MachineDataPrompt, ShowAndOk) {
   Workspace ws;
-  ws.FPAresolution = 5.5f;
-  ws.Format.DecimalSeparator = ',';
+  ws.Mosaic.FPAresolution = 5.5f;
+  ws.User.Format.DecimalSeparator = ',';
   auto v = InitialMachineDataPrompt(ws, 1, true);
   EXPECT_EQ(v.FPAsizeItem, 1);  // no flag set: the last selection stays
   EXPECT_EQ(v.PixelSizeText, "5,500");
-  SetFPAsize(ws, 64);
+  SetFPAsize(ws.Mosaic, 64);
   EXPECT_EQ(InitialMachineDataPrompt(ws, 1, true).FPAsizeItem, 2);
 
-  ws.SpecFPArawMode = "R";
+  ws.Mosaic.SpecFPArawMode = "R";
   StoreMachineDataAnswer(ws, 0, "6,25", 2, 0);
-  EXPECT_EQ(ws.FPAsize, 16);
-  EXPECT_TRUE(ws.FPAis16);
-  EXPECT_FALSE(ws.FPAis64);
-  EXPECT_FLOAT_EQ(ws.FPAresolution, 6.25f);
-  EXPECT_EQ(ws.SpecFPArawMode, "%T");  // reflectance items store the absorbance modes
-  EXPECT_EQ(ws.SpecFPAConvMode, "A");
+  EXPECT_EQ(ws.Mosaic.FPAsize, 16);
+  EXPECT_TRUE((ws.Mosaic.FPAsize == 16));
+  EXPECT_FALSE((ws.Mosaic.FPAsize == 64));
+  EXPECT_FLOAT_EQ(ws.Mosaic.FPAresolution, 6.25f);
+  EXPECT_EQ(ws.Mosaic.SpecFPArawMode, "%T");  // reflectance items store the absorbance modes
+  EXPECT_EQ(ws.Mosaic.SpecFPAConvMode, "A");
   // A pixel size that is no number changes nothing.
   EXPECT_THROW(StoreMachineDataAnswer(ws, 3, "abc", 0, 0), ConvertError);
-  EXPECT_EQ(ws.FPAsize, 16);
-  EXPECT_FLOAT_EQ(ws.FPAresolution, 6.25f);
+  EXPECT_EQ(ws.Mosaic.FPAsize, 16);
+  EXPECT_FLOAT_EQ(ws.Mosaic.FPAresolution, 6.25f);
   // An empty list leaves its mode.
-  ws.SpecFPAConvMode = "x";
+  ws.Mosaic.SpecFPAConvMode = "x";
   StoreMachineDataAnswer(ws, 3, "1", -1, -1);
-  EXPECT_EQ(ws.SpecFPAConvMode, "x");
+  EXPECT_EQ(ws.Mosaic.SpecFPAConvMode, "x");
 }
 
 TEST(MachineDataPrompt, ThroughTheHost) {
   Workspace ws;
   TestHost host;
-  SetFPAsize(ws, 32);
-  ws.FPAresolution = 4;
-  ws.SpecFPArawMode = "log(1/R)";
-  ws.SpecFPAConvMode = "%R";
+  SetFPAsize(ws.Mosaic, 32);
+  ws.Mosaic.FPAresolution = 4;
+  ws.Mosaic.SpecFPArawMode = "log(1/R)";
+  ws.Mosaic.SpecFPAConvMode = "%R";
   host.MachineDataAnswers.push_back(Choice(128, 7.5f, "R", "log(1/R)"));
   ASSERT_TRUE(AskMachineData(ws, host, true));
   EXPECT_EQ(host.MachineDataShown[0].FPAsize, 32);
   EXPECT_EQ(host.MachineDataShown[0].RawMode, "log(1/R)");
-  EXPECT_EQ(ws.FPAsize, 128);
-  EXPECT_TRUE(ws.FPAis128 && !ws.FPAis32);
-  EXPECT_EQ(ws.SpecFPArawMode, "T");
-  EXPECT_EQ(ws.SpecFPAConvMode, "A");
+  EXPECT_EQ(ws.Mosaic.FPAsize, 128);
+  EXPECT_TRUE((ws.Mosaic.FPAsize == 128) && !(ws.Mosaic.FPAsize == 32));
+  EXPECT_EQ(ws.Mosaic.SpecFPArawMode, "T");
+  EXPECT_EQ(ws.Mosaic.SpecFPAConvMode, "A");
 
   // Raw list disabled: the file's mode stays whatever the answer says.
-  ws.SpecFPArawMode = "%T";
+  ws.Mosaic.SpecFPArawMode = "%T";
   host.MachineDataAnswers.push_back(Choice(16, 1, "A", "T"));
   ASSERT_TRUE(AskMachineData(ws, host, false));
-  EXPECT_EQ(ws.SpecFPArawMode, "%T");
-  EXPECT_EQ(ws.SpecFPAConvMode, "T");
+  EXPECT_EQ(ws.Mosaic.SpecFPArawMode, "%T");
+  EXPECT_EQ(ws.Mosaic.SpecFPAConvMode, "T");
 
   host.MachineDataAnswers.push_back(Choice(48, 1, "A", "A"));
   EXPECT_THROW(AskMachineData(ws, host, true), RangeError);
   host.MachineDataAnswers.push_back(std::nullopt);
   EXPECT_FALSE(AskMachineData(ws, host, true));
-  EXPECT_EQ(ws.FPAsize, 16);
+  EXPECT_EQ(ws.Mosaic.FPAsize, 16);
 }
 
 }  // namespace

@@ -83,23 +83,22 @@ TEST(ModeConversion, ConvertsTilesIntoANewDirectoryWithItsMachineData) {
   EXPECT_EQ(written[0], out + "/s_xy_0000_0000.spe");
 
   Workspace check;
-  SetFPAsize(check, 16);
+  SetFPAsize(check.Mosaic, 16);
   TestHost h2;
   ASSERT_TRUE(LoadConvertedTile(check, h2, written[1]));
-  EXPECT_FLOAT_EQ(check.CubeSPE.Data()[0], 1.f);
-  EXPECT_FLOAT_EQ(check.CubeSPE.Data()[5], 2.f);
-  EXPECT_FLOAT_EQ(check.CubeSPE.Data()[300],
+  EXPECT_FLOAT_EQ(check.Tile.CubeSPE.Data()[0], 1.f);
+  EXPECT_FLOAT_EQ(check.Tile.CubeSPE.Data()[5], 2.f);
+  EXPECT_FLOAT_EQ(check.Tile.CubeSPE.Data()[300],
                   6.f);  // 0 is guarded before the logarithm at size 16 too
-  EXPECT_EQ(check.WaveNo, (std::vector<float>{1000, 1002}));
+  EXPECT_EQ(check.Mosaic.WaveNo, (std::vector<float>{1000, 1002}));
   EXPECT_EQ(
       ReadBytes(out + "/MachineTypeData.ini"),
       "Machine=Agilent\r\nFPAsize=16\r\nFPAresolution=5.500\r\nSpectroscopyRawDataMode=A\r\n");
   // The sources stay as they were; the workspace keeps the two modes chosen.
   EXPECT_FLOAT_EQ(*reinterpret_cast<const float*>(ReadBytes(t.src).data()), 0.1f);
-  EXPECT_EQ(ws.SpecFPArawMode, "T");
-  EXPECT_EQ(ws.SpecFPAConvMode, "A");
-  EXPECT_EQ(ws.MachineType, "Bruker");
-  EXPECT_EQ(ws.NewConvertedDirectory, out);
+  EXPECT_EQ(ws.Mosaic.SpecFPArawMode, "T");
+  EXPECT_EQ(ws.Mosaic.SpecFPAConvMode, "A");
+  EXPECT_EQ(ws.Mosaic.MachineType, "Bruker");
 }
 
 TEST(ModeConversion, BadInputWritesNothing) {

@@ -130,17 +130,17 @@ TEST(NicoletRegroup, RegroupsIntoTilesTheBrukerConverterReads) {
   const std::string info = dir / "map.txt";
   WriteBytes(info, Description("20, 10"));  // 3 columns, 2 rows
   Workspace ws;
-  ws.DefaultsFileName = dir / "UserDefault.usd";
+  ws.User.DefaultsFileName = dir / "UserDefault.usd";
   TestHost host;
   host.OpenAnswers.push_back({info});
   auto written = ConvertNicoletDXfilesToSPEfilesClick(ws, host);
   ASSERT_EQ(written, (std::vector<std::string>{dir / "Sample_0000_0000.dx"}));
   EXPECT_EQ(host.Dialogs.back().Filter,
             "Converted Nicolet dx files - load map info file (*.txt)|*.txt|");
-  EXPECT_EQ(ws.FPAsize, 64);
-  EXPECT_EQ(ws.FPAresolution, 10.f);
-  ASSERT_EQ(ws.FPAtiles.size(), 1u);
-  EXPECT_EQ(ws.FPAtiles[0].FPAfileName, written[0]);
+  EXPECT_EQ(ws.Mosaic.FPAsize, 64);
+  EXPECT_EQ(ws.Mosaic.FPAresolution, 10.f);
+  ASSERT_EQ(ws.Mosaic.FPAtiles.size(), 1u);
+  EXPECT_EQ(ws.Mosaic.FPAtiles[0].FPAfileName, written[0]);
 
   auto lines = ReadTextLines(written[0]);
   ASSERT_GE(lines.size(), 12u);
@@ -166,9 +166,9 @@ TEST(NicoletRegroup, RegroupsIntoTilesTheBrukerConverterReads) {
   // The tile converts as a Bruker tile: pixel [x, y] holds map point 3y + x + 1,
   // and pixels beyond the map repeat the pixel before them.
   ConvertDXMosaic(ws, host, written);
-  ASSERT_FALSE(ws.ConversionAborted);
-  EXPECT_EQ(ws.FPAsize, 64);
-  auto point = [&](int x, int y) { return ws.CubeSPE.At(0, x, y) / 5.f; };
+  ASSERT_FALSE(ws.Import.ConversionAborted);
+  EXPECT_EQ(ws.Mosaic.FPAsize, 64);
+  auto point = [&](int x, int y) { return ws.Tile.CubeSPE.At(0, x, y) / 5.f; };
   EXPECT_FLOAT_EQ(point(0, 0), 1);
   EXPECT_FLOAT_EQ(point(2, 0), 3);
   EXPECT_FLOAT_EQ(point(3, 0), 3);
@@ -176,7 +176,7 @@ TEST(NicoletRegroup, RegroupsIntoTilesTheBrukerConverterReads) {
   EXPECT_FLOAT_EQ(point(0, 1), 4);
   EXPECT_FLOAT_EQ(point(2, 1), 6);
   EXPECT_FLOAT_EQ(point(63, 63), 6);
-  EXPECT_FLOAT_EQ(ws.CubeSPE.At(3, 1, 1), -53 * 0.5f);
+  EXPECT_FLOAT_EQ(ws.Tile.CubeSPE.At(3, 1, 1), -53 * 0.5f);
 }
 
 TEST(NicoletRegroup, AMissingPointFileStopsBeforeAnyTile) {
@@ -262,15 +262,15 @@ TEST(BrukerReaderRealData, RealSpectrumBlocksConvert) {
   const std::string tile = dir / "sbo_0_0.dx";
   out.Save(tile);
   Workspace ws;
-  ws.DefaultsFileName = dir / "UserDefault.usd";
+  ws.User.DefaultsFileName = dir / "UserDefault.usd";
   TestHost host;
   ConvertDXMosaic(ws, host, {tile});
-  ASSERT_EQ(ws.nWaveNo, 1868);
-  EXPECT_EQ(ws.SpecFPArawMode, "T");
-  EXPECT_NEAR(ws.WaveNo.front(), 399.212341, 1e-3);
-  EXPECT_NEAR(ws.WaveNo.back(), 3999.837646, 0.05);
-  EXPECT_NEAR(ws.CubeSPE.At(0, 0, 0), 0.94453928, 1e-6);
-  EXPECT_NEAR(ws.CubeSPE.At(1867, 10, 12), 1.00083936, 1e-6);
+  ASSERT_EQ(ws.Mosaic.nWaveNo, 1868);
+  EXPECT_EQ(ws.Mosaic.SpecFPArawMode, "T");
+  EXPECT_NEAR(ws.Mosaic.WaveNo.front(), 399.212341, 1e-3);
+  EXPECT_NEAR(ws.Mosaic.WaveNo.back(), 3999.837646, 0.05);
+  EXPECT_NEAR(ws.Tile.CubeSPE.At(0, 0, 0), 0.94453928, 1e-6);
+  EXPECT_NEAR(ws.Tile.CubeSPE.At(1867, 10, 12), 1.00083936, 1e-6);
   EXPECT_EQ(test::ReadBytes(dir / "MachineTypeData.ini"),
             "Machine=Bruker\r\nFPAsize=16\r\nFPAresolution=25.000\r\nSpectroscopyRawDataMode=T\r\n"
             "SpectroscopyConvDataMode=T\r\nMeasuredTilePixels=16 x "

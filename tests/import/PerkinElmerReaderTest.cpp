@@ -105,12 +105,12 @@ TEST(FsmConversion, TilesRowByRowWithReversedBands) {
   WriteBytes(file, FsmBytes(20, 3, 3, 12.345, -2, 1000, "A", value));
   ASSERT_TRUE(f.Run(file, Choice(16, 0, "T", "A")).Ran);
   // The file states its mode: the raw mode is not the answer's, and the pixel step is proposed.
-  EXPECT_EQ(f.ws.SpecFPArawMode, "A");
+  EXPECT_EQ(f.ws.Mosaic.SpecFPArawMode, "A");
   ASSERT_EQ(f.host.MachineDataShown.size(), 1u);
   EXPECT_FLOAT_EQ(f.host.MachineDataShown[0].FPAresolution, 12.35f);
   // The smallest FPA size that holds the 20 x 3 image is proposed; the answer's 16 is taken.
   EXPECT_EQ(f.host.MachineDataShown[0].FPAsize, 32);
-  ASSERT_EQ(f.ws.FPAtiles.size(), 2u);
+  ASSERT_EQ(f.ws.Mosaic.FPAtiles.size(), 2u);
   auto spe = ReadFloatFile(f.dir / "img_xy_0001_0000.spe");
   ASSERT_EQ(spe.size(), 3u * 256);
   // Pixel (18, 2) is [2][2] of tile 1; point s lies in band 2 - s.
@@ -140,8 +140,8 @@ TEST(FsmConversion, ModesOfTheFile) {
     const std::string file = f.dir / "m.fsm";
     WriteBytes(file, FsmBytes(2, 2, 2, 5, -2, 1000, c.unit, [&](int, int, int) { return c.in; }));
     ASSERT_TRUE(f.Run(file, Choice(16, 5, "A", c.conv)).Ran) << c.unit;
-    EXPECT_EQ(f.ws.SpecFPArawMode, c.unit);
-    EXPECT_EQ(f.ws.SpecFPAConvMode, c.storedConv) << c.unit;
+    EXPECT_EQ(f.ws.Mosaic.SpecFPArawMode, c.unit);
+    EXPECT_EQ(f.ws.Mosaic.SpecFPAConvMode, c.storedConv) << c.unit;
     auto spe = ReadFloatFile(f.dir / "m_xy_0000_0000.spe");
     EXPECT_NEAR(spe[1 * 16 + 1], c.out, 1e-5) << c.unit << " -> " << c.conv;
   }
@@ -192,11 +192,11 @@ TEST(FsmConversion, RealImageEndToEnd) {
   TestHost host;
   PrepareWorkspace(loaded, f.dir);
   ASSERT_TRUE(LoadConvertedMosaic(loaded, host, {spe}));
-  EXPECT_EQ(loaded.nWaveNo, 1626);
-  EXPECT_FLOAT_EQ(loaded.WaveNo.back(), 4000.0f);
-  EXPECT_EQ(loaded.SpecFPArawMode, "%T");
-  EXPECT_EQ(loaded.CubeSPE.At(1625, 0, 0), first);
-  const TileExtent measured = MeasuredExtentOf(loaded, loaded.FPAtiles.at(0));
+  EXPECT_EQ(loaded.Mosaic.nWaveNo, 1626);
+  EXPECT_FLOAT_EQ(loaded.Mosaic.WaveNo.back(), 4000.0f);
+  EXPECT_EQ(loaded.Mosaic.SpecFPArawMode, "%T");
+  EXPECT_EQ(loaded.Tile.CubeSPE.At(1625, 0, 0), first);
+  const TileExtent measured = MeasuredExtentOf(loaded, loaded.Mosaic.FPAtiles.at(0));
   EXPECT_EQ(measured.I * measured.J, 16);
 }
 

@@ -124,8 +124,8 @@ TEST(RefSpecCopy, RefusesWithoutWritingAnything) {
 TEST(RefSpecCopy, ConversionWindowOk) {
   test::TempDir dir;
   Workspace ws;
-  ws.SpecRefRawMode = "A";
-  ws.SpecRefConvMode = "A";
+  ws.Library.SpecRefRawMode = "A";
+  ws.Library.SpecRefConvMode = "A";
   TestHost host;
   test::WriteBytes(dir / "blocker", "a file where the folder should be");
   EXPECT_THAT(
@@ -139,7 +139,7 @@ TEST(RefSpecCopy, ConversionWindowOk) {
       SaveConvertedRefSpectra(ws, host, {kRealLibrary, dir.Path() + "new/deeper", "A", "T"});
   EXPECT_FALSE(host.Busy);
   // The library in memory was not converted, so its modes stay.
-  EXPECT_EQ(ws.SpecRefConvMode, "A");
+  EXPECT_EQ(ws.Library.SpecRefConvMode, "A");
 
   // The real library copied to "T" and loaded back into "A" gives its values again.
   Workspace a, t;
@@ -147,25 +147,25 @@ TEST(RefSpecCopy, ConversionWindowOk) {
   h.ReferenceModesAnswers = {ReferenceModesChoice{"A", "A"}, ReferenceModesChoice{"T", "A"}};
   ASSERT_TRUE(LoadRefSpectra(a, h, kRealLibrary));
   ASSERT_TRUE(LoadRefSpectra(t, h, written));
-  ASSERT_EQ(t.RefSpectraCount, 6u);
-  EXPECT_EQ(t.RefSpecGroupCount, 5);
+  ASSERT_EQ(t.Library.RefSpectraCount, 6u);
+  EXPECT_EQ(t.Library.RefSpecGroup.size(), 5u);
   for (std::size_t r = 0; r < 6; ++r) {
-    EXPECT_EQ(t.RefSpec[r].r, a.RefSpec[r].r);
-    EXPECT_EQ(t.RefSpec[r].c, a.RefSpec[r].c);
-    for (std::size_t k = 0; k < a.RefSpec[r].wR.size(); k += 97)
-      EXPECT_NEAR(t.RefSpec[r].wR[k][0], a.RefSpec[r].wR[k][0],
-                  2e-7 + 1e-3 * a.RefSpec[r].wR[k][0]);
+    EXPECT_EQ(t.Library.RefSpec[r].r, a.Library.RefSpec[r].r);
+    EXPECT_EQ(t.Library.RefSpec[r].c, a.Library.RefSpec[r].c);
+    for (std::size_t k = 0; k < a.Library.RefSpec[r].wR.size(); k += 97)
+      EXPECT_NEAR(t.Library.RefSpec[r].wR[k][0], a.Library.RefSpec[r].wR[k][0],
+                  2e-7 + 1e-3 * a.Library.RefSpec[r].wR[k][0]);
   }
 }
 
 TEST(RefSpecCopy, WindowStartsOnTheFilesMode) {
   Workspace ws;
-  ws.SpecRefRawMode = "%T";
-  ws.SpecRefConvMode = "A";
+  ws.Library.SpecRefRawMode = "%T";
+  ws.Library.SpecRefConvMode = "A";
   auto modes = InitialRefSpecCopyModes(ws);
   EXPECT_EQ(modes.FromMode, "%T");
   EXPECT_EQ(modes.ToMode, "%T");
-  ws.SpecRefRawMode = "";
+  ws.Library.SpecRefRawMode = "";
   EXPECT_EQ(InitialRefSpecCopyModes(ws).FromMode, "A");
   EXPECT_EQ(ReadRefSpecFileMode(kRealLibrary), "A");
 }

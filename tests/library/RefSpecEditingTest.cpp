@@ -20,16 +20,16 @@ Workspace Library(int n) {
     r.t = {0.7f, 0.5f, 0.25f * i};
     r.MP = i % 2 == 0;
     r.Density = 0.9f + i;
-    ws.RefSpec.push_back(r);
+    ws.Library.RefSpec.push_back(r);
   }
-  ws.RefSpectraCount = n;
-  ws.RefSpecLoaded = n > 0;
+  ws.Library.RefSpectraCount = n;
+  ws.Library.RefSpecLoaded = n > 0;
   return ws;
 }
 
 TEST(RefSpecEditing, GridShowsTheParameters) {
   Workspace ws = Library(2);
-  ws.Format.DecimalSeparator = ',';
+  ws.User.Format.DecimalSeparator = ',';
   auto grid = BuildRefSpecParameterGrid(ws);
   ASSERT_EQ(grid.Columns.size(), 3u);
   EXPECT_EQ(grid.Columns[0][1], "1st probability threshold");
@@ -66,13 +66,13 @@ TEST(RefSpecEditing, OkWritesBackHeadingsThresholdsAndCategory) {
   grid.Columns[2][4] = "natural";
   grid.Columns[3][4] = "plastic";
   ApplyRefSpecParameterGrid(ws, grid);
-  EXPECT_EQ(ws.RefSpec[0].Heading, std::string(70, 'n'));
-  EXPECT_EQ(ws.RefSpec[0].t, (std::array<float, 3>{0.9f, 0.8f, 0.7f}));
-  EXPECT_TRUE(ws.RefSpec[0].MP);
-  EXPECT_FALSE(ws.RefSpec[1].MP);
-  EXPECT_FALSE(ws.RefSpec[2].MP);
-  EXPECT_FLOAT_EQ(ws.RefSpec[0].Density, 1.38f);
-  EXPECT_FLOAT_EQ(ws.RefSpec[1].Density, 1.9f);  // shown and read back unchanged
+  EXPECT_EQ(ws.Library.RefSpec[0].Heading, std::string(70, 'n'));
+  EXPECT_EQ(ws.Library.RefSpec[0].t, (std::array<float, 3>{0.9f, 0.8f, 0.7f}));
+  EXPECT_TRUE(ws.Library.RefSpec[0].MP);
+  EXPECT_FALSE(ws.Library.RefSpec[1].MP);
+  EXPECT_FALSE(ws.Library.RefSpec[2].MP);
+  EXPECT_FLOAT_EQ(ws.Library.RefSpec[0].Density, 1.38f);
+  EXPECT_FLOAT_EQ(ws.Library.RefSpec[1].Density, 1.9f);  // shown and read back unchanged
 
   // A bad threshold or density changes no reference, not even the columns before it.
   for (auto [row, text, named] :
@@ -86,7 +86,7 @@ TEST(RefSpecEditing, OkWritesBackHeadingsThresholdsAndCategory) {
     } catch (const ConvertError& e) {
       EXPECT_NE(std::string(e.what()).find(named), std::string::npos) << e.what();
     }
-    EXPECT_FLOAT_EQ(ws.RefSpec[0].t[0], 0.9f);
+    EXPECT_FLOAT_EQ(ws.Library.RefSpec[0].t[0], 0.9f);
   }
 }
 
@@ -94,14 +94,14 @@ TEST(RefSpecEditing, OkWritesBackHeadingsThresholdsAndCategory) {
 // nothing; what came with the file (a threshold above 1, a name with a key text) stays.
 TEST(RefSpecEditing, OkRefusesChangesASavedFileCouldNotHold) {
   Workspace ws = Library(3);
-  ws.RefSpec[2].t[2] = 1.5f;
-  ws.RefSpec[1].Heading = "PE rgb-red";
+  ws.Library.RefSpec[2].t[2] = 1.5f;
+  ws.Library.RefSpec[1].Heading = "PE rgb-red";
   auto grid = BuildRefSpecParameterGrid(ws);
   grid.Columns[1][0] = "renamed";
   ApplyRefSpecParameterGrid(ws, grid);
-  EXPECT_EQ(ws.RefSpec[0].Heading, "renamed");
-  EXPECT_EQ(ws.RefSpec[1].Heading, "PE rgb-red");
-  EXPECT_FLOAT_EQ(ws.RefSpec[2].t[2], 1.5f);
+  EXPECT_EQ(ws.Library.RefSpec[0].Heading, "renamed");
+  EXPECT_EQ(ws.Library.RefSpec[1].Heading, "PE rgb-red");
+  EXPECT_FLOAT_EQ(ws.Library.RefSpec[2].t[2], 1.5f);
   for (auto [row, text] : {std::pair{0, "a\tb"},
                            {0, " "},
                            {0, "x rangelow"},
@@ -112,43 +112,44 @@ TEST(RefSpecEditing, OkRefusesChangesASavedFileCouldNotHold) {
     grid = BuildRefSpecParameterGrid(ws);
     grid.Columns[2][row] = text;
     EXPECT_THROW(ApplyRefSpecParameterGrid(ws, grid), Error) << text;
-    EXPECT_EQ(ws.RefSpec[0].Heading, "renamed") << text;
-    EXPECT_EQ(ws.RefSpec[1].Heading, "PE rgb-red") << text;
-    EXPECT_FLOAT_EQ(ws.RefSpec[1].t[0], 0.7f) << text;
+    EXPECT_EQ(ws.Library.RefSpec[0].Heading, "renamed") << text;
+    EXPECT_EQ(ws.Library.RefSpec[1].Heading, "PE rgb-red") << text;
+    EXPECT_FLOAT_EQ(ws.Library.RefSpec[1].t[0], 0.7f) << text;
   }
 }
 
 // A loaded 16 x 16 tile of 12 bands at map place (32, 16); pixel values b + i + 100 j.
 Workspace WithTile(int refs) {
   Workspace ws = Library(refs);
-  SetFPAsize(ws, 16);
-  ws.CubeSPE.Resize(16, 12);
+  SetFPAsize(ws.Mosaic, 16);
+  ws.Tile.CubeSPE.Resize(16, 12);
   for (int b = 0; b < 12; ++b) {
-    ws.WaveNo.push_back(1000.f + 4.f * b);
+    ws.Mosaic.WaveNo.push_back(1000.f + 4.f * b);
     for (int i = 0; i < 16; ++i)
-      for (int j = 0; j < 16; ++j) ws.CubeSPE.At(b, i, j) = static_cast<float>(b * b + i + 100 * j);
+      for (int j = 0; j < 16; ++j)
+        ws.Tile.CubeSPE.At(b, i, j) = static_cast<float>(b * b + i + 100 * j);
   }
-  ws.nWaveNo = 12;
+  ws.Mosaic.nWaveNo = 12;
   TileType t;
   t.iZero = 32;
   t.jZero = 16;
-  ws.FPAtiles = {TileType(), t};
-  ws.nFPAtile = 1;
+  ws.Mosaic.FPAtiles = {TileType(), t};
+  ws.Mosaic.nFPAtile = 1;
   return ws;
 }
 
 TEST(RefSpecEditing, AddMapSpectrum) {
   Workspace ws = WithTile(5);
-  ws.MapX = 35;
-  ws.MapY = 18;
+  ws.View.MapX = 35;
+  ws.View.MapY = 18;
   AddMapSpecToRefSpecClick(ws);
-  EXPECT_EQ(ws.RefSpectraCount, 6u);
-  const auto& r = ws.RefSpec[5];
+  EXPECT_EQ(ws.Library.RefSpectraCount, 6u);
+  const auto& r = ws.Library.RefSpec[5];
   EXPECT_EQ(r.Heading, "Map spectrum");
   EXPECT_EQ(r.WaveNoCount, 12);
-  EXPECT_EQ(r.WaveNoR, ws.WaveNo);
-  EXPECT_EQ(ws.TileI, 3);
-  EXPECT_EQ(ws.TileJ, 2);
+  EXPECT_EQ(r.WaveNoR, ws.Mosaic.WaveNo);
+  EXPECT_EQ(ws.Tile.TileI, 3);
+  EXPECT_EQ(ws.Tile.TileJ, 2);
   for (int b = 0; b < 12; ++b) EXPECT_FLOAT_EQ(r.wR[b][0], static_cast<float>(b * b + 3 + 200));
   // Derivative of b^2 against x = 1000 + 4b: b/2 at the centres.
   EXPECT_NEAR(r.wR[5][1], 2.5f, 1e-3);
@@ -157,14 +158,14 @@ TEST(RefSpecEditing, AddMapSpectrum) {
   for (const auto& p : r.wR) first.push_back(p[1]);
   DerivativeOfSeries(r.WaveNoR.data(), first.data(), 12, 9, second.data());
   for (int b = 0; b < 12; ++b) EXPECT_FLOAT_EQ(r.wR[b][2], second[b]);
-  ASSERT_EQ(ws.RefSpecChecked.size(), 6u);
-  EXPECT_TRUE(ws.RefSpecChecked[5]);
-  EXPECT_FALSE(ws.RefSpecChecked[0]);
-  EXPECT_EQ(ws.SelRefSpec, 5u);
+  ASSERT_EQ(ws.Library.RefSpecChecked.size(), 6u);
+  EXPECT_TRUE(ws.Library.RefSpecChecked[5]);
+  EXPECT_FALSE(ws.Library.RefSpecChecked[0]);
+  EXPECT_EQ(ws.View.SelRefSpec, 5u);
   EXPECT_EQ(r.GroupIndex, 0);
   EXPECT_FALSE(r.ra[0] || r.ra[1] || r.MP);
   EXPECT_EQ(r.c, (std::array<std::uint8_t, 3>{0, 0, 0}));
-  EXPECT_TRUE(ws.RefSpecGroup.empty());
+  EXPECT_TRUE(ws.Library.RefSpecGroup.empty());
 }
 
 TEST(RefSpecEditing, AddMapSpectrumNeedsALibraryAndAPixelOfTheTile) {
@@ -172,16 +173,16 @@ TEST(RefSpecEditing, AddMapSpectrumNeedsALibraryAndAPixelOfTheTile) {
   EXPECT_THAT([&] { AddMapSpecToRefSpecClick(none); },
               testing::ThrowsMessage<RefusedError>(testing::StrEq(
                   "Please choose a reference spectrum file before conducting this operation")));
-  EXPECT_TRUE(none.RefSpec.empty());
+  EXPECT_TRUE(none.Library.RefSpec.empty());
 
   Workspace ws = WithTile(2);
-  ws.MapX = 31;  // left of the tile in memory
-  ws.MapY = 16;
+  ws.View.MapX = 31;  // left of the tile in memory
+  ws.View.MapY = 16;
   EXPECT_THROW(AddMapSpecToRefSpecClick(ws), RangeError);
-  ws.MapX = 48;
+  ws.View.MapX = 48;
   EXPECT_THROW(AddMapSpecToRefSpecClick(ws), RangeError);
-  EXPECT_EQ(ws.RefSpectraCount, 2u);
-  EXPECT_EQ(ws.RefSpec.size(), 2u);
+  EXPECT_EQ(ws.Library.RefSpectraCount, 2u);
+  EXPECT_EQ(ws.Library.RefSpec.size(), 2u);
 }
 
 }  // namespace

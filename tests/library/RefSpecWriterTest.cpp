@@ -32,21 +32,21 @@ TEST(RefSpecWriter, TheEditedLibraryReadsBackAsItWasWritten) {
   auto grid = BuildRefSpecParameterGrid(ws);
   grid.Columns[3] = {"PP edited", "0.85", "0.55", "0.35", "Natural", "0.97"};
   ApplyRefSpecParameterGrid(ws, grid);
-  RefSpecType extra = ws.RefSpec[0];
+  RefSpecType extra = ws.Library.RefSpec[0];
   extra.Heading = "Map spectrum";
   extra.Group.clear();
   extra.WaveNoR = {1000.25f, 1500.5f, 5000.f};
   extra.wR = {{0.1f, 0, 0}, {0.2f, 0, 0}, {0.3f, 0, 0}};
-  ws.RefSpec.push_back(extra);
-  ws.RefSpectraCount = 7;
+  ws.Library.RefSpec.push_back(extra);
+  ws.Library.RefSpectraCount = 7;
   const std::string out = dir / "edited.txt";
   WriteRefSpecFile(ws, out);
 
   Workspace back;
   ASSERT_TRUE(Load(back, out));
-  ASSERT_EQ(back.RefSpectraCount, 7u);
+  ASSERT_EQ(back.Library.RefSpectraCount, 7u);
   for (std::size_t k = 0; k < 7; ++k) {
-    const auto &a = ws.RefSpec[k], &b = back.RefSpec[k];
+    const auto &a = ws.Library.RefSpec[k], &b = back.Library.RefSpec[k];
     EXPECT_EQ(b.Heading, a.Heading);
     EXPECT_EQ(b.Group, a.Group);
     EXPECT_EQ(b.t, a.t);
@@ -58,9 +58,9 @@ TEST(RefSpecWriter, TheEditedLibraryReadsBackAsItWasWritten) {
     ASSERT_EQ(b.wR.size(), a.wR.size());
     for (std::size_t p = 0; p < a.wR.size(); p += 97) EXPECT_FLOAT_EQ(b.wR[p][0], a.wR[p][0]);
   }
-  EXPECT_EQ(back.RefSpec[2].Heading, "PP edited");
-  EXPECT_FLOAT_EQ(back.RefSpec[2].Density, 0.97f);
-  EXPECT_FALSE(back.RefSpec[2].MP);
+  EXPECT_EQ(back.Library.RefSpec[2].Heading, "PP edited");
+  EXPECT_FLOAT_EQ(back.Library.RefSpec[2].Density, 0.97f);
+  EXPECT_FALSE(back.Library.RefSpec[2].MP);
 }
 
 TEST(RefSpecWriter, RefusesWhatCouldNotBeReadBack) {
@@ -72,7 +72,7 @@ TEST(RefSpecWriter, RefusesWhatCouldNotBeReadBack) {
   WriteFileAtomic(out, std::string("old"));
   for (const char* name :
        {"PE\tblue", "PE\nblue", "", " ", "PE 1.ProbThreshold", "particle category"}) {
-    ws.RefSpec[0].Heading = name;
+    ws.Library.RefSpec[0].Heading = name;
     EXPECT_THROW(WriteRefSpecFile(ws, out), ConvertError) << name;
   }
   EXPECT_EQ(test::ReadBytes(out), "old");
@@ -99,7 +99,7 @@ TEST(RefSpecWriter, AFileThatReadsBackOtherwiseReplacesNothing) {
   for (const Case& c : cases) {
     Workspace ws;
     ASSERT_TRUE(Load(ws, kRealLibrary));
-    c.spoil(ws.RefSpec[1]);
+    c.spoil(ws.Library.RefSpec[1]);
     try {
       WriteRefSpecFile(ws, out);
       ADD_FAILURE() << c.what << " written";

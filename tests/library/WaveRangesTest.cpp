@@ -9,9 +9,9 @@ namespace {
 
 Workspace WithReferences(int n) {
   Workspace ws;
-  ws.RefSpec.resize(n);
-  ws.RefSpectraCount = n;
-  for (auto& r : ws.RefSpec) {
+  ws.Library.RefSpec.resize(n);
+  ws.Library.RefSpectraCount = n;
+  for (auto& r : ws.Library.RefSpec) {
     r.r = {{{3100, 2700}, {1800, 650}}};
     r.ra = {true, true};
   }
@@ -48,17 +48,17 @@ TEST(WaveRanges, CheckwRangeActiveReadsTheWeights) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Workspace ws;
-    ws.Format.DecimalSeparator = c.sep;
-    ws.Settings.Include2ndDerivative = c.include2nd;
-    ws.ProbWeights = {{{9, 9, 9}, {9, 9, 9}}};
+    ws.User.Format.DecimalSeparator = c.sep;
+    ws.User.Settings.Include2ndDerivative = c.include2nd;
+    ws.Library.ProbWeights = {{{9, 9, 9}, {9, 9, 9}}};
     CheckwRangeActive(ws, c.cells);
-    EXPECT_EQ(ws.ProbWeights, c.expected);
+    EXPECT_EQ(ws.Library.ProbWeights, c.expected);
   }
 }
 
 TEST(WaveRanges, CheckwRangeActiveBadCellChangesNothing) {
   Workspace ws;
-  ws.ProbWeights = {{{9, 9, 9}, {9, 9, 9}}};
+  ws.Library.ProbWeights = {{{9, 9, 9}, {9, 9, 9}}};
   WeightCells cells{{{"1", "1", "1"}, {"1", "abc", "1"}}};
   try {
     CheckwRangeActive(ws, cells);
@@ -67,9 +67,9 @@ TEST(WaveRanges, CheckwRangeActiveBadCellChangesNothing) {
     EXPECT_NE(std::string(e.what()).find("2nd range, \"Weight 1st\""), std::string::npos)
         << e.what();
   }
-  EXPECT_EQ(ws.ProbWeights[0][0], 9.f);
+  EXPECT_EQ(ws.Library.ProbWeights[0][0], 9.f);
   // The windows read their cells with the run's separator only.
-  ws.Format.DecimalSeparator = ',';
+  ws.User.Format.DecimalSeparator = ',';
   EXPECT_THROW(CheckwRangeActive(ws, WeightCells{{{"0.5", "", ""}, {"", "", ""}}}), ConvertError);
 }
 
@@ -92,25 +92,25 @@ TEST(WaveRanges, OverrideRanges) {
     SCOPED_TRACE(c.what);
     Workspace ws = WithReferences(3);
     ApplyWaveRanges(ws, c.cells);
-    for (const auto& ref : ws.RefSpec) {
+    for (const auto& ref : ws.Library.RefSpec) {
       EXPECT_EQ(ref.ra, c.ra);
       EXPECT_EQ(ref.r, c.r);
     }
   }
   Workspace ws = WithReferences(2);
   EXPECT_THROW(ApplyWaveRanges(ws, RangeCells{{{"1800", "1200"}, {"x", ""}}}), ConvertError);
-  EXPECT_FLOAT_EQ(ws.RefSpec[0].r[0][0], 3100.f);  // nothing changed
+  EXPECT_FLOAT_EQ(ws.Library.RefSpec[0].r[0][0], 3100.f);  // nothing changed
 }
 
 TEST(WaveRanges, DefaultWeightsForTheGrid) {
   Workspace ws;
   auto cells = DefaultWeightCells(ws);
   EXPECT_EQ(cells, (WeightCells{{{"0", "1", "1"}, {"0", "1", "1"}}}));
-  ws.Settings.PearsonsCorrelationWeights = {{{2, 3}, {4, 5}, {6, 7}}};
+  ws.User.Settings.PearsonsCorrelationWeights = {{{2, 3}, {4, 5}, {6, 7}}};
   EXPECT_EQ(DefaultWeightCells(ws), (WeightCells{{{"2", "4", "6"}, {"3", "5", "7"}}}));
   // What the grid shows reads back into the same weights.
   CheckwRangeActive(ws, DefaultWeightCells(ws));
-  EXPECT_EQ(ws.ProbWeights, (std::array<std::array<float, 3>, 2>{{{2, 4, 6}, {3, 5, 7}}}));
+  EXPECT_EQ(ws.Library.ProbWeights, (std::array<std::array<float, 3>, 2>{{{2, 4, 6}, {3, 5, 7}}}));
 }
 
 }  // namespace

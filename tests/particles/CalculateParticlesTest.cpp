@@ -36,29 +36,29 @@ TEST(CalculateParticles, SmallParticleLimit) {
   };
   for (const Case& c : {Case{2, {2}}, Case{1, {0, 1, 2}}, Case{0, {0, 1, 2}}, Case{3, {}}}) {
     ThreeSizes f;
-    f.ws.Settings.IgnoreSmallMPs = static_cast<std::uint8_t>(c.limit);
+    f.ws.User.Settings.IgnoreSmallMPs = static_cast<std::uint8_t>(c.limit);
     TestHost host;
     ASSERT_TRUE(CalculateParticles(f.ws, host, Pipeline::VEX));
     std::vector<int> sizes;
-    for (const aMPtype& mp : f.ws.MPlist) sizes.push_back(mp.nPixel);
+    for (const aMPtype& mp : f.ws.Particles.MPlist) sizes.push_back(mp.nPixel);
     EXPECT_EQ(sizes, c.sizes) << c.limit;
-    EXPECT_EQ(f.ws.MPcount, c.sizes.size());
+    EXPECT_EQ(f.ws.Particles.MPcount, c.sizes.size());
   }
 }
 
 TEST(CalculateParticles, NumbersMeasuresAndMarksTheParticles) {
   ProbFixture f(16, 1, 1, {0, 1});
-  f.ws.RefSpec[1].MP = false;
+  f.ws.Library.RefSpec[1].MP = false;
   for (int y = 0; y < 3; ++y) f.Score(1, 2, y, 0.9f);  // natural
   for (int y = 0; y < 3; ++y) f.Score(0, 6, y, 0.8f);  // plastic
   for (int y = 0; y < 4; ++y) f.Score(0, 10, y, 0.7f);
   f.Score(0, 10, 1, 0.95f);
   f.Write();
-  f.ws.Settings.IgnoreSmallMPs = 2;
+  f.ws.User.Settings.IgnoreSmallMPs = 2;
   TestHost host;
   ASSERT_TRUE(CalculateParticles(f.ws, host, Pipeline::VEX));
-  ASSERT_EQ(f.ws.MPcount, 3u);
-  const auto& l = f.ws.MPlist;
+  ASSERT_EQ(f.ws.Particles.MPcount, 3u);
+  const auto& l = f.ws.Particles.MPlist;
   EXPECT_EQ(l[0].MPnumber, -1);
   EXPECT_EQ(l[1].MPnumber, 0);
   EXPECT_EQ(l[2].MPnumber, 1);
@@ -79,17 +79,17 @@ TEST(CalculateParticles, AnAbortedVexRunLeavesTheEarlierParticles) {
   f.Write();
   TestHost host;
   ASSERT_TRUE(CalculateParticles(f.ws, host, Pipeline::VEX));
-  ASSERT_EQ(f.ws.MPcount, 1u);
-  const std::vector<std::int32_t> pixels = f.ws.MPlist[0].x;
+  ASSERT_EQ(f.ws.Particles.MPcount, 1u);
+  const std::vector<std::int32_t> pixels = f.ws.Particles.MPlist[0].x;
   for (int abortAt : {1, 2}) {
     host.OnProcessEvents = [&](int call) {
-      if (call == abortAt) f.ws.AbortProcess = true;
+      if (call == abortAt) f.ws.Process.AbortProcess = true;
     };
     host.ProcessEventsCalls = 0;
-    f.ws.Settings.IgnoreSmallMPs = 5;  // a finished run would drop the particle
+    f.ws.User.Settings.IgnoreSmallMPs = 5;  // a finished run would drop the particle
     EXPECT_FALSE(CalculateParticles(f.ws, host, Pipeline::VEX)) << abortAt;
-    ASSERT_EQ(f.ws.MPcount, 1u) << abortAt;
-    EXPECT_EQ(f.ws.MPlist[0].x, pixels);
+    ASSERT_EQ(f.ws.Particles.MPcount, 1u) << abortAt;
+    EXPECT_EQ(f.ws.Particles.MPlist[0].x, pixels);
     EXPECT_EQ(MaxFitEntryAt(f.ws, 6, 1)->ParticleNumber, 0);
     EXPECT_EQ(host.States.back(), "Aborted");
   }
@@ -106,13 +106,13 @@ TEST(CalculateParticles, AParticleIsNotCountedTwiceAfterItsDominantReference) {
   }
   f.Score(1, 12, 3, 0.8f);  // a particle of group 1 alone stays
   f.Write();
-  f.ws.Settings.IgnoreSmallMPs = 1;
+  f.ws.User.Settings.IgnoreSmallMPs = 1;
   TestHost host;
   ASSERT_TRUE(CalculateParticles(f.ws, host, Pipeline::VEX));
-  ASSERT_EQ(f.ws.MPcount, 2u);
-  EXPECT_EQ(f.ws.MPlist[0].RefIndex, 0u);
-  EXPECT_EQ(f.ws.MPlist[0].nPixel, 2);
-  EXPECT_EQ(f.ws.MPlist[1].GroupIndex, 1u);
+  ASSERT_EQ(f.ws.Particles.MPcount, 2u);
+  EXPECT_EQ(f.ws.Particles.MPlist[0].RefIndex, 0u);
+  EXPECT_EQ(f.ws.Particles.MPlist[0].nPixel, 2);
+  EXPECT_EQ(f.ws.Particles.MPlist[1].GroupIndex, 1u);
   EXPECT_EQ(MaxFitEntryAt(f.ws, 6, 3)->ParticleNumber, 0);
   EXPECT_EQ(MaxFitEntryAt(f.ws, 12, 3)->ParticleNumber, 1);
 }
@@ -126,20 +126,21 @@ TEST(CalculateParticles, DominantReferenceIsTheBestFirstScoreAboveItsSeedThresho
   f.Write();
   TestHost host;
   CalculateParticles(f.ws, host, Pipeline::VEX);
-  ASSERT_EQ(f.ws.MPcount, 1u);
-  EXPECT_EQ(f.ws.MPlist[0].RefIndex, 1u);
+  ASSERT_EQ(f.ws.Particles.MPcount, 1u);
+  EXPECT_EQ(f.ws.Particles.MPlist[0].RefIndex, 1u);
 }
 
 TEST(CalculateParticles, KolParticleWithPixelsWithoutMaxFitEntry) {
   ProbFixture f(16, 1, 1, {0});
-  f.ws.RefSpec[0].Heading = "4";
-  f.ws.RefSpec[0].t = {0.5f, 0.3f, 0.99f};  // no pixel reaches t[2]: no max-fit entries at all
+  f.ws.Library.RefSpec[0].Heading = "4";
+  f.ws.Library.RefSpec[0].t = {0.5f, 0.3f,
+                               0.99f};  // no pixel reaches t[2]: no max-fit entries at all
   for (int y = 2; y < 6; ++y) f.Pearson(0, 3, y, 0.5f, 0.5f);
   f.Write();
   TestHost host;
   ASSERT_TRUE(CalculateParticles(f.ws, host, Pipeline::KOL));
-  ASSERT_EQ(f.ws.MPcount, 1u);
-  const aMPtype& mp = f.ws.MPlist[0];
+  ASSERT_EQ(f.ws.Particles.MPcount, 1u);
+  const aMPtype& mp = f.ws.Particles.MPlist[0];
   EXPECT_EQ(mp.nPixel, 3);
   EXPECT_EQ(mp.RefIndex, 0u);
   EXPECT_EQ(mp.GroupIndex, 0u);  // from the reference again, no longer the code
@@ -161,7 +162,7 @@ TEST(CalculateParticles, RefusalsAndTheMessageOfAnEmptyResult) {
   }
   {
     ProbFixture f(16, 1, 1, {0});
-    f.ws.RefSpecChecked.clear();
+    f.ws.Library.RefSpecChecked.clear();
     TestHost host;
     EXPECT_THAT([&] { CalculateParticles(f.ws, host, Pipeline::VEX); },
                 ThrowsMessage<RefusedError>(StrEq(
@@ -172,7 +173,7 @@ TEST(CalculateParticles, RefusalsAndTheMessageOfAnEmptyResult) {
     f.Write();
     TestHost host;
     EXPECT_TRUE(CalculateParticles(f.ws, host, Pipeline::VEX, origin));
-    EXPECT_TRUE(f.ws.MPlist.empty());
+    EXPECT_TRUE(f.ws.Particles.MPlist.empty());
     if (origin == CalculateOrigin::Batch)
       EXPECT_TRUE(host.Messages.empty());
     else

@@ -22,16 +22,16 @@ struct RecordFixture {
   Workspace ws;
   TestHost host;
   RecordFixture() {
-    SetFPAsize(ws, 16);
-    ws.FPAresolution = 5.5f;
-    ws.MosaicMaxM = ws.MosaicMaxN = 16;
-    ws.MaxFitIndex.Resize(16, 16, -1);
+    SetFPAsize(ws.Mosaic, 16);
+    ws.Mosaic.FPAresolution = 5.5f;
+    ws.Mosaic.MosaicMaxM = ws.Mosaic.MosaicMaxN = 16;
+    ws.Particles.MaxFitIndex.Resize(16, 16, -1);
     RefSpecType pe;
     pe.Heading = "PE ref";
     pe.Group = "PE";
     pe.MP = true;
-    ws.RefSpec = {pe};
-    ws.RefSpecGroup.resize(1);
+    ws.Library.RefSpec = {pe};
+    ws.Library.RefSpecGroup.resize(1);
     Add({{3, 3}, {3, 4}, {4, 3}});
     Add({{9, 9}, {9, 10}});
   }
@@ -44,11 +44,12 @@ struct RecordFixture {
     SaveParticleFile(ws, dir / "p.pmp");
     const auto bytes = ReadWholeFile(dir / "p.pmp");
     std::string s(bytes.begin(), bytes.end());
-    for (const MFshortType& e : ws.MaxFit) s += "|" + std::to_string(e.ParticleNumber);
+    for (const MFshortType& e : ws.Particles.MaxFit) s += "|" + std::to_string(e.ParticleNumber);
     for (int x = 0; x < 16; ++x)
-      for (int y = 0; y < 16; ++y) s += "," + std::to_string(ws.MaxFitIndex(x, y));
-    s += "|" + std::to_string(ws.MaxFitCount) + "|" + std::to_string(ws.CurrentMP) + "|" +
-         std::to_string(ws.FieldLimited) + "|" + std::to_string(ws.FieldMask.SizeX());
+      for (int y = 0; y < 16; ++y) s += "," + std::to_string(ws.Particles.MaxFitIndex(x, y));
+    s += "|" + std::to_string(ws.Particles.MaxFitCount) + "|" +
+         std::to_string(ws.Particles.CurrentMP) + "|" + std::to_string(ws.Particles.FieldLimited) +
+         "|" + std::to_string(ws.Particles.FieldMask.SizeX());
     return s;
   }
   test::TempDir dir;
@@ -75,7 +76,7 @@ TEST(ParticleEdit, UndoAndRedoGiveBackEachSideExactly) {
        }},
       {"join",
        [](RecordFixture& f) {
-         f.ws.CurrentMP = 1;
+         f.ws.Particles.CurrentMP = 1;
          AddThisParticle(f.ws, 3, 3);
          return true;
        }},
@@ -113,7 +114,7 @@ TEST(ParticleEdit, RefusesAMaxFitMapItDoesNotKnow) {
   ParticleEditBefore snapshot = BeforeEdit(f.ws);
   ASSERT_TRUE(IncludePixel(f.ws, f.host, 4, 4, ParticleChoice::OnlyMP, EditCaller::Button));
   const ParticleEdit edit(std::move(snapshot), f.ws);
-  f.ws.MaxFit.resize(2);
+  f.ws.Particles.MaxFit.resize(2);
   EXPECT_THROW(edit.Undo(f.ws), Error);
   EXPECT_THROW(edit.Redo(f.ws), Error);
 }

@@ -16,33 +16,33 @@ TEST(FieldLimit, TwoDoubleClicksFillTheCornerTable) {
   EXPECT_EQ(t, (FieldCornerTable{{{"55", "110"}, {"275", "110"}, {"55", "440"}, {"275", "440"}}}));
 
   Workspace ws;
-  ws.FPAresolution = 5.5f;
-  ws.MosaicMaxM = ws.MosaicMaxN = 128;
+  ws.Mosaic.FPAresolution = 5.5f;
+  ws.Mosaic.MosaicMaxM = ws.Mosaic.MosaicMaxN = 128;
   ApplyFieldLimit(ws, t, true);
-  EXPECT_TRUE(ws.FieldLimited);
-  EXPECT_EQ(ws.FieldCornerX, (std::array<float, 4>{10, 50, 10, 50}));
-  EXPECT_EQ(ws.FieldCornerY, (std::array<float, 4>{20, 20, 80, 80}));
+  EXPECT_TRUE(ws.Particles.FieldLimited);
+  EXPECT_EQ(ws.Particles.FieldCornerX, (std::array<float, 4>{10, 50, 10, 50}));
+  EXPECT_EQ(ws.Particles.FieldCornerY, (std::array<float, 4>{20, 20, 80, 80}));
   BuildFieldMask(ws);
-  EXPECT_TRUE(ws.FieldMask(10, 20));
-  EXPECT_TRUE(ws.FieldMask(50, 80));
-  EXPECT_FALSE(ws.FieldMask(51, 50));
+  EXPECT_TRUE(ws.Particles.FieldMask(10, 20));
+  EXPECT_TRUE(ws.Particles.FieldMask(50, 80));
+  EXPECT_FALSE(ws.Particles.FieldMask(51, 50));
 
   ApplyFieldLimit(ws, t, false);
-  EXPECT_FALSE(ws.FieldLimited);
-  EXPECT_TRUE(ws.FieldMask.Empty());
+  EXPECT_FALSE(ws.Particles.FieldLimited);
+  EXPECT_TRUE(ws.Particles.FieldMask.Empty());
 }
 
 TEST(FieldLimit, ACellThatIsNoNumberChangesNoCorner) {
   Workspace ws;
-  ws.FPAresolution = 5.5f;
-  ws.Format.DecimalSeparator = ',';
+  ws.Mosaic.FPAresolution = 5.5f;
+  ws.User.Format.DecimalSeparator = ',';
   FieldCornerTable t{{{"5,5", "11"}, {"27,5", "11"}, {"5,5", "abc"}, {"27,5", "44"}}};
   EXPECT_THROW(ApplyFieldLimit(ws, t, true), ConvertError);
-  EXPECT_FALSE(ws.FieldLimited);
-  EXPECT_EQ(ws.FieldCornerX, (std::array<float, 4>{}));
+  EXPECT_FALSE(ws.Particles.FieldLimited);
+  EXPECT_EQ(ws.Particles.FieldCornerX, (std::array<float, 4>{}));
   t[2][1] = "44";
   ApplyFieldLimit(ws, t, true);
-  EXPECT_FLOAT_EQ(ws.FieldCornerX[1], 5.f);
+  EXPECT_FLOAT_EQ(ws.Particles.FieldCornerX[1], 5.f);
 }
 
 }  // namespace

@@ -15,8 +15,8 @@ using test::ProbFixture;
 // Two references whose headings are the group codes 1 and 2.
 struct KolFixture : ProbFixture {
   KolFixture() : ProbFixture(16, 1, 1, {0, 1}) {
-    ws.RefSpec[0].Heading = "1";
-    ws.RefSpec[1].Heading = "2";
+    ws.Library.RefSpec[0].Heading = "1";
+    ws.Library.RefSpec[1].Heading = "2";
   }
 };
 
@@ -59,8 +59,8 @@ TEST(IdentifyParticlesKOL, BridgedPixelJoinsTheParticle) {
   f.Write();
   TestHost host;
   IdentifyParticlesKOL(f.ws, host);
-  ASSERT_EQ(f.ws.MPcount, 1u);
-  const aMPtype& mp = f.ws.MPlist[0];
+  ASSERT_EQ(f.ws.Particles.MPcount, 1u);
+  const aMPtype& mp = f.ws.Particles.MPlist[0];
   EXPECT_EQ(SortedPixels(mp), (std::vector<std::pair<int, int>>{{3, 3}, {3, 4}, {3, 5}}));
   EXPECT_EQ(mp.GroupIndex, 1u);  // the group code during growth
   EXPECT_EQ(mp.RefIndex, 0u);
@@ -76,11 +76,12 @@ TEST(IdentifyParticlesKOL, SevenBySevenGrowth) {
   f.Write();
   TestHost host;
   IdentifyParticlesKOL(f.ws, host);
-  ASSERT_EQ(f.ws.MPcount, 3u);
-  EXPECT_EQ(SortedPixels(f.ws.MPlist[0]), (std::vector<std::pair<int, int>>{{4, 4}, {7, 7}}));
-  EXPECT_EQ(SortedPixels(f.ws.MPlist[1]), (std::vector<std::pair<int, int>>{{4, 7}}));
-  EXPECT_EQ(f.ws.MPlist[1].GroupIndex, 2u);
-  EXPECT_EQ(SortedPixels(f.ws.MPlist[2]), (std::vector<std::pair<int, int>>{{11, 7}}));
+  ASSERT_EQ(f.ws.Particles.MPcount, 3u);
+  EXPECT_EQ(SortedPixels(f.ws.Particles.MPlist[0]),
+            (std::vector<std::pair<int, int>>{{4, 4}, {7, 7}}));
+  EXPECT_EQ(SortedPixels(f.ws.Particles.MPlist[1]), (std::vector<std::pair<int, int>>{{4, 7}}));
+  EXPECT_EQ(f.ws.Particles.MPlist[1].GroupIndex, 2u);
+  EXPECT_EQ(SortedPixels(f.ws.Particles.MPlist[2]), (std::vector<std::pair<int, int>>{{11, 7}}));
 }
 
 TEST(IdentifyParticlesKOL, ClassificationNeedsOneGroupCodeAndBothAbove03) {
@@ -92,13 +93,13 @@ TEST(IdentifyParticlesKOL, ClassificationNeedsOneGroupCodeAndBothAbove03) {
   f.Write();
   TestHost host;
   IdentifyParticlesKOL(f.ws, host);
-  ASSERT_EQ(f.ws.MPcount, 1u);
-  EXPECT_EQ(f.ws.MPlist[0].x[0], 12);
+  ASSERT_EQ(f.ws.Particles.MPcount, 1u);
+  EXPECT_EQ(f.ws.Particles.MPlist[0].x[0], 12);
 }
 
 TEST(IdentifyParticlesKOL, HeadingThatIsNoIntegerStopsWithConversionError) {
   KolFixture f;
-  f.ws.RefSpec[1].Heading = "PE";
+  f.ws.Library.RefSpec[1].Heading = "PE";
   f.Pearson(1, 2, 2, 0.5f, 0.5f);
   f.Write();
   TestHost host;
@@ -112,11 +113,11 @@ TEST(IdentifyParticlesKOL, AbortStopsTheBestFitPassAndGoesOn) {
   f.Write();
   TestHost host;
   host.OnProcessEvents = [&](int call) {
-    if (call == 2) f.ws.AbortProcess = true;
+    if (call == 2) f.ws.Process.AbortProcess = true;
   };
   IdentifyParticlesKOL(f.ws, host);
-  ASSERT_EQ(f.ws.MPcount, 1u);
-  EXPECT_EQ(f.ws.MPlist[0].RefIndex, 0u);
+  ASSERT_EQ(f.ws.Particles.MPcount, 1u);
+  EXPECT_EQ(f.ws.Particles.MPlist[0].RefIndex, 0u);
 }
 
 }  // namespace

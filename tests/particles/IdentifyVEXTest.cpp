@@ -26,8 +26,8 @@ TEST(IdentifyParticlesVEX, SeedsAboveFirstAndGrowsAboveSecondThreshold) {
   f.Score(0, 5, 8, 0.25f);  // admitted (t[2] 0.2) but below t[1]
   f.Write();
   IdentifyParticlesVEX(f.ws);
-  ASSERT_EQ(f.ws.MPcount, 1u);
-  const aMPtype& mp = f.ws.MPlist[0];
+  ASSERT_EQ(f.ws.Particles.MPcount, 1u);
+  const aMPtype& mp = f.ws.Particles.MPlist[0];
   EXPECT_EQ(Pixels(mp), (std::vector<std::pair<int, int>>{{5, 5}, {5, 6}, {6, 7}}));
   EXPECT_EQ(mp.nPixel, 2);
   EXPECT_TRUE(mp.done.empty());
@@ -42,11 +42,11 @@ TEST(IdentifyParticlesVEX, GrowthStaysWithinTheGroupAndNeedsMaxFitEntries) {
   f.Score(0, 2, 5, 0.9f);   // two places away from (2, 3): a separate particle
   f.Write();
   IdentifyParticlesVEX(f.ws);
-  ASSERT_EQ(f.ws.MPcount, 2u);
-  EXPECT_EQ(f.ws.MPlist[0].nPixel, 0);
-  EXPECT_EQ(f.ws.MPlist[1].nPixel, 0);
-  EXPECT_EQ(f.ws.MPlist[1].x[0], 2);
-  EXPECT_EQ(f.ws.MPlist[1].y[0], 5);
+  ASSERT_EQ(f.ws.Particles.MPcount, 2u);
+  EXPECT_EQ(f.ws.Particles.MPlist[0].nPixel, 0);
+  EXPECT_EQ(f.ws.Particles.MPlist[1].nPixel, 0);
+  EXPECT_EQ(f.ws.Particles.MPlist[1].x[0], 2);
+  EXPECT_EQ(f.ws.Particles.MPlist[1].y[0], 5);
 }
 
 // A pixel of an earlier group-A particle whose list holds a group-B entry above
@@ -69,13 +69,13 @@ TEST(IdentifyParticlesVEX, SeedFlagAcrossGroups) {
     const MFshortType* e = MaxFitEntryAt(f.ws, 0, 1);
     ASSERT_EQ(e->RefIndex,
               (std::vector<std::uint32_t>{0, 1}));  // the first reference of the library first
-    ASSERT_EQ(f.ws.MPcount, c.particles) << c.groupAFirst;
-    EXPECT_EQ(f.ws.MPlist[0].GroupIndex, 0u);
-    EXPECT_EQ(f.ws.MPlist[0].nPixel, 1);  // (0, 1) joined the group-A particle
+    ASSERT_EQ(f.ws.Particles.MPcount, c.particles) << c.groupAFirst;
+    EXPECT_EQ(f.ws.Particles.MPlist[0].GroupIndex, 0u);
+    EXPECT_EQ(f.ws.Particles.MPlist[0].nPixel, 1);  // (0, 1) joined the group-A particle
     if (c.particles == 2) {
-      EXPECT_EQ(f.ws.MPlist[1].RefIndex, static_cast<std::uint32_t>(b));
-      EXPECT_EQ(f.ws.MPlist[1].GroupIndex, 1u);
-      EXPECT_EQ(Pixels(f.ws.MPlist[1]), (std::vector<std::pair<int, int>>{{0, 1}}));
+      EXPECT_EQ(f.ws.Particles.MPlist[1].RefIndex, static_cast<std::uint32_t>(b));
+      EXPECT_EQ(f.ws.Particles.MPlist[1].GroupIndex, 1u);
+      EXPECT_EQ(Pixels(f.ws.Particles.MPlist[1]), (std::vector<std::pair<int, int>>{{0, 1}}));
       EXPECT_EQ(e->ParticleNumber, 1);  // names the last particle
     } else {
       EXPECT_EQ(e->ParticleNumber, 0);
@@ -87,13 +87,13 @@ TEST(IdentifyParticlesVEX, NeverGrowsOutsideTheLimitedField) {
   ProbFixture f(16, 1, 1, {0});
   for (int x = 0; x < 16; ++x) f.Score(0, x, 4, 0.9f);  // a row across the field edge
   f.Write();
-  f.ws.FieldLimited = true;
-  f.ws.FieldCornerX = {0, 9, 0, 9};
-  f.ws.FieldCornerY = {0, 0, 15, 15};
+  f.ws.Particles.FieldLimited = true;
+  f.ws.Particles.FieldCornerX = {0, 9, 0, 9};
+  f.ws.Particles.FieldCornerY = {0, 0, 15, 15};
   IdentifyParticlesVEX(f.ws);
-  ASSERT_EQ(f.ws.MPcount, 1u);
-  EXPECT_EQ(f.ws.MPlist[0].nPixel, 9);
-  for (int x : f.ws.MPlist[0].x) EXPECT_LE(x, 9);
+  ASSERT_EQ(f.ws.Particles.MPcount, 1u);
+  EXPECT_EQ(f.ws.Particles.MPlist[0].nPixel, 9);
+  for (int x : f.ws.Particles.MPlist[0].x) EXPECT_LE(x, 9);
 }
 
 TEST(IdentifyParticlesVEX, LargeParticleIsOneParticleWithEveryPixelOnce) {
@@ -102,8 +102,8 @@ TEST(IdentifyParticlesVEX, LargeParticleIsOneParticleWithEveryPixelOnce) {
     for (int y = 0; y < 32; ++y) f.Score(0, x, y, 0.9f);
   f.Write();
   IdentifyParticlesVEX(f.ws);
-  ASSERT_EQ(f.ws.MPcount, 1u);
-  auto px = Pixels(f.ws.MPlist[0]);
+  ASSERT_EQ(f.ws.Particles.MPcount, 1u);
+  auto px = Pixels(f.ws.Particles.MPlist[0]);
   ASSERT_EQ(px.size(), 1024u);
   std::sort(px.begin(), px.end());
   EXPECT_EQ(std::adjacent_find(px.begin(), px.end()), px.end());

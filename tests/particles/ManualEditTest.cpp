@@ -22,10 +22,10 @@ struct EditFixture {
   Workspace ws;
   TestHost host;
   EditFixture() {
-    SetFPAsize(ws, 16);
-    ws.FPAresolution = 5.5f;
-    ws.MosaicMaxM = ws.MosaicMaxN = 16;
-    ws.MaxFitIndex.Resize(16, 16, -1);
+    SetFPAsize(ws.Mosaic, 16);
+    ws.Mosaic.FPAresolution = 5.5f;
+    ws.Mosaic.MosaicMaxM = ws.Mosaic.MosaicMaxN = 16;
+    ws.Particles.MaxFitIndex.Resize(16, 16, -1);
     RefSpecType pe, pp, wood;
     pe.Heading = "PE ref";
     pe.Group = "PE";
@@ -38,8 +38,8 @@ struct EditFixture {
     wood.Heading = "Wood";
     wood.Group = "Cellulose";
     wood.GroupIndex = 2;
-    ws.RefSpec = {pe, pp, wood};
-    ws.RefSpecGroup.resize(3);
+    ws.Library.RefSpec = {pe, pp, wood};
+    ws.Library.RefSpecGroup.resize(3);
   }
   int Add(std::uint32_t RefIndex, const std::vector<std::pair<int, int>>& pixels,
           float score = 0.7f) {
@@ -54,7 +54,7 @@ TEST(IncludePixel, AdjacentToOneParticle) {
   f.Add(0, {{3, 3}, {3, 4}});
   auto r = IncludePixel(f.ws, f.host, 4, 5, ParticleChoice::AllParticles, EditCaller::Button);
   ASSERT_TRUE(r);
-  const aMPtype& mp = f.ws.MPlist[0];
+  const aMPtype& mp = f.ws.Particles.MPlist[0];
   EXPECT_EQ(mp.nPixel, 2);
   EXPECT_EQ(mp.x.back(), 4);
   EXPECT_EQ(mp.y.back(), 5);
@@ -62,7 +62,7 @@ TEST(IncludePixel, AdjacentToOneParticle) {
   ASSERT_NE(e, nullptr);
   EXPECT_TRUE(e->P.empty());  // a new entry without scores
   EXPECT_EQ(e->ParticleNumber, 0);
-  EXPECT_EQ(f.ws.CurrentMP, 0);
+  EXPECT_EQ(f.ws.Particles.CurrentMP, 0);
   EXPECT_FLOAT_EQ(mp.maxP, 0.7f);  // measured; the pixel without a score does not count
   ASSERT_EQ(r->cells.size(), 1u);
   EXPECT_EQ(r->cells[0].value, 1);
@@ -78,8 +78,8 @@ TEST(IncludePixel, SeveralCandidatesAskTheHost) {
   EXPECT_EQ(f.host.ParticleChoiceLines[0],
             (std::vector<std::string>{"Particle number: 0 Spectrum: PE ref",
                                       "Particle number: 1 Spectrum: PP ref"}));
-  EXPECT_EQ(f.ws.MPlist[1].nPixel, 1);
-  EXPECT_EQ(f.ws.MPlist[0].nPixel, 0);
+  EXPECT_EQ(f.ws.Particles.MPlist[1].nPixel, 1);
+  EXPECT_EQ(f.ws.Particles.MPlist[0].nPixel, 0);
   // With "Only MP" a natural neighbour is no candidate.
   EditFixture g;
   g.Add(2, {{3, 3}});
@@ -98,15 +98,15 @@ TEST(IncludePixel, RefusalsAndAPixelOfTheFirstParticle) {
   EXPECT_THAT(
       [&] { IncludePixel(f.ws, f.host, 3, 4, ParticleChoice::AllParticles, EditCaller::Shortcut); },
       Refused("This pixel is not adjacent to a particle"));
-  EXPECT_EQ(f.ws.MPlist[0].nPixel, 1);
+  EXPECT_EQ(f.ws.Particles.MPlist[0].nPixel, 1);
 }
 
 TEST(ExcludePixel, RemovesThePixelAndItsMark) {
   EditFixture f;
   f.Add(0, {{3, 3}, {3, 4}, {3, 5}});
   const EditResult r = ExcludePixel(f.ws, 3, 4, EditCaller::Button);
-  EXPECT_EQ(f.ws.MPlist[0].y, (std::vector<std::int32_t>{3, 5}));
-  EXPECT_EQ(f.ws.MPlist[0].nPixel, 1);
+  EXPECT_EQ(f.ws.Particles.MPlist[0].y, (std::vector<std::int32_t>{3, 5}));
+  EXPECT_EQ(f.ws.Particles.MPlist[0].nPixel, 1);
   EXPECT_EQ(MaxFitEntryAt(f.ws, 3, 4)->ParticleNumber, -1);
   EXPECT_EQ(r.cells[0].value, 0);
   EXPECT_THAT([&] { ExcludePixel(f.ws, 9, 9, EditCaller::Button); },
@@ -119,9 +119,9 @@ TEST(ExcludePixel, TheOnlyPixelTakesTheParticleAway) {
   f.Add(1, {{8, 8}});
   const EditResult r = ExcludePixel(f.ws, 1, 1, EditCaller::Shortcut);
   EXPECT_TRUE(r.refillTable);
-  ASSERT_EQ(f.ws.MPcount, 1u);
-  EXPECT_EQ(f.ws.MPlist[0].RefIndex, 1u);
-  EXPECT_EQ(f.ws.MPlist[0].ParticleNumber, 0u);
+  ASSERT_EQ(f.ws.Particles.MPcount, 1u);
+  EXPECT_EQ(f.ws.Particles.MPlist[0].RefIndex, 1u);
+  EXPECT_EQ(f.ws.Particles.MPlist[0].ParticleNumber, 0u);
   EXPECT_EQ(MaxFitEntryAt(f.ws, 8, 8)->ParticleNumber, 0);
 }
 
@@ -131,9 +131,9 @@ TEST(JoinParticles, FiveIntoSevenLeavesTheCoreAtSix) {
   EXPECT_EQ(ChooseCoreParticle(f.ws, 7, 1), "Core particle: 7");
   const EditResult r = AddThisParticle(f.ws, 5, 0);
   EXPECT_TRUE(r.refillTable);
-  EXPECT_EQ(f.ws.CurrentMP, 6);
-  ASSERT_EQ(f.ws.MPcount, 8u);
-  const aMPtype& core = f.ws.MPlist[6];
+  EXPECT_EQ(f.ws.Particles.CurrentMP, 6);
+  ASSERT_EQ(f.ws.Particles.MPcount, 8u);
+  const aMPtype& core = f.ws.Particles.MPlist[6];
   EXPECT_EQ(core.RefIndex, 1u);  // keeps its reference
   EXPECT_EQ(core.nPixel, 3);
   EXPECT_EQ(core.x, (std::vector<std::int32_t>{7, 7, 5, 5}));
@@ -141,7 +141,7 @@ TEST(JoinParticles, FiveIntoSevenLeavesTheCoreAtSix) {
   EXPECT_EQ(MaxFitEntryAt(f.ws, 5, 0)->ParticleNumber, 6);
   EXPECT_EQ(MaxFitEntryAt(f.ws, 8, 0)->ParticleNumber, 7);
   for (std::uint32_t j = 0; j < 8; ++j)
-    EXPECT_EQ(f.ws.MPlist[j].MPnumber, static_cast<std::int32_t>(j));
+    EXPECT_EQ(f.ws.Particles.MPlist[j].MPnumber, static_cast<std::int32_t>(j));
   EXPECT_GT(core.MajorDim, 2.f);  // measured again
 }
 
@@ -149,7 +149,7 @@ TEST(JoinParticles, Refusals) {
   EditFixture f;
   f.Add(0, {{2, 2}});
   f.Add(0, {{9, 9}});
-  f.ws.CurrentMP = -1;
+  f.ws.Particles.CurrentMP = -1;
   EXPECT_THAT([&] { AddThisParticle(f.ws, 2, 2); },
               Refused("First choose a particle which you want to add to"));
   EXPECT_THAT([&] { ChooseCoreParticle(f.ws, 5, 5); }, Refused("There is no particle here"));
@@ -159,8 +159,8 @@ TEST(JoinParticles, Refusals) {
               Refused("This particle is already part of the particle to which you want to add"));
   MaxFitEntryAt(f.ws, 9, 9)->ParticleNumber = -1;  // an entry no particle owns
   EXPECT_THAT([&] { AddThisParticle(f.ws, 9, 9); }, Refused("There is no particle here"));
-  EXPECT_EQ(f.ws.MPcount, 2u);
-  EXPECT_EQ(f.ws.MPlist[0].nPixel, 0);  // nothing joined
+  EXPECT_EQ(f.ws.Particles.MPcount, 2u);
+  EXPECT_EQ(f.ws.Particles.MPlist[0].nPixel, 0);  // nothing joined
 }
 
 TEST(JoinParticles, AScoredPixelOfNoParticleClearsTheCore) {
@@ -170,7 +170,7 @@ TEST(JoinParticles, AScoredPixelOfNoParticleClearsTheCore) {
   ChooseCoreParticle(f.ws, 2, 2);
   MaxFitEntryAt(f.ws, 9, 9)->ParticleNumber = -1;
   EXPECT_EQ(ChooseCoreParticle(f.ws, 9, 9), "Core particle: -1");
-  EXPECT_EQ(f.ws.CurrentMP, -1);
+  EXPECT_EQ(f.ws.Particles.CurrentMP, -1);
   EXPECT_THAT([&] { AddThisParticle(f.ws, 2, 2); },
               Refused("First choose a particle which you want to add to"));
 }
@@ -184,17 +184,17 @@ TEST(RemoveParticle, RenumbersTheRest) {
   ASSERT_TRUE(r);
   EXPECT_EQ(r->cells.size(), 2u);
   EXPECT_EQ(MaxFitEntryAt(f.ws, 4, 4)->ParticleNumber, -1);
-  ASSERT_EQ(f.ws.MPcount, 2u);
-  EXPECT_EQ(f.ws.MPlist[1].ParticleNumber, 1u);
-  EXPECT_EQ(f.ws.MPlist[1].MPnumber, 1);
+  ASSERT_EQ(f.ws.Particles.MPcount, 2u);
+  EXPECT_EQ(f.ws.Particles.MPlist[1].ParticleNumber, 1u);
+  EXPECT_EQ(f.ws.Particles.MPlist[1].MPnumber, 1);
   EXPECT_EQ(MaxFitEntryAt(f.ws, 8, 8)->ParticleNumber, 1);
   EXPECT_FALSE(RemoveParticle(f.ws, 4, 4));
   EXPECT_FALSE(RemoveParticle(f.ws, 12, 12));
   // Removing the last particle leaves an empty list.
   ASSERT_TRUE(RemoveParticle(f.ws, 8, 8));
   ASSERT_TRUE(RemoveParticle(f.ws, 1, 1));
-  EXPECT_TRUE(f.ws.MPlist.empty());
-  EXPECT_EQ(f.ws.MPcount, 0u);
+  EXPECT_TRUE(f.ws.Particles.MPlist.empty());
+  EXPECT_EQ(f.ws.Particles.MPcount, 0u);
 }
 
 TEST(PixelInfo, LabelsAndRankList) {

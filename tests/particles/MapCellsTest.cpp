@@ -14,14 +14,14 @@ struct MapFixture {
   Workspace ws;
   TestHost host;
   MapFixture() {
-    SetFPAsize(ws, 16);
-    ws.FPAresolution = 5.0f;
-    ws.MosaicMaxM = ws.MosaicMaxN = 32;
-    ws.ActiveMmin = 1;
-    ws.ActiveMmax = 1;
-    ws.ActiveNmin = 0;
-    ws.ActiveNmax = 0;  // one tile: x 16..31, y 0..15
-    ws.MaxFitIndex.Resize(32, 32, -1);
+    SetFPAsize(ws.Mosaic, 16);
+    ws.Mosaic.FPAresolution = 5.0f;
+    ws.Mosaic.MosaicMaxM = ws.Mosaic.MosaicMaxN = 32;
+    ws.Mosaic.ActiveMmin = 1;
+    ws.Mosaic.ActiveMmax = 1;
+    ws.Mosaic.ActiveNmin = 0;
+    ws.Mosaic.ActiveNmax = 0;  // one tile: x 16..31, y 0..15
+    ws.Particles.MaxFitIndex.Resize(32, 32, -1);
     RefSpecType a, b;
     a.Heading = "Polyethylene reference spectrum number one";
     a.GroupIndex = 0;
@@ -29,25 +29,25 @@ struct MapFixture {
     a.c = {1, 2, 3};
     b.Heading = "Wood";
     b.GroupIndex = 1;
-    ws.RefSpec = {a, b};
-    ws.RefSpecLoaded = true;
-    ws.RefSpecGroup.resize(2);
-    ws.RefSpecGroup[0].Group = "PE";
-    ws.RefSpecGroup[0].c = {10, 20, 30};
-    ws.RefSpecGroup[1].Group = "Cellulose";
+    ws.Library.RefSpec = {a, b};
+    ws.Library.RefSpecLoaded = true;
+    ws.Library.RefSpecGroup.resize(2);
+    ws.Library.RefSpecGroup[0].Group = "PE";
+    ws.Library.RefSpecGroup[0].c = {10, 20, 30};
+    ws.Library.RefSpecGroup[1].Group = "Cellulose";
   }
   void Add(std::uint32_t RefIndex, int x, int y, float major) {
     aMPtype mp;
     mp.RefIndex = RefIndex;
-    mp.GroupIndex = ws.RefSpec[RefIndex].GroupIndex;
-    mp.MP = ws.RefSpec[RefIndex].MP;
-    mp.ParticleNumber = static_cast<std::uint32_t>(ws.MPlist.size());
+    mp.GroupIndex = ws.Library.RefSpec[RefIndex].GroupIndex;
+    mp.MP = ws.Library.RefSpec[RefIndex].MP;
+    mp.ParticleNumber = static_cast<std::uint32_t>(ws.Particles.MPlist.size());
     mp.x = {x};
     mp.y = {y};
     mp.MajorDim = major;
     AddMaxFitEntry(ws, x, y).ParticleNumber = static_cast<std::int32_t>(mp.ParticleNumber);
-    ws.MPlist.push_back(mp);
-    ws.MPcount = static_cast<std::uint32_t>(ws.MPlist.size());
+    ws.Particles.MPlist.push_back(mp);
+    ws.Particles.MPcount = static_cast<std::uint32_t>(ws.Particles.MPlist.size());
   }
 };
 
@@ -58,7 +58,7 @@ TEST(MPmapPalette, GroupsOrReferences) {
   EXPECT_EQ(p[0].colour, (Rgb{255, 255, 255}));
   EXPECT_EQ(p[1].text, "PE");
   EXPECT_EQ(p[1].colour, (Rgb{10, 20, 30}));
-  f.ws.Settings.JoinParticlesInGroups = false;
+  f.ws.User.Settings.JoinParticlesInGroups = false;
   p = MPmapPalette(f.ws);
   EXPECT_EQ(p[1].text, "Polyethylene reference sp");  // cut to 25 characters
   EXPECT_EQ(p[1].colour, (Rgb{1, 2, 3}));
@@ -73,25 +73,25 @@ TEST(ShowAllMap, BackgroundThenParticlesOfTheChoice) {
   const Map2D<int> grid = ComposeCells(ActiveArea(f.ws), cells);
   EXPECT_EQ(grid(4, 3), 1);
   EXPECT_EQ(grid(5, 3), 0);
-  EXPECT_TRUE(f.ws.MPmapShown);
-  EXPECT_EQ(f.ws.CrossHairBox, (std::array<std::int32_t, 4>{16, 32, 0, 16}));
+  EXPECT_TRUE(f.ws.View.MPmapShown);
+  EXPECT_EQ(f.ws.View.CrossHairBox, (std::array<std::int32_t, 4>{16, 32, 0, 16}));
   // Switching to all particles adds the natural one.
   auto more = WhatToShowChanged(f.ws, ParticleChoice::AllParticles);
   EXPECT_EQ(ComposeCells(ActiveArea(f.ws), more)(5, 3), 2);
   EXPECT_TRUE(WhatToShowChanged(f.ws, ParticleChoice::AllParticles).empty());
   // With references not joined in groups a particle carries its reference's palette value.
-  f.ws.Settings.JoinParticlesInGroups = false;
-  EXPECT_EQ(ParticleCellValue(f.ws, f.ws.MPlist[1]), 2);
+  f.ws.User.Settings.JoinParticlesInGroups = false;
+  EXPECT_EQ(ParticleCellValue(f.ws, f.ws.Particles.MPlist[1]), 2);
 }
 
 TEST(ShowAllMap, Refusals) {
   MapFixture f;
-  f.ws.MaxFitIndex.Clear();
+  f.ws.Particles.MaxFitIndex.Clear();
   using testing::StrEq;
   using testing::ThrowsMessage;
   EXPECT_THAT([&] { ShowAllMap(f.ws, ParticleChoice::OnlyMP); },
               ThrowsMessage<RefusedError>(StrEq("Find MP before showing them")));
-  f.ws.MosaicMaxM = 0;
+  f.ws.Mosaic.MosaicMaxM = 0;
   const std::string notLoaded =
       "Tiles must be loaded, references spectra must be loaded, regression must be run befor "
       "you can show MP";
@@ -99,7 +99,7 @@ TEST(ShowAllMap, Refusals) {
               ThrowsMessage<RefusedError>(StrEq(notLoaded)));
   EXPECT_THAT([&] { FilteredMap(f.ws, ParticleChoice::OnlyMP); },
               ThrowsMessage<RefusedError>(StrEq(notLoaded)));
-  EXPECT_FALSE(f.ws.MPmapShown);
+  EXPECT_FALSE(f.ws.View.MPmapShown);
 }
 
 TEST(SizeClassOf, Boundaries) {
@@ -117,19 +117,19 @@ TEST(FilteredMap, SizeClassesAndGroups) {
   auto value = [&](int x) {
     return ComposeCells(ActiveArea(f.ws), FilteredMap(f.ws, ParticleChoice::OnlyMP))(x - 16, 3);
   };
-  f.ws.ShowSizeClass.fill(false);  // before any OK: background only
+  f.ws.Particles.ShowSizeClass.fill(false);  // before any OK: background only
   EXPECT_EQ(value(20), 0);
   EXPECT_EQ(value(22), 0);
-  f.ws.ShowSizeClass[1] = true;
+  f.ws.Particles.ShowSizeClass[1] = true;
   EXPECT_EQ(value(20), 1);
   EXPECT_EQ(value(22), 0);
   EXPECT_EQ(value(24), 2);  // natural particles are drawn when their group is shown
-  f.ws.RefSpecGroup[1].ShowIt = false;
+  f.ws.Library.RefSpecGroup[1].ShowIt = false;
   EXPECT_EQ(value(24), 0);
-  f.ws.ShowSizeClass[0] = true;
+  f.ws.Particles.ShowSizeClass[0] = true;
   EXPECT_EQ(value(22), 1);
-  f.ws.MPlist.clear();
-  f.ws.MPcount = 0;
+  f.ws.Particles.MPlist.clear();
+  f.ws.Particles.MPcount = 0;
   EXPECT_TRUE(FilteredMap(f.ws, ParticleChoice::OnlyMP).empty());
 }
 

@@ -60,17 +60,17 @@ TEST(InsertMaxFitScore, ListNeverExceeds255Entries) {
 
 TEST(SetMaxFitArray, AdmitsByThirdThresholdBestFirstAcrossTiles) {
   ProbFixture f(16, 2, 1, {0, 1, 1});
-  f.ws.RefSpec[2].t[2] = 0.65f;
+  f.ws.Library.RefSpec[2].t[2] = 0.65f;
   f.Score(0, 3, 4, 0.5f);
   f.Score(1, 3, 4, 0.7f);
   f.Score(2, 3, 4, 0.6f);  // below its own t[2]
   f.Score(0, 20, 5, 0.19f);
   f.Score(1, 20, 5, 0.2f);  // exactly t[2]: admitted
   f.Score(2, 20, 5, 0.9f);
-  f.ws.RefSpecChecked[0] = true;
+  f.ws.Library.RefSpecChecked[0] = true;
   f.Write();
   SetMaxFitArray(f.ws);
-  EXPECT_EQ(f.ws.MaxFitCount, 2);
+  EXPECT_EQ(f.ws.Particles.MaxFitCount, 2);
   const MFshortType* a = MaxFitEntryAt(f.ws, 3, 4);
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->P, (std::vector<float>{0.7f}));  // 0.5 fell off when 0.7 came in front of it
@@ -80,7 +80,7 @@ TEST(SetMaxFitArray, AdmitsByThirdThresholdBestFirstAcrossTiles) {
   EXPECT_EQ(b->P, (std::vector<float>{0.9f}));
   EXPECT_EQ(b->ParticleNumber, -1);
   EXPECT_EQ(MaxFitEntryAt(f.ws, 0, 0), nullptr);
-  EXPECT_EQ(f.ws.MaxFitIndex.SizeX(), 32);
+  EXPECT_EQ(f.ws.Particles.MaxFitIndex.SizeX(), 32);
 }
 
 TEST(SetMaxFitArray, UncheckedReferencesAndOutsideFieldAreNotRead) {
@@ -89,16 +89,16 @@ TEST(SetMaxFitArray, UncheckedReferencesAndOutsideFieldAreNotRead) {
   f.Score(0, 12, 12, 0.9f);
   f.Score(1, 5, 5, 0.9f);
   f.Write();
-  f.ws.RefSpecChecked[1] = false;
-  f.ws.FieldLimited = true;
-  f.ws.FieldCornerX = {0, 8, 0, 8};
-  f.ws.FieldCornerY = {0, 0, 8, 8};
+  f.ws.Library.RefSpecChecked[1] = false;
+  f.ws.Particles.FieldLimited = true;
+  f.ws.Particles.FieldCornerX = {0, 8, 0, 8};
+  f.ws.Particles.FieldCornerY = {0, 0, 8, 8};
   BuildFieldMask(f.ws);
   SetMaxFitArray(f.ws);
   EXPECT_NE(MaxFitEntryAt(f.ws, 2, 2), nullptr);
   EXPECT_EQ(MaxFitEntryAt(f.ws, 12, 12), nullptr);
   EXPECT_EQ(MaxFitEntryAt(f.ws, 5, 5), nullptr);
-  EXPECT_EQ(f.ws.ProbMap(12, 12).meanProb, 0.f);  // zeroed outside the field
+  EXPECT_EQ(f.ws.Analysis.ProbMap(12, 12).meanProb, 0.f);  // zeroed outside the field
 }
 
 TEST(SetMaxFitArray, SeedsEntriesForTheParticlesInTheList) {
@@ -110,7 +110,7 @@ TEST(SetMaxFitArray, SeedsEntriesForTheParticlesInTheList) {
   mp.ParticleNumber = 0;
   mp.x = {3, 4};
   mp.y = {3, 4};
-  f.ws.MPlist = {mp};
+  f.ws.Particles.MPlist = {mp};
   SetMaxFitArray(f.ws);
   const MFshortType* e = MaxFitEntryAt(f.ws, 3, 3);
   ASSERT_NE(e, nullptr);
@@ -119,7 +119,7 @@ TEST(SetMaxFitArray, SeedsEntriesForTheParticlesInTheList) {
   EXPECT_EQ(e->ParticleNumber, -1);
   // The seeded 0 is lower than the admitted score and gives way to it.
   EXPECT_EQ(MaxFitEntryAt(f.ws, 4, 4)->P, (std::vector<float>{0.8f}));
-  EXPECT_EQ(f.ws.MaxFitCount, 2);
+  EXPECT_EQ(f.ws.Particles.MaxFitCount, 2);
 }
 
 // Seven references on a map of 3 x 2 tiles (the map is square, so a third of it lies
@@ -128,30 +128,30 @@ TEST(SetMaxFitArray, SeedsEntriesForTheParticlesInTheList) {
 struct ManyReferences : ProbFixture {
   ManyReferences() : ProbFixture(16, 3, 2, {0, 1, 0, 1, 2, 0, 1}) {
     const float thresholds[] = {0.2f, 0.5f, -0.05f, 0.65f, 0.3f, 0.1f, 0.4f};
-    for (std::size_t r = 0; r < ws.RefSpec.size(); ++r) {
-      ws.RefSpec[r].t[2] = thresholds[r];
-      for (int x = 0; x < ws.MosaicMaxM; ++x)
-        for (int y = 0; y < ws.MosaicMaxN; ++y) {
+    for (std::size_t r = 0; r < ws.Library.RefSpec.size(); ++r) {
+      ws.Library.RefSpec[r].t[2] = thresholds[r];
+      for (int x = 0; x < ws.Mosaic.MosaicMaxM; ++x)
+        for (int y = 0; y < ws.Mosaic.MosaicMaxN; ++y) {
           ProbabilityType& p = prob[r](x, y);
           p.meanProb = static_cast<float>((x * 7 + y * 13 + static_cast<int>(r) * 5) % 23) / 22.f;
           p.Slope[1][2] = static_cast<float>(r) + 0.001f * static_cast<float>(x * 64 + y);
         }
     }
-    ws.RefSpecChecked[5] = false;
+    ws.Library.RefSpecChecked[5] = false;
     // What the map held before: kept outside the tiles, cleared outside the field.
-    ws.ProbMap(40, 40).meanProb = 0.45f;
-    ws.ProbMap(3, 40).meanProb = 0.95f;
+    ws.Analysis.ProbMap(40, 40).meanProb = 0.45f;
+    ws.Analysis.ProbMap(3, 40).meanProb = 0.95f;
     Write();
-    ws.FieldLimited = true;
-    ws.FieldCornerX = {2, 44, 0, 40};
-    ws.FieldCornerY = {1, 3, 42, 46};
+    ws.Particles.FieldLimited = true;
+    ws.Particles.FieldCornerX = {2, 44, 0, 40};
+    ws.Particles.FieldCornerY = {1, 3, 42, 46};
     BuildFieldMask(ws);
     aMPtype mp;
     mp.RefIndex = 2;
     mp.ParticleNumber = 0;
     mp.x = {20, 21};
     mp.y = {5, 5};
-    ws.MPlist = {mp};
+    ws.Particles.MPlist = {mp};
   }
 };
 
@@ -163,20 +163,20 @@ struct PlainMaxFit {
   Map2D<ProbabilityType> probMap;
   std::vector<ProbabilityType> probTile;
 
-  explicit PlainMaxFit(Workspace& ws) : index(ws.MosaicMaxM, ws.MosaicMaxN, -1) {
-    for (const aMPtype& mp : ws.MPlist)
+  explicit PlainMaxFit(Workspace& ws) : index(ws.Mosaic.MosaicMaxM, ws.Mosaic.MosaicMaxN, -1) {
+    for (const aMPtype& mp : ws.Particles.MPlist)
       for (std::size_t k = 0; k < mp.x.size(); ++k) {
         index(mp.x[k], mp.y[k]) = static_cast<std::int32_t>(maxFit.size());
         maxFit.push_back({{0.f}, {mp.RefIndex}, -1});
       }
-    const std::size_t cells = static_cast<std::size_t>(ws.MosaicMaxM) * ws.MosaicMaxN;
-    for (std::uint32_t ref = 0; ref < ws.RefSpecChecked.size(); ++ref) {
-      if (!ws.RefSpecChecked[ref]) continue;
+    const std::size_t cells = static_cast<std::size_t>(ws.Mosaic.MosaicMaxM) * ws.Mosaic.MosaicMaxN;
+    for (std::uint32_t ref = 0; ref < ws.Library.RefSpecChecked.size(); ++ref) {
+      if (!ws.Library.RefSpecChecked[ref]) continue;
       LoadProbFile(ws, ref);
       for (std::size_t c = 0; c < cells; ++c) {
-        if (!ws.FieldMask.Data()[c]) ws.ProbMap.Data()[c] = ProbabilityType{};
-        const float score = ws.ProbMap.Data()[c].meanProb;
-        if (!(score >= ws.RefSpec[ref].t[2])) continue;
+        if (!ws.Particles.FieldMask.Data()[c]) ws.Analysis.ProbMap.Data()[c] = ProbabilityType{};
+        const float score = ws.Analysis.ProbMap.Data()[c].meanProb;
+        if (!(score >= ws.Library.RefSpec[ref].t[2])) continue;
         if (index.Data()[c] == -1) {
           index.Data()[c] = static_cast<std::int32_t>(maxFit.size());
           maxFit.push_back({{}, {}, -1});
@@ -184,8 +184,8 @@ struct PlainMaxFit {
         InsertMaxFitScore(maxFit[static_cast<std::size_t>(index.Data()[c])], score, ref);
       }
     }
-    probMap = ws.ProbMap;
-    probTile = ws.ProbTile;
+    probMap = ws.Analysis.ProbMap;
+    probTile = ws.Analysis.ProbTile;
   }
 };
 
@@ -205,11 +205,12 @@ void WithThreads(int threads, Body body) {
 // number the pixels and fill their lists as a single thread does.
 TEST(SetMaxFitArray, AnyNumberOfThreadsAndChunksGivesTheMapOfOneReferenceAtATime) {
   ManyReferences f;
-  const std::uint8_t* mask = f.ws.FieldMask.Data();
-  const std::size_t cells = static_cast<std::size_t>(f.ws.MosaicMaxM) * f.ws.MosaicMaxN;
+  const std::uint8_t* mask = f.ws.Particles.FieldMask.Data();
+  const std::size_t cells =
+      static_cast<std::size_t>(f.ws.Mosaic.MosaicMaxM) * f.ws.Mosaic.MosaicMaxN;
   ASSERT_NE(std::count(mask, mask + cells, 0), 0);
   ASSERT_NE(std::count(mask, mask + cells, 1), 0);
-  const Map2D<ProbabilityType> before = f.ws.ProbMap;
+  const Map2D<ProbabilityType> before = f.ws.Analysis.ProbMap;
   const PlainMaxFit plain(f.ws);
   ASSERT_GT(plain.maxFit.size(), 1000u);
 
@@ -230,26 +231,27 @@ TEST(SetMaxFitArray, AnyNumberOfThreadsAndChunksGivesTheMapOfOneReferenceAtATime
   for (const std::size_t chunk : {std::size_t{64}, std::size_t{150}, kMaxFitChunkCells})
     for (int threads : {1, 2, 3, 8}) {
       SCOPED_TRACE(std::to_string(threads) + " threads, chunks of " + std::to_string(chunk));
-      f.ws.ProbMap = before;
-      f.ws.ProbTile.clear();
+      f.ws.Analysis.ProbMap = before;
+      f.ws.Analysis.ProbTile.clear();
       WithThreads(threads, [&] { SetMaxFitArray(f.ws, chunk); });
-      ASSERT_EQ(f.ws.MaxFitCount, static_cast<std::int32_t>(plain.maxFit.size()));
-      ASSERT_EQ(f.ws.MaxFit.size(), plain.maxFit.size());
+      ASSERT_EQ(f.ws.Particles.MaxFitCount, static_cast<std::int32_t>(plain.maxFit.size()));
+      ASSERT_EQ(f.ws.Particles.MaxFit.size(), plain.maxFit.size());
       for (std::size_t k = 0; k < plain.maxFit.size(); ++k) {
-        ASSERT_EQ(f.ws.MaxFit[k].P, plain.maxFit[k].P) << k;
-        ASSERT_EQ(f.ws.MaxFit[k].RefIndex, plain.maxFit[k].RefIndex) << k;
-        ASSERT_EQ(f.ws.MaxFit[k].ParticleNumber, -1);
+        ASSERT_EQ(f.ws.Particles.MaxFit[k].P, plain.maxFit[k].P) << k;
+        ASSERT_EQ(f.ws.Particles.MaxFit[k].RefIndex, plain.maxFit[k].RefIndex) << k;
+        ASSERT_EQ(f.ws.Particles.MaxFit[k].ParticleNumber, -1);
       }
-      EXPECT_TRUE(
-          std::equal(plain.index.Data(), plain.index.Data() + cells, f.ws.MaxFitIndex.Data()));
+      EXPECT_TRUE(std::equal(plain.index.Data(), plain.index.Data() + cells,
+                             f.ws.Particles.MaxFitIndex.Data()));
       // ProbMap is left holding the last checked reference, cleared outside the field.
-      EXPECT_EQ(
-          std::memcmp(plain.probMap.Data(), f.ws.ProbMap.Data(), cells * sizeof(ProbabilityType)),
-          0);
-      EXPECT_TRUE(SameBytes(plain.probTile, f.ws.ProbTile.data(), f.ws.ProbTile.size()));
+      EXPECT_EQ(std::memcmp(plain.probMap.Data(), f.ws.Analysis.ProbMap.Data(),
+                            cells * sizeof(ProbabilityType)),
+                0);
+      EXPECT_TRUE(
+          SameBytes(plain.probTile, f.ws.Analysis.ProbTile.data(), f.ws.Analysis.ProbTile.size()));
     }
-  EXPECT_FLOAT_EQ(f.ws.ProbMap(40, 40).Slope[1][2], 0.f);  // outside the tiles
-  EXPECT_GE(f.ws.ProbMap(20, 20).Slope[1][2], 6.f);        // the last checked reference
+  EXPECT_FLOAT_EQ(f.ws.Analysis.ProbMap(40, 40).Slope[1][2], 0.f);  // outside the tiles
+  EXPECT_GE(f.ws.Analysis.ProbMap(20, 20).Slope[1][2], 6.f);        // the last checked reference
 }
 
 TEST(SetMaxFitArray, AFileErrorNamesTheFirstBadFileInReferenceOrderAndKeepsTheOldMap) {
@@ -268,11 +270,12 @@ TEST(SetMaxFitArray, AFileErrorNamesTheFirstBadFileInReferenceOrderAndKeepsTheOl
       SCOPED_TRACE(c.file + " on " + std::to_string(threads) + " threads");
       ManyReferences f;
       SetMaxFitArray(f.ws);
-      const std::int32_t count = f.ws.MaxFitCount;
-      const std::size_t record = ProbRecordBytes(f.ws.FPAsize);
+      const std::int32_t count = f.ws.Particles.MaxFitCount;
+      const std::size_t record = ProbRecordBytes(f.ws.Mosaic.FPAsize);
       for (int r : c.truncated)
-        std::filesystem::resize_file(f.ws.ProbFiles[static_cast<std::size_t>(r)], record);
-      for (int r : c.removed) std::filesystem::remove(f.ws.ProbFiles[static_cast<std::size_t>(r)]);
+        std::filesystem::resize_file(f.ws.Analysis.ProbFiles[static_cast<std::size_t>(r)], record);
+      for (int r : c.removed)
+        std::filesystem::remove(f.ws.Analysis.ProbFiles[static_cast<std::size_t>(r)]);
       try {
         WithThreads(threads, [&] { SetMaxFitArray(f.ws); });
         ADD_FAILURE() << "no error";
@@ -281,8 +284,8 @@ TEST(SetMaxFitArray, AFileErrorNamesTheFirstBadFileInReferenceOrderAndKeepsTheOl
         EXPECT_NE(what.find(c.file), std::string::npos) << what;
         EXPECT_NE(what.find(c.problem), std::string::npos) << what;
       }
-      EXPECT_EQ(f.ws.MaxFitCount, count);
-      EXPECT_EQ(f.ws.MaxFit.size(), static_cast<std::size_t>(count));
+      EXPECT_EQ(f.ws.Particles.MaxFitCount, count);
+      EXPECT_EQ(f.ws.Particles.MaxFit.size(), static_cast<std::size_t>(count));
     }
 }
 

@@ -30,17 +30,17 @@ TEST(MaxFitSpecOut, BestPixelSpectraPerGroupOfMicroplasticParticles) {
   test::TempDir dir;
   const auto files = test::WriteSample(dir, "s1", {{0, 0}});
   Workspace ws;
-  ws.DefaultsFileName = dir / "UserDefault.usd";
+  ws.User.DefaultsFileName = dir / "UserDefault.usd";
   TestHost host;
-  ws.MachineDataFile = dir / "s1/MachineTypeData.ini";
+  ws.Mosaic.MachineDataFile = dir / "s1/MachineTypeData.ini";
   LoadCM(ws, host, files);
-  ws.Settings.NoiseBoundaries = {1010.f, 1030.f};
-  ws.ProjectFileName = dir / "s1/p.ini";
-  ws.RefSpecGroup.resize(3);
-  ws.RefSpecGroup[0].Group = "pe";
-  ws.RefSpecGroup[1].Group = "pp";
-  ws.RefSpecGroup[2].Group = "wood";
-  ws.MaxFitIndex.Resize(ws.MosaicMaxM, ws.MosaicMaxN, -1);
+  ws.User.Settings.NoiseBoundaries = {1010.f, 1030.f};
+  ws.Project.ProjectFileName = dir / "s1/p.ini";
+  ws.Library.RefSpecGroup.resize(3);
+  ws.Library.RefSpecGroup[0].Group = "pe";
+  ws.Library.RefSpecGroup[1].Group = "pp";
+  ws.Library.RefSpecGroup[2].Group = "wood";
+  ws.Particles.MaxFitIndex.Resize(ws.Mosaic.MosaicMaxM, ws.Mosaic.MosaicMaxN, -1);
   auto entry = [&](int x, int y, float p) {
     MFshortType& e = AddMaxFitEntry(ws, x, y);
     e.P = {p};
@@ -59,18 +59,18 @@ TEST(MaxFitSpecOut, BestPixelSpectraPerGroupOfMicroplasticParticles) {
   natural.MPnumber = -1;
   natural.x = {10};
   natural.y = {10};
-  ws.MPlist = {plastic, natural};
-  ws.MPcount = 2;
+  ws.Particles.MPlist = {plastic, natural};
+  ws.Particles.MPcount = 2;
 
   const auto written = MaxFitSpecOut(ws, host);
   ASSERT_EQ(written, (std::vector<std::string>{dir / "s1/pe_raw.csv", dir / "s1/pe_1st.csv",
                                                dir / "s1/pe_2nd.csv"}));
-  EXPECT_EQ(ws.MapX, 4);
-  EXPECT_EQ(ws.MapY, 4);
+  EXPECT_EQ(ws.View.MapX, 4);
+  EXPECT_EQ(ws.View.MapY, 4);
   const auto lines = ReadTextLines(written[0]);
   ASSERT_EQ(lines.size(), 6u + 40u);
   EXPECT_EQ(lines[0], "Polymer type,pe");
-  EXPECT_EQ(lines[1], "Found in project," + ws.ProjectFileName);
+  EXPECT_EQ(lines[1], "Found in project," + ws.Project.ProjectFileName);
   EXPECT_EQ(lines[2], "Number of particles,1");
   EXPECT_EQ(lines[3], "R score,0.900");
   EXPECT_EQ(lines[5], "Wavenumber,0");
@@ -78,12 +78,12 @@ TEST(MaxFitSpecOut, BestPixelSpectraPerGroupOfMicroplasticParticles) {
   // Noise over the bands 1010 to 1030 of the raw spectrum.
   std::vector<float> y;
   for (int b = 0; b < 40; ++b) y.push_back(2.f * test::PE(b) + 0.3f);
-  EXPECT_EQ(lines[4], "RMS noice," + FormatGeneral(NoiseOfRange(ws.WaveNo, y, 5, 16), '.'));
+  EXPECT_EQ(lines[4], "RMS noice," + FormatGeneral(NoiseOfRange(ws.Mosaic.WaveNo, y, 5, 16), '.'));
   EXPECT_NE(lines[4], "RMS noice,0");
 
   // Names that a spreadsheet would run as formulas are written as text.
-  ws.RefSpecGroup[0].Group = "=pe";
-  ws.ProjectFileName = "-p.ini";
+  ws.Library.RefSpecGroup[0].Group = "=pe";
+  ws.Project.ProjectFileName = "-p.ini";
   const auto named = MaxFitSpecOut(ws, host);
   ASSERT_EQ(named.size(), 3u);
   const auto text = ReadTextLines(named[0]);

@@ -22,11 +22,11 @@ aMPtype Particle(const std::vector<std::pair<int, int>>& pixels) {
 
 Workspace MeasureWorkspace() {
   Workspace ws;
-  ws.FPAresolution = 5.5f;
-  ws.ThicknessFractionOfMinorAxis = 0.6f;
+  ws.Mosaic.FPAresolution = 5.5f;
+  ws.Library.ThicknessFractionOfMinorAxis = 0.6f;
   RefSpecType ref;
   ref.Density = 1.5f;
-  ws.RefSpec = {ref};
+  ws.Library.RefSpec = {ref};
   return ws;
 }
 
@@ -143,8 +143,8 @@ TEST(MeasureParticle, VolumeAndMassOfAnEllipsoid) {
 
 TEST(MeasureParticle, MaxScoreSkipsPixelsWithoutEntry) {
   Workspace ws = MeasureWorkspace();
-  ws.MosaicMaxM = ws.MosaicMaxN = 8;
-  ws.MaxFitIndex.Resize(8, 8, -1);
+  ws.Mosaic.MosaicMaxM = ws.Mosaic.MosaicMaxN = 8;
+  ws.Particles.MaxFitIndex.Resize(8, 8, -1);
   MFshortType& a = AddMaxFitEntry(ws, 1, 1);
   a.P = {0.6f};
   a.RefIndex = {0};

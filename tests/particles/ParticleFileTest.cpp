@@ -26,9 +26,9 @@ TEST(ParticleFile, EmptyListIsFourZeroBytes) {
   SaveParticleFile(f.ws, f.dir / "e.pmp");
   EXPECT_EQ(ReadBytes(f.dir / "e.pmp"), std::string(4, '\0'));
   LoadParticleFile(f.ws, f.dir / "e.pmp");
-  EXPECT_TRUE(f.ws.MPlist.empty());
-  EXPECT_EQ(f.ws.MPcount, 0u);
-  EXPECT_EQ(f.ws.MaxFitIndex.SizeX(), 16);
+  EXPECT_TRUE(f.ws.Particles.MPlist.empty());
+  EXPECT_EQ(f.ws.Particles.MPcount, 0u);
+  EXPECT_EQ(f.ws.Particles.MaxFitIndex.SizeX(), 16);
 }
 
 TEST(ParticleFile, RecordLayoutOfOneParticle) {
@@ -66,22 +66,22 @@ TEST(ParticleFile, RecordLayoutOfOneParticle) {
 
 TEST(ParticleFile, RoundTripKeepsEveryFieldAndRemeasuresTheSame) {
   ProbFixture f(16, 2, 1, {0, 1});
-  f.ws.RefSpec[1].MP = false;
+  f.ws.Library.RefSpec[1].MP = false;
   for (int y = 2; y < 6; ++y) f.Score(0, 3, y, 0.6f + 0.05f * static_cast<float>(y));
   for (int x = 18; x < 22; ++x) f.Score(1, x, 9, 0.8f);
   f.Write();
   TestHost host;
   ASSERT_TRUE(CalculateParticles(f.ws, host, Pipeline::VEX));
-  ASSERT_EQ(f.ws.MPcount, 2u);
-  const std::vector<aMPtype> before = f.ws.MPlist;
+  ASSERT_EQ(f.ws.Particles.MPcount, 2u);
+  const std::vector<aMPtype> before = f.ws.Particles.MPlist;
   SaveParticleFile(f.ws, f.dir / "p.pmp");
-  f.ws.MPlist.clear();
-  f.ws.MPcount = 0;
-  f.ws.MaxFitIndex.Clear();
+  f.ws.Particles.MPlist.clear();
+  f.ws.Particles.MPcount = 0;
+  f.ws.Particles.MaxFitIndex.Clear();
   LoadParticleFile(f.ws, f.dir / "p.pmp");
-  ASSERT_EQ(f.ws.MPlist.size(), 2u);
+  ASSERT_EQ(f.ws.Particles.MPlist.size(), 2u);
   for (std::size_t j = 0; j < 2; ++j) {
-    const aMPtype &a = before[j], &b = f.ws.MPlist[j];
+    const aMPtype &a = before[j], &b = f.ws.Particles.MPlist[j];
     EXPECT_EQ(a.RefIndex, b.RefIndex);
     EXPECT_EQ(a.GroupIndex, b.GroupIndex);
     EXPECT_EQ(a.MP, b.MP);
@@ -99,8 +99,8 @@ TEST(ParticleFile, RoundTripKeepsEveryFieldAndRemeasuresTheSame) {
     EXPECT_EQ(a.MPnumber, b.MPnumber);
     EXPECT_EQ(MaxFitEntryAt(f.ws, b.x[0], b.y[0])->ParticleNumber, static_cast<std::int32_t>(j));
   }
-  EXPECT_TRUE(f.ws.MPmapShown);
-  EXPECT_EQ(f.ws.CurrentMP, -1);
+  EXPECT_TRUE(f.ws.View.MPmapShown);
+  EXPECT_EQ(f.ws.Particles.CurrentMP, -1);
   // The same list saved again gives the same bytes.
   SaveParticleFile(f.ws, f.dir / "q.pmp");
   EXPECT_EQ(ReadBytes(f.dir / "p.pmp"), ReadBytes(f.dir / "q.pmp"));
@@ -132,8 +132,8 @@ TEST(ParticleFile, RejectsRecordsThatDoNotFitAndKeepsTheOldList) {
     aMPtype bad = good;
     c.change(bad);
     WriteFileAtomic(f.dir / "bad.pmp", EncodeParticles({bad}));
-    f.ws.MPlist = {good};
-    f.ws.MPcount = 1;
+    f.ws.Particles.MPlist = {good};
+    f.ws.Particles.MPcount = 1;
     try {
       LoadParticleFile(f.ws, f.dir / "bad.pmp");
       ADD_FAILURE() << c.what;
@@ -141,8 +141,8 @@ TEST(ParticleFile, RejectsRecordsThatDoNotFitAndKeepsTheOldList) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
       EXPECT_NE(std::string(e.what()).find("bad.pmp"), std::string::npos) << e.what();
     }
-    ASSERT_EQ(f.ws.MPlist.size(), 1u);
-    EXPECT_EQ(f.ws.MPlist[0].x, good.x);
+    ASSERT_EQ(f.ws.Particles.MPlist.size(), 1u);
+    EXPECT_EQ(f.ws.Particles.MPlist[0].x, good.x);
   }
 }
 
@@ -176,7 +176,7 @@ TEST(ParticleFile, WindowCommandsUseTheirDialogs) {
   EXPECT_FALSE(LoadMPSpeedButtonClick(f.ws, host, ParticleChoice::OnlyMP));
   host.OpenAnswers.push_back({f.dir / "w.pmp"});
   EXPECT_TRUE(LoadMPSpeedButtonClick(f.ws, host, ParticleChoice::OnlyMP));
-  EXPECT_EQ(f.ws.MPmapShownChoice, 0);
+  EXPECT_EQ(f.ws.View.MPmapShownChoice, 0);
 }
 
 }  // namespace

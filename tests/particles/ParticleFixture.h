@@ -21,14 +21,14 @@ struct ProbFixture {
 
   // tilesX x tilesY tiles of edge fpa; groups[r] is the group of reference r.
   ProbFixture(int fpa, int tilesX, int tilesY, const std::vector<int>& groups) {
-    SetFPAsize(ws, fpa);
-    ws.FPAresolution = 5.5f;
+    SetFPAsize(ws.Mosaic, fpa);
+    ws.Mosaic.FPAresolution = 5.5f;
     const int span = std::max(tilesX, tilesY);
-    ws.TileSpan = span;
-    ws.MosaicMaxM = ws.MosaicMaxN = span * fpa;
-    ws.mTileMin = ws.nTileMin = 0;
-    ws.mTileMax = tilesX - 1;
-    ws.nTileMax = tilesY - 1;
+    ws.Mosaic.TileSpan = span;
+    ws.Mosaic.MosaicMaxM = ws.Mosaic.MosaicMaxN = span * fpa;
+    ws.Mosaic.mTileMin = ws.Mosaic.nTileMin = 0;
+    ws.Mosaic.mTileMax = tilesX - 1;
+    ws.Mosaic.nTileMax = tilesY - 1;
     for (int m = 0; m < tilesX; ++m)
       for (int n = 0; n < tilesY; ++n) {
         TileType t;
@@ -37,20 +37,19 @@ struct ProbFixture {
         t.jZero = static_cast<std::uint16_t>(n * fpa);
         t.mTile = static_cast<std::uint16_t>(m);
         t.nTile = static_cast<std::uint16_t>(n);
-        ws.FPAtiles.push_back(t);
+        ws.Mosaic.FPAtiles.push_back(t);
       }
-    ws.ActiveMmax = static_cast<std::uint16_t>(tilesX - 1);
-    ws.ActiveNmax = static_cast<std::uint16_t>(tilesY - 1);
-    ws.ProbMap.Resize(ws.MosaicMaxM, ws.MosaicMaxN);
+    ws.Mosaic.ActiveMmax = static_cast<std::uint16_t>(tilesX - 1);
+    ws.Mosaic.ActiveNmax = static_cast<std::uint16_t>(tilesY - 1);
+    ws.Analysis.ProbMap.Resize(ws.Mosaic.MosaicMaxM, ws.Mosaic.MosaicMaxN);
     int groupCount = 0;
     for (int g : groups) groupCount = std::max(groupCount, g + 1);
-    ws.RefSpecGroup.resize(static_cast<std::size_t>(groupCount));
+    ws.Library.RefSpecGroup.resize(static_cast<std::size_t>(groupCount));
     for (int g = 0; g < groupCount; ++g) {
-      ws.RefSpecGroup[static_cast<std::size_t>(g)].Group = "G" + std::to_string(g);
-      ws.RefSpecGroup[static_cast<std::size_t>(g)].c = {static_cast<std::uint8_t>(40 * g), 100,
-                                                        200};
+      ws.Library.RefSpecGroup[static_cast<std::size_t>(g)].Group = "G" + std::to_string(g);
+      ws.Library.RefSpecGroup[static_cast<std::size_t>(g)].c = {static_cast<std::uint8_t>(40 * g),
+                                                                100, 200};
     }
-    ws.RefSpecGroupCount = static_cast<std::uint16_t>(groupCount);
     for (std::size_t r = 0; r < groups.size(); ++r) {
       RefSpecType ref;
       ref.Heading = "Ref" + std::to_string(r);
@@ -59,14 +58,14 @@ struct ProbFixture {
       ref.t = {0.5f, 0.3f, 0.2f};
       ref.MP = true;
       ref.Density = 1.0f;
-      ws.RefSpec.push_back(ref);
-      ws.RefSpecGroup[static_cast<std::size_t>(groups[r])].RefIndex.push_back(
+      ws.Library.RefSpec.push_back(ref);
+      ws.Library.RefSpecGroup[static_cast<std::size_t>(groups[r])].RefIndex.push_back(
           static_cast<std::uint32_t>(r));
-      ws.RefSpecChecked.push_back(true);
-      ws.ProbFiles.push_back(ProbFileName(ws, static_cast<std::uint32_t>(r)));
-      prob.emplace_back(ws.MosaicMaxM, ws.MosaicMaxN);
+      ws.Library.RefSpecChecked.push_back(true);
+      ws.Analysis.ProbFiles.push_back(ProbFileName(ws, static_cast<std::uint32_t>(r)));
+      prob.emplace_back(ws.Mosaic.MosaicMaxM, ws.Mosaic.MosaicMaxN);
     }
-    ws.RefSpectraCount = static_cast<std::uint32_t>(groups.size());
+    ws.Library.RefSpectraCount = static_cast<std::uint32_t>(groups.size());
   }
 
   void Score(int ref, int x, int y, float meanProb) {
@@ -79,10 +78,10 @@ struct ProbFixture {
   }
 
   void Write() {
-    const int f = ws.FPAsize;
+    const int f = ws.Mosaic.FPAsize;
     for (std::size_t r = 0; r < prob.size(); ++r) {
       std::vector<std::uint8_t> bytes;
-      for (const TileType& t : ws.FPAtiles) {
+      for (const TileType& t : ws.Mosaic.FPAtiles) {
         std::vector<ProbabilityType> tile(static_cast<std::size_t>(f) * f);
         for (int i = 0; i < f; ++i)
           for (int j = 0; j < f; ++j)
@@ -90,7 +89,7 @@ struct ProbFixture {
         auto rec = EncodeProbTile(tile);
         bytes.insert(bytes.end(), rec.begin(), rec.end());
       }
-      WriteFileAtomic(ws.ProbFiles[r], bytes);
+      WriteFileAtomic(ws.Analysis.ProbFiles[r], bytes);
     }
   }
 };
@@ -102,9 +101,9 @@ inline std::uint32_t AddParticle(Workspace& ws, std::uint32_t ref,
                                  const std::vector<std::pair<int, int>>& pixels, float score) {
   aMPtype mp;
   mp.RefIndex = ref;
-  mp.GroupIndex = ws.RefSpec[ref].GroupIndex;
-  mp.MP = ws.RefSpec[ref].MP;
-  mp.ParticleNumber = static_cast<std::uint32_t>(ws.MPlist.size());
+  mp.GroupIndex = ws.Library.RefSpec[ref].GroupIndex;
+  mp.MP = ws.Library.RefSpec[ref].MP;
+  mp.ParticleNumber = static_cast<std::uint32_t>(ws.Particles.MPlist.size());
   for (auto [x, y] : pixels) {
     mp.x.push_back(x);
     mp.y.push_back(y);
@@ -114,8 +113,8 @@ inline std::uint32_t AddParticle(Workspace& ws, std::uint32_t ref,
     e.ParticleNumber = static_cast<std::int32_t>(mp.ParticleNumber);
   }
   mp.nPixel = static_cast<std::int32_t>(pixels.size()) - 1;
-  ws.MPlist.push_back(mp);
-  ws.MPcount = static_cast<std::uint32_t>(ws.MPlist.size());
+  ws.Particles.MPlist.push_back(mp);
+  ws.Particles.MPcount = static_cast<std::uint32_t>(ws.Particles.MPlist.size());
   return mp.ParticleNumber;
 }
 

@@ -33,20 +33,21 @@ aMPtype Made(bool mp, std::uint32_t RefIndex, std::uint32_t xMean, std::uint32_t
 // Three particles, the second natural.
 Workspace ReportWorkspace(char decimal) {
   Workspace ws;
-  ws.Format.DecimalSeparator = decimal;
-  ws.FPAresolution = 5.6f;  // no exact halves in the printed figures
+  ws.User.Format.DecimalSeparator = decimal;
+  ws.Mosaic.FPAresolution = 5.6f;  // no exact halves in the printed figures
   RefSpecType pe, cell;
   pe.Heading = "LDPE film";
   pe.Group = "PE";
   cell.Heading = "Cotton";
   cell.Group = "Cellulose";
-  ws.RefSpec = {pe, cell};
-  ws.MPlist = {Made(true, 0, 12, 34, 1), Made(false, 1, 20, 5, 3), Made(true, 0, 40, 41, 2)};
-  ws.MPlist[0].MPnumber = 0;
-  ws.MPlist[1].MPnumber = -1;
-  ws.MPlist[2].MPnumber = 1;
-  for (std::uint32_t j = 0; j < 3; ++j) ws.MPlist[j].ParticleNumber = j;
-  ws.MPcount = 3;
+  ws.Library.RefSpec = {pe, cell};
+  ws.Particles.MPlist = {Made(true, 0, 12, 34, 1), Made(false, 1, 20, 5, 3),
+                         Made(true, 0, 40, 41, 2)};
+  ws.Particles.MPlist[0].MPnumber = 0;
+  ws.Particles.MPlist[1].MPnumber = -1;
+  ws.Particles.MPlist[2].MPnumber = 1;
+  for (std::uint32_t j = 0; j < 3; ++j) ws.Particles.MPlist[j].ParticleNumber = j;
+  ws.Particles.MPcount = 3;
   return ws;
 }
 
@@ -76,7 +77,7 @@ TEST(ShowParticles, RowsOfBothChoices) {
 
 TEST(ShowParticles, DecimalCommaAndMaterialNames) {
   Workspace ws = ReportWorkspace(',');
-  ws.Settings.JoinParticlesInGroups = false;
+  ws.User.Settings.JoinParticlesInGroups = false;
   const ParticleTable t = ShowParticles(ws, ParticleChoice::AllParticles);
   EXPECT_EQ(t.Header[3], "Material");
   EXPECT_EQ(t.Rows[0][1], "[12,34]");
@@ -154,9 +155,9 @@ namespace {
 
 TEST(SelectTableRow, ZoomBoxAndCells) {
   Workspace ws = ReportWorkspace('.');
-  ws.MosaicMaxM = ws.MosaicMaxN = 48;
-  ws.MPlist[2].maxX = 41;
-  ws.MPlist[2].maxY = 41;
+  ws.Mosaic.MosaicMaxM = ws.Mosaic.MosaicMaxN = 48;
+  ws.Particles.MPlist[2].maxX = 41;
+  ws.Particles.MPlist[2].maxY = 41;
   // "Show only MP": row 2 is MP_2, the third particle (pixels (40, 41) and (41, 41)).
   auto z = SelectTableRow(ws, ParticleChoice::OnlyMP, 2);
   ASSERT_TRUE(z);

@@ -18,7 +18,7 @@ namespace pelora::test {
 
 inline void AnalyseSample(Workspace& ws, TestHost& host, const std::vector<std::string>& files,
                           const std::string& library, const std::string& project) {
-  ws.MachineDataFile = FolderOf(files.front()) + "MachineTypeData.ini";
+  ws.Mosaic.MachineDataFile = FolderOf(files.front()) + "MachineTypeData.ini";
   LoadCM(ws, host, files);
   host.ReferenceModesAnswers.push_back(ReferenceModesChoice{"A", "A"});
   ASSERT_TRUE(LoadRefSpectra(ws, host, library));

@@ -37,13 +37,13 @@ TEST(BatchEntries, TwelveFilesShowElevenNamesAndTheDots) {
   host.OpenAnswers.push_back(files);
   host.SaveAnswers.push_back(dir / "m/sample.ini");
   ASSERT_TRUE(ChooseAndAddBatchEntry(ws, host));
-  ASSERT_EQ(ws.BatchProjectCount, 1);
-  const BatchProcessingType& e = ws.BatchProjects[0];
+  ASSERT_EQ(ws.Batch.BatchProjects.size(), 1u);
+  const BatchProcessingType& e = ws.Batch.BatchProjects[0];
   EXPECT_EQ(e.ProjectName, dir / "m/sample.ini");
   EXPECT_EQ(e.mtFN, dir / "m/MachineTypeData.ini");
   EXPECT_EQ(e.NoOfTiles, 12);
   EXPECT_EQ(e.TileNames, files);
-  EXPECT_EQ(ws.ProjectFileName, dir / "m/sample.ini");
+  EXPECT_EQ(ws.Project.ProjectFileName, dir / "m/sample.ini");
 
   BatchListRow row = BatchRowOf(e);
   EXPECT_EQ(row.Project, "sample");
@@ -70,8 +70,9 @@ TEST(BatchEntries, CancelledProjectDialogGivesTheDefaultName) {
   host.OpenAnswers.push_back(TileFiles(dir, "m", 2));
   host.SaveAnswers.push_back(std::nullopt);
   ASSERT_TRUE(ChooseAndAddBatchEntry(ws, host));
-  EXPECT_EQ(ws.BatchProjects[0].ProjectName, "Project_s_xy_0001_0001");
-  EXPECT_EQ(BatchRowOf(ws.BatchProjects[0]).Files, "s_xy_0001_0001.spe; s_xy_0002_0001.spe; ");
+  EXPECT_EQ(ws.Batch.BatchProjects[0].ProjectName, "Project_s_xy_0001_0001");
+  EXPECT_EQ(BatchRowOf(ws.Batch.BatchProjects[0]).Files,
+            "s_xy_0001_0001.spe; s_xy_0002_0001.spe; ");
 }
 
 TEST(BatchEntries, MissingFilesAndMachineData) {
@@ -90,7 +91,7 @@ TEST(BatchEntries, MissingFilesAndMachineData) {
               testing::ThrowsMessage<IoError>(testing::StrEq(
                   "You must add a file with the name \"MachineTypeData.ini\" which contains the "
                   "machine info")));
-  EXPECT_EQ(ws.BatchProjectCount, 1);
+  EXPECT_EQ(ws.Batch.BatchProjects.size(), 1u);
   EXPECT_EQ(host.Dialogs.size(), 1u);
 
   host.OpenAnswers.push_back({});  // cancelled
@@ -99,19 +100,19 @@ TEST(BatchEntries, MissingFilesAndMachineData) {
 
 TEST(BatchEntries, DeleteMovesLaterEntriesForward) {
   Workspace ws;
-  ws.BatchProjects = {{"a.ini", "", 1, {"a"}}, {"b.ini", "", 1, {"b"}}, {"c.ini", "", 1, {"c"}}};
-  ws.BatchProjectCount = 3;
+  ws.Batch.BatchProjects = {
+      {"a.ini", "", 1, {"a"}}, {"b.ini", "", 1, {"b"}}, {"c.ini", "", 1, {"c"}}};
   DeleteBatchEntry(ws, 1);
-  ASSERT_EQ(ws.BatchProjectCount, 2);
-  EXPECT_EQ(ws.BatchProjects[1].ProjectName, "c.ini");
+  ASSERT_EQ(ws.Batch.BatchProjects.size(), 2u);
+  EXPECT_EQ(ws.Batch.BatchProjects[1].ProjectName, "c.ini");
   DeleteBatchEntry(ws, -1);  // no row selected
   DeleteBatchEntry(ws, 5);
-  EXPECT_EQ(ws.BatchProjectCount, 2);
+  EXPECT_EQ(ws.Batch.BatchProjects.size(), 2u);
 }
 
 TEST(BatchEntries, LibraryLabel) {
   Workspace ws;
-  ws.RefSpecFile = "/lib/polymers 2.txt";
+  ws.Library.RefSpecFile = "/lib/polymers 2.txt";
   EXPECT_EQ(LibraryInUseLabel(ws, true), "Library in use: \tpolymers 2");
   EXPECT_EQ(LibraryInUseLabel(ws, false), "Library in use: polymers 2");
 }
@@ -121,9 +122,9 @@ TEST(BatchEntries, InterruptNeedsConfirmation) {
   TestHost host;
   host.ConfirmAnswers = {false, true};
   InterruptBatchClick(ws, host);
-  EXPECT_FALSE(ws.InterruptBatch);
+  EXPECT_FALSE(ws.Batch.InterruptBatch);
   InterruptBatchClick(ws, host);
-  EXPECT_TRUE(ws.InterruptBatch);
+  EXPECT_TRUE(ws.Batch.InterruptBatch);
   EXPECT_EQ(host.Questions[0],
             "Please confirm you want to interrupt the batch processing after the ongoing project "
             "is completed");

@@ -35,7 +35,7 @@ struct Batch {
   std::vector<std::vector<std::string>> tiles;
   BatchRunRequest request;
   Batch(int samples = 3) {
-    ws.DefaultsFileName = dir / "UserDefault.usd";
+    ws.User.DefaultsFileName = dir / "UserDefault.usd";
     for (int k = 0; k < samples; ++k) {
       const std::string folder = "s" + std::to_string(k);
       tiles.push_back(test::WriteSample(dir, folder,
@@ -50,7 +50,7 @@ struct Batch {
     request.Weights = {{{"0", "1", "1"}, {"0", "1", "1"}}};
     request.Checked = {true, true};
     request.WriteParticleReport = [](Workspace& w, Host&, const std::string& file) {
-      WriteFileAtomic(file, std::string("particles: ") + std::to_string(w.MPcount));
+      WriteFileAtomic(file, std::string("particles: ") + std::to_string(w.Particles.MPcount));
     };
   }
   std::string Project(int k) const {
@@ -79,7 +79,7 @@ TEST(BatchRun, EveryEntryIsAnalysedSavedDetectedAndLogged) {
     EXPECT_GE(r.Entries[k].ParticlesFound, 2);  // one block of each reference per tile
   }
   EXPECT_EQ(r.Entries[1].Tiles, 2);
-  EXPECT_EQ(b.ws.ProjectFileName, b.Project(2));  // the last entry's project stays active
+  EXPECT_EQ(b.ws.Project.ProjectFileName, b.Project(2));  // the last entry's project stays active
 
   const auto lines = ReadTextLines(b.dir / "log.prn");
   ASSERT_EQ(lines.size(), 2u + 3 * 4 + 4);  // head, three blocks of four lines, four tile lines
@@ -153,8 +153,8 @@ TEST(BatchRun, AFailedLastEntryLeavesNoProjectActive) {
   std::filesystem::remove(b.tiles[1][1]);
   BatchRunResult r = RunBatch(b.ws, b.host, b.request, b.dir / "log.prn");
   ASSERT_TRUE(r.Entries[1].Failed());
-  EXPECT_TRUE(b.ws.ProjectFileName.empty());
-  EXPECT_TRUE(b.ws.ProbFiles.empty());
+  EXPECT_TRUE(b.ws.Project.ProjectFileName.empty());
+  EXPECT_TRUE(b.ws.Analysis.ProbFiles.empty());
   const std::string first = test::ReadBytes(b.Project(0));
   SaveActiveProject(b.ws, b.host);  // does nothing: the first project stays as it was
   EXPECT_EQ(test::ReadBytes(b.Project(0)), first);
@@ -192,9 +192,8 @@ TEST(BatchRun, StartChecks) {
   EXPECT_THAT([&] { ChooseLogbookAndRunBatch(ws, host, {}); },
               ThrowsMessage<RefusedError>(
                   StrEq("Choose a reference spectra file before running the batch processing")));
-  ws.RefSpecFile = test::WriteLibrary(dir / "refs.txt");
-  ws.BatchProjects = {{"a.ini", "", 1, {"a"}}};
-  ws.BatchProjectCount = 1;
+  ws.Library.RefSpecFile = test::WriteLibrary(dir / "refs.txt");
+  ws.Batch.BatchProjects = {{"a.ini", "", 1, {"a"}}};
   DeleteBatchEntry(ws, 0);
   EXPECT_THAT([&] { ChooseLogbookAndRunBatch(ws, host, {}); },
               ThrowsMessage<RefusedError>(

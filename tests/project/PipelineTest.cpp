@@ -29,7 +29,7 @@ struct ExportFixture {
   template <typename Raw, typename Deriv>
   void WriteRef(std::uint32_t k, Raw raw, Deriv deriv) {
     std::string bytes;
-    for (const auto& tile : ws.FPAtiles) {
+    for (const auto& tile : ws.Mosaic.FPAtiles) {
       std::vector<ProbabilityType> entries(256);
       for (int a = 0; a < 16; ++a)
         for (int b = 0; b < 16; ++b) {
@@ -39,27 +39,28 @@ struct ExportFixture {
       const auto rec = EncodeProbTile(entries);
       bytes.append(rec.begin(), rec.end());
     }
-    WriteBytes(ws.ProbFiles[k], bytes);
+    WriteBytes(ws.Analysis.ProbFiles[k], bytes);
   }
 
   ExportFixture() {
-    SetFPAsize(ws, 16);
-    ws.MosaicMaxM = ws.MosaicMaxN = 32;
+    SetFPAsize(ws.Mosaic, 16);
+    ws.Mosaic.MosaicMaxM = ws.Mosaic.MosaicMaxN = 32;
     for (auto [m, n] : {std::pair{0, 0}, {0, 1}, {1, 0}}) {
       TileType t;
       t.mTile = m;
       t.nTile = n;
       t.iZero = m * 16;
       t.jZero = n * 16;
-      ws.FPAtiles.push_back(t);
+      ws.Mosaic.FPAtiles.push_back(t);
     }
-    ws.RefSpectraCount = 3;
-    ws.RefSpec.resize(3);
-    ws.RefSpec[0].Heading = "PE; low density";
-    ws.RefSpec[1].Heading = "Unchecked";
-    ws.RefSpec[2].Heading = "PP";
-    ws.RefSpecChecked = {true, false, true};
-    for (int k = 0; k < 3; ++k) ws.ProbFiles.push_back(dir / ("Prob" + std::to_string(k) + ".prp"));
+    ws.Library.RefSpectraCount = 3;
+    ws.Library.RefSpec.resize(3);
+    ws.Library.RefSpec[0].Heading = "PE; low density";
+    ws.Library.RefSpec[1].Heading = "Unchecked";
+    ws.Library.RefSpec[2].Heading = "PP";
+    ws.Library.RefSpecChecked = {true, false, true};
+    for (int k = 0; k < 3; ++k)
+      ws.Analysis.ProbFiles.push_back(dir / ("Prob" + std::to_string(k) + ".prp"));
     WriteRef(
         0, [](int x, int) { return x < 8 ? 0.9f : 0.5f; },
         [](int, int y) { return y == 3 ? NAN : 0.4f; });
@@ -92,21 +93,22 @@ TEST(PipelineExport, OrderBestReferenceTiesAndUncoveredPixels) {
 TEST(PipelineExport, NoCheckedReferenceAbortAndShortFile) {
   {
     ExportFixture f;
-    f.ws.RefSpecChecked = {false, false, false};
+    f.ws.Library.RefSpecChecked = {false, false, false};
     const std::string out = f.dir / "none.csv";
     ASSERT_TRUE(WritePipelineExport(f.ws, f.host, out));
     EXPECT_EQ(ReadTextLines(out)[1], "0;0;0.000000;PE; low density;0;0.000000;PE; low density;0");
   }
   {
     ExportFixture f;
-    f.host.OnProcessEvents = [&](int) { f.ws.AbortProcess = true; };
+    f.host.OnProcessEvents = [&](int) { f.ws.Process.AbortProcess = true; };
     const std::string out = f.dir / "aborted.csv";
     EXPECT_FALSE(WritePipelineExport(f.ws, f.host, out));
     EXPECT_FALSE(FileExists(out));
   }
   {
     ExportFixture f;
-    WriteBytes(f.ws.ProbFiles[2], ReadBytes(f.ws.ProbFiles[2]).substr(0, 52 * 256 * 2));
+    WriteBytes(f.ws.Analysis.ProbFiles[2],
+               ReadBytes(f.ws.Analysis.ProbFiles[2]).substr(0, 52 * 256 * 2));
     const std::string out = f.dir / "short.csv";
     try {
       WritePipelineExport(f.ws, f.host, out);
@@ -130,8 +132,8 @@ TEST(PipelineResults, ReadsRowsIgnoresExtraFieldsAndStopsAtABadRow) {
   } catch (const ConvertError& e) {
     EXPECT_NE(std::string(e.what()).find("line 4"), std::string::npos) << e.what();
   }
-  ASSERT_EQ(ws.BRNpipeline.size(), 2u);
-  EXPECT_EQ(ws.BRNpipeline[1].ID, 50);
+  ASSERT_EQ(ws.Particles.BRNpipeline.size(), 2u);
+  EXPECT_EQ(ws.Particles.BRNpipeline[1].ID, 50);
   EXPECT_EQ(review.Entries[1], "10;20;30;40;50;extra");
 
   const std::pair<const char*, const char*> bad[] = {
@@ -161,7 +163,7 @@ TEST(PipelineResults, GradingReplacesEarlierGradeAndSavesTheList) {
   const std::string path = dir / "results.txt";
   WriteBytes(path, "header\n1;2;3;4;5\n6;7;8;9;10;more\n");
   Workspace ws;
-  ws.Format.DecimalSeparator = ',';
+  ws.User.Format.DecimalSeparator = ',';
   PipelineReview review;
   LoadPipelineResults(ws, review, path);
   EXPECT_THAT([&] { EvaluatePipelineRow(ws, review); },
@@ -174,7 +176,7 @@ TEST(PipelineResults, GradingReplacesEarlierGradeAndSavesTheList) {
   review.Position = 75;
   EvaluatePipelineRow(ws, review);
   EXPECT_EQ(review.Entries[1], "6;7;8;9;10;more - 0,25");
-  EXPECT_FLOAT_EQ(ws.BRNpipeline[1].Goodness, 0.25f);
+  EXPECT_FLOAT_EQ(ws.Particles.BRNpipeline[1].Goodness, 0.25f);
 
   const std::string out = dir / "graded.txt";
   WriteGradedPipelineFile(ws, out);

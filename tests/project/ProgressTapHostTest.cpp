@@ -21,15 +21,15 @@ TEST(ProgressTapHost, PassesEverythingOnAndTellsEachStep) {
   ProgressTapHost tap(inner, [&](const ProgressStep& s) { heard.push_back(s); });
   inner.InDialog = [] { std::this_thread::sleep_for(std::chrono::milliseconds(60)); };
   inner.ConfirmAnswers.push_back(true);
-  ClockPausedInDialogs innerClock(inner, ws.ProcessStartTime);
+  ClockPausedInDialogs innerClock(inner, ws.Process.ProcessStartTime);
   {
     LongOperation op(ws, tap, "Matching tile 0");
     op.ProgressMax(3);
     EXPECT_FALSE(op.Step(2));
-    const double start = ws.ProcessStartTime, before = NowSeconds();
+    const double start = ws.Process.ProcessStartTime, before = NowSeconds();
     tap.Message("m");
     EXPECT_TRUE(tap.Confirm("c"));
-    const double inDialogs = NowSeconds() - before, moved = ws.ProcessStartTime - start;
+    const double inDialogs = NowSeconds() - before, moved = ws.Process.ProcessStartTime - start;
     EXPECT_GE(moved, 0.11);
     EXPECT_LE(moved, inDialogs);
     op.Finish();

@@ -26,14 +26,14 @@ using ::testing::HasSubstr;
 // checked, and probability files under the analysis's names with distinct contents.
 Workspace MakeWorkspace(const TempDir& dir) {
   Workspace ws;
-  ws.MachineType = "Agilent 620 FTIR";
-  ws.FPAresolution = 5.5f;
-  SetFPAsize(ws, 16);
-  ws.SpecFPArawMode = "%T";
-  ws.SpecFPAConvMode = "A";
-  ws.SpecRefRawMode = "T";
-  ws.SpecRefConvMode = "A";
-  AnalysisSettings& s = ws.Settings;
+  ws.Mosaic.MachineType = "Agilent 620 FTIR";
+  ws.Mosaic.FPAresolution = 5.5f;
+  SetFPAsize(ws.Mosaic, 16);
+  ws.Mosaic.SpecFPArawMode = "%T";
+  ws.Mosaic.SpecFPAConvMode = "A";
+  ws.Library.SpecRefRawMode = "T";
+  ws.Library.SpecRefConvMode = "A";
+  AnalysisSettings& s = ws.User.Settings;
   s.WidthOfArrayToCreateDerivatives = 11;
   s.SpectraOrderToShow = 1;
   s.PearsonsCorrelationWeights = {{{3, 4}, {5, 6}, {7, 8}}};
@@ -54,21 +54,21 @@ Workspace MakeWorkspace(const TempDir& dir) {
   s.IgnoreSmallMPs = 7;
   s.HeatMapBoundaryMinScore = -0.25f;
   s.HeatMapBoundaryMaxScore = 1.5f;
-  ws.FPAtiles = {{dir / "tiles/s_xy_0001_0001.spe", 0, 0, 1, 1},
-                 {dir / "tiles/s_xy_0002_0001.spe", 16, 0, 2, 1}};
-  ws.mTileMin = 1;
-  ws.nTileMin = 1;
-  ws.MosaicMaxM = 32;
-  ws.MosaicMaxN = 32;
-  ws.RefSpecFile = dir / "lib/refs.txt";
-  ws.RefSpectraCount = 3;
-  ws.RefSpecChecked = {true, false, true};
-  ws.ProbWeights = {{{1.f, 2.f, 0.f}, {0.5f, 0.25f, 0.f}}};
-  ws.UseAllSpectraRange = false;
+  ws.Mosaic.FPAtiles = {{dir / "tiles/s_xy_0001_0001.spe", 0, 0, 1, 1},
+                        {dir / "tiles/s_xy_0002_0001.spe", 16, 0, 2, 1}};
+  ws.Mosaic.mTileMin = 1;
+  ws.Mosaic.nTileMin = 1;
+  ws.Mosaic.MosaicMaxM = 32;
+  ws.Mosaic.MosaicMaxN = 32;
+  ws.Library.RefSpecFile = dir / "lib/refs.txt";
+  ws.Library.RefSpectraCount = 3;
+  ws.Library.RefSpecChecked = {true, false, true};
+  ws.Library.ProbWeights = {{{1.f, 2.f, 0.f}, {0.5f, 0.25f, 0.f}}};
+  ws.Library.UseAllSpectraRange = false;
   for (std::uint32_t i = 0; i < 3; ++i) {
-    ws.ProbFiles.push_back(ProbFileName(ws, i));
+    ws.Analysis.ProbFiles.push_back(ProbFileName(ws, i));
     // Three tile records where the mosaic has two: a copy must take exactly two.
-    WriteBytes(ws.ProbFiles.back(),
+    WriteBytes(ws.Analysis.ProbFiles.back(),
                std::string(3 * ProbRecordBytes(16), static_cast<char>('a' + i)));
   }
   return ws;
@@ -96,9 +96,9 @@ TEST(ProjectFileWriter, WritesSectionsInOrderWithTheirNumberFormats) {
   EXPECT_THAT(bytes, HasSubstr("****Include2ndDerivative****\r\nFALSE\r\n"));
   EXPECT_THAT(bytes, HasSubstr("****MakeSP1whileConvert****\r\nTRUE\r\n"));
   EXPECT_THAT(bytes, HasSubstr("****nFPAtile****\r\n1\r\n****FPAtiles****\r\n" +
-                               ws.FPAtiles[0].FPAfileName + "\r\n0\r\n0\r\n1\r\n1\r\n" +
-                               ws.FPAtiles[1].FPAfileName + "\r\n16\r\n0\r\n2\r\n1\r\n"));
-  EXPECT_THAT(bytes, HasSubstr("****RefSpecFile****\r\n" + ws.RefSpecFile +
+                               ws.Mosaic.FPAtiles[0].FPAfileName + "\r\n0\r\n0\r\n1\r\n1\r\n" +
+                               ws.Mosaic.FPAtiles[1].FPAfileName + "\r\n16\r\n0\r\n2\r\n1\r\n"));
+  EXPECT_THAT(bytes, HasSubstr("****RefSpecFile****\r\n" + ws.Library.RefSpecFile +
                                "\r\ntrue\r\nfalse\r\ntrue\r\n"));
   EXPECT_THAT(bytes, HasSubstr("****ProbFiles****\r\n" + dir / "tiles/sampleAProb0.prp\r\n"));
   EXPECT_THAT(bytes, HasSubstr("****UseAllSpectraRange****\r\nfalse\r\n"));
@@ -127,7 +127,7 @@ TEST(ProjectFileWriter, WritesSectionsInOrderWithTheirNumberFormats) {
 TEST(ProjectFileWriter, PixelSizeUsesTheDecimalSeparator) {
   TempDir dir;
   Workspace ws = MakeWorkspace(dir);
-  ws.Format.DecimalSeparator = ',';
+  ws.User.Format.DecimalSeparator = ',';
   TestHost host;
   WriteProjectToIniFile(ws, host, SaveOrigin::MainWindow, dir / "p.ini");
   EXPECT_THAT(ReadBytes(dir / "p.ini"), HasSubstr("****FPRresolution****\r\n5,50\r\n"));
@@ -143,38 +143,38 @@ TEST(ProjectFile, RoundTripGivesTheSameState) {
   WriteProjectToIniFile(ws, host, SaveOrigin::MainWindow, project);
 
   Workspace back;
-  back.Settings.SpectraOrderToShow = 2;
-  ProjectData d = ReadProjectFile(project, back.Settings, '.');
+  back.User.Settings.SpectraOrderToShow = 2;
+  ProjectData d = ReadProjectFile(project, back.User.Settings, '.');
   ApplyProjectHead(back, d);
-  back.RefSpectraCount = 3;  // as the library load sets it
+  back.Library.RefSpectraCount = 3;  // as the library load sets it
   ApplyProjectReferences(back, d, project);
 
-  AnalysisSettings expected = ws.Settings;
+  AnalysisSettings expected = ws.User.Settings;
   expected.SpectraOrderToShow = 2;  // not taken from the file
-  EXPECT_EQ(back.Settings, expected);
-  EXPECT_EQ(back.MachineType, ws.MachineType);
-  EXPECT_FLOAT_EQ(back.FPAresolution, 5.5f);
-  EXPECT_EQ(back.FPAsize, 16);
-  EXPECT_TRUE(back.FPAis16);
-  EXPECT_EQ(back.SpecFPArawMode, "%T");
-  EXPECT_EQ(back.SpecFPAConvMode, "A");
-  EXPECT_EQ(back.SpecRefRawMode, "T");
-  EXPECT_EQ(back.SpecRefConvMode, "A");
-  ASSERT_EQ(back.FPAtiles.size(), 2u);
+  EXPECT_EQ(back.User.Settings, expected);
+  EXPECT_EQ(back.Mosaic.MachineType, ws.Mosaic.MachineType);
+  EXPECT_FLOAT_EQ(back.Mosaic.FPAresolution, 5.5f);
+  EXPECT_EQ(back.Mosaic.FPAsize, 16);
+  EXPECT_TRUE((back.Mosaic.FPAsize == 16));
+  EXPECT_EQ(back.Mosaic.SpecFPArawMode, "%T");
+  EXPECT_EQ(back.Mosaic.SpecFPAConvMode, "A");
+  EXPECT_EQ(back.Library.SpecRefRawMode, "T");
+  EXPECT_EQ(back.Library.SpecRefConvMode, "A");
+  ASSERT_EQ(back.Mosaic.FPAtiles.size(), 2u);
   for (std::size_t k = 0; k < 2; ++k) {
-    EXPECT_EQ(back.FPAtiles[k].FPAfileName, ws.FPAtiles[k].FPAfileName);
-    EXPECT_EQ(back.FPAtiles[k].iZero, ws.FPAtiles[k].iZero);
-    EXPECT_EQ(back.FPAtiles[k].jZero, ws.FPAtiles[k].jZero);
-    EXPECT_EQ(back.FPAtiles[k].mTile, ws.FPAtiles[k].mTile);
-    EXPECT_EQ(back.FPAtiles[k].nTile, ws.FPAtiles[k].nTile);
+    EXPECT_EQ(back.Mosaic.FPAtiles[k].FPAfileName, ws.Mosaic.FPAtiles[k].FPAfileName);
+    EXPECT_EQ(back.Mosaic.FPAtiles[k].iZero, ws.Mosaic.FPAtiles[k].iZero);
+    EXPECT_EQ(back.Mosaic.FPAtiles[k].jZero, ws.Mosaic.FPAtiles[k].jZero);
+    EXPECT_EQ(back.Mosaic.FPAtiles[k].mTile, ws.Mosaic.FPAtiles[k].mTile);
+    EXPECT_EQ(back.Mosaic.FPAtiles[k].nTile, ws.Mosaic.FPAtiles[k].nTile);
   }
-  EXPECT_EQ(back.MosaicMaxM, 32);
-  EXPECT_EQ(back.MosaicMaxN, 32);
-  EXPECT_EQ(back.RefSpecFile, ws.RefSpecFile);
-  EXPECT_EQ(back.RefSpecChecked, ws.RefSpecChecked);
-  EXPECT_EQ(back.ProbWeights, ws.ProbWeights);
-  EXPECT_EQ(back.ProbFiles, ws.ProbFiles);
-  EXPECT_EQ(back.UseAllSpectraRange, ws.UseAllSpectraRange);
+  EXPECT_EQ(back.Mosaic.MosaicMaxM, 32);
+  EXPECT_EQ(back.Mosaic.MosaicMaxN, 32);
+  EXPECT_EQ(back.Library.RefSpecFile, ws.Library.RefSpecFile);
+  EXPECT_EQ(back.Library.RefSpecChecked, ws.Library.RefSpecChecked);
+  EXPECT_EQ(back.Library.ProbWeights, ws.Library.ProbWeights);
+  EXPECT_EQ(back.Analysis.ProbFiles, ws.Analysis.ProbFiles);
+  EXPECT_EQ(back.Library.UseAllSpectraRange, ws.Library.UseAllSpectraRange);
 }
 
 // A file of only the required sections, with the values of the small workspace.
@@ -236,11 +236,11 @@ TEST(ProjectFileReader, RequiredSectionsAloneLoadAndOptionalSettingsStay) {
   EXPECT_EQ(d.ProbFiles, std::vector<std::string>{"/t/aProb0.prp"});
 
   Workspace ws;
-  SetFPAsize(ws, 16);
+  SetFPAsize(ws.Mosaic, 16);
   ApplyProjectHead(ws, d);
-  EXPECT_FALSE(ws.FPAis16);
-  EXPECT_TRUE(ws.FPAis32);
-  EXPECT_FALSE(ws.FPAis64 || ws.FPAis128);
+  EXPECT_FALSE((ws.Mosaic.FPAsize == 16));
+  EXPECT_TRUE((ws.Mosaic.FPAsize == 32));
+  EXPECT_FALSE((ws.Mosaic.FPAsize == 64) || (ws.Mosaic.FPAsize == 128));
 }
 
 TEST(ProjectFileReader, MarkersAreFoundInAnyCaseAndOrderButNotWithABlank) {
@@ -416,16 +416,16 @@ TEST(ProjectFileApply, LibraryCountDecidesTheCheckFlags) {
   auto lines = RequiredOnly();
   ProjectData d = ParseProjectFile("p.ini", lines, AnalysisSettings{}, '.');
   Workspace ws;
-  ws.RefSpectraCount = 3;  // the library grew by two references since the save
+  ws.Library.RefSpectraCount = 3;  // the library grew by two references since the save
   ApplyProjectReferences(ws, d, "p.ini");
   // The flags are read for the library's count: the lines after the one flag are not "true".
-  EXPECT_EQ(ws.RefSpecChecked, (std::vector<bool>{true, false, false}));
-  EXPECT_EQ(ws.AnalysedRefCount, 1);
-  EXPECT_EQ(ws.RefSpectraCount, 1u);
-  ASSERT_EQ(ws.ProbFiles.size(), 3u);
-  EXPECT_EQ(ws.ProbFiles[0], "/t/aProb0.prp");
+  EXPECT_EQ(ws.Library.RefSpecChecked, (std::vector<bool>{true, false, false}));
+  EXPECT_EQ(ws.Analysis.AnalysedRefCount, 1);
+  EXPECT_EQ(ws.Library.RefSpectraCount, 1u);
+  ASSERT_EQ(ws.Analysis.ProbFiles.size(), 3u);
+  EXPECT_EQ(ws.Analysis.ProbFiles[0], "/t/aProb0.prp");
 
-  ws.RefSpectraCount = 0;  // a library with fewer references than the project analysed
+  ws.Library.RefSpectraCount = 0;  // a library with fewer references than the project analysed
   EXPECT_THROW(ApplyProjectReferences(ws, d, "p.ini"), RangeError);
 }
 
@@ -443,7 +443,7 @@ TEST(ProjectFileApply, ACheckedReferenceNeedsANamedProbabilityFile) {
     lines[c.line] = c.text;
     ProjectData d = ParseProjectFile("p.ini", lines, AnalysisSettings{}, '.');
     Workspace ws;
-    ws.RefSpectraCount = 1;
+    ws.Library.RefSpectraCount = 1;
     try {
       ApplyProjectReferences(ws, d, "p.ini");
       ADD_FAILURE() << c.message;
@@ -459,48 +459,49 @@ TEST(ProjectSave, NormalSaveMovesEveryFileToItsProjectName) {
   TempDir dir;
   Workspace ws = MakeWorkspace(dir);
   TestHost host;
-  ws.ProjectFileName = dir / "out/sampleA.ini";
+  ws.Project.ProjectFileName = dir / "out/sampleA.ini";
   SaveActiveProject(ws, host);
   for (std::uint32_t i = 0; i < 3; ++i) {
     const std::string moved = dir / ("tiles/sampleAProb" + std::to_string(i) + ".prp");
-    EXPECT_EQ(ws.ProbFiles[i], moved);
+    EXPECT_EQ(ws.Analysis.ProbFiles[i], moved);
     EXPECT_TRUE(FileExists(moved));
     EXPECT_FALSE(FileExists(dir / ("tiles/Prob" + std::to_string(i) + ".prp")));
     EXPECT_EQ(ReadBytes(moved), std::string(3 * ProbRecordBytes(16), static_cast<char>('a' + i)));
   }
-  EXPECT_EQ(ws.SaveProjectMode, SaveNormal);
+  EXPECT_EQ(ws.Project.SaveProjectMode, SaveNormal);
   ASSERT_EQ(host.TimesUsed.size(), 1u);
   EXPECT_THAT(host.TimesUsed[0], HasSubstr("Time used for this process: "));
 
   // Saving again under the same name keeps every file.
   SaveActiveProject(ws, host);
-  for (std::uint32_t i = 0; i < 3; ++i) EXPECT_TRUE(FileExists(ws.ProbFiles[i]));
-  EXPECT_EQ(ProjectCaption(ws.ProjectFileName), test::kCaptionStart + " - Active project: sampleA");
+  for (std::uint32_t i = 0; i < 3; ++i) EXPECT_TRUE(FileExists(ws.Analysis.ProbFiles[i]));
+  EXPECT_EQ(ProjectCaption(ws.Project.ProjectFileName),
+            test::kCaptionStart + " - Active project: sampleA");
 }
 
 TEST(ProjectSave, SaveAsNewCopiesOnlyCheckedReferences) {
   TempDir dir;
   Workspace ws = MakeWorkspace(dir);
   TestHost host;
-  ws.ProjectFileName = dir / "tiles/sampleA.ini";
+  ws.Project.ProjectFileName = dir / "tiles/sampleA.ini";
   SaveActiveProject(ws, host);
-  const auto firstNames = ws.ProbFiles;
+  const auto firstNames = ws.Analysis.ProbFiles;
   // A stale file under the new name of the unchecked reference goes away.
   WriteBytes(dir / "tiles/sampleBProb1.prp", "stale");
 
-  ws.SaveProjectMode = SaveAsNew;
+  ws.Project.SaveProjectMode = SaveAsNew;
   host.SaveAnswers.push_back(dir / "tiles/sampleB.ini");
   SaveActiveProject(ws, host);
-  EXPECT_EQ(ws.ProjectFileName, dir / "tiles/sampleB.ini");
+  EXPECT_EQ(ws.Project.ProjectFileName, dir / "tiles/sampleB.ini");
   EXPECT_EQ(host.Dialogs.back().Title, "Save project as");
   EXPECT_EQ(host.Dialogs.back().DefaultExt, ".ini");
   EXPECT_EQ(host.Dialogs.back().Filter, "Project file (*.ini)|*.INI");
-  EXPECT_EQ(ws.SaveProjectMode, SaveNormal);
+  EXPECT_EQ(ws.Project.SaveProjectMode, SaveNormal);
   for (std::uint32_t i = 0; i < 3; ++i) {
     const std::string copy = dir / ("tiles/sampleBProb" + std::to_string(i) + ".prp");
-    EXPECT_EQ(ws.ProbFiles[i], copy);        // every reference is named
-    EXPECT_TRUE(FileExists(firstNames[i]));  // the first project keeps its files
-    if (ws.RefSpecChecked[i])
+    EXPECT_EQ(ws.Analysis.ProbFiles[i], copy);  // every reference is named
+    EXPECT_TRUE(FileExists(firstNames[i]));     // the first project keeps its files
+    if (ws.Library.RefSpecChecked[i])
       EXPECT_EQ(ReadBytes(copy), std::string(2 * ProbRecordBytes(16), static_cast<char>('a' + i)));
     else
       EXPECT_FALSE(FileExists(copy));
@@ -512,25 +513,25 @@ TEST(ProjectSave, CancelledSaveAsNewWritesNothing) {
   TempDir dir;
   Workspace ws = MakeWorkspace(dir);
   TestHost host;
-  ws.ProjectFileName = dir / "tiles/sampleA.ini";
-  ws.SaveProjectMode = SaveAsNew;
+  ws.Project.ProjectFileName = dir / "tiles/sampleA.ini";
+  ws.Project.SaveProjectMode = SaveAsNew;
   host.SaveAnswers.push_back(std::nullopt);
-  const auto names = ws.ProbFiles;
+  const auto names = ws.Analysis.ProbFiles;
   SaveActiveProject(ws, host);
-  EXPECT_EQ(ws.SaveProjectMode, SaveCancelled);
-  EXPECT_FALSE(FileExists(ws.ProjectFileName));
-  EXPECT_EQ(ws.ProbFiles, names);
+  EXPECT_EQ(ws.Project.SaveProjectMode, SaveCancelled);
+  EXPECT_FALSE(FileExists(ws.Project.ProjectFileName));
+  EXPECT_EQ(ws.Analysis.ProbFiles, names);
 }
 
 TEST(ProjectSave, WithoutActiveProjectNothingHappens) {
   TempDir dir;
   Workspace ws = MakeWorkspace(dir);
   TestHost host;
-  ws.SaveProjectMode = SaveUpdate;
-  const auto names = ws.ProbFiles;
+  ws.Project.SaveProjectMode = SaveUpdate;
+  const auto names = ws.Analysis.ProbFiles;
   SaveActiveProject(ws, host);
-  EXPECT_EQ(ws.SaveProjectMode, SaveUpdate);
-  EXPECT_EQ(ws.ProbFiles, names);
+  EXPECT_EQ(ws.Project.SaveProjectMode, SaveUpdate);
+  EXPECT_EQ(ws.Analysis.ProbFiles, names);
   EXPECT_TRUE(host.TimesUsed.empty());
 }
 
@@ -538,40 +539,40 @@ TEST(ProjectSave, UpdateRenamesEntriesButTouchesNoFile) {
   TempDir dir;
   Workspace ws = MakeWorkspace(dir);
   TestHost host;
-  ws.ProjectFileName = dir / "tiles/sampleA.ini";
-  ws.SaveProjectMode = SaveUpdate;
+  ws.Project.ProjectFileName = dir / "tiles/sampleA.ini";
+  ws.Project.SaveProjectMode = SaveUpdate;
   SaveActiveProject(ws, host);
-  EXPECT_EQ(ws.ProbFiles[0], dir / "tiles/sampleAProb0.prp");
+  EXPECT_EQ(ws.Analysis.ProbFiles[0], dir / "tiles/sampleAProb0.prp");
   EXPECT_TRUE(FileExists(dir / "tiles/Prob0.prp"));
   EXPECT_FALSE(FileExists(dir / "tiles/sampleAProb0.prp"));
-  EXPECT_EQ(ws.SaveProjectMode, SaveNormal);
+  EXPECT_EQ(ws.Project.SaveProjectMode, SaveNormal);
 }
 
 TEST(ProjectSave, BatchSaveGoesToTheCurrentEntry) {
   TempDir dir;
   Workspace ws = MakeWorkspace(dir);
   TestHost host;
-  ws.ProjectFileName = dir / "other.ini";
-  ws.BatchProjects = {{dir / "b0.ini", "", 0, {}}, {dir / "tiles/b1.ini", "", 0, {}}};
-  ws.BatchIndex = 1;
+  ws.Project.ProjectFileName = dir / "other.ini";
+  ws.Batch.BatchProjects = {{dir / "b0.ini", "", 0, {}}, {dir / "tiles/b1.ini", "", 0, {}}};
+  ws.Batch.BatchIndex = 1;
   SaveActiveProject(ws, host, SaveOrigin::Batch);
-  EXPECT_EQ(ws.ProjectFileName, dir / "tiles/b1.ini");
+  EXPECT_EQ(ws.Project.ProjectFileName, dir / "tiles/b1.ini");
   EXPECT_TRUE(FileExists(dir / "tiles/b1.ini"));
   EXPECT_TRUE(FileExists(dir / "tiles/b1Prob2.prp"));
   EXPECT_FALSE(FileExists(dir / "other.ini"));
-  EXPECT_EQ(ws.SaveProjectMode, SaveNormal);
+  EXPECT_EQ(ws.Project.SaveProjectMode, SaveNormal);
 }
 
 TEST(ProjectSave, FailedWriteMovesNoFileAndKeepsTheNames) {
   TempDir dir;
   Workspace ws = MakeWorkspace(dir);
   TestHost host;
-  const auto names = ws.ProbFiles;
+  const auto names = ws.Analysis.ProbFiles;
   std::filesystem::create_directories(dir /
                                       "blocked/sampleA.ini");  // a folder where the file should go
-  ws.ProjectFileName = dir / "blocked/sampleA.ini";
+  ws.Project.ProjectFileName = dir / "blocked/sampleA.ini";
   EXPECT_THROW(SaveActiveProject(ws, host), IoError);
-  EXPECT_EQ(ws.ProbFiles, names);
+  EXPECT_EQ(ws.Analysis.ProbFiles, names);
   for (const auto& n : names) EXPECT_TRUE(FileExists(n));
 }
 
@@ -579,9 +580,10 @@ TEST(ProjectSave, SaveAsNewWithAShortProbabilityFileFailsBeforeWriting) {
   TempDir dir;
   Workspace ws = MakeWorkspace(dir);
   TestHost host;
-  WriteBytes(ws.ProbFiles[2], std::string(ProbRecordBytes(16), 'z'));  // one record for two tiles
-  ws.ProjectFileName = dir / "tiles/sampleA.ini";
-  ws.SaveProjectMode = SaveAsNew;
+  WriteBytes(ws.Analysis.ProbFiles[2],
+             std::string(ProbRecordBytes(16), 'z'));  // one record for two tiles
+  ws.Project.ProjectFileName = dir / "tiles/sampleA.ini";
+  ws.Project.SaveProjectMode = SaveAsNew;
   host.SaveAnswers.push_back(dir / "tiles/sampleC.ini");
   try {
     SaveActiveProject(ws, host);
@@ -596,22 +598,22 @@ TEST(SaveOrSaveAs, TheSaveOfTheWeightsUpdateTellsWhetherToGoOn) {
   TempDir dir;
   Workspace ws = MakeWorkspace(dir);
   TestHost host;
-  ws.ProjectFileName = dir / "tiles/sampleA.ini";
+  ws.Project.ProjectFileName = dir / "tiles/sampleA.ini";
   host.SaveChoiceAnswers = {std::nullopt, SaveChoice::SaveAsNew, SaveChoice::Update};
   ChooseSaveOrSaveAs(ws, host);  // closed without a choice
   EXPECT_FALSE(SaveProjectForNewWeights(ws, host));
-  EXPECT_FALSE(FileExists(ws.ProjectFileName));
+  EXPECT_FALSE(FileExists(ws.Project.ProjectFileName));
 
   ChooseSaveOrSaveAs(ws, host);
   host.SaveAnswers.push_back(std::nullopt);  // the "SAVE-AS" file dialog cancelled
   EXPECT_FALSE(SaveProjectForNewWeights(ws, host));
-  EXPECT_EQ(ws.SaveProjectMode, SaveCancelled);
+  EXPECT_EQ(ws.Project.SaveProjectMode, SaveCancelled);
 
   ChooseSaveOrSaveAs(ws, host);
   EXPECT_TRUE(SaveProjectForNewWeights(ws, host));
   EXPECT_TRUE(FileExists(dir / "tiles/sampleA.ini"));
   EXPECT_TRUE(FileExists(dir / "tiles/Prob0.prp"));  // an update touches no probability file
-  EXPECT_EQ(ws.SaveProjectMode, SaveNormal);
+  EXPECT_EQ(ws.Project.SaveProjectMode, SaveNormal);
 }
 
 TEST(SaveOrSaveAs, ChoiceSetsTheModeAndCancelStops) {
@@ -619,11 +621,11 @@ TEST(SaveOrSaveAs, ChoiceSetsTheModeAndCancelStops) {
   TestHost host;
   host.SaveChoiceAnswers = {SaveChoice::Update, SaveChoice::SaveAsNew, std::nullopt};
   ChooseSaveOrSaveAs(ws, host);
-  EXPECT_EQ(ws.SaveProjectMode, SaveUpdate);
+  EXPECT_EQ(ws.Project.SaveProjectMode, SaveUpdate);
   ChooseSaveOrSaveAs(ws, host);
-  EXPECT_EQ(ws.SaveProjectMode, SaveAsNew);
+  EXPECT_EQ(ws.Project.SaveProjectMode, SaveAsNew);
   ChooseSaveOrSaveAs(ws, host);
-  EXPECT_EQ(ws.SaveProjectMode, SaveCancelled);
+  EXPECT_EQ(ws.Project.SaveProjectMode, SaveCancelled);
 }
 
 }  // namespace

@@ -38,55 +38,55 @@ struct Sample {
     files = test::WriteSample(dir, "s1", {{1, 1}, {2, 1}});
     library = test::WriteLibrary(dir / "lib/refs.txt");
     project = dir / "s1/sample.ini";
-    ws.DefaultsFileName = dir / "UserDefault.usd";
+    ws.User.DefaultsFileName = dir / "UserDefault.usd";
     AnalyseSample(ws, host, files, library, project);
   }
   Workspace Fresh() const {
     Workspace w;
-    w.DefaultsFileName = dir / "UserDefault.usd";
+    w.User.DefaultsFileName = dir / "UserDefault.usd";
     return w;
   }
 };
 
 TEST(ProjectLoad, AnalysedSampleComesBackWithoutANewAnalysis) {
   Sample s;
-  ASSERT_EQ(s.ws.ProbFiles.size(), 2u);
-  EXPECT_EQ(s.ws.ProbFiles[1], s.dir / "s1/sampleProb1.prp");
-  EXPECT_EQ(FileSize(s.ws.ProbFiles[1]), 2 * ProbRecordBytes(16));
+  ASSERT_EQ(s.ws.Analysis.ProbFiles.size(), 2u);
+  EXPECT_EQ(s.ws.Analysis.ProbFiles[1], s.dir / "s1/sampleProb1.prp");
+  EXPECT_EQ(FileSize(s.ws.Analysis.ProbFiles[1]), 2 * ProbRecordBytes(16));
 
   // What the converter measured of each tile comes from beside the tiles, not from the
   // mosaic loaded before.
   const std::string machine = FolderOf(s.files[0]) + "MachineTypeData.ini";
   test::WriteBytes(machine, test::ReadBytes(machine) + "MeasuredTilePixels=4 x 3\r\n");
   Workspace ws = s.Fresh();
-  ws.Measured = {9, 9, 9, 9};
+  ws.Mosaic.Measured = {9, 9, 9, 9};
   TestHost host;  // nothing moved: no question is asked
   ProjectLoadResult r = LoadProject(ws, host, s.project);
   ASSERT_TRUE(r.Loaded);
   EXPECT_FALSE(r.PathsRepaired);
-  EXPECT_EQ(ws.Measured.TileI, 4);
-  EXPECT_EQ(ws.Measured.TileJ, 3);
-  EXPECT_EQ(ws.Measured.ImageI, 0);
-  EXPECT_EQ(ws.ProjectFileName, s.project);
-  EXPECT_EQ(ws.FPAtiles.size(), 2u);
-  EXPECT_EQ(ws.FPAtiles[1].FPAfileName, s.files[1]);
-  EXPECT_EQ(ws.FPAtiles[1].iZero, s.ws.FPAtiles[1].iZero);
-  EXPECT_EQ(ws.RefSpecChecked, (std::vector<bool>{true, true}));
-  EXPECT_EQ(ws.ProbFiles, s.ws.ProbFiles);
-  EXPECT_EQ(ws.RefSpec.size(), 2u);
-  EXPECT_EQ(ws.MosaicMaxM, s.ws.MosaicMaxM);
-  EXPECT_EQ(ws.ProbMap.SizeX(), ws.MosaicMaxM);
-  EXPECT_TRUE(ws.ProbMapLoaded);
-  EXPECT_EQ(ws.nWaveNo, 40);
-  EXPECT_EQ(ws.RefSpec[0].w.size(), 40u);  // matched to the map grid
-  EXPECT_EQ(ws.mTileMin, 1);
-  EXPECT_FLOAT_EQ(ws.OverviewMap(3, 3), s.ws.OverviewMap(3, 3));
+  EXPECT_EQ(ws.Mosaic.Measured.TileI, 4);
+  EXPECT_EQ(ws.Mosaic.Measured.TileJ, 3);
+  EXPECT_EQ(ws.Mosaic.Measured.ImageI, 0);
+  EXPECT_EQ(ws.Project.ProjectFileName, s.project);
+  EXPECT_EQ(ws.Mosaic.FPAtiles.size(), 2u);
+  EXPECT_EQ(ws.Mosaic.FPAtiles[1].FPAfileName, s.files[1]);
+  EXPECT_EQ(ws.Mosaic.FPAtiles[1].iZero, s.ws.Mosaic.FPAtiles[1].iZero);
+  EXPECT_EQ(ws.Library.RefSpecChecked, (std::vector<bool>{true, true}));
+  EXPECT_EQ(ws.Analysis.ProbFiles, s.ws.Analysis.ProbFiles);
+  EXPECT_EQ(ws.Library.RefSpec.size(), 2u);
+  EXPECT_EQ(ws.Mosaic.MosaicMaxM, s.ws.Mosaic.MosaicMaxM);
+  EXPECT_EQ(ws.Analysis.ProbMap.SizeX(), ws.Mosaic.MosaicMaxM);
+  EXPECT_TRUE(ws.Analysis.ProbMapLoaded);
+  EXPECT_EQ(ws.Mosaic.nWaveNo, 40);
+  EXPECT_EQ(ws.Library.RefSpec[0].w.size(), 40u);  // matched to the map grid
+  EXPECT_EQ(ws.Mosaic.mTileMin, 1);
+  EXPECT_FLOAT_EQ(ws.Mosaic.OverviewMap(3, 3), s.ws.Mosaic.OverviewMap(3, 3));
   EXPECT_EQ(host.States.front(), "Loading project");
   EXPECT_EQ(host.States.back(), "Finished");
   // The probability map of a reference reads back from the project's files.
   LoadProbFile(ws, 0);
-  EXPECT_NEAR(ws.ProbMap(3, 3).rPearson[0][0], 1.f, 1e-4);
-  EXPECT_NEAR(ws.ProbMap(3, 3).Slope[0][0], 2.f, 1e-3);
+  EXPECT_NEAR(ws.Analysis.ProbMap(3, 3).rPearson[0][0], 1.f, 1e-4);
+  EXPECT_NEAR(ws.Analysis.ProbMap(3, 3).Slope[0][0], 2.f, 1e-3);
 }
 
 // The library file says what its values are on every load; the project's record of the
@@ -116,8 +116,8 @@ TEST(ProjectLoad, TheLibraryFileSaysWhatItsValuesAre) {
     Workspace ws = s.Fresh();
     TestHost host;
     ASSERT_TRUE(LoadProject(ws, host, s.project).Loaded) << c.recorded;
-    EXPECT_EQ(ws.SpecRefRawMode, c.expect) << c.recorded << " " << c.fileLine;
-    EXPECT_EQ(ws.SpecRefConvMode, "A");
+    EXPECT_EQ(ws.Library.SpecRefRawMode, c.expect) << c.recorded << " " << c.fileLine;
+    EXPECT_EQ(ws.Library.SpecRefConvMode, "A");
     ASSERT_EQ(host.Messages.size(), c.told ? 1u : 0u) << c.recorded << " " << c.fileLine;
     if (c.told) {
       EXPECT_THAT(host.Messages[0], HasSubstr(s.library));
@@ -140,11 +140,11 @@ TEST(ProjectLoad, MovedSampleIsRepairedAndSavedBack) {
   ProjectLoadResult r = LoadProject(ws, host, project);
   ASSERT_TRUE(r.Loaded);
   EXPECT_TRUE(r.PathsRepaired);
-  EXPECT_EQ(ws.FPAtiles[0].FPAfileName, s.dir.Path() + "moved/s_xy_0001_0001.spe");
-  EXPECT_EQ(ws.RefSpecFile, s.dir / "lib2/refs.txt");
+  EXPECT_EQ(ws.Mosaic.FPAtiles[0].FPAfileName, s.dir.Path() + "moved/s_xy_0001_0001.spe");
+  EXPECT_EQ(ws.Library.RefSpecFile, s.dir / "lib2/refs.txt");
   // Probability files moved along with the tiles are found beside them.
-  EXPECT_EQ(ws.ProbFiles[0], s.dir.Path() + "moved/sampleProb0.prp");
-  EXPECT_EQ(ws.SaveProjectMode, SaveNormal);
+  EXPECT_EQ(ws.Analysis.ProbFiles[0], s.dir.Path() + "moved/sampleProb0.prp");
+  EXPECT_EQ(ws.Project.SaveProjectMode, SaveNormal);
 
   // The repaired paths are in the project file now: a second load asks nothing.
   const std::string text = test::ReadBytes(project);
@@ -165,8 +165,8 @@ TEST(ProjectLoad, BrokenFileChangesNothing) {
   }
   test::WriteBytes(s.dir / "cut.ini", cut);
   Workspace ws = s.Fresh();
-  ws.ProjectFileName = "/earlier/project.ini";
-  ws.MachineType = "earlier";
+  ws.Project.ProjectFileName = "/earlier/project.ini";
+  ws.Mosaic.MachineType = "earlier";
   TestHost host;
   try {
     LoadProject(ws, host, s.dir / "cut.ini");
@@ -174,8 +174,8 @@ TEST(ProjectLoad, BrokenFileChangesNothing) {
   } catch (const IoError& e) {
     EXPECT_THAT(e.what(), HasSubstr("****ProbFiles****"));
   }
-  EXPECT_EQ(ws.ProjectFileName, "/earlier/project.ini");
-  EXPECT_EQ(ws.MachineType, "earlier");
+  EXPECT_EQ(ws.Project.ProjectFileName, "/earlier/project.ini");
+  EXPECT_EQ(ws.Mosaic.MachineType, "earlier");
 }
 
 TEST(ProjectLoad, LoadStoppedHalfWayLeavesNoProjectToSaveOver) {
@@ -183,12 +183,12 @@ TEST(ProjectLoad, LoadStoppedHalfWayLeavesNoProjectToSaveOver) {
   std::filesystem::remove(s.library);
   // An earlier analysis in the workspace, not saved as a project.
   Workspace ws = s.Fresh();
-  ws.ProbFiles = {s.dir / "s1/Prob0.prp", s.dir / "s1/Prob1.prp"};
+  ws.Analysis.ProbFiles = {s.dir / "s1/Prob0.prp", s.dir / "s1/Prob1.prp"};
   TestHost host;
   host.OpenAnswers.push_back({});  // the relocation window closed without a library
   EXPECT_THROW(LoadProject(ws, host, s.project), IoError);
-  EXPECT_TRUE(ws.ProjectFileName.empty());
-  EXPECT_TRUE(ws.ProbFiles.empty());
+  EXPECT_TRUE(ws.Project.ProjectFileName.empty());
+  EXPECT_TRUE(ws.Analysis.ProbFiles.empty());
   // A save now does nothing, and the project keeps its files.
   SaveActiveProject(ws, host);
   EXPECT_THAT(test::ReadBytes(s.project), HasSubstr(s.library));

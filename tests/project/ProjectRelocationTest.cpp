@@ -26,18 +26,18 @@ struct Moved {
     for (const char* name : {"s_xy_0001_0001.spe", "s_xy_0002_0001.spe"})
       WriteBytes(dir / (std::string("new/") + name), "x");
     WriteBytes(dir / "newlib/refs.txt", "x");
-    ws.FPAtiles = {{dir.Path() + "old/s_xy_0001_0001.spe", 0, 0, 1, 1},
-                   {dir.Path() + "old/s_xy_0002_0001.spe", 16, 0, 2, 1},
-                   {dir.Path() + "old/s_xy_0003_0001.spe", 32, 0, 3, 1}};
-    ws.RefSpecFile = dir.Path() + "old/refs.txt";
+    ws.Mosaic.FPAtiles = {{dir.Path() + "old/s_xy_0001_0001.spe", 0, 0, 1, 1},
+                          {dir.Path() + "old/s_xy_0002_0001.spe", 16, 0, 2, 1},
+                          {dir.Path() + "old/s_xy_0003_0001.spe", 32, 0, 3, 1}};
+    ws.Library.RefSpecFile = dir.Path() + "old/refs.txt";
   }
 };
 
 TEST(ProjectRelocation, MissingFilesAreReportedWithTheirLines) {
   Moved m;
   PathRepairQuestion q = FindMovedProjectFiles(m.ws);
-  EXPECT_TRUE(m.ws.ProjectPathsChanged);
-  EXPECT_EQ(m.ws.MissingTileIndex, 2);
+  EXPECT_TRUE(m.ws.Project.ProjectPathsChanged);
+  EXPECT_EQ(m.ws.Mosaic.MissingTileIndex, 2);
   EXPECT_TRUE(q.TilesMissing);
   EXPECT_TRUE(q.LibraryMissing);
   EXPECT_EQ(q.OldTileFolder, m.dir.Path() + "old/");
@@ -57,19 +57,19 @@ TEST(ProjectRelocation, ChosenFolderMovesEveryTileAndTheLibrary) {
   host.OpenAnswers.push_back({m.dir / "newlib/refs.txt"});
   RepairProjectPaths(m.ws, host);
   // The folder holds only two of the three tiles; all three are redirected.
-  EXPECT_EQ(m.ws.FPAtiles[0].FPAfileName, m.dir.Path() + "new/s_xy_0001_0001.spe");
-  EXPECT_EQ(m.ws.FPAtiles[2].FPAfileName, m.dir.Path() + "new/s_xy_0003_0001.spe");
-  EXPECT_EQ(m.ws.NewTileDirectory, m.dir / "new");
-  EXPECT_EQ(m.ws.RefSpecFile, m.dir / "newlib/refs.txt");
-  EXPECT_TRUE(m.ws.ProjectPathsChanged);
+  EXPECT_EQ(m.ws.Mosaic.FPAtiles[0].FPAfileName, m.dir.Path() + "new/s_xy_0001_0001.spe");
+  EXPECT_EQ(m.ws.Mosaic.FPAtiles[2].FPAfileName, m.dir.Path() + "new/s_xy_0003_0001.spe");
+  EXPECT_EQ(m.ws.Mosaic.NewTileDirectory, m.dir / "new");
+  EXPECT_EQ(m.ws.Library.RefSpecFile, m.dir / "newlib/refs.txt");
+  EXPECT_TRUE(m.ws.Project.ProjectPathsChanged);
   EXPECT_EQ(host.Dialogs.at(0).Filter, "Reference spectra file (*.txt)|*.TXT|Any file (*.*)|*.*");
 }
 
 TEST(ProjectRelocation, AChosenTileFileGivesItsFolder) {
   Moved m;
   SetNewTileDirectory(m.ws, m.dir / "new/s_xy_0002_0001.spe");
-  EXPECT_EQ(m.ws.NewTileDirectory, m.dir.Path() + "new/");
-  EXPECT_EQ(m.ws.FPAtiles[1].FPAfileName, m.dir.Path() + "new/s_xy_0002_0001.spe");
+  EXPECT_EQ(m.ws.Mosaic.NewTileDirectory, m.dir.Path() + "new/");
+  EXPECT_EQ(m.ws.Mosaic.FPAtiles[1].FPAfileName, m.dir.Path() + "new/s_xy_0002_0001.spe");
   EXPECT_THROW(SetNewTileDirectory(m.ws, m.dir.Path() + "nowhere"), IoError);
   EXPECT_THROW(SetNewRefSpecFile(m.ws, m.dir.Path() + "nowhere.txt"), IoError);
 }
@@ -80,17 +80,17 @@ TEST(ProjectRelocation, NoChoiceLeavesThePathsAndNothingMissingAsksNothing) {
   host.FolderAnswers.push_back(std::nullopt);
   host.OpenAnswers.push_back({});
   RepairProjectPaths(m.ws, host);
-  EXPECT_EQ(m.ws.FPAtiles[0].FPAfileName, m.dir.Path() + "old/s_xy_0001_0001.spe");
-  EXPECT_TRUE(m.ws.ProjectPathsChanged);  // the load still saves the project back
+  EXPECT_EQ(m.ws.Mosaic.FPAtiles[0].FPAfileName, m.dir.Path() + "old/s_xy_0001_0001.spe");
+  EXPECT_TRUE(m.ws.Project.ProjectPathsChanged);  // the load still saves the project back
 
   Workspace ws;
   WriteBytes(m.dir / "here/a.spe", "x");
   WriteBytes(m.dir / "here/l.txt", "x");
-  ws.FPAtiles = {{m.dir / "here/a.spe", 0, 0, 1, 1}};
-  ws.RefSpecFile = m.dir / "here/l.txt";
+  ws.Mosaic.FPAtiles = {{m.dir / "here/a.spe", 0, 0, 1, 1}};
+  ws.Library.RefSpecFile = m.dir / "here/l.txt";
   TestHost quiet;  // any question would throw: none is asked
   RepairProjectPaths(ws, quiet);
-  EXPECT_FALSE(ws.ProjectPathsChanged);
+  EXPECT_FALSE(ws.Project.ProjectPathsChanged);
 }
 
 TEST(ProjectRelocation, MissingProbabilityFilesAreLookedForInTheNewTileFolder) {
@@ -101,11 +101,11 @@ TEST(ProjectRelocation, MissingProbabilityFilesAreLookedForInTheNewTileFolder) {
   d.ProbFiles = {dir.Path() + "old/sProb0.prp", dir / "kept/sProb1.prp"};
   WriteBytes(d.ProbFiles[1], "x");
   Workspace ws;
-  ws.RefSpectraCount = 2;
-  ws.NewTileDirectory = dir / "new";
+  ws.Library.RefSpectraCount = 2;
+  ws.Mosaic.NewTileDirectory = dir / "new";
   ApplyProjectReferences(ws, d, "p.ini");
-  EXPECT_EQ(ws.ProbFiles[0], dir.Path() + "new/sProb0.prp");
-  EXPECT_EQ(ws.ProbFiles[1], dir.Path() + "kept/sProb1.prp");
+  EXPECT_EQ(ws.Analysis.ProbFiles[0], dir.Path() + "new/sProb0.prp");
+  EXPECT_EQ(ws.Analysis.ProbFiles[1], dir.Path() + "kept/sProb1.prp");
 }
 
 }  // namespace

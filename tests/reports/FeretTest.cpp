@@ -179,13 +179,13 @@ TEST(Feret, AFibreReachesTheRatioExactly) {
   for (const Case& c : cases)
     for (const double side : {1.0, 25.0, 5.5}) {
       Workspace ws;
-      ws.FPAresolution = static_cast<float>(side);
+      ws.Mosaic.FPAresolution = static_cast<float>(side);
       aMPtype mp;
       mp.MP = true;
       mp.x = c.pixels.x;
       mp.y = c.pixels.y;
-      ws.MPlist = {mp};
-      ws.MPcount = 1;
+      ws.Particles.MPlist = {mp};
+      ws.Particles.MPcount = 1;
       ReportOptions options;
       options.FibreRatio = c.ratio;
       const std::vector<ReportParticle> p = ReportParticlesOf(ws, options);

@@ -100,7 +100,7 @@ TEST(ParticleOutlines, RingsEncloseExactlyThePixelsOfRandomBlobs) {
 
 TEST(ParticleOutlines, GeoJsonInMicrometresWithTheParticlesProperties) {
   Workspace ws;
-  ws.FPAresolution = 5.5;
+  ws.Mosaic.FPAresolution = 5.5;
   aMPtype ring;  // a ring of 8 pixels around (11, 21), and a pair meeting at a corner
   for (int x = 10; x <= 12; ++x)
     for (int y = 20; y <= 22; ++y)
@@ -108,7 +108,7 @@ TEST(ParticleOutlines, GeoJsonInMicrometresWithTheParticlesProperties) {
   aMPtype pair;
   pair.x = {0, 1};
   pair.y = {0, 1};
-  ws.MPlist = {ring, pair};
+  ws.Particles.MPlist = {ring, pair};
   ReportParticle a, b;
   a.Id = "MP_1", a.Index = 0, a.Polymer = "PE", a.SizeClass = "10-20", a.Score = 0.9;
   b.Id = "MP_2", b.Index = 1, b.Polymer = "PP", b.SizeClass = "below", b.Fibre = true;

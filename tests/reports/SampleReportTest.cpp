@@ -18,20 +18,20 @@ class SampleReportFiles : public ::testing::Test {
   test::TempDir dir;
   Workspace ws;
   void SetUp() override {
-    ws.FPAsize = 2;
-    ws.FPAresolution = 10;
-    ws.FPAtiles = {TileType{"t.spe", 0, 0, 0, 0}};
-    ws.mTileMin = ws.nTileMin = 0;
-    ws.ActiveTiles.Resize(1, 1, 1);
-    ws.MosaicMaxM = ws.MosaicMaxN = 2;
-    ws.OverviewMap.Resize(2, 2, 1.0f);  // every pixel measured and analysed
-    ws.ProjectFileName = dir / "p.ini";
-    ws.RefSpec.resize(3);
-    ws.RefSpec[0].Heading = "PE";
-    ws.RefSpec[1].Heading = "skipped";
-    ws.RefSpec[2].Heading = "PP";
-    ws.RefSpecChecked = {true, false, true};
-    ws.ProbFiles = {dir / "p0.prp", "", dir / "p2.prp"};
+    ws.Mosaic.FPAsize = 2;
+    ws.Mosaic.FPAresolution = 10;
+    ws.Mosaic.FPAtiles = {TileType{"t.spe", 0, 0, 0, 0}};
+    ws.Mosaic.mTileMin = ws.Mosaic.nTileMin = 0;
+    ws.Mosaic.ActiveTiles.Resize(1, 1, 1);
+    ws.Mosaic.MosaicMaxM = ws.Mosaic.MosaicMaxN = 2;
+    ws.Mosaic.OverviewMap.Resize(2, 2, 1.0f);  // every pixel measured and analysed
+    ws.Project.ProjectFileName = dir / "p.ini";
+    ws.Library.RefSpec.resize(3);
+    ws.Library.RefSpec[0].Heading = "PE";
+    ws.Library.RefSpec[1].Heading = "skipped";
+    ws.Library.RefSpec[2].Heading = "PP";
+    ws.Library.RefSpecChecked = {true, false, true};
+    ws.Analysis.ProbFiles = {dir / "p0.prp", "", dir / "p2.prp"};
     // meanProb of pixel (i, j) = band / 4 + i / 10 + j / 100, entry (i, j) at i * 2 + j.
     for (int band : {0, 2}) {
       std::vector<ProbabilityType> entries(4);
@@ -39,15 +39,15 @@ class SampleReportFiles : public ::testing::Test {
         for (int j = 0; j < 2; ++j)
           entries[i * 2 + j].meanProb = band / 4.0f + i / 10.0f + j / 100.0f;
       const std::vector<std::uint8_t> bytes = EncodeProbTile(entries);
-      test::WriteBytes(ws.ProbFiles[band], std::string(bytes.begin(), bytes.end()));
+      test::WriteBytes(ws.Analysis.ProbFiles[band], std::string(bytes.begin(), bytes.end()));
     }
     aMPtype mp;  // two pixels side by side: 20 x 10 µm
     mp.MP = true;
     mp.x = {0, 1};
     mp.y = {0, 0};
     mp.Mass = 2000;
-    ws.MPlist = {mp};
-    ws.MPcount = 1;
+    ws.Particles.MPlist = {mp};
+    ws.Particles.MPcount = 1;
   }
 };
 
@@ -85,8 +85,8 @@ TEST_F(SampleReportFiles, EnviBandsFigureBytesAndThePageLast) {
 // that no tool reads padding as "measured, and not this polymer". The area is the measured
 // pixels', unless the machine data does not say what they are.
 TEST_F(SampleReportFiles, CellsWithoutAMeasurementAndTheAreaOfTheMeasuredOnes) {
-  ws.Measured = {2, 1, 0, 0};   // row y = 1 of the tile is padding
-  ws.OverviewMap(1, 0) = 0.0f;  // and the overview mask leaves pixel (1, 0) out
+  ws.Mosaic.Measured = {2, 1, 0, 0};   // row y = 1 of the tile is padding
+  ws.Mosaic.OverviewMap(1, 0) = 0.0f;  // and the overview mask leaves pixel (1, 0) out
   const SampleReport report = MakeSampleReport(ws, {}, std::nullopt, {});
   EXPECT_NEAR(report.Sample.AnalysedAreaMm2, 2 * 10e-3 * 10e-3, 1e-18);
   EXPECT_TRUE(report.Sample.AreaNote.empty());
@@ -104,8 +104,8 @@ TEST_F(SampleReportFiles, CellsWithoutAMeasurementAndTheAreaOfTheMeasuredOnes) {
   const std::vector<float> want = {-1, -1, 0.0f, -1, -1, -1, 0.5f, -1};
   for (std::size_t k = 0; k < v.size(); ++k) EXPECT_FLOAT_EQ(v[k], want[k]) << k;
 
-  ws.Measured = {};
-  ws.Measured.Unknown = true;  // tiles converted before the measured size was recorded
+  ws.Mosaic.Measured = {};
+  ws.Mosaic.Measured.Unknown = true;  // tiles converted before the measured size was recorded
   const SampleReport whole = MakeSampleReport(ws, {}, std::nullopt, {});
   EXPECT_NEAR(whole.Sample.AnalysedAreaMm2, 4 * 10e-3 * 10e-3, 1e-18);
   EXPECT_NE(whole.Sample.AreaNote.find("counts the active tiles whole"), std::string::npos);
@@ -115,11 +115,11 @@ TEST_F(SampleReportFiles, AFailureLeavesTheEarlierReport) {
   const SampleReport report = MakeSampleReport(ws, {}, std::nullopt, {});
   WriteSampleReport(ws, report, dir / "rep", "1.0");
   const std::string csv = test::ReadBytes(dir / "rep/summary.csv");
-  ws.MPlist.clear();
-  ws.MPcount = 0;
+  ws.Particles.MPlist.clear();
+  ws.Particles.MPcount = 0;
   const SampleReport empty = MakeSampleReport(ws, {}, std::nullopt, {});
   // A missing probability file is found after the tables are made: none of them takes its place.
-  std::filesystem::remove(ws.ProbFiles[2]);
+  std::filesystem::remove(ws.Analysis.ProbFiles[2]);
   EXPECT_THROW(WriteSampleReport(ws, empty, dir / "rep", "1.0"), IoError);
   EXPECT_EQ(test::ReadBytes(dir / "rep/summary.csv"), csv);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path() + "rep"), {}), 7);

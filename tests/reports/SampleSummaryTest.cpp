@@ -17,12 +17,12 @@ namespace {
 // A mosaic of two 16 x 16 tiles of 5 µm pixels: 2 × 0.08² = 0.0128 mm² analysed.
 Workspace TwoTiles() {
   Workspace ws;
-  ws.FPAsize = 16;
-  ws.FPAresolution = 5;
-  ws.FPAtiles = {TileType{"a", 0, 0, 0, 0}, TileType{"b", 16, 0, 1, 0}};
-  ws.mTileMin = 0;
-  ws.nTileMin = 0;
-  ws.ActiveTiles.Resize(2, 1, 1);
+  ws.Mosaic.FPAsize = 16;
+  ws.Mosaic.FPAresolution = 5;
+  ws.Mosaic.FPAtiles = {TileType{"a", 0, 0, 0, 0}, TileType{"b", 16, 0, 1, 0}};
+  ws.Mosaic.mTileMin = 0;
+  ws.Mosaic.nTileMin = 0;
+  ws.Mosaic.ActiveTiles.Resize(2, 1, 1);
   return ws;
 }
 

@@ -43,46 +43,47 @@ TEST(Derivatives, SinglePrecisionWindowMeansShapeTheResult) {
 
 TEST(Derivatives, StraightLineGivesItsSlopeEverywhere) {
   Workspace ws;
-  SetFPAsize(ws, 16);
+  SetFPAsize(ws.Mosaic, 16);
   const int bands = 40;
-  ws.nWaveNo = bands;
-  for (int b = 0; b < bands; ++b) ws.WaveNo.push_back(900.0f + 3.857f * b);
-  ws.CubeSPE.Resize(16, bands);
+  ws.Mosaic.nWaveNo = bands;
+  for (int b = 0; b < bands; ++b) ws.Mosaic.WaveNo.push_back(900.0f + 3.857f * b);
+  ws.Tile.CubeSPE.Resize(16, bands);
   for (int b = 0; b < bands; ++b)
     for (int i = 0; i < 16; ++i)
-      for (int j = 0; j < 16; ++j) ws.CubeSPE.At(b, i, j) = 0.2f + 0.001f * (i - j) * ws.WaveNo[b];
+      for (int j = 0; j < 16; ++j)
+        ws.Tile.CubeSPE.At(b, i, j) = 0.2f + 0.001f * (i - j) * ws.Mosaic.WaveNo[b];
   // The Single window means cost some 1e-5 of the slope for wavenumbers near 1000.
   for (int width : {3, 9, 21}) {
     SCOPED_TRACE(width);
-    ws.Settings.WidthOfArrayToCreateDerivatives = static_cast<std::uint8_t>(width);
+    ws.User.Settings.WidthOfArrayToCreateDerivatives = static_cast<std::uint8_t>(width);
     ComputeDerivatives(ws);
-    ASSERT_EQ(ws.CubeSP1.Bands(), bands);
-    ASSERT_EQ(ws.CubeSP2.Bands(), bands);
+    ASSERT_EQ(ws.Tile.CubeSP1.Bands(), bands);
+    ASSERT_EQ(ws.Tile.CubeSP2.Bands(), bands);
     for (int b : {0, 1, bands / 2, bands - 1}) {
-      EXPECT_NEAR(ws.CubeSP1.At(b, 7, 2), 0.005, 5e-5);
-      EXPECT_NEAR(ws.CubeSP1.At(b, 2, 7), -0.005, 5e-5);
-      EXPECT_NEAR(ws.CubeSP2.At(b, 7, 2), 0.0, 2e-5);
+      EXPECT_NEAR(ws.Tile.CubeSP1.At(b, 7, 2), 0.005, 5e-5);
+      EXPECT_NEAR(ws.Tile.CubeSP1.At(b, 2, 7), -0.005, 5e-5);
+      EXPECT_NEAR(ws.Tile.CubeSP2.At(b, 7, 2), 0.0, 2e-5);
     }
   }
 }
 
 TEST(Derivatives, FewerBandsThanTheWindowGiveZeros) {
   Workspace ws;
-  SetFPAsize(ws, 16);
-  ws.nWaveNo = 8;
-  for (int b = 0; b < 8; ++b) ws.WaveNo.push_back(1000.0f + b);
-  ws.CubeSPE.Resize(16, 8);
-  for (int b = 0; b < 8; ++b) ws.CubeSPE.At(b, 0, 0) = static_cast<float>(b * b);
+  SetFPAsize(ws.Mosaic, 16);
+  ws.Mosaic.nWaveNo = 8;
+  for (int b = 0; b < 8; ++b) ws.Mosaic.WaveNo.push_back(1000.0f + b);
+  ws.Tile.CubeSPE.Resize(16, 8);
+  for (int b = 0; b < 8; ++b) ws.Tile.CubeSPE.At(b, 0, 0) = static_cast<float>(b * b);
   // What an earlier tile left in the derivative cubes must not survive.
-  ws.CubeSP1.Resize(16, 8);
-  ws.CubeSP1.At(3, 0, 0) = 42;
-  ws.Settings.WidthOfArrayToCreateDerivatives = 9;
+  ws.Tile.CubeSP1.Resize(16, 8);
+  ws.Tile.CubeSP1.At(3, 0, 0) = 42;
+  ws.User.Settings.WidthOfArrayToCreateDerivatives = 9;
   ComputeDerivatives(ws);
-  ASSERT_EQ(ws.CubeSP1.Bands(), 8);
-  ASSERT_EQ(ws.CubeSP2.Bands(), 8);
-  for (std::size_t k = 0; k < ws.CubeSP1.Size(); ++k) {
-    ASSERT_EQ(ws.CubeSP1.Data()[k], 0.0f);
-    ASSERT_EQ(ws.CubeSP2.Data()[k], 0.0f);
+  ASSERT_EQ(ws.Tile.CubeSP1.Bands(), 8);
+  ASSERT_EQ(ws.Tile.CubeSP2.Bands(), 8);
+  for (std::size_t k = 0; k < ws.Tile.CubeSP1.Size(); ++k) {
+    ASSERT_EQ(ws.Tile.CubeSP1.Data()[k], 0.0f);
+    ASSERT_EQ(ws.Tile.CubeSP2.Data()[k], 0.0f);
   }
   float out[2] = {5, 5};
   const float x[] = {1, 2}, y[] = {1, 2};
@@ -95,11 +96,11 @@ TEST(Derivatives, EvenOrOutOfRangeWidthsAreRejected) {
   for (int w : {0, 1, 2, 8, 10, 100, 101}) EXPECT_THROW(CheckDerivativeWidth(w), RangeError) << w;
   for (int w : {3, 9, 99}) EXPECT_NO_THROW(CheckDerivativeWidth(w)) << w;
   Workspace ws;
-  SetFPAsize(ws, 16);
-  ws.nWaveNo = 20;
-  ws.WaveNo.assign(20, 1.0f);
-  ws.CubeSPE.Resize(16, 20);
-  ws.Settings.WidthOfArrayToCreateDerivatives = 8;
+  SetFPAsize(ws.Mosaic, 16);
+  ws.Mosaic.nWaveNo = 20;
+  ws.Mosaic.WaveNo.assign(20, 1.0f);
+  ws.Tile.CubeSPE.Resize(16, 20);
+  ws.User.Settings.WidthOfArrayToCreateDerivatives = 8;
   try {
     ComputeDerivatives(ws);
     ADD_FAILURE();
@@ -279,22 +280,22 @@ TEST(Derivatives, CreateFilesWritesSp1AndOnlyOnRequestSp2) {
   for (bool second : {false, true}) {
     SCOPED_TRACE(second);
     Workspace ws;
-    SetFPAsize(ws, 16);
-    ws.Settings.Include2ndDerivative = second;
-    ws.Settings.WidthOfArrayToCreateDerivatives = 3;
+    SetFPAsize(ws.Mosaic, 16);
+    ws.User.Settings.Include2ndDerivative = second;
+    ws.User.Settings.WidthOfArrayToCreateDerivatives = 3;
     for (int m : {1, 2}) {
       std::string spe =
           dir / ("s" + std::to_string(second) + "_xy_000" + std::to_string(m) + "_0001.spe");
       test::WriteTile(spe, 16, 5, [m](int b, int, int) { return static_cast<float>(m * b); });
       TileType t;
       t.FPAfileName = spe;
-      ws.FPAtiles.push_back(t);
+      ws.Mosaic.FPAtiles.push_back(t);
     }
     TestHost host;
     WriteDerivativeFiles(ws, host);
     EXPECT_FALSE(host.Busy);
     for (int m : {0, 1}) {
-      const std::string& spe = ws.FPAtiles[m].FPAfileName;
+      const std::string& spe = ws.Mosaic.FPAtiles[m].FPAfileName;
       std::string sp1 = test::ReadBytes(ChangeExtension(spe, "sp1"));
       ASSERT_EQ(sp1.size(), 5u * 1024);
       float v;

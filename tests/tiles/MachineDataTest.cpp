@@ -23,16 +23,16 @@ TEST(MachineData, ReadsEveryKeyWithEitherDecimalSeparator) {
           std::string("Machine=Agilent\r\nFPAsize=64\r\nFPAresolution=") + res +
               "\r\nSpectroscopyRawDataMode=t\r\nSpectroscopyConvDataMode=%t\r\nMaxNtiles=12\r\n");
       Workspace ws;
-      ws.Format.DecimalSeparator = sep;
+      ws.User.Format.DecimalSeparator = sep;
       LoadMachineData(ws, dir / "m.ini");
-      EXPECT_EQ(ws.MachineType, "Agilent");
-      EXPECT_EQ(ws.FPAsize, 64);
-      EXPECT_TRUE(ws.FPAis64);
-      EXPECT_FALSE(ws.FPAis128);
-      EXPECT_FLOAT_EQ(ws.FPAresolution, 5.5f);
-      EXPECT_EQ(ws.SpecFPArawMode, "T");
-      EXPECT_EQ(ws.SpecFPAConvMode, "%T");
-      EXPECT_EQ(ws.MaxNtiles, 12);
+      EXPECT_EQ(ws.Mosaic.MachineType, "Agilent");
+      EXPECT_EQ(ws.Mosaic.FPAsize, 64);
+      EXPECT_TRUE((ws.Mosaic.FPAsize == 64));
+      EXPECT_FALSE((ws.Mosaic.FPAsize == 128));
+      EXPECT_FLOAT_EQ(ws.Mosaic.FPAresolution, 5.5f);
+      EXPECT_EQ(ws.Mosaic.SpecFPArawMode, "T");
+      EXPECT_EQ(ws.Mosaic.SpecFPAConvMode, "%T");
+      EXPECT_EQ(ws.Mosaic.MaxNtiles, 12);
     }
   }
 }
@@ -42,12 +42,12 @@ TEST(MachineData, MissingKeysLeaveMembersAndOrderMatters) {
   WriteBytes(dir / "m.ini",
              "Machine=Bruker\nFPAsize=32\nFPAresolution=2.7\nSpectroscopyRawDataMode=A\n");
   Workspace ws;
-  ws.MaxNtiles = 7;
-  ws.SpecFPAConvMode = "A";
+  ws.Mosaic.MaxNtiles = 7;
+  ws.Mosaic.SpecFPAConvMode = "A";
   LoadMachineData(ws, dir / "m.ini");
-  EXPECT_EQ(ws.MaxNtiles, 7);
-  EXPECT_EQ(ws.SpecFPAConvMode, "A");
-  EXPECT_EQ(ws.FPAsize, 32);
+  EXPECT_EQ(ws.Mosaic.MaxNtiles, 7);
+  EXPECT_EQ(ws.Mosaic.SpecFPAConvMode, "A");
+  EXPECT_EQ(ws.Mosaic.FPAsize, 32);
 
   // The resolution line first: "fpa" finds it, and 5.500 is no integer.
   WriteBytes(dir / "m.ini", "FPAresolution=5.500\r\nFPAsize=128\r\n");
@@ -95,7 +95,7 @@ TEST(MachineData, BadValuesNameTheFile) {
   // 0 is the resolution a conversion leaves when none was known: it loads as it stands.
   WriteBytes(dir / "m.ini", "FPAsize=128\r\nFPAresolution=0,000\r\n");
   LoadMachineData(ws, dir / "m.ini");
-  EXPECT_EQ(ws.FPAresolution, 0.f);
+  EXPECT_EQ(ws.Mosaic.FPAresolution, 0.f);
   std::filesystem::create_directories(dir / "folder.ini");
   EXPECT_THROW(LoadMachineData(ws, dir / "folder.ini"), IoError);
 }
@@ -104,13 +104,13 @@ TEST(MachineData, WritesTheLinesInOrderAndReadsThemBack) {
   TempDir dir;
   for (char sep : {'.', ','}) {
     Workspace ws;
-    ws.Format.DecimalSeparator = sep;
-    ws.MachineType = "Agilent";
-    SetFPAsize(ws, 128);
-    ws.FPAresolution = 5.5f;
-    ws.SpecFPArawMode = "T";
-    ws.SpecFPAConvMode = "A";
-    ws.MaxNtiles = 9;
+    ws.User.Format.DecimalSeparator = sep;
+    ws.Mosaic.MachineType = "Agilent";
+    SetFPAsize(ws.Mosaic, 128);
+    ws.Mosaic.FPAresolution = 5.5f;
+    ws.Mosaic.SpecFPArawMode = "T";
+    ws.Mosaic.SpecFPAConvMode = "A";
+    ws.Mosaic.MaxNtiles = 9;
     WriteMachineData(ws, dir / "m.ini");
     std::string expected =
         std::string("Machine=Agilent\r\nFPAsize=128\r\nFPAresolution=5") + sep +
@@ -118,11 +118,11 @@ TEST(MachineData, WritesTheLinesInOrderAndReadsThemBack) {
         "MeasuredTilePixels=128 x 128\r\n";
     EXPECT_EQ(test::ReadBytes(dir / "m.ini"), expected);
     Workspace back;
-    back.Format.DecimalSeparator = sep == '.' ? ',' : '.';
+    back.User.Format.DecimalSeparator = sep == '.' ? ',' : '.';
     LoadMachineData(back, dir / "m.ini");
-    EXPECT_FLOAT_EQ(back.FPAresolution, 5.5f);
-    EXPECT_EQ(back.MaxNtiles, 9);
-    EXPECT_TRUE(back.FPAis128);
+    EXPECT_FLOAT_EQ(back.Mosaic.FPAresolution, 5.5f);
+    EXPECT_EQ(back.Mosaic.MaxNtiles, 9);
+    EXPECT_TRUE((back.Mosaic.FPAsize == 128));
 
     WriteMachineData(ws, dir / "b.ini", MachineDataLines::WithoutMaxNtiles);
     EXPECT_EQ(test::ReadBytes(dir / "b.ini").find("MaxNtiles"), std::string::npos);
@@ -138,22 +138,22 @@ TEST(MachineData, WritesTheLinesInOrderAndReadsThemBack) {
 TEST(MachineData, MeasuredPixelsOfTilesAndOfAnImage) {
   TempDir dir;
   Workspace ws;
-  SetFPAsize(ws, 16);
-  ws.Measured = {4, 4, 0, 0};
+  SetFPAsize(ws.Mosaic, 16);
+  ws.Mosaic.Measured = {4, 4, 0, 0};
   WriteMachineData(ws, dir / "tile.ini", MachineDataLines::FirstFour);
   EXPECT_NE(test::ReadBytes(dir / "tile.ini").find("\r\nMeasuredTilePixels=4 x 4\r\n"),
             std::string::npos);
-  ws.Measured = {0, 0, 20, 3};
+  ws.Mosaic.Measured = {0, 0, 20, 3};
   WriteMachineData(ws, dir / "image.ini");
   EXPECT_NE(test::ReadBytes(dir / "image.ini").find("MaxNtiles=0\r\nMeasuredImagePixels=20 x 3"),
             std::string::npos);
 
   Workspace back;
   LoadMachineData(back, dir / "tile.ini");
-  EXPECT_EQ(back.Measured.TileI, 4);
-  EXPECT_EQ(back.Measured.TileJ, 4);
+  EXPECT_EQ(back.Mosaic.Measured.TileI, 4);
+  EXPECT_EQ(back.Mosaic.Measured.TileJ, 4);
   LoadMachineData(back, dir / "image.ini");
-  EXPECT_EQ(back.Measured.TileI, 0);
+  EXPECT_EQ(back.Mosaic.Measured.TileI, 0);
   struct Case {
     int m, n;
     TileExtent expect;
@@ -172,19 +172,19 @@ TEST(MachineData, MeasuredPixelsOfTilesAndOfAnImage) {
   EXPECT_EQ(MeasuredExtentOf(back, TileType{}).J, 16);
   // A file without the lines says nothing of what was measured, and a rewrite of it (the mode
   // conversion's) does not claim whole tiles for it; a converter's whole tiles are recorded.
-  EXPECT_TRUE(back.Measured.Unknown);
+  EXPECT_TRUE(back.Mosaic.Measured.Unknown);
   WriteMachineData(back, dir / "again.ini", MachineDataLines::FirstFour);
   EXPECT_EQ(test::ReadBytes(dir / "again.ini").find("Measured"), std::string::npos);
   LoadMachineData(back, dir / "again.ini");
-  EXPECT_TRUE(back.Measured.Unknown);
+  EXPECT_TRUE(back.Mosaic.Measured.Unknown);
   LoadMachineData(back, dir / "tile.ini");
-  EXPECT_FALSE(back.Measured.Unknown);
-  ws.Measured = {};
+  EXPECT_FALSE(back.Mosaic.Measured.Unknown);
+  ws.Mosaic.Measured = {};
   WriteMachineData(ws, dir / "whole.ini");
   EXPECT_NE(test::ReadBytes(dir / "whole.ini").find("\r\nMeasuredTilePixels=16 x 16\r\n"),
             std::string::npos);
   LoadMachineData(back, dir / "whole.ini");
-  EXPECT_FALSE(back.Measured.Unknown);
+  EXPECT_FALSE(back.Mosaic.Measured.Unknown);
   EXPECT_EQ(MeasuredExtentOf(back, TileType{}).I, 16);
 
   WriteBytes(dir / "bad.ini", "FPAsize=16\r\nMeasuredTilePixels=4 by 4\r\n");

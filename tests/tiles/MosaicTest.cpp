@@ -43,8 +43,8 @@ struct Mosaic {
       WriteTile(spe, fpa, bands, [m](int b, int, int) { return TileValue(m, b); });
       files.push_back(spe);
     }
-    ws.MachineDataFile = FolderOf(files.front()) + "MachineTypeData.ini";
-    ws.Settings.WidthOfArrayToCreateDerivatives = 3;
+    ws.Mosaic.MachineDataFile = FolderOf(files.front()) + "MachineTypeData.ini";
+    ws.User.Settings.WidthOfArrayToCreateDerivatives = 3;
   }
 };
 
@@ -70,7 +70,7 @@ TEST(Mosaic, MachineDataThatDoesNotFitTheTilesIsAnError) {
   };
   for (const Case& c : cases) {
     Mosaic mo("", {{0, 0}, {1, 0}}, 40);
-    test::WriteBytes(mo.ws.MachineDataFile, c.machineData);
+    test::WriteBytes(mo.ws.Mosaic.MachineDataFile, c.machineData);
     try {
       LoadCM(mo.ws, mo.host, mo.files);
       ADD_FAILURE() << c.machineData;
@@ -78,7 +78,7 @@ TEST(Mosaic, MachineDataThatDoesNotFitTheTilesIsAnError) {
       const std::string what = e.what();
       for (const std::string& part : c.says) EXPECT_NE(what.find(part), std::string::npos) << what;
       EXPECT_EQ(what.rfind("'" + (mo.dir / "s_xy_000"), 0), 0u) << what;  // the tile first
-      EXPECT_NE(what.find(mo.ws.MachineDataFile), std::string::npos) << what;
+      EXPECT_NE(what.find(mo.ws.Mosaic.MachineDataFile), std::string::npos) << what;
     }
   }
 }
@@ -87,43 +87,43 @@ TEST(Mosaic, PlacesTilesOnASquareMap) {
   Mosaic mo("run_001/", {{2, 7}, {3, 7}}, 210);
   LoadCM(mo.ws, mo.host, mo.files);
   auto& ws = mo.ws;
-  EXPECT_EQ(ws.mTileMin, 2);
-  EXPECT_EQ(ws.mTileMax, 3);
-  EXPECT_EQ(ws.nTileMin, 7);
-  EXPECT_EQ(ws.TileSpan, 2);
-  EXPECT_EQ(ws.MosaicMaxM, 32);
-  EXPECT_EQ(ws.MosaicMaxN, 32);
-  ASSERT_EQ(ws.FPAtiles.size(), 2u);
-  EXPECT_EQ(ws.FPAtiles[1].iZero, 16);
-  EXPECT_EQ(ws.FPAtiles[1].jZero, 0);
-  ASSERT_EQ(ws.OverviewMap.SizeX(), 32);
-  EXPECT_FLOAT_EQ(ws.OverviewMap.At(0, 0), TileValue(2, 200));
-  EXPECT_FLOAT_EQ(ws.OverviewMap.At(31, 15), TileValue(3, 200));
+  EXPECT_EQ(ws.Mosaic.mTileMin, 2);
+  EXPECT_EQ(ws.Mosaic.mTileMax, 3);
+  EXPECT_EQ(ws.Mosaic.nTileMin, 7);
+  EXPECT_EQ(ws.Mosaic.TileSpan, 2);
+  EXPECT_EQ(ws.Mosaic.MosaicMaxM, 32);
+  EXPECT_EQ(ws.Mosaic.MosaicMaxN, 32);
+  ASSERT_EQ(ws.Mosaic.FPAtiles.size(), 2u);
+  EXPECT_EQ(ws.Mosaic.FPAtiles[1].iZero, 16);
+  EXPECT_EQ(ws.Mosaic.FPAtiles[1].jZero, 0);
+  ASSERT_EQ(ws.Mosaic.OverviewMap.SizeX(), 32);
+  EXPECT_FLOAT_EQ(ws.Mosaic.OverviewMap.At(0, 0), TileValue(2, 200));
+  EXPECT_FLOAT_EQ(ws.Mosaic.OverviewMap.At(31, 15), TileValue(3, 200));
   for (int x = 0; x < 32; ++x)
-    for (int y = 16; y < 32; ++y) ASSERT_EQ(ws.OverviewMap.At(x, y), 0.0f);
+    for (int y = 16; y < 32; ++y) ASSERT_EQ(ws.Mosaic.OverviewMap.At(x, y), 0.0f);
   // The last tile stays in memory; its derivatives come when first asked for.
-  EXPECT_EQ(ws.nFPAtile, 1u);
-  EXPECT_EQ(ws.CubeSPE.Bands(), 210);
-  EXPECT_TRUE(ws.CubeSP1.Empty());
-  EXPECT_TRUE(ws.DerivativesPending);
-  ws.MapX = 20;
-  ws.MapY = 4;
+  EXPECT_EQ(ws.Mosaic.nFPAtile, 1u);
+  EXPECT_EQ(ws.Tile.CubeSPE.Bands(), 210);
+  EXPECT_TRUE(ws.Tile.CubeSP1.Empty());
+  EXPECT_TRUE(ws.Tile.DerivativesPending);
+  ws.View.MapX = 20;
+  ws.View.MapY = 4;
   ASSERT_TRUE(FindTheTile(ws, mo.host));  // the tile in memory: nothing read again
-  EXPECT_FALSE(ws.DerivativesPending);
-  EXPECT_NEAR(ws.CubeSP1.At(100, 4, 4), 0.0005, 2e-5);
-  EXPECT_DOUBLE_EQ(ws.WaveNoStep, 2.0);
+  EXPECT_FALSE(ws.Tile.DerivativesPending);
+  EXPECT_NEAR(ws.Tile.CubeSP1.At(100, 4, 4), 0.0005, 2e-5);
+  EXPECT_DOUBLE_EQ(ws.Mosaic.WaveNoStep, 2.0);
   // Extents, active tiles, the long-operation convention.
-  EXPECT_EQ(ws.mTileMaxRel, 1);
-  EXPECT_EQ(ws.nTileMaxRel, 0);
-  EXPECT_EQ(ws.MaxNtiles, 7);
-  EXPECT_EQ(ws.ActiveTiles.SizeX(), 2);
-  EXPECT_EQ(ws.ActiveTiles.SizeY(), 1);
-  EXPECT_EQ(ws.ActiveMmax, 1);
+  EXPECT_EQ(ws.Mosaic.mTileMaxRel, 1);
+  EXPECT_EQ(ws.Mosaic.nTileMaxRel, 0);
+  EXPECT_EQ(ws.Mosaic.MaxNtiles, 7);
+  EXPECT_EQ(ws.Mosaic.ActiveTiles.SizeX(), 2);
+  EXPECT_EQ(ws.Mosaic.ActiveTiles.SizeY(), 1);
+  EXPECT_EQ(ws.Mosaic.ActiveMmax, 1);
   EXPECT_EQ(mo.host.States.back(), "Finished");
   ASSERT_EQ(mo.host.TimesUsed.size(), 1u);
   EXPECT_EQ(mo.host.TimesUsed[0].rfind("Time used for this process: ", 0), 0u);
   EXPECT_FALSE(mo.host.Busy);
-  EXPECT_FALSE(ws.NoiseAvailable);
+  EXPECT_FALSE(ws.Tile.NoiseAvailable);
 }
 
 TEST(Mosaic, OlderNamingFlipsTheSecondAxis) {
@@ -137,24 +137,24 @@ TEST(Mosaic, OlderNamingFlipsTheSecondAxis) {
     WriteTile(files.back(), 16, 3, [n](int, int, int) { return 0.1f * n; });
   }
   Workspace ws;
-  ws.MachineDataFile = dir / "MachineTypeData.ini";
-  ws.Settings.WidthOfArrayToCreateDerivatives = 3;
+  ws.Mosaic.MachineDataFile = dir / "MachineTypeData.ini";
+  ws.User.Settings.WidthOfArrayToCreateDerivatives = 3;
   TestHost host;
   LoadCM(ws, host, files);
-  EXPECT_EQ(ws.FPAtiles[0].mTile, 1);
-  EXPECT_EQ(ws.FPAtiles[0].nTile, 3);
-  EXPECT_EQ(ws.FPAtiles[1].nTile, 2);
+  EXPECT_EQ(ws.Mosaic.FPAtiles[0].mTile, 1);
+  EXPECT_EQ(ws.Mosaic.FPAtiles[0].nTile, 3);
+  EXPECT_EQ(ws.Mosaic.FPAtiles[1].nTile, 2);
   // MaxNtiles 5 = 2 + 3: the flipped numbers cover the written range.
-  EXPECT_EQ(ws.FPAtiles[0].jZero, 16);
-  EXPECT_EQ(ws.FPAtiles[1].jZero, 0);
-  EXPECT_FLOAT_EQ(ws.OverviewMap.At(0, 20), 0.2f);
-  EXPECT_FLOAT_EQ(ws.OverviewMap.At(0, 3), 0.3f);
+  EXPECT_EQ(ws.Mosaic.FPAtiles[0].jZero, 16);
+  EXPECT_EQ(ws.Mosaic.FPAtiles[1].jZero, 0);
+  EXPECT_FLOAT_EQ(ws.Mosaic.OverviewMap.At(0, 20), 0.2f);
+  EXPECT_FLOAT_EQ(ws.Mosaic.OverviewMap.At(0, 3), 0.3f);
 }
 
 TEST(Mosaic, OverviewClipsToTheHeatMapBounds) {
   Workspace ws;
-  ws.Settings.HeatMapBoundaryMinScore = 0;
-  ws.Settings.HeatMapBoundaryMaxScore = 1;
+  ws.User.Settings.HeatMapBoundaryMinScore = 0;
+  ws.User.Settings.HeatMapBoundaryMaxScore = 1;
   const std::pair<float, float> cases[] = {{1.7f, 1.0f},
                                            {-0.2f, 0.0f},
                                            {0.4f, 0.4f},
@@ -166,8 +166,8 @@ TEST(Mosaic, OverviewClipsToTheHeatMapBounds) {
 TEST(Mosaic, ShortTilesGiveAnOverviewOfTheirLastBand) {
   Mosaic mo("", {{0, 0}, {1, 0}}, 150);
   LoadCM(mo.ws, mo.host, mo.files);
-  EXPECT_FLOAT_EQ(mo.ws.OverviewMap.At(3, 3), TileValue(0, 149));
-  EXPECT_FLOAT_EQ(mo.ws.OverviewMap.At(20, 3), TileValue(1, 149));
+  EXPECT_FLOAT_EQ(mo.ws.Mosaic.OverviewMap.At(3, 3), TileValue(0, 149));
+  EXPECT_FLOAT_EQ(mo.ws.Mosaic.OverviewMap.At(20, 3), TileValue(1, 149));
 }
 
 TEST(Mosaic, ErrorsEndTheLoadNamingTheFile) {
@@ -180,7 +180,7 @@ TEST(Mosaic, ErrorsEndTheLoadNamingTheFile) {
     } catch (const ConvertError& e) {
       EXPECT_NE(std::string(e.what()).find("s_xy_0002_0120.spe"), std::string::npos) << e.what();
     }
-    EXPECT_EQ(mo.ws.FPAtiles.size(), 1u);  // the tiles listed so far stay
+    EXPECT_EQ(mo.ws.Mosaic.FPAtiles.size(), 1u);  // the tiles listed so far stay
     EXPECT_FALSE(mo.host.Busy);
   }
   {
@@ -199,7 +199,7 @@ TEST(Mosaic, ErrorsEndTheLoadNamingTheFile) {
     std::remove(ChangeExtension(mo.files[0], "wno").c_str());
     LoadCM(mo.ws, mo.host, mo.files);  // the message, then the load goes on
     EXPECT_EQ(mo.host.Messages, std::vector<std::string>{"The .spe and .wno files do not match"});
-    EXPECT_FLOAT_EQ(mo.ws.OverviewMap.At(0, 0), TileValue(0, 4));
+    EXPECT_FLOAT_EQ(mo.ws.Mosaic.OverviewMap.At(0, 0), TileValue(0, 4));
   }
   {
     // A tile that only feeds the overview gets the checks of a whole load all the same.
@@ -215,7 +215,8 @@ TEST(Mosaic, ErrorsEndTheLoadNamingTheFile) {
   }
   {
     Mosaic mo("", {{0, 0}, {1, 0}}, 5, 128);
-    mo.ws.NoiseAvailable = true;  // left over from an earlier mosaic: its .noi files are read too
+    mo.ws.Tile.NoiseAvailable =
+        true;  // left over from an earlier mosaic: its .noi files are read too
     try {
       LoadCM(mo.ws, mo.host, mo.files);
       ADD_FAILURE();
@@ -226,14 +227,14 @@ TEST(Mosaic, ErrorsEndTheLoadNamingTheFile) {
   }
   {
     Mosaic mo("", {{0, 0}}, 5);
-    test::WriteBytes(mo.ws.MachineDataFile, "FPAsize=16x\r\n");
+    test::WriteBytes(mo.ws.Mosaic.MachineDataFile, "FPAsize=16x\r\n");
     EXPECT_THROW(LoadCM(mo.ws, mo.host, mo.files), ConvertError);
   }
 }
 
 TEST(Mosaic, TheDialogChecksTheFilesAndTheMachineData) {
   Mosaic mo("", {{0, 0}}, 5);
-  std::remove(mo.ws.MachineDataFile.c_str());
+  std::remove(mo.ws.Mosaic.MachineDataFile.c_str());
   auto files = mo.files;
   files.push_back(mo.dir / "gone_xy_0001_0000.spe");
   EXPECT_THAT([&] { LoadConvertedMosaic(mo.ws, mo.host, files); },
@@ -242,43 +243,43 @@ TEST(Mosaic, TheDialogChecksTheFilesAndTheMachineData) {
                                  "which contains the machine info")));
   // A missing tile is told before, and the load is stopped by the machine data.
   EXPECT_EQ(mo.host.Messages, (std::vector<std::string>{"The file " + files[1] + " is missing"}));
-  EXPECT_TRUE(mo.ws.FPAtiles.empty());
+  EXPECT_TRUE(mo.ws.Mosaic.FPAtiles.empty());
 }
 
 TEST(Mosaic, FindTheTileLoadsTheTileThatHoldsThePixel) {
   Mosaic mo("", {{0, 0}, {1, 0}, {0, 1}}, 6);
   auto& ws = mo.ws;
   LoadCM(ws, mo.host, mo.files);
-  ASSERT_EQ(ws.nFPAtile, 2u);
-  ws.MapX = 20;
-  ws.MapY = 5;
+  ASSERT_EQ(ws.Mosaic.nFPAtile, 2u);
+  ws.View.MapX = 20;
+  ws.View.MapY = 5;
   ASSERT_TRUE(FindTheTile(ws, mo.host));
-  EXPECT_EQ(ws.nFPAtile, 1u);
-  EXPECT_EQ(ws.TileI, 4);
-  EXPECT_EQ(ws.TileJ, 5);
-  EXPECT_FLOAT_EQ(ws.CubeSPE.At(2, 4, 5), TileValue(1, 2));
-  EXPECT_FALSE(ws.DerivFilesFound);
-  EXPECT_NEAR(ws.CubeSP1.At(2, 4, 5), 0.0005, 2e-5);
+  EXPECT_EQ(ws.Mosaic.nFPAtile, 1u);
+  EXPECT_EQ(ws.Tile.TileI, 4);
+  EXPECT_EQ(ws.Tile.TileJ, 5);
+  EXPECT_FLOAT_EQ(ws.Tile.CubeSPE.At(2, 4, 5), TileValue(1, 2));
+  EXPECT_FALSE(ws.Tile.DerivFilesFound);
+  EXPECT_NEAR(ws.Tile.CubeSP1.At(2, 4, 5), 0.0005, 2e-5);
 
   // (20, 20) lies in no tile: the tile in memory and its pixel stay, and its own pixels
   // still work.
-  ws.MapX = 20;
-  ws.MapY = 20;
+  ws.View.MapX = 20;
+  ws.View.MapY = 20;
   EXPECT_FALSE(FindTheTile(ws, mo.host));
-  EXPECT_TRUE(ws.TileNotFound);
+  EXPECT_TRUE(ws.Mosaic.TileNotFound);
   EXPECT_EQ(mo.host.Messages.back(), "The tile is not in the list of tile-files loaded");
-  EXPECT_EQ(ws.nFPAtile, 1u);
-  EXPECT_EQ(ws.TileI, 4);
-  EXPECT_EQ(ws.TileJ, 5);
+  EXPECT_EQ(ws.Mosaic.nFPAtile, 1u);
+  EXPECT_EQ(ws.Tile.TileI, 4);
+  EXPECT_EQ(ws.Tile.TileJ, 5);
   SelectPixelInMemory(ws);
-  EXPECT_EQ(ws.MapX, 20);
-  EXPECT_EQ(ws.MapY, 5);
-  ws.MapX = 17;
-  ws.MapY = 3;
+  EXPECT_EQ(ws.View.MapX, 20);
+  EXPECT_EQ(ws.View.MapY, 5);
+  ws.View.MapX = 17;
+  ws.View.MapY = 3;
   ASSERT_TRUE(FindTheTile(ws, mo.host));
-  EXPECT_FALSE(ws.TileNotFound);
-  EXPECT_EQ(ws.TileI, 1);
-  EXPECT_EQ(ws.TileJ, 3);
+  EXPECT_FALSE(ws.Mosaic.TileNotFound);
+  EXPECT_EQ(ws.Tile.TileI, 1);
+  EXPECT_EQ(ws.Tile.TileJ, 3);
 }
 
 TEST(Mosaic, DerivativeFilesAreReadOnlyWhenAllNeededExist) {
@@ -289,28 +290,28 @@ TEST(Mosaic, DerivativeFilesAreReadOnlyWhenAllNeededExist) {
   marked.Resize(16, 6);
   std::fill(marked.Data(), marked.Data() + marked.Size(), 9.0f);
   WriteBandRecords(ChangeExtension(mo.files[0], "sp1"), marked, 6);
-  ws.MapX = ws.MapY = 1;
-  ws.Settings.Include2ndDerivative = true;
+  ws.View.MapX = ws.View.MapY = 1;
+  ws.User.Settings.Include2ndDerivative = true;
   ASSERT_TRUE(FindTheTile(ws, mo.host));
-  EXPECT_FALSE(ws.DerivFilesFound);  // .sp2 missing: both computed
-  EXPECT_NEAR(ws.CubeSP1.At(0, 1, 1), 0.0005, 2e-5);
-  ws.Settings.Include2ndDerivative = false;
+  EXPECT_FALSE(ws.Tile.DerivFilesFound);  // .sp2 missing: both computed
+  EXPECT_NEAR(ws.Tile.CubeSP1.At(0, 1, 1), 0.0005, 2e-5);
+  ws.User.Settings.Include2ndDerivative = false;
   LoadTileDerivatives(ws);
-  EXPECT_TRUE(ws.DerivFilesFound);
-  EXPECT_EQ(ws.CubeSP1.At(0, 1, 1), 9.0f);
+  EXPECT_TRUE(ws.Tile.DerivFilesFound);
+  EXPECT_EQ(ws.Tile.CubeSP1.At(0, 1, 1), 9.0f);
 }
 
 TEST(Mosaic, ReloadAllTilesShowsAnotherBandAndKeepsTheTileInMemory) {
   Mosaic mo("", {{0, 0}, {1, 0}}, 6);
   auto& ws = mo.ws;
   LoadCM(ws, mo.host, mo.files);
-  ws.MapX = ws.MapY = 0;
+  ws.View.MapX = ws.View.MapY = 0;
   ASSERT_TRUE(FindTheTile(ws, mo.host));
   ReloadAllTiles(ws, mo.host, 2);
-  EXPECT_FLOAT_EQ(ws.OverviewMap.At(0, 0), TileValue(0, 2));
-  EXPECT_FLOAT_EQ(ws.OverviewMap.At(16, 0), TileValue(1, 2));
-  EXPECT_EQ(ws.nFPAtile, 0u);
-  EXPECT_FLOAT_EQ(ws.CubeSPE.At(5, 0, 0), TileValue(0, 5));
+  EXPECT_FLOAT_EQ(ws.Mosaic.OverviewMap.At(0, 0), TileValue(0, 2));
+  EXPECT_FLOAT_EQ(ws.Mosaic.OverviewMap.At(16, 0), TileValue(1, 2));
+  EXPECT_EQ(ws.Mosaic.nFPAtile, 0u);
+  EXPECT_FLOAT_EQ(ws.Tile.CubeSPE.At(5, 0, 0), TileValue(0, 5));
   EXPECT_THROW(ReloadAllTiles(ws, mo.host, 6), RangeError);
 }
 
@@ -318,11 +319,11 @@ TEST(Mosaic, AbortStopsTheOverviewOncePerTile) {
   Mosaic mo("", {{0, 0}, {1, 0}, {2, 0}}, 6);
   mo.host.OnProcessEvents = [&](int) {
     if (mo.host.States.back() == "Loading tiles from files" && mo.host.Progress == 1)
-      mo.ws.AbortProcess = true;
+      mo.ws.Process.AbortProcess = true;
   };
   LoadCM(mo.ws, mo.host, mo.files);
-  EXPECT_FLOAT_EQ(mo.ws.OverviewMap.At(0, 0), TileValue(0, 200 > 5 ? 5 : 200));
-  EXPECT_EQ(mo.ws.OverviewMap.At(20, 0), 0.0f);
+  EXPECT_FLOAT_EQ(mo.ws.Mosaic.OverviewMap.At(0, 0), TileValue(0, 200 > 5 ? 5 : 200));
+  EXPECT_EQ(mo.ws.Mosaic.OverviewMap.At(20, 0), 0.0f);
   EXPECT_EQ(mo.host.States.back(), "Finished");
 }
 
@@ -332,26 +333,26 @@ TEST(Mosaic, AnOverviewOnlyLoadGivesTheSameMapAndLeavesNoTileInMemory) {
   LoadCM(whole, mo.host, mo.files);
   auto& ws = mo.ws;
   LoadCM(ws, mo.host, mo.files, MosaicLoadNeeds::OverviewOnly);
-  ASSERT_EQ(ws.OverviewMap.SizeX(), whole.OverviewMap.SizeX());
-  ASSERT_EQ(ws.OverviewMap.SizeY(), whole.OverviewMap.SizeY());
-  for (int x = 0; x < ws.OverviewMap.SizeX(); ++x)
-    for (int y = 0; y < ws.OverviewMap.SizeY(); ++y)
-      ASSERT_EQ(ws.OverviewMap.At(x, y), whole.OverviewMap.At(x, y)) << x << " " << y;
-  EXPECT_EQ(ws.WaveNo, whole.WaveNo);
-  EXPECT_EQ(ws.nWaveNo, 210);
-  EXPECT_EQ(ws.OverviewBand, whole.OverviewBand);
-  EXPECT_DOUBLE_EQ(ws.WaveNoStep, whole.WaveNoStep);
-  EXPECT_EQ(ws.MosaicMaxM, whole.MosaicMaxM);
-  EXPECT_TRUE(ws.CubeSPE.Empty());
-  EXPECT_FALSE(ws.DerivativesPending);
-  EXPECT_EQ(ws.nFPAtile, 3u);
+  ASSERT_EQ(ws.Mosaic.OverviewMap.SizeX(), whole.Mosaic.OverviewMap.SizeX());
+  ASSERT_EQ(ws.Mosaic.OverviewMap.SizeY(), whole.Mosaic.OverviewMap.SizeY());
+  for (int x = 0; x < ws.Mosaic.OverviewMap.SizeX(); ++x)
+    for (int y = 0; y < ws.Mosaic.OverviewMap.SizeY(); ++y)
+      ASSERT_EQ(ws.Mosaic.OverviewMap.At(x, y), whole.Mosaic.OverviewMap.At(x, y)) << x << " " << y;
+  EXPECT_EQ(ws.Mosaic.WaveNo, whole.Mosaic.WaveNo);
+  EXPECT_EQ(ws.Mosaic.nWaveNo, 210);
+  EXPECT_EQ(ws.Mosaic.OverviewBand, whole.Mosaic.OverviewBand);
+  EXPECT_DOUBLE_EQ(ws.Mosaic.WaveNoStep, whole.Mosaic.WaveNoStep);
+  EXPECT_EQ(ws.Mosaic.MosaicMaxM, whole.Mosaic.MosaicMaxM);
+  EXPECT_TRUE(ws.Tile.CubeSPE.Empty());
+  EXPECT_FALSE(ws.Tile.DerivativesPending);
+  EXPECT_EQ(ws.Mosaic.nFPAtile, 3u);
   // A pixel of the last tile: FindTheTile reads it, as it would any other.
-  ws.MapX = 3;
-  ws.MapY = 20;
+  ws.View.MapX = 3;
+  ws.View.MapY = 20;
   ASSERT_TRUE(FindTheTile(ws, mo.host));
-  EXPECT_EQ(ws.nFPAtile, 2u);
-  EXPECT_FLOAT_EQ(ws.CubeSPE.At(7, 3, 4), TileValue(0, 7));
-  EXPECT_NEAR(ws.CubeSP1.At(7, 3, 4), 0.0005, 2e-5);
+  EXPECT_EQ(ws.Mosaic.nFPAtile, 2u);
+  EXPECT_FLOAT_EQ(ws.Tile.CubeSPE.At(7, 3, 4), TileValue(0, 7));
+  EXPECT_NEAR(ws.Tile.CubeSP1.At(7, 3, 4), 0.0005, 2e-5);
 
   // The last tile gets the checks of a whole load in either mode.
   for (MosaicLoadNeeds needs : {MosaicLoadNeeds::LastTile, MosaicLoadNeeds::OverviewOnly}) {
@@ -368,16 +369,16 @@ TEST(Mosaic, AnOverviewOnlyLoadGivesTheSameMapAndLeavesNoTileInMemory) {
 
 TEST(Mosaic, ActiveBoxFollowsTheCellsThatAreOne) {
   Workspace ws;
-  ws.ActiveTiles.Resize(4, 3, 0);
+  ws.Mosaic.ActiveTiles.Resize(4, 3, 0);
   ComputeActiveBox(ws);
-  EXPECT_EQ(ws.ActiveMmax, 0);
-  ws.ActiveTiles.At(1, 2) = 1;
-  ws.ActiveTiles.At(3, 1) = 1;
+  EXPECT_EQ(ws.Mosaic.ActiveMmax, 0);
+  ws.Mosaic.ActiveTiles.At(1, 2) = 1;
+  ws.Mosaic.ActiveTiles.At(3, 1) = 1;
   ComputeActiveBox(ws);
-  EXPECT_EQ(ws.ActiveMmin, 1);
-  EXPECT_EQ(ws.ActiveMmax, 3);
-  EXPECT_EQ(ws.ActiveNmin, 1);
-  EXPECT_EQ(ws.ActiveNmax, 2);
+  EXPECT_EQ(ws.Mosaic.ActiveMmin, 1);
+  EXPECT_EQ(ws.Mosaic.ActiveMmax, 3);
+  EXPECT_EQ(ws.Mosaic.ActiveNmin, 1);
+  EXPECT_EQ(ws.Mosaic.ActiveNmax, 2);
 }
 
 }  // namespace

@@ -37,16 +37,16 @@ TEST(NoiseAnalysis, TheWindowNeverStartsAtTheFirstBand) {
 // An FPA 128 workspace: wavenumbers 2000 + 20 b, 25 bands (2000 ... 2480).
 Workspace Cube128(const std::function<float(int, int, int)>& value) {
   Workspace ws;
-  SetFPAsize(ws, 128);
+  SetFPAsize(ws.Mosaic, 128);
   const int bands = 25;
-  ws.CubeSPE.Resize(128, bands);
+  ws.Tile.CubeSPE.Resize(128, bands);
   for (int b = 0; b < bands; ++b) {
-    ws.WaveNo.push_back(2000.f + 20.f * b);
+    ws.Mosaic.WaveNo.push_back(2000.f + 20.f * b);
     for (int i = 0; i < 128; ++i)
-      for (int j = 0; j < 128; ++j) ws.CubeSPE.At(b, i, j) = value(b, i, j);
+      for (int j = 0; j < 128; ++j) ws.Tile.CubeSPE.At(b, i, j) = value(b, i, j);
   }
-  ws.nWaveNo = bands;
-  ws.Settings.WidthOfArrayToCreateDerivatives = 3;
+  ws.Mosaic.nWaveNo = bands;
+  ws.User.Settings.WidthOfArrayToCreateDerivatives = 3;
   return ws;
 }
 
@@ -76,9 +76,9 @@ float Spectrum(int b, int i, int j) {
 TEST(NoiseAnalysis, PlanesOfNoiseAndMaxima) {
   for (bool second : {true, false}) {
     Workspace ws = Cube128(Spectrum);
-    ws.Settings.Include2ndDerivative = second;
+    ws.User.Settings.Include2ndDerivative = second;
     ComputeDerivatives(ws);
-    auto win = ComputeNoiseWindow(ws.WaveNo, ws.Settings.NoiseBoundaries);
+    auto win = ComputeNoiseWindow(ws.Mosaic.WaveNo, ws.User.Settings.NoiseBoundaries);
     EXPECT_EQ(win.s, 5);  // 2100
     EXPECT_EQ(win.n, 6);  // 2100 ... 2200
     NoiseRecord rec = NoisePlanes(ws, win);
@@ -87,9 +87,9 @@ TEST(NoiseAnalysis, PlanesOfNoiseAndMaxima) {
     EXPECT_NEAR(rec.At(0, 0, 0), 0.f, 1e-5);
     std::vector<double> x, y, d1;
     for (int t = 0; t < 6; ++t) {
-      x.push_back(ws.WaveNo[5 + t]);
-      y.push_back(ws.CubeSPE.At(5 + t, 7, 9));
-      d1.push_back(ws.CubeSP1.At(5 + t, 7, 9));
+      x.push_back(ws.Mosaic.WaveNo[5 + t]);
+      y.push_back(ws.Tile.CubeSPE.At(5 + t, 7, 9));
+      d1.push_back(ws.Tile.CubeSP1.At(5 + t, 7, 9));
     }
     EXPECT_NEAR(rec.At(0, 7, 9), Residual(x, y), 1e-5);
     EXPECT_NEAR(rec.At(1, 7, 9), Residual(x, d1), 1e-6);
@@ -116,16 +116,16 @@ TEST(NoiseAnalysis, BadValuesEndWithTheirPixelNamed) {
     if (i == 7 && j == 9 && b == 6) return std::numeric_limits<float>::infinity();
     return 0.1f + 3.7e-4f * (2000.f + 20.f * b) + 0.001f * i;
   });
-  ws.Settings.Include2ndDerivative = false;
+  ws.User.Settings.Include2ndDerivative = false;
   ComputeDerivatives(ws);
-  auto win = ComputeNoiseWindow(ws.WaveNo, ws.Settings.NoiseBoundaries);
+  auto win = ComputeNoiseWindow(ws.Mosaic.WaveNo, ws.User.Settings.NoiseBoundaries);
   try {
     NoisePlanes(ws, win);
     ADD_FAILURE() << "no error";
   } catch (const RangeError& e) {
     EXPECT_NE(std::string(e.what()).find("spectrum at pixel [7,9]"), std::string::npos) << e.what();
   }
-  ws.CubeSPE.At(6, 7, 9) = 0.1f + 3.7e-4f * 2120.f + 0.007f;
+  ws.Tile.CubeSPE.At(6, 7, 9) = 0.1f + 3.7e-4f * 2120.f + 0.007f;
   ComputeDerivatives(ws);
   NoiseRecord rec = NoisePlanes(ws, win);
   for (int i : {0, 7, 127}) EXPECT_NEAR(rec.At(0, i, 9), 0.f, 1e-6f);
@@ -137,7 +137,7 @@ TEST(NoiseAnalysis, OtherFpaSizesStopBeforeAnyFileIsWritten) {
   test::WriteTile(spe, 64, 30, [](int b, int, int) { return static_cast<float>(b); });
   test::WriteMachineIni(dir / "MachineTypeData.ini", 64);
   Workspace ws;
-  ws.DefaultsFileName = dir / "UserDefault.usd";
+  ws.User.DefaultsFileName = dir / "UserDefault.usd";
   TestHost host;
   ASSERT_TRUE(LoadConvertedMosaic(ws, host, {spe}));
   try {
@@ -148,7 +148,7 @@ TEST(NoiseAnalysis, OtherFpaSizesStopBeforeAnyFileIsWritten) {
               std::string::npos);
   }
   EXPECT_FALSE(FileExists(dir / "t_xy_0000_0000.noi"));
-  EXPECT_FALSE(ws.NoiseAvailable);
+  EXPECT_FALSE(ws.Tile.NoiseAvailable);
 }
 
 TEST(NoiseAnalysis, WritesEveryTileAndShowsTheSignalToNoiseMap) {
@@ -160,9 +160,9 @@ TEST(NoiseAnalysis, WritesEveryTileAndShowsTheSignalToNoiseMap) {
   for (const auto& t : tiles) test::WriteTile(t, 128, 20, value);
   test::WriteMachineIni(dir / "MachineTypeData.ini", 128);
   Workspace ws;
-  ws.DefaultsFileName = dir / "UserDefault.usd";
-  ws.Settings.NoiseBoundaries = {1004, 1030};
-  ws.Settings.WidthOfArrayToCreateDerivatives = 3;
+  ws.User.DefaultsFileName = dir / "UserDefault.usd";
+  ws.User.Settings.NoiseBoundaries = {1004, 1030};
+  ws.User.Settings.WidthOfArrayToCreateDerivatives = 3;
   TestHost host;
   ASSERT_TRUE(LoadConvertedMosaic(ws, host, tiles));
 
@@ -172,7 +172,7 @@ TEST(NoiseAnalysis, WritesEveryTileAndShowsTheSignalToNoiseMap) {
   EXPECT_EQ(host.Messages.back(), "Please first create the noise analysis");
 
   CreateNoiseAnalysisClick(ws, host);
-  EXPECT_TRUE(ws.NoiseAvailable);
+  EXPECT_TRUE(ws.Tile.NoiseAvailable);
   for (const auto& t : tiles) EXPECT_EQ(FileSize(ChangeExtension(t, "noi")), NoiseRecord::kBytes);
 
   NoiseRecord rec;
@@ -181,7 +181,7 @@ TEST(NoiseAnalysis, WritesEveryTileAndShowsTheSignalToNoiseMap) {
   ASSERT_TRUE(shown.Complete);
   ASSERT_EQ(shown.Points.size(), 2 * NoiseRecord::kPlane);
   const auto& p = shown.Points[NoiseRecord::kPlane + 5 * 128 + 7];  // tile 1, i 5, j 7
-  const int iZero = ws.FPAtiles[1].iZero, jZero = ws.FPAtiles[1].jZero;
+  const int iZero = ws.Mosaic.FPAtiles[1].iZero, jZero = ws.Mosaic.FPAtiles[1].jZero;
   EXPECT_FLOAT_EQ(p.X, (iZero + 5) * 5.5f);
   EXPECT_FLOAT_EQ(p.Z, (jZero + 7) * 5.5f);
   ASSERT_GT(rec.At(1, 5, 7), 0.f);
@@ -191,7 +191,7 @@ TEST(NoiseAnalysis, WritesEveryTileAndShowsTheSignalToNoiseMap) {
 
   // With the noise files in place, every tile read at size 128 fills NoiseData.
   ASSERT_TRUE(LoadConvertedTile(ws, host, tiles[1]));
-  EXPECT_EQ(ws.NoiseData.At(1, 5, 7), rec.At(1, 5, 7));
+  EXPECT_EQ(ws.Tile.NoiseData.At(1, 5, 7), rec.At(1, 5, 7));
 }
 
 }  // namespace

@@ -17,17 +17,17 @@ using test::TempDir;
 
 Workspace PixelWorkspace(bool second, char decimal) {
   Workspace ws;
-  SetFPAsize(ws, 16);
-  ws.Format.DecimalSeparator = decimal;
-  ws.Settings.Include2ndDerivative = second;
-  ws.nWaveNo = 2;
-  ws.WaveNo = {1000, 1002.5f};
-  for (auto* c : {&ws.CubeSPE, &ws.CubeSP1, &ws.CubeSP2}) c->Resize(16, 2);
-  ws.TileI = 3;
-  ws.TileJ = 4;
-  ws.CubeSPE.At(1, 3, 4) = 0.25f;
-  ws.CubeSP1.At(1, 3, 4) = -0.125f;
-  ws.CubeSP2.At(0, 3, 4) = 2;
+  SetFPAsize(ws.Mosaic, 16);
+  ws.User.Format.DecimalSeparator = decimal;
+  ws.User.Settings.Include2ndDerivative = second;
+  ws.Mosaic.nWaveNo = 2;
+  ws.Mosaic.WaveNo = {1000, 1002.5f};
+  for (auto* c : {&ws.Tile.CubeSPE, &ws.Tile.CubeSP1, &ws.Tile.CubeSP2}) c->Resize(16, 2);
+  ws.Tile.TileI = 3;
+  ws.Tile.TileJ = 4;
+  ws.Tile.CubeSPE.At(1, 3, 4) = 0.25f;
+  ws.Tile.CubeSP1.At(1, 3, 4) = -0.125f;
+  ws.Tile.CubeSP2.At(0, 3, 4) = 2;
   return ws;
 }
 
@@ -43,7 +43,7 @@ TEST(SpectrumExport, SingleSpectrumInEitherSeparatorWithPointsInNumbers) {
             " 1.00000000000000E+0003; 0.00000000000000E+0000; 0.00000000000000E+0000\r\n"
             " 1.00250000000000E+0003; 2.50000000000000E-0001;-1.25000000000000E-0001\r\n");
   Workspace ws = PixelWorkspace(true, '.');
-  ws.TileI = 16;
+  ws.Tile.TileI = 16;
   EXPECT_THROW(SingleSpectrumCsv(ws), RangeError);
 }
 
@@ -55,8 +55,8 @@ TEST(SpectrumExport, SaveDialogSuggestsTheTileAndPixelAndAddsTheExtension) {
   EXPECT_TRUE(host.Dialogs.empty());
   TileType t;
   t.FPAfileName = "/d/s_xy_0001_0002.spe";
-  ws.FPAtiles = {t};
-  ws.MosaicMaxM = ws.MosaicMaxN = 16;
+  ws.Mosaic.FPAtiles = {t};
+  ws.Mosaic.MosaicMaxM = ws.Mosaic.MosaicMaxN = 16;
   host.SaveAnswers.push_back(dir / "out");
   ExportSpectrumToCSVClick(ws, host);
   ASSERT_EQ(host.Dialogs.size(), 1u);
@@ -76,17 +76,17 @@ TEST(SpectrumExport, TileFileListsPixelsFromTheLastAndKeepsTheMosaic) {
     });
     // A loaded mosaic of another FPA size that must survive the export.
     Workspace ws;
-    ws.Format.DecimalSeparator = decimal;
-    SetFPAsize(ws, 16);
-    ws.Settings.WidthOfArrayToCreateDerivatives = 3;
+    ws.User.Format.DecimalSeparator = decimal;
+    SetFPAsize(ws.Mosaic, 16);
+    ws.User.Settings.WidthOfArrayToCreateDerivatives = 3;
     TileType other;
     other.FPAfileName = "/m/a_xy_0003_0004.spe";
     other.mTile = 3;
-    ws.FPAtiles = {other};
-    ws.MosaicMaxM = ws.MosaicMaxN = 16;
-    ws.OverviewMap.Resize(16, 16, 0.75f);
-    ws.CubeSPE.Resize(16, 5);
-    ws.nWaveNo = 5;
+    ws.Mosaic.FPAtiles = {other};
+    ws.Mosaic.MosaicMaxM = ws.Mosaic.MosaicMaxN = 16;
+    ws.Mosaic.OverviewMap.Resize(16, 16, 0.75f);
+    ws.Tile.CubeSPE.Resize(16, 5);
+    ws.Mosaic.nWaveNo = 5;
     TestHost host;
     std::string csv = ExportTileToCsv(ws, host, spe);
     EXPECT_EQ(csv, dir / "tile/t_xy_0000_0000.csv");
@@ -97,13 +97,13 @@ TEST(SpectrumExport, TileFileListsPixelsFromTheLastAndKeepsTheMosaic) {
     EXPECT_EQ(lines[1], "[127x127]" + s + "0" + s + "0" + std::string(1, decimal) + "5" + s + "2");
     EXPECT_EQ(lines[2], "[126x127]" + s + "0" + s + "1" + s + "2");
     EXPECT_EQ(lines.back(), "[0x0]" + s + "0" + s + "1" + s + "2");
-    EXPECT_EQ(ws.FPAsize, 16);
-    ASSERT_EQ(ws.FPAtiles.size(), 1u);
-    EXPECT_EQ(ws.FPAtiles[0].FPAfileName, other.FPAfileName);
-    EXPECT_EQ(ws.MosaicMaxM, 16);
-    EXPECT_EQ(ws.OverviewMap.At(15, 15), 0.75f);
-    EXPECT_EQ(ws.CubeSPE.Edge(), 16);
-    EXPECT_EQ(ws.nWaveNo, 5);
+    EXPECT_EQ(ws.Mosaic.FPAsize, 16);
+    ASSERT_EQ(ws.Mosaic.FPAtiles.size(), 1u);
+    EXPECT_EQ(ws.Mosaic.FPAtiles[0].FPAfileName, other.FPAfileName);
+    EXPECT_EQ(ws.Mosaic.MosaicMaxM, 16);
+    EXPECT_EQ(ws.Mosaic.OverviewMap.At(15, 15), 0.75f);
+    EXPECT_EQ(ws.Tile.CubeSPE.Edge(), 16);
+    EXPECT_EQ(ws.Mosaic.nWaveNo, 5);
     EXPECT_FALSE(host.Busy);
   }
 }
@@ -117,7 +117,7 @@ TEST(SpectrumExport, TileExportNeedsMachineDataAndTakesEveryFpaSize) {
   EXPECT_THROW(ExportTileToCsv(ws, host, spe), IoError);
   EXPECT_FALSE(FileExists(ChangeExtension(spe, "csv")));
   test::WriteMachineIni(dir / "MachineTypeData.ini", 16);
-  ws.Settings.WidthOfArrayToCreateDerivatives = 3;
+  ws.User.Settings.WidthOfArrayToCreateDerivatives = 3;
   host.OpenAnswers.push_back({spe});
   ChooseAndExportTileToCsv(ws, host);
   EXPECT_FALSE(host.Dialogs.back().MultiSelect);

@@ -9,9 +9,9 @@ namespace {
 
 Workspace ThreeByTwo() {
   Workspace ws;
-  ws.mTileMaxRel = 2;
-  ws.nTileMaxRel = 1;
-  ws.ActiveTiles.Resize(3, 2, 1);
+  ws.Mosaic.mTileMaxRel = 2;
+  ws.Mosaic.nTileMaxRel = 1;
+  ws.Mosaic.ActiveTiles.Resize(3, 2, 1);
   return ws;
 }
 
@@ -24,7 +24,7 @@ TEST(TileChooser, PointsAreInMajorOrderOfTheFirstTileNumber) {
   // Three clicks bring a cell back to its first value.
   for (int expected : {2, 0, 1}) {
     CycleActiveTile(ws, 3);
-    EXPECT_EQ(ws.ActiveTiles.At(1, 1), expected);
+    EXPECT_EQ(ws.Mosaic.ActiveTiles.At(1, 1), expected);
   }
   EXPECT_THROW(CycleActiveTile(ws, 6), RangeError);
 }
@@ -32,21 +32,21 @@ TEST(TileChooser, PointsAreInMajorOrderOfTheFirstTileNumber) {
 TEST(TileChooser, OnlyCellOfValueOneMakeTheBox) {
   Workspace ws = ThreeByTwo();
   SetAllActiveTiles(ws, 0);
-  ws.ActiveTiles.At(2, 1) = 1;
-  ws.ActiveTiles.At(0, 0) = 2;
+  ws.Mosaic.ActiveTiles.At(2, 1) = 1;
+  ws.Mosaic.ActiveTiles.At(0, 0) = 2;
   ComputeActiveBox(ws);
-  EXPECT_EQ(ws.ActiveMmin, 2);
-  EXPECT_EQ(ws.ActiveMmax, 2);
-  EXPECT_EQ(ws.ActiveNmin, 1);
-  EXPECT_EQ(ws.ActiveNmax, 1);
+  EXPECT_EQ(ws.Mosaic.ActiveMmin, 2);
+  EXPECT_EQ(ws.Mosaic.ActiveMmax, 2);
+  EXPECT_EQ(ws.Mosaic.ActiveNmin, 1);
+  EXPECT_EQ(ws.Mosaic.ActiveNmax, 1);
   SelectActiveTileRange(ws, 0, 1, 0, 0);
-  EXPECT_EQ(ws.ActiveTiles.At(0, 0), 1);  // inside: 1 whatever it was
-  EXPECT_EQ(ws.ActiveTiles.At(1, 0), 1);
-  EXPECT_EQ(ws.ActiveTiles.At(2, 1), 0);  // a 1 outside becomes 0
-  ws.ActiveTiles.At(2, 0) = 2;
+  EXPECT_EQ(ws.Mosaic.ActiveTiles.At(0, 0), 1);  // inside: 1 whatever it was
+  EXPECT_EQ(ws.Mosaic.ActiveTiles.At(1, 0), 1);
+  EXPECT_EQ(ws.Mosaic.ActiveTiles.At(2, 1), 0);  // a 1 outside becomes 0
+  ws.Mosaic.ActiveTiles.At(2, 0) = 2;
   SelectActiveTileRange(ws, 0, 0, 0, 0);
-  EXPECT_EQ(ws.ActiveTiles.At(2, 0), 2);  // a 2 outside stays
-  EXPECT_EQ(ws.ActiveTiles.At(1, 0), 0);
+  EXPECT_EQ(ws.Mosaic.ActiveTiles.At(2, 0), 2);  // a 2 outside stays
+  EXPECT_EQ(ws.Mosaic.ActiveTiles.At(1, 0), 0);
 }
 
 }  // namespace

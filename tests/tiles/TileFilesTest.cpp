@@ -21,7 +21,7 @@ using test::WriteTile;
 
 Workspace WorkspaceOf(int fpa) {
   Workspace ws;
-  SetFPAsize(ws, fpa);
+  SetFPAsize(ws.Mosaic, fpa);
   return ws;
 }
 
@@ -38,11 +38,11 @@ TEST(TileFiles, LoadsWholeRecordsAndIgnoresAPartialOne) {
   Workspace ws = WorkspaceOf(16);
   TestHost host;
   ASSERT_TRUE(LoadConvertedTile(ws, host, spe));
-  EXPECT_EQ(ws.nWaveNo, 2);
-  EXPECT_EQ(ws.CubeSPE.Bands(), 2);
-  EXPECT_EQ(ws.CubeSPE.At(1, 3, 5), Value(1, 3, 5));
-  ASSERT_EQ(ws.WaveNo.size(), 2u);
-  EXPECT_EQ(ws.WaveNo[1], 1002.0f);
+  EXPECT_EQ(ws.Mosaic.nWaveNo, 2);
+  EXPECT_EQ(ws.Tile.CubeSPE.Bands(), 2);
+  EXPECT_EQ(ws.Tile.CubeSPE.At(1, 3, 5), Value(1, 3, 5));
+  ASSERT_EQ(ws.Mosaic.WaveNo.size(), 2u);
+  EXPECT_EQ(ws.Mosaic.WaveNo[1], 1002.0f);
   EXPECT_EQ(CountBandRecords(ws, spe), 2);
   EXPECT_TRUE(host.Messages.empty());
 }
@@ -55,7 +55,7 @@ TEST(TileFiles, WavenumberFileMustCoverTheBands) {
   TestHost host;
   WriteFloats(dir / "t.wno", {1, 2, 3, 4, 5});
   ASSERT_TRUE(LoadConvertedTile(ws, host, spe));
-  EXPECT_EQ(ws.WaveNo, (std::vector<float>{1, 2, 3}));
+  EXPECT_EQ(ws.Mosaic.WaveNo, (std::vector<float>{1, 2, 3}));
 
   WriteFloats(dir / "t.wno", {1, 2});
   try {
@@ -78,8 +78,8 @@ TEST(TileFiles, MissingWavenumbersKeepThePreviousOnes) {
   EXPECT_FALSE(LoadConvertedTile(ws, host, dir / "b.spe"));
   EXPECT_EQ(host.Messages, std::vector<std::string>{"The .spe and .wno files do not match"});
   EXPECT_FALSE(host.Busy);
-  EXPECT_EQ(ws.CubeSPE.At(0, 0, 0), 7.0f);
-  EXPECT_EQ(ws.WaveNo[0], 1000.0f);
+  EXPECT_EQ(ws.Tile.CubeSPE.At(0, 0, 0), 7.0f);
+  EXPECT_EQ(ws.Mosaic.WaveNo[0], 1000.0f);
 }
 
 TEST(TileFiles, ShortOrMissingTilesAreErrorsNamingTheFile) {
@@ -182,14 +182,14 @@ TEST(TileFiles, NoiseIsReadOnlyAtSize128WithNoiseAvailable) {
   TestHost host;
   // FPA size 64: a .noi is never read, whatever NoiseAvailable says (here it is missing).
   Workspace ws64 = WorkspaceOf(64);
-  ws64.NoiseAvailable = true;
+  ws64.Tile.NoiseAvailable = true;
   WriteTile(dir / "s.spe", 64, 1, Value);
   EXPECT_TRUE(LoadConvertedTile(ws64, host, dir / "s.spe"));
 
   Workspace ws = WorkspaceOf(128);
   WriteTile(dir / "b.spe", 128, 1, Value);
   EXPECT_TRUE(LoadConvertedTile(ws, host, dir / "b.spe"));
-  ws.NoiseAvailable = true;
+  ws.Tile.NoiseAvailable = true;
   EXPECT_THROW(LoadConvertedTile(ws, host, dir / "b.spe"), IoError);
   NoiseRecord noise;
   noise.planes.assign(6 * NoiseRecord::kPlane, 0.0f);
@@ -197,8 +197,8 @@ TEST(TileFiles, NoiseIsReadOnlyAtSize128WithNoiseAvailable) {
   WriteNoiseFile(dir / "b.noi", noise);
   EXPECT_EQ(test::ReadBytes(dir / "b.noi").size(), 393216u);
   ASSERT_TRUE(LoadConvertedTile(ws, host, dir / "b.spe"));
-  EXPECT_EQ(ws.NoiseData.At(4, 127, 1), 2.5f);
-  EXPECT_EQ(ws.NoiseFileName, dir / "b.noi");
+  EXPECT_EQ(ws.Tile.NoiseData.At(4, 127, 1), 2.5f);
+  EXPECT_EQ(ws.Tile.NoiseFileName, dir / "b.noi");
   WriteBytes(dir / "b.noi", std::string(1000, '\0'));
   EXPECT_THROW(ReadNoiseFile(dir / "b.noi", noise), IoError);
 }
@@ -219,21 +219,21 @@ TEST(TileFiles, WritersRoundTripAndDerivativeFilesMustMatch) {
 
   TestHost host;
   ASSERT_TRUE(LoadConvertedTile(ws, host, dir / "t.spe"));
-  EXPECT_EQ(ws.CubeSPE.At(3, 2, 3), 3.5f);
-  ws.Sp1FileName = dir / "t.sp1";
-  ws.Sp2FileName = dir / "t.sp2";
-  ws.Settings.Include2ndDerivative = false;
+  EXPECT_EQ(ws.Tile.CubeSPE.At(3, 2, 3), 3.5f);
+  ws.Tile.Sp1FileName = dir / "t.sp1";
+  ws.Tile.Sp2FileName = dir / "t.sp2";
+  ws.User.Settings.Include2ndDerivative = false;
   ReadSP1andSP2(ws);
-  EXPECT_EQ(ws.CubeSP1.At(2, 2, 3), 2.5f);
-  EXPECT_TRUE(ws.CubeSP2.Empty());
-  ws.Settings.Include2ndDerivative = true;
+  EXPECT_EQ(ws.Tile.CubeSP1.At(2, 2, 3), 2.5f);
+  EXPECT_TRUE(ws.Tile.CubeSP2.Empty());
+  ws.User.Settings.Include2ndDerivative = true;
   try {
     ReadSP1andSP2(ws);
     ADD_FAILURE();
   } catch (const IoError& e) {
     EXPECT_NE(std::string(e.what()).find("t.sp2"), std::string::npos) << e.what();
   }
-  ws.Sp2FileName = dir / "missing.sp2";
+  ws.Tile.Sp2FileName = dir / "missing.sp2";
   EXPECT_THROW(ReadSP1andSP2(ws), IoError);
 }
 

@@ -31,7 +31,7 @@ TEST(AnalysisRoad, AListClickAfterTheAnalysisShowsThatReferencesMap) {
   f.host.SaveAnswers.push_back(std::nullopt);  // no project: the files stay temporary
   QTest::mouseClick(w.AnalyzeForProbabilityBitBtn, Qt::LeftButton);
   ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
-  ASSERT_TRUE(f.ws.ProbMapLoaded);
+  ASSERT_TRUE(f.ws.Analysis.ProbMapLoaded);
   EXPECT_EQ(f.host.States.back().rfind("analysed 512 of 512 covered pixels", 0), 0u)
       << f.host.States.back();
   ui::HeatMapWindow& h = *f.desktop->HeatMap;
@@ -39,17 +39,17 @@ TEST(AnalysisRoad, AListClickAfterTheAnalysisShowsThatReferencesMap) {
   ASSERT_EQ(h.Grid().nx, 32);
 
   w.ChooseRefSpecCheckListBox->setCurrentRow(1);
-  EXPECT_EQ(f.ws.SelRefSpec, 1u);
-  EXPECT_EQ(f.ws.ProbMapRefSpec, 1u);
+  EXPECT_EQ(f.ws.View.SelRefSpec, 1u);
+  EXPECT_EQ(f.ws.Analysis.ProbMapRefSpec, 1u);
   double differences = 0;
   for (int x = 0; x < 32; ++x)
     for (int y = 0; y < 16; ++y) {
-      EXPECT_EQ(h.Grid().At(x, y), f.ws.ProbMap.At(x, y).meanProb);
+      EXPECT_EQ(h.Grid().At(x, y), f.ws.Analysis.ProbMap.At(x, y).meanProb);
       differences +=
-          std::fabs(h.HeatMapSeries->data()->cell(x, y) - f.ws.ProbMap.At(x, y).meanProb);
+          std::fabs(h.HeatMapSeries->data()->cell(x, y) - f.ws.Analysis.ProbMap.At(x, y).meanProb);
     }
   EXPECT_EQ(differences, 0);
-  const std::string prob = f.ws.ProbFiles.at(1);
+  const std::string prob = f.ws.Analysis.ProbFiles.at(1);
   // The analysis without a project is unsaved work: closing asks, and Discard lets it go.
   f.host.SaveChangesAnswers.push_back(SaveChangesAnswer::Discard);
   w.close();
@@ -65,7 +65,7 @@ TEST(AnalysisRoad, AListClickScoresThePixelTheChartsShow) {
   ui::MainWindow& w = *f.desktop->Main;
   f.host.SaveAnswers.push_back(std::nullopt);
   QTest::mouseClick(w.AnalyzeForProbabilityBitBtn, Qt::LeftButton);
-  ASSERT_TRUE(f.ws.ProbMapLoaded);
+  ASSERT_TRUE(f.ws.Analysis.ProbMapLoaded);
   auto enter = [&](const char* x, const char* y) {
     w.ShowSpecForPixelStringGrid->SetCell(0, 0, x);
     w.ShowSpecForPixelStringGrid->SetCell(1, 0, y);
@@ -78,15 +78,16 @@ TEST(AnalysisRoad, AListClickScoresThePixelTheChartsShow) {
   ShotOf(w, "analysis-road-pixel");
   enter("20", "x");
   ASSERT_EQ(f.host.Messages.size(), 1u);
-  ASSERT_EQ(f.ws.MapX, 20);
-  ASSERT_TRUE(f.ws.RefSpec.at(1).ra[0]);
+  ASSERT_EQ(f.ws.View.MapX, 20);
+  ASSERT_TRUE(f.ws.Library.RefSpec.at(1).ra[0]);
 
   w.ChooseRefSpecCheckListBox->setCurrentRow(1);
-  EXPECT_EQ(f.ws.MapX, 20);  // the selection itself stays
-  EXPECT_EQ(f.ws.MapY, 6);
-  const ProbabilityType &shown = f.ws.ProbMap.At(5, 6), &entered = f.ws.ProbMap.At(20, 6);
+  EXPECT_EQ(f.ws.View.MapX, 20);  // the selection itself stays
+  EXPECT_EQ(f.ws.View.MapY, 6);
+  const ProbabilityType &shown = f.ws.Analysis.ProbMap.At(5, 6),
+                        &entered = f.ws.Analysis.ProbMap.At(20, 6);
   ASSERT_NE(shown.meanProb, entered.meanProb);
-  const char sep = f.ws.Format.DecimalSeparator;
+  const char sep = f.ws.User.Format.DecimalSeparator;
   EXPECT_EQ(f.desktop->HeatMap->ProbScoreLabel->text().toStdString(),
             FormatFixed(shown.meanProb, 4, sep));
   EXPECT_EQ(w.StringGridCorrelations->CellText(0, 1), FormatFixed(shown.rPearson[0][0], 3, sep));
@@ -101,7 +102,7 @@ TEST(AnalysisRoad, AnAbortedAnalysisSaysSoAndClaimsNoProject) {
   ui::MainWindow& w = *f.desktop->Main;
   const QString caption = w.windowTitle();
   f.host.SaveAnswers.push_back(f.dir / "demo/aborted.ini");
-  f.host.OnProcessEvents = [&](int) { f.ws.AbortProcess = true; };
+  f.host.OnProcessEvents = [&](int) { f.ws.Process.AbortProcess = true; };
   QTest::mouseClick(w.AnalyzeForProbabilityBitBtn, Qt::LeftButton);
   f.host.OnProcessEvents = nullptr;
   ASSERT_FALSE(f.host.States.empty());

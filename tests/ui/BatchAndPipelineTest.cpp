@@ -63,18 +63,18 @@ TEST(BatchWindow, AnEntryWithoutMachineDataLeavesTheOpenProject) {
   std::filesystem::remove(a.MachineDataFile);
   f.desktop->Main->Batchprocessing1->trigger();
   ui::BatchWindow& w = *f.desktop->Batch;
-  f.desktop->ws.ProjectFileName = f.dir / "open.ini";
-  f.desktop->ws.MachineDataFile = f.dir / "open/MachineTypeData.ini";
+  f.desktop->ws.Project.ProjectFileName = f.dir / "open.ini";
+  f.desktop->ws.Mosaic.MachineDataFile = f.dir / "open/MachineTypeData.ini";
   f.host.OpenAnswers.push_back(a.TileFiles);
   QTest::mouseClick(w.AddProject_BitBtn, Qt::LeftButton);
   ASSERT_EQ(f.host.Messages.size(), 1u);
   EXPECT_EQ(
       f.host.Messages[0],
       "You must add a file with the name \"MachineTypeData.ini\" which contains the machine info");
-  EXPECT_TRUE(f.desktop->ws.BatchProjects.empty());
+  EXPECT_TRUE(f.desktop->ws.Batch.BatchProjects.empty());
   EXPECT_EQ(w.ListView1->topLevelItemCount(), 0);
-  EXPECT_EQ(f.desktop->ws.ProjectFileName, f.dir / "open.ini");
-  EXPECT_EQ(f.desktop->ws.MachineDataFile, f.dir / "open/MachineTypeData.ini");
+  EXPECT_EQ(f.desktop->ws.Project.ProjectFileName, f.dir / "open.ini");
+  EXPECT_EQ(f.desktop->ws.Mosaic.MachineDataFile, f.dir / "open/MachineTypeData.ini");
 }
 
 // Two samples from the window: the first has lost a tile, is logged and skipped; the
@@ -199,8 +199,8 @@ TEST(PipelineWindows, ExportAndReview) {
   EXPECT_EQ(r.EvaluateBitBtn->text().toStdString().substr(0, 14), "Evaluate (e) 1");
   QTest::keyClick(r.BRNresultsListBox, Qt::Key_E);
   EXPECT_EQ(r.BRNresultsListBox->currentRow(), 1);  // moved on and shown
-  EXPECT_EQ(f.ws.MapX, 5);
-  EXPECT_EQ(f.ws.MapY, 6);
+  EXPECT_EQ(f.ws.View.MapX, 5);
+  EXPECT_EQ(f.ws.View.MapY, 6);
   EXPECT_EQ(w.ChooseRefSpecCheckListBox->currentRow(), 0);
   r.TrackBar1->setValue(99);  // the bottom
   QTest::mouseClick(r.EvaluateBitBtn, Qt::LeftButton);
@@ -209,7 +209,7 @@ TEST(PipelineWindows, ExportAndReview) {
   QTest::mouseClick(r.EvaluateBitBtn, Qt::LeftButton);  // graded again: replaced
   const std::string first = r.BRNresultsListBox->item(0)->text().toStdString();
   EXPECT_EQ(first.substr(first.size() - 7),
-            " - 0" + std::string(1, f.ws.Format.DecimalSeparator) + "50");
+            " - 0" + std::string(1, f.ws.User.Format.DecimalSeparator) + "50");
   EXPECT_EQ(first.find(" - "), first.rfind(" - "));
 
   ShotOf(r, "review");

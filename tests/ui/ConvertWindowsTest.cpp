@@ -128,12 +128,13 @@ TEST(ConvertWindows, EachInstrumentFormatFromTheMenuToALoadedMosaic) {
 
     EXPECT_EQ(w.windowTitle().toStdString(), kMosaicCaption + NoSlash(data.Path()));
     EXPECT_EQ(ReadTextLines(data / "MachineTypeData.ini").at(0), c.machine);
-    ASSERT_EQ(f.ws.FPAtiles.size(), c.tiles);
-    EXPECT_EQ(f.ws.nWaveNo, c.bands);
-    EXPECT_NEAR(f.ws.WaveNo.front(), c.firstWaveNo, 1e-3);
-    for (const TileType& t : f.ws.FPAtiles)
+    ASSERT_EQ(f.ws.Mosaic.FPAtiles.size(), c.tiles);
+    EXPECT_EQ(f.ws.Mosaic.nWaveNo, c.bands);
+    EXPECT_NEAR(f.ws.Mosaic.WaveNo.front(), c.firstWaveNo, 1e-3);
+    for (const TileType& t : f.ws.Mosaic.FPAtiles)
       EXPECT_EQ(std::filesystem::file_size(t.FPAfileName),
-                static_cast<std::uintmax_t>(f.ws.nWaveNo) * f.ws.FPAsize * f.ws.FPAsize * 4)
+                static_cast<std::uintmax_t>(f.ws.Mosaic.nWaveNo) * f.ws.Mosaic.FPAsize *
+                    f.ws.Mosaic.FPAsize * 4)
           << t.FPAfileName;
     // The long-operation conventions: finished, time shown, normal cursor.
     EXPECT_FALSE(f.host.Busy);
@@ -141,13 +142,13 @@ TEST(ConvertWindows, EachInstrumentFormatFromTheMenuToALoadedMosaic) {
     EXPECT_EQ(f.host.States.back(), "Finished");
     EXPECT_FALSE(f.host.TimesUsed.empty());
     // As after a load: the first pixel's spectrum and the overview in the heat map.
-    EXPECT_EQ(w.SpecAChart->MapSpec->dataCount(), f.ws.nWaveNo);
+    EXPECT_EQ(w.SpecAChart->MapSpec->dataCount(), f.ws.Mosaic.nWaveNo);
     ui::HeatMapWindow& h = *f.desktop->HeatMap;
     EXPECT_TRUE(h.isVisible());
-    EXPECT_TRUE(f.ws.HeatMapShown);
+    EXPECT_TRUE(f.ws.View.HeatMapShown);
     ASSERT_EQ(h.Grid().nx, c.mosaicWidth);
-    EXPECT_EQ(h.Grid().At(3, 2), f.ws.OverviewMap.At(3, 2));
-    EXPECT_FALSE(f.ws.SingleSpecShown);
+    EXPECT_EQ(h.Grid().At(3, 2), f.ws.Mosaic.OverviewMap.At(3, 2));
+    EXPECT_FALSE(f.ws.View.SingleSpecShown);
   }
 }
 
@@ -175,11 +176,11 @@ TEST(ConvertWindows, NicoletSpectraBecomeATileTheBrukerCommandConverts) {
   w.ConvertBrukerDXtoSPE1->trigger();
   ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
   EXPECT_EQ(f.host.Dialogs.back().Filter, "Opus DX (*.DX)|*.DX");
-  ASSERT_EQ(f.ws.FPAtiles.size(), 1u);
-  EXPECT_EQ(f.ws.FPAsize, 64);
+  ASSERT_EQ(f.ws.Mosaic.FPAtiles.size(), 1u);
+  EXPECT_EQ(f.ws.Mosaic.FPAsize, 64);
   // Pixel [x, y] holds map point 3y + x + 1 (values halved by the YFACTOR).
-  EXPECT_FLOAT_EQ(f.ws.CubeSPE.At(0, 2, 1), 3.f);
-  EXPECT_FLOAT_EQ(f.ws.CubeSPE.At(0, 0, 0), 0.5f);
+  EXPECT_FLOAT_EQ(f.ws.Tile.CubeSPE.At(0, 2, 1), 3.f);
+  EXPECT_FLOAT_EQ(f.ws.Tile.CubeSPE.At(0, 0, 0), 0.5f);
   EXPECT_EQ(f.desktop->HeatMap->Grid().nx, 64);
 }
 
@@ -202,7 +203,7 @@ TEST(ConvertWindows, AbortBetweenTilesLeavesTheFolderAsItWas) {
   w.ConvertBrukerDXtoSPE1->trigger();
   f.host.OnProcessEvents = nullptr;
   ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
-  EXPECT_TRUE(f.ws.FPAtiles.empty());
+  EXPECT_TRUE(f.ws.Mosaic.FPAtiles.empty());
   EXPECT_TRUE(FilesWithExtension(data, ".spe").empty());
   EXPECT_FALSE(std::filesystem::exists(data / "MachineTypeData.ini"));
   EXPECT_FALSE(f.host.Busy);
@@ -238,8 +239,8 @@ TEST(ConvertWindows, ACancelledDialogChangesNothing) {
     f.host.OpenAnswers.push_back(sample.TileFiles);
     w.LoadConvertedMosaicBitBtn->click();
     const QString caption = w.windowTitle();
-    const auto tiles = f.ws.FPAtiles;
-    const float overview = f.ws.OverviewMap.At(20, 3);
+    const auto tiles = f.ws.Mosaic.FPAtiles;
+    const float overview = f.ws.Mosaic.OverviewMap.At(20, 3);
 
     TempDir data;
     if (c.machineWindow) {
@@ -257,10 +258,10 @@ TEST(ConvertWindows, ACancelledDialogChangesNothing) {
     (w.*c.item)->trigger();
     EXPECT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
     EXPECT_EQ(w.windowTitle(), caption);
-    ASSERT_EQ(f.ws.FPAtiles.size(), tiles.size());
-    EXPECT_EQ(f.ws.FPAtiles[1].FPAfileName, tiles[1].FPAfileName);
-    EXPECT_EQ(f.ws.FPAsize, 16);
-    EXPECT_EQ(f.ws.OverviewMap.At(20, 3), overview);
+    ASSERT_EQ(f.ws.Mosaic.FPAtiles.size(), tiles.size());
+    EXPECT_EQ(f.ws.Mosaic.FPAtiles[1].FPAfileName, tiles[1].FPAfileName);
+    EXPECT_EQ(f.ws.Mosaic.FPAsize, 16);
+    EXPECT_EQ(f.ws.Mosaic.OverviewMap.At(20, 3), overview);
     EXPECT_TRUE(FilesWithExtension(data, ".spe").empty());
     EXPECT_FALSE(std::filesystem::exists(data / "MachineTypeData.ini"));
     EXPECT_FALSE(f.host.Busy);
@@ -296,7 +297,7 @@ TEST(ConvertWindows, AFileOfTheWrongKindGivesItsMessage) {
     ASSERT_EQ(f.host.Messages.size(), 1u);
     EXPECT_NE(f.host.Messages[0].find(c.file), std::string::npos) << f.host.Messages[0];
     EXPECT_EQ(f.host.Messages[0].substr(0, c.expected.size()), c.expected);
-    EXPECT_TRUE(f.ws.FPAtiles.empty());
+    EXPECT_TRUE(f.ws.Mosaic.FPAtiles.empty());
     EXPECT_TRUE(FilesWithExtension(data, ".spe").empty());
     EXPECT_FALSE(std::filesystem::exists(data / "MachineTypeData.ini"));
     EXPECT_FALSE(f.host.Busy);
@@ -321,7 +322,7 @@ TEST(ConvertWindows, AFolderThatCannotBeWrittenLeavesNothingHalfWritten) {
       << f.host.Messages[0];
   EXPECT_FALSE(std::filesystem::exists(data / "MachineTypeData.ini"));
   EXPECT_TRUE(FilesWithExtension(data, ".part").empty());
-  EXPECT_TRUE(f.ws.FPAtiles.empty());
+  EXPECT_TRUE(f.ws.Mosaic.FPAtiles.empty());
   EXPECT_FALSE(f.host.Busy);
 
   // The tile mode conversion into a directory that cannot be created (under a file).
@@ -410,8 +411,9 @@ TEST(ConvertWindows, FpaDataConversionCancelledWritesNothing) {
     FpaRoad r;
     DesktopFixture& f = r.f;
     ui::ConvertFPAdataWindow& cw = *f.desktop->ConvertFPAdata;
-    f.ws.FPAresolution = 7.f;  // what the loaded mosaic holds; the tiles' machine data say 5.5
-    f.ws.SpecFPArawMode = "%T";
+    f.ws.Mosaic.FPAresolution =
+        7.f;  // what the loaded mosaic holds; the tiles' machine data say 5.5
+    f.ws.Mosaic.SpecFPArawMode = "%T";
     f.host.OpenAnswers.push_back(r.sample.TileFiles);
     if (!c.windowCancelled) f.host.NewDirectoryAnswers.push_back(std::nullopt);
     WhenModal([&] { (c.windowCancelled ? cw.BitBtn2 : cw.OKBitBtn)->click(); });
@@ -419,8 +421,8 @@ TEST(ConvertWindows, FpaDataConversionCancelledWritesNothing) {
     EXPECT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
     EXPECT_EQ(f.host.NewDirectoryStarts.size(), c.windowCancelled ? 0u : 1u);
     EXPECT_EQ(FilesWithExtension(f.dir, ".spe").size(), r.sample.TileFiles.size());
-    EXPECT_EQ(f.ws.FPAresolution, 7.f);
-    EXPECT_EQ(f.ws.SpecFPArawMode, "%T");
+    EXPECT_EQ(f.ws.Mosaic.FPAresolution, 7.f);
+    EXPECT_EQ(f.ws.Mosaic.SpecFPArawMode, "%T");
   }
 }
 
@@ -442,7 +444,7 @@ TEST(ConvertWindows, DerivativeFilesOfTheLoadedMosaicEndFinished) {
   DesktopFixture& f = r.f;
   f.host.OpenAnswers.push_back(r.sample.TileFiles);
   f.desktop->Main->LoadConvertedMosaicBitBtn->click();
-  f.ws.Settings.Include2ndDerivative = true;
+  f.ws.User.Settings.Include2ndDerivative = true;
   f.host.States.clear();
   f.desktop->Main->TradeSpaceForTime1->trigger();
   ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];

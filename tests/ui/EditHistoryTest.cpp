@@ -39,8 +39,8 @@ struct EditedMap : ParticleMapFixture {
   ui::MPmapWindow& Map() { return *desktop->MPmap; }
   ui::EditHistory& Edits() { return *desktop->Main->Edits; }
   void Select(int x, int y) {
-    ws.MapX = x;
-    ws.MapY = y;
+    ws.View.MapX = x;
+    ws.View.MapY = y;
   }
   // The particle file as the list is now.
   std::string Pmp() {
@@ -71,10 +71,17 @@ struct EditedMap : ParticleMapFixture {
     }
   };
   State Now() {
-    State s{Pmp(), {}, {}, ws.MaxFitCount, ws.FieldLimited, ws.FieldCornerX, {}};
-    for (const MFshortType& e : ws.MaxFit) s.marks.push_back(e.ParticleNumber);
-    s.index.assign(ws.MaxFitIndex.Data(),
-                   ws.MaxFitIndex.Data() + ws.MaxFitIndex.SizeX() * ws.MaxFitIndex.SizeY());
+    State s{Pmp(),
+            {},
+            {},
+            ws.Particles.MaxFitCount,
+            ws.Particles.FieldLimited,
+            ws.Particles.FieldCornerX,
+            {}};
+    for (const MFshortType& e : ws.Particles.MaxFit) s.marks.push_back(e.ParticleNumber);
+    s.index.assign(ws.Particles.MaxFitIndex.Data(),
+                   ws.Particles.MaxFitIndex.Data() +
+                       ws.Particles.MaxFitIndex.SizeX() * ws.Particles.MaxFitIndex.SizeY());
     s.cells = Map2D<int>(32, 32, -1);
     for (int x = 0; x < 32; ++x)
       for (int y = 0; y < 32; ++y) s.cells(x, y) = Map().CellAt(x, y);

@@ -39,9 +39,9 @@ TEST(GivenFiles, TilesLibraryAndProjectOpenAsTheirButtonsOpenThem) {
   f.host.ReferenceModesAnswers.push_back(ReferenceModesChoice{"A", "A"});
   ASSERT_TRUE(w.OpenGivenFiles(given));
   ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
-  EXPECT_EQ(f.ws.FPAtiles.size(), sample.TileFiles.size());
+  EXPECT_EQ(f.ws.Mosaic.FPAtiles.size(), sample.TileFiles.size());
   EXPECT_TRUE(w.windowTitle().contains("Mosaic loaded"));
-  EXPECT_EQ(f.ws.RefSpecFile, sample.LibraryFile);
+  EXPECT_EQ(f.ws.Library.RefSpecFile, sample.LibraryFile);
   EXPECT_EQ(w.ChooseRefSpecCheckListBox->count(), static_cast<int>(DemoMaterials().size()));
   EXPECT_EQ(f.host.States.back(), "Finished");
 
@@ -53,16 +53,16 @@ TEST(GivenFiles, TilesLibraryAndProjectOpenAsTheirButtonsOpenThem) {
   DesktopFixture byButton;
   byButton.host.OpenAnswers.push_back({project});
   QTest::mouseClick(byButton.desktop->Main->LoadProjectBitBtn, Qt::LeftButton);
-  ASSERT_TRUE(byButton.ws.ProbMapLoaded);
+  ASSERT_TRUE(byButton.ws.Analysis.ProbMapLoaded);
 
   DesktopFixture given2;
   ASSERT_TRUE(given2.desktop->Main->OpenGivenFiles({project}));
   ASSERT_TRUE(given2.host.Messages.empty()) << given2.host.Messages[0];
-  EXPECT_TRUE(given2.ws.ProbMapLoaded);
-  EXPECT_EQ(given2.ws.ProjectFileName, project);
+  EXPECT_TRUE(given2.ws.Analysis.ProbMapLoaded);
+  EXPECT_EQ(given2.ws.Project.ProjectFileName, project);
   EXPECT_EQ(given2.desktop->Main->windowTitle(), byButton.desktop->Main->windowTitle());
   EXPECT_EQ(Checks(*given2.desktop->Main), Checks(*byButton.desktop->Main));
-  EXPECT_EQ(given2.ws.FPAtiles.size(), sample.TileFiles.size());
+  EXPECT_EQ(given2.ws.Mosaic.FPAtiles.size(), sample.TileFiles.size());
 }
 
 // What cannot be opened is named in a message; whatever can be opened still opens.
@@ -97,7 +97,7 @@ TEST(GivenFiles, MissingUnknownBadAndSurplusFilesAreNamed) {
     f.host.ReferenceModesAnswers.clear();
   }
   // The first of the two libraries was opened all the same.
-  EXPECT_EQ(f.ws.RefSpecFile, sample.LibraryFile);
+  EXPECT_EQ(f.ws.Library.RefSpecFile, sample.LibraryFile);
 }
 
 }  // namespace

@@ -51,19 +51,19 @@ TEST(MainWindowGrids, TheWeightsGridIsReadIntoProbWeights) {
   w.StringGridWeights->SetCell(0, 1, "2");
   w.StringGridWeights->SetCell(1, 1, "");
   w.StringGridWeights->SetCell(2, 2, "");
-  f.ws.ProbWeights[0][1] = 7;
-  f.ws.ProbWeights[1][2] = 5;
+  f.ws.Library.ProbWeights[0][1] = 7;
+  f.ws.Library.ProbWeights[1][2] = 5;
   // "Ranges for spectral fitting" redraws the ranges, which reads the weights.
   w.SpecFitRadioGroup->Item(1)->click();
-  EXPECT_FALSE(f.ws.UseAllSpectraRange);
-  EXPECT_FLOAT_EQ(f.ws.ProbWeights[0][0], 2);
-  EXPECT_FLOAT_EQ(f.ws.ProbWeights[0][1], 7);  // empty: unchanged
-  EXPECT_FLOAT_EQ(f.ws.ProbWeights[0][2], 1);
-  EXPECT_FLOAT_EQ(f.ws.ProbWeights[1][2], 0);  // empty 2nd with second derivatives: 0
-  f.ws.Settings.Include2ndDerivative = false;
-  f.ws.ProbWeights[1][2] = 5;
+  EXPECT_FALSE(f.ws.Library.UseAllSpectraRange);
+  EXPECT_FLOAT_EQ(f.ws.Library.ProbWeights[0][0], 2);
+  EXPECT_FLOAT_EQ(f.ws.Library.ProbWeights[0][1], 7);  // empty: unchanged
+  EXPECT_FLOAT_EQ(f.ws.Library.ProbWeights[0][2], 1);
+  EXPECT_FLOAT_EQ(f.ws.Library.ProbWeights[1][2], 0);  // empty 2nd with second derivatives: 0
+  f.ws.User.Settings.Include2ndDerivative = false;
+  f.ws.Library.ProbWeights[1][2] = 5;
   w.CheckwRangeActive();
-  EXPECT_FLOAT_EQ(f.ws.ProbWeights[1][2], 5);
+  EXPECT_FLOAT_EQ(f.ws.Library.ProbWeights[1][2], 5);
   w.StringGridWeights->SetCell(0, 2, "x");
   w.SpecFitRadioGroup->Item(0)->click();
   ASSERT_EQ(f.host.Messages.size(), 1u);
@@ -77,7 +77,7 @@ TEST(MainWindowGrids, PixelCellsMustBeIntegers) {
   QTest::mouseClick(w.ShowSpectrumSpeedButton, Qt::LeftButton);
   ASSERT_EQ(f.host.Messages.size(), 1u);
   EXPECT_EQ(f.host.Messages[0], "The values in the grid must be integer numbers");
-  EXPECT_EQ(f.ws.MapX, 12);
+  EXPECT_EQ(f.ws.View.MapX, 12);
 }
 
 }  // namespace

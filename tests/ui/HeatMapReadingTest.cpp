@@ -32,11 +32,11 @@ TEST(HeatMapReading, TitleScaleHoverAndWholeMap) {
   QTest::mouseClick(w.ShowHeatmapBitBtn, Qt::LeftButton);
   ui::HeatMapWindow& h = *f.desktop->HeatMap;
   h.resize(800, 800);
-  ASSERT_EQ(f.ws.OverviewBand, 200);
-  const std::string wave = FormatFixed(f.ws.WaveNo[200], 0, '.');
+  ASSERT_EQ(f.ws.Mosaic.OverviewBand, 200);
+  const std::string wave = FormatFixed(f.ws.Mosaic.WaveNo[200], 0, '.');
   EXPECT_EQ(h.Title->text().toStdString(), "Overview, band 200 (" + wave + " cm\u207b\u00b9)");
   EXPECT_EQ(h.HeatMapSeries->colorScale(), h.ColourScale);
-  EXPECT_EQ(h.ColourScale->axis()->label().toStdString(), f.ws.SpecFPAConvMode);
+  EXPECT_EQ(h.ColourScale->axis()->label().toStdString(), f.ws.Mosaic.SpecFPAConvMode);
   EXPECT_EQ(h.ColourScale->dataRange(), h.HeatMapSeries->dataRange());
   // The program's palette, not the scale's default: red at the bottom, blue at the top.
   EXPECT_GT(qRed(h.HeatMapSeries->gradient().color(0, QCPRange(0, 1))), 150);
@@ -46,7 +46,7 @@ TEST(HeatMapReading, TitleScaleHoverAndWholeMap) {
   h.HeatMapChartMouseMove(17.5 * 5.5, 3.5 * 5.5);
   EXPECT_EQ(h.HoverLabel->text().toStdString(),
             "Pixel [17, 3]: " +
-                FormatFixed(MosaicValue(1, 0, 200, 1, 3), 4, f.ws.Format.DecimalSeparator));
+                FormatFixed(MosaicValue(1, 0, 200, 1, 3), 4, f.ws.User.Format.DecimalSeparator));
   h.HeatMapChartMouseMove(-30, 3);
   EXPECT_TRUE(h.HoverLabel->text().isEmpty());
 
@@ -75,7 +75,7 @@ TEST(HeatMapReading, AutoRangeStretchesTheOverview) {
   QTest::mouseClick(w.ShowHeatmapBitBtn, Qt::LeftButton);
 
   h.AutoRangeCheckBox->click();
-  const Map2D<float> read = ReadOverviewValues(f.ws, f.ws.OverviewBand);
+  const Map2D<float> read = ReadOverviewValues(f.ws, f.ws.Mosaic.OverviewBand);
   const OverviewRange stretch = PercentileRange(read);
   EXPECT_GT(stretch.Min, 90);
   EXPECT_DOUBLE_EQ(h.HeatMapSeries->dataRange().lower, stretch.Min);
@@ -84,11 +84,11 @@ TEST(HeatMapReading, AutoRangeStretchesTheOverview) {
   if (const char* dir = std::getenv("PELORA_SHOT_DIR"))
     h.grab().save(QString(dir) + "/heat_map_auto_range.png");
 
-  f.ws.SelectedWaveNo = 1000;
+  f.ws.View.SelectedWaveNo = 1000;
   w.UpdateMapWithNewWaveNumber1->trigger();
   ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
   EXPECT_DOUBLE_EQ(h.HeatMapSeries->dataRange().lower,
-                   PercentileRange(ReadOverviewValues(f.ws, f.ws.OverviewBand)).Min);
+                   PercentileRange(ReadOverviewValues(f.ws, f.ws.Mosaic.OverviewBand)).Min);
 
   h.AutoRangeCheckBox->click();
   EXPECT_EQ(h.Grid().values, WholeOverviewCells(f.ws).values);

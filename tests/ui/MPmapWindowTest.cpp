@@ -39,10 +39,10 @@ TEST(MPmapWindow, StepsTakenTooEarly) {
     std::string message;
   };
   auto nothing = [](ParticleMapFixture& f) {
-    f.ws.MosaicMaxM = f.ws.MosaicMaxN = 0;
-    f.ws.MaxFitIndex.Clear();
+    f.ws.Mosaic.MosaicMaxM = f.ws.Mosaic.MosaicMaxN = 0;
+    f.ws.Particles.MaxFitIndex.Clear();
   };
-  auto tilesOnly = [](ParticleMapFixture& f) { f.ws.MaxFitIndex.Clear(); };
+  auto tilesOnly = [](ParticleMapFixture& f) { f.ws.Particles.MaxFitIndex.Clear(); };
   auto mapWithoutParticles = [](ParticleMapFixture&) {};
   const std::vector<Case> cases = {
       {"vex, no tiles", nothing, [](auto& m) { return m.VEXpipelineCalculateBitBtn; }, notLoaded},
@@ -70,8 +70,8 @@ TEST(MPmapWindow, StepsTakenTooEarly) {
     m.show();
     QTest::mouseClick(c.button(m), Qt::LeftButton);
     EXPECT_EQ(f.host.Messages, std::vector<std::string>{c.message}) << c.name;
-    EXPECT_TRUE(f.ws.MPlist.empty()) << c.name;
-    EXPECT_FALSE(f.ws.MPmapShown) << c.name;
+    EXPECT_TRUE(f.ws.Particles.MPlist.empty()) << c.name;
+    EXPECT_FALSE(f.ws.View.MPmapShown) << c.name;
   }
 }
 
@@ -82,7 +82,7 @@ TEST(MPmapWindow, MeasuringPath) {
   ui::MPmapWindow& m = *f.desktop->MPmap;
   m.show();
   m.ShowMapBitBtnClick();
-  const double r = f.ws.FPAresolution;
+  const double r = f.ws.Mosaic.FPAresolution;
   auto dbl = [&](int x, int y) { m.autoMPChartDblClick((x + 0.3) * r, (y + 0.9) * r); };
   dbl(0, 0);
   EXPECT_EQ(m.PlengthLabel->text().toStdString(), "Dimension: 0.0 \u00b5m");
@@ -100,7 +100,7 @@ TEST(MPmapWindow, MeasuringPath) {
   EXPECT_TRUE(m.Path().Points.empty());
   EXPECT_EQ(m.PlengthLabel->text().toStdString(), "Dimension: ");
   EXPECT_EQ(m.MeasureLengthSeries->dataCount(), 0);
-  EXPECT_EQ(f.ws.FieldCornerStep, 0);
+  EXPECT_EQ(f.ws.View.FieldCornerStep, 0);
   EXPECT_TRUE(f.host.Messages.empty());
 }
 
@@ -131,8 +131,8 @@ TEST(MPmapWindow, CtrlShortcuts) {
       QTest::keyClick(m.autoMPChart, static_cast<Qt::Key>(key),
                       key == Qt::Key_Control ? Qt::NoModifier : Qt::KeyboardModifiers());
     EXPECT_TRUE(f.host.Messages.empty()) << c.name;
-    ASSERT_EQ(f.ws.MPcount, 1u) << c.name;
-    EXPECT_EQ(f.ws.MPlist[0].nPixel + 1, c.pixelsAfter) << c.name;
+    ASSERT_EQ(f.ws.Particles.MPcount, 1u) << c.name;
+    EXPECT_EQ(f.ws.Particles.MPlist[0].nPixel + 1, c.pixelsAfter) << c.name;
     const bool inParticle = c.pixelsAfter == 4 || (c.pixelsAfter == 3 && c.selectedInParticle);
     EXPECT_EQ(m.CellAt(x, y), inParticle ? 1 : 0) << c.name;
   }
@@ -147,16 +147,16 @@ TEST(MPmapWindow, ArrowKeysStayOnTheMap) {
   m.ShowMapBitBtnClick();
   m.autoMPChartClick(0.5 * 5.5, 0.5 * 5.5);
   QTest::keyClick(m.autoMPChart, Qt::Key_Left);
-  EXPECT_EQ(f.ws.MapX, 0);
+  EXPECT_EQ(f.ws.View.MapX, 0);
   QTest::keyClick(m.autoMPChart, Qt::Key_Up);
-  EXPECT_EQ(f.ws.MapY, 1);
+  EXPECT_EQ(f.ws.View.MapY, 1);
   EXPECT_EQ(m.ijLabel->text().toStdString(), "Pixel: [0, 1]");
   EXPECT_EQ(m.Label1->text().toStdString(), "Particle: MP_1");
   EXPECT_EQ(m.GroupLabel->text().toStdString(), "Group: 1 - pe");
   QTest::keyClick(m.autoMPChart, Qt::Key_Right);
   EXPECT_EQ(m.Label1->text().toStdString(), "Particle: No MP or natural material detected here");
   for (int k = 0; k < 40; ++k) QTest::keyClick(m.autoMPChart, Qt::Key_Up);
-  EXPECT_EQ(f.ws.MapY, 31);
+  EXPECT_EQ(f.ws.View.MapY, 31);
   // The pointer over the particle names it; Home brings the whole map back after a zoom.
   m.autoMPChartMouseMove(0.5 * 5.5, 1.5 * 5.5);
   EXPECT_EQ(m.HoverLabel->text().toStdString(), "Pixel [0, 1]: MP_1, Group: 1 - pe");
@@ -188,7 +188,7 @@ TEST(MPmapWindow, WhatToShowAndClosing) {
   EXPECT_EQ(m.CellAt(5, 6), 0);
   // Closing clears the picture, not the particles' map: it can be drawn again.
   m.close();
-  EXPECT_FALSE(f.ws.MPmapShown);
+  EXPECT_FALSE(f.ws.View.MPmapShown);
   EXPECT_EQ(m.CellAt(1, 1), -1);
   m.show();
   QTest::mouseClick(m.ShowMapBitBtn, Qt::LeftButton);
@@ -217,17 +217,17 @@ TEST(MPmapWindow, MapAndTableFollowEachOtherWithoutALoop) {
 
   m.autoMPChartClick(28.5 * 5.5, 5.5 * 5.5);
   EXPECT_EQ(t.MPfoundStringGrid->currentRow(), 2);
-  EXPECT_TRUE(f.ws.CrossHairOverview);  // no zoom came back from the table
+  EXPECT_TRUE(f.ws.View.CrossHairOverview);  // no zoom came back from the table
   EXPECT_EQ(m.CellAt(20, 20), 2);
   EXPECT_EQ(w.ChooseRefSpecCheckListBox->currentRow(), 0);
 
   t.MPfoundStringGrid->setCurrentCell(1, 0);
-  EXPECT_FALSE(f.ws.CrossHairOverview);
-  EXPECT_EQ(f.ws.MapX, 1);
+  EXPECT_FALSE(f.ws.View.CrossHairOverview);
+  EXPECT_EQ(f.ws.View.MapX, 1);
   EXPECT_EQ(m.CellAt(1, 2), 1);
   EXPECT_EQ(m.CellAt(5, 5), 0);     // inside the box
   EXPECT_EQ(m.CellAt(20, 20), -1);  // outside it
-  EXPECT_EQ(f.ws.CrossHairBox, (std::array<std::int32_t, 4>{0, 11, 0, 12}));
+  EXPECT_EQ(f.ws.View.CrossHairBox, (std::array<std::int32_t, 4>{0, 11, 0, 12}));
   EXPECT_TRUE(f.host.Messages.empty());
 }
 
@@ -256,13 +256,13 @@ TEST(MPmapWindow, FilteredMap) {
     d.Size20_50CheckBox->click();  // clears "Show all sizes"
     d.OKBitBtn->click();
   });
-  EXPECT_FALSE(f.ws.RefSpecGroup[1].ShowIt);
-  EXPECT_FALSE(f.ws.ShowSizeClass[0]);
-  EXPECT_TRUE(f.ws.ShowSizeClass[4]);
+  EXPECT_FALSE(f.ws.Library.RefSpecGroup[1].ShowIt);
+  EXPECT_FALSE(f.ws.Particles.ShowSizeClass[0]);
+  EXPECT_TRUE(f.ws.Particles.ShowSizeClass[4]);
   EXPECT_EQ(m.CellAt(1, 1), 0);
   EXPECT_EQ(m.CellAt(13, 3), 1);
   EXPECT_EQ(m.CellAt(20, 20), 0);
-  EXPECT_TRUE(f.ws.MPmapShown);
+  EXPECT_TRUE(f.ws.View.MPmapShown);
 }
 
 // While the field limit window is open, double clicks fill its corners instead of the
@@ -277,7 +277,7 @@ TEST(MPmapWindow, FieldLimitFromTheMap) {
   ASSERT_TRUE(m.LimitFieldSpeedButton->isVisibleTo(&m));
   QTest::mouseClick(m.LimitFieldSpeedButton, Qt::LeftButton);
   ASSERT_TRUE(l.isVisible());
-  EXPECT_EQ(f.ws.FieldCornerStep, 1);
+  EXPECT_EQ(f.ws.View.FieldCornerStep, 1);
   m.autoMPChartDblClick(10.5 * 5.5, 80.5 * 5.5);
   m.autoMPChartDblClick(50.5 * 5.5, 20.5 * 5.5);
   EXPECT_TRUE(m.Path().Points.empty());
@@ -286,11 +286,11 @@ TEST(MPmapWindow, FieldLimitFromTheMap) {
   EXPECT_EQ(t[3], (std::array<std::string, 2>{"275", "440"}));
   l.LimitedFieldRadioGroup->Item(1)->click();
   QTest::mouseClick(l.OKBitBtn, Qt::LeftButton);
-  EXPECT_TRUE(f.ws.FieldLimited);
-  EXPECT_FLOAT_EQ(f.ws.FieldCornerX[1], 50);
-  EXPECT_FLOAT_EQ(f.ws.FieldCornerY[2], 80);
+  EXPECT_TRUE(f.ws.Particles.FieldLimited);
+  EXPECT_FLOAT_EQ(f.ws.Particles.FieldCornerX[1], 50);
+  EXPECT_FLOAT_EQ(f.ws.Particles.FieldCornerY[2], 80);
   EXPECT_FALSE(l.isVisible());
-  EXPECT_EQ(f.ws.FieldCornerStep, 0);
+  EXPECT_EQ(f.ws.View.FieldCornerStep, 0);
   m.autoMPChartDblClick(10.5 * 5.5, 80.5 * 5.5);
   EXPECT_EQ(m.Path().Points.size(), 1u);
   EXPECT_TRUE(f.host.Messages.empty());
@@ -314,7 +314,7 @@ TEST(MPmapWindow, ExportWithoutLegendShowsOnlyTheMap) {
   ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
   QImage image(QString::fromStdString(path));
   ASSERT_EQ(image.size(), QSize(1000, 1000));
-  const Rgb pe = f.ws.RefSpecGroup[0].c;
+  const Rgb pe = f.ws.Library.RefSpecGroup[0].c;
   EXPECT_EQ(image.pixelColor(15, 15), QColor(pe[0], pe[1], pe[2]));  // pixel (0, 31)
   for (QPoint p : {QPoint(985, 15), QPoint(15, 985), QPoint(985, 985)})
     EXPECT_EQ(image.pixelColor(p), QColor(Qt::white)) << p.x() << "," << p.y();
@@ -338,17 +338,17 @@ TEST(MPmapWindow, ParticleFileThatDoesNotFitChangesNothing) {
       {"reference not in the library", [](aMPtype& p) { p.RefIndex = 7; }},
   };
   for (const Case& c : cases) {
-    std::vector<aMPtype> list = f.ws.MPlist;
+    std::vector<aMPtype> list = f.ws.Particles.MPlist;
     c.spoil(list[0]);
     const std::string path = f.dir / (std::string(c.name) + ".pmp");
     WriteFileAtomic(path, EncodeParticles(list));
-    const std::vector<std::uint8_t> before = EncodeParticles(f.ws.MPlist);
+    const std::vector<std::uint8_t> before = EncodeParticles(f.ws.Particles.MPlist);
     f.host.Messages.clear();
     f.host.OpenAnswers.push_back({path});
     QTest::mouseClick(m.LoadMPSpeedButton, Qt::LeftButton);
     ASSERT_EQ(f.host.Messages.size(), 1u) << c.name;
     EXPECT_NE(f.host.Messages[0].find(path), std::string::npos) << f.host.Messages[0];
-    EXPECT_EQ(EncodeParticles(f.ws.MPlist), before) << c.name;
+    EXPECT_EQ(EncodeParticles(f.ws.Particles.MPlist), before) << c.name;
     EXPECT_EQ(m.CellAt(1, 2), 1) << c.name;  // the map as it was
   }
 }

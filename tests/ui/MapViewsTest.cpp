@@ -58,7 +58,7 @@ TEST(MapViews, HeatMapKeysAndZoomMoveTheMPmapCrossHairToo) {
   ASSERT_TRUE(f.Map().isVisible());
   ui::HeatMapWindow& h = f.Heat();
   ui::MPmapWindow& m = f.Map();
-  const double r = f.ws.FPAresolution;
+  const double r = f.ws.Mosaic.FPAresolution;
   auto same = [&](const char* step) {
     EXPECT_EQ(MapsDesktop::Cross(m.xProbSeries, m.yProbSeries),
               MapsDesktop::Cross(h.xProbSeries, h.yProbSeries))
@@ -73,15 +73,15 @@ TEST(MapViews, HeatMapKeysAndZoomMoveTheMPmapCrossHairToo) {
   for (const Key& k : {Key{Qt::Key_Right, 11, 5}, Key{Qt::Key_Up, 11, 6}, Key{Qt::Key_Left, 10, 6},
                        Key{Qt::Key_Down, 10, 5}}) {
     QTest::keyClick(h.HeatMapChart, k.key);
-    ASSERT_EQ(f.ws.MapX, k.x);
-    ASSERT_EQ(f.ws.MapY, k.y);
+    ASSERT_EQ(f.ws.View.MapX, k.x);
+    ASSERT_EQ(f.ws.View.MapY, k.y);
     EXPECT_DOUBLE_EQ(m.xProbSeries->data()->at(0)->key, (k.x + 0.5) * r);
     same("key");
   }
   // A zoom drag starts with a click elsewhere; the zoom takes the pixel back in both maps.
   h.HeatMapChartClick(20.2 * r, 3.2 * r);
   h.HeatMapChartZoom();
-  EXPECT_EQ(f.ws.MapX, 10);
+  EXPECT_EQ(f.ws.View.MapX, 10);
   EXPECT_DOUBLE_EQ(m.xProbSeries->data()->at(0)->key, (10 - 0.5) * r);
   same("zoom");
 }
@@ -99,14 +99,14 @@ void FilterTo(ui::MPmapWindow& m, ui::WhichPolymerTypesToShowWindow& dialog, int
 
 TEST(MapViews, TheExportedMapIsTheFilteredZoomedChart) {
   MapsDesktop f;
-  ASSERT_GT(f.ws.MPcount, 0u);
+  ASSERT_GT(f.ws.Particles.MPcount, 0u);
   ui::MPmapWindow& m = f.Map();
-  const aMPtype mp = f.ws.MPlist[0];
-  const std::string group = f.ws.RefSpecGroup[mp.GroupIndex].Group;
+  const aMPtype mp = f.ws.Particles.MPlist[0];
+  const std::string group = f.ws.Library.RefSpecGroup[mp.GroupIndex].Group;
   FilterTo(m, *f.desktop->PolymerFilter, static_cast<int>(mp.GroupIndex));
   ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
   // Zoomed onto a box of 8 x 6 pixels around the particle's best pixel.
-  const double r = f.ws.FPAresolution;
+  const double r = f.ws.Mosaic.FPAresolution;
   const int x0 = std::max(static_cast<int>(mp.maxX) - 4, 0),
             y0 = std::max(static_cast<int>(mp.maxY) - 3, 0);
   m.autoMPChart->xAxis->setRange(x0 * r, (x0 + 8) * r);
@@ -142,7 +142,7 @@ TEST(MapViews, TheExportedMapIsTheFilteredZoomedChart) {
   const std::vector<std::uint8_t> bytes = ReadWholeFile(svg);
   const std::string text(bytes.begin(), bytes.end());
   EXPECT_NE(text.find(">" + group + "<"), std::string::npos);
-  for (const RefSpecGroupType& g : f.ws.RefSpecGroup)
+  for (const RefSpecGroupType& g : f.ws.Library.RefSpecGroup)
     if (g.Group != group) {
       EXPECT_EQ(text.find(">" + g.Group + "<"), std::string::npos) << g.Group;
     }
@@ -182,7 +182,7 @@ TEST(MapViews, ClicksShowWhatTheyMeanAtOnce) {
   ui::MainWindow& w = *f.desktop->Main;
   ui::HeatMapWindow& h = f.Heat();
   ui::MPmapWindow& m = f.Map();
-  const double r = f.ws.FPAresolution;
+  const double r = f.ws.Mosaic.FPAresolution;
 
   // After a project load the first reference is highlighted; a click on it shows its
   // probability map in place of the overview.
@@ -191,7 +191,7 @@ TEST(MapViews, ClicksShowWhatTheyMeanAtOnce) {
   f.host.OpenAnswers.push_back({f.dir / "s/p.ini"});
   QTest::mouseClick(w.LoadProjectBitBtn, Qt::LeftButton);
   ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
-  ASSERT_TRUE(f.ws.ProbMapLoaded);
+  ASSERT_TRUE(f.ws.Analysis.ProbMapLoaded);
   QTest::mouseClick(w.ShowHeatmapBitBtn, Qt::LeftButton);
   ASSERT_EQ(h.Title->text().toStdString().rfind("Overview", 0), 0u)
       << h.Title->text().toStdString();
@@ -200,7 +200,7 @@ TEST(MapViews, ClicksShowWhatTheyMeanAtOnce) {
   QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
                     list.visualItemRect(list.item(0)).center());
   EXPECT_EQ(h.Title->text().toStdString(), ProbMapTitle(f.ws));
-  EXPECT_EQ(f.ws.ProbMapRefSpec, 0u);
+  EXPECT_EQ(f.ws.Analysis.ProbMapRefSpec, 0u);
 
   // The far edge of the last column and row is in them; beside the map is no pixel.
   QTest::mouseClick(w.AutoDetectBitBtn, Qt::LeftButton);
@@ -216,8 +216,8 @@ TEST(MapViews, ClicksShowWhatTheyMeanAtOnce) {
     QTest::mouseClick(chart, Qt::LeftButton, {}, ChartPoint(*chart, r, area.x1 + 1, area.y1 + 1));
     EXPECT_TRUE(f.host.Messages.empty()) << which << ": " << f.host.Messages[0];
     f.host.Messages.clear();
-    EXPECT_EQ(f.ws.MapX, area.x1) << which;
-    EXPECT_EQ(f.ws.MapY, area.y1) << which;
+    EXPECT_EQ(f.ws.View.MapX, area.x1) << which;
+    EXPECT_EQ(f.ws.View.MapY, area.y1) << which;
     EXPECT_EQ(
         w.MapIJLabel->text().toStdString(),
         "[i,i] coordinates, map: [" + std::to_string(area.x1) + "," + std::to_string(area.y1) + "]")
@@ -227,14 +227,14 @@ TEST(MapViews, ClicksShowWhatTheyMeanAtOnce) {
     QTest::mouseClick(chart, Qt::LeftButton, {}, ChartPoint(*chart, r, 2.5, area.y1 + 1.8));
     EXPECT_TRUE(f.host.Messages.empty()) << which << ": " << f.host.Messages[0];
     f.host.Messages.clear();
-    EXPECT_EQ(f.ws.MapX, area.x1) << which;
-    EXPECT_EQ(f.ws.MapY, area.y1) << which;
+    EXPECT_EQ(f.ws.View.MapX, area.x1) << which;
+    EXPECT_EQ(f.ws.View.MapY, area.y1) << which;
   }
   EXPECT_EQ(m.ijLabel->text().toStdString(),
             "Pixel: [" + std::to_string(area.x1) + ", " + std::to_string(area.y1) + "]");
 
   // Ctrl then E under the pointer: the map and the status line drop the pixel at once.
-  const aMPtype mp = f.ws.MPlist[0];
+  const aMPtype mp = f.ws.Particles.MPlist[0];
   const int px = mp.x[0], py = mp.y[0];
   const QPoint p = ChartPoint(*m.autoMPChart, r, px + 0.5, py + 0.5);
   QTest::mouseClick(m.autoMPChart, Qt::LeftButton, {}, p);
@@ -258,7 +258,7 @@ TEST(MapViews, NothingOfTheSampleBeforeStaysAfterAConversion) {
   MapsDesktop f;
   ui::MainWindow& w = *f.desktop->Main;
   ui::HeatMapWindow& h = f.Heat();
-  const double r = f.ws.FPAresolution;
+  const double r = f.ws.Mosaic.FPAresolution;
   h.HeatMapChartClick(10.5 * r, 5.5 * r);
   h.HeatMapChartMouseMove(10.5 * r, 5.5 * r);
   ASSERT_FALSE(h.HoverLabel->text().isEmpty());
@@ -272,20 +272,20 @@ TEST(MapViews, NothingOfTheSampleBeforeStaysAfterAConversion) {
   f.host.MachineDataAnswers.push_back(Choice(16, 5.5f, "A", "A"));
   w.ConvertDMDtoSPE1->trigger();
   ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
-  ASSERT_EQ(f.ws.WaveNo.size(), 9u);
+  ASSERT_EQ(f.ws.Mosaic.WaveNo.size(), 9u);
 
-  EXPECT_EQ(f.ws.OverviewBand, 8);
+  EXPECT_EQ(f.ws.Mosaic.OverviewBand, 8);
   EXPECT_EQ(h.Title->text().toStdString(),
-            "Overview, band 8 (" + FormatFixed(f.ws.WaveNo[8], 0, '.') + " cm\u207b\u00b9)");
-  EXPECT_FLOAT_EQ(static_cast<float>(f.ws.SelectedWaveNo), f.ws.WaveNo[8]);
+            "Overview, band 8 (" + FormatFixed(f.ws.Mosaic.WaveNo[8], 0, '.') + " cm\u207b\u00b9)");
+  EXPECT_FLOAT_EQ(static_cast<float>(f.ws.View.SelectedWaveNo), f.ws.Mosaic.WaveNo[8]);
   EXPECT_EQ(w.WaveNumberLabel->text().toStdString(), WaveNumberText(f.ws));
   for (int q = 1; q <= 2; ++q)
     for (int c = 0; c < 6; ++c) EXPECT_EQ(w.StringGridCorrelations->CellText(c, q), "") << c;
   EXPECT_TRUE(h.HoverLabel->text().isEmpty());
   EXPECT_EQ(h.ProbScoreLabel->text(), "0.000");
-  EXPECT_FALSE(f.ws.ProbMapLoaded);
-  EXPECT_EQ(f.ws.MapX, 0);
-  EXPECT_DOUBLE_EQ(h.xProbSeries->data()->at(0)->key, 0.5 * f.ws.FPAresolution);
+  EXPECT_FALSE(f.ws.Analysis.ProbMapLoaded);
+  EXPECT_EQ(f.ws.View.MapX, 0);
+  EXPECT_DOUBLE_EQ(h.xProbSeries->data()->at(0)->key, 0.5 * f.ws.Mosaic.FPAresolution);
   EXPECT_EQ(f.host.Progress, 0);
 }
 
@@ -316,7 +316,7 @@ TEST(MapViews, BothMapsKeepOneScaleAndShowTheWholeMosaic) {
     ui::MainWindow& w = *f.desktop->Main;
     QTest::mouseClick(w.LoadConvertedMosaicBitBtn, Qt::LeftButton);
     ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
-    const double r = f.ws.FPAresolution;
+    const double r = f.ws.Mosaic.FPAresolution;
     const double x1 = 16 * c.m * r, y1 = 16 * c.n * r;
     ui::HeatMapWindow& h = *f.desktop->HeatMap;
     QTest::mouseClick(w.ShowHeatmapBitBtn, Qt::LeftButton);
@@ -337,16 +337,16 @@ TEST(MapViews, BothMapsKeepOneScaleAndShowTheWholeMosaic) {
 
   // The MP map of a 3 x 1 mosaic the same way.
   ParticleMapFixture f;
-  f.ws.MosaicMaxM = 48;
-  f.ws.MosaicMaxN = 16;
-  f.ws.ActiveMmax = 2;
-  f.ws.ActiveNmax = 0;
-  f.ws.MaxFitIndex = Map2D<std::int32_t>(48, 16, -1);
+  f.ws.Mosaic.MosaicMaxM = 48;
+  f.ws.Mosaic.MosaicMaxN = 16;
+  f.ws.Mosaic.ActiveMmax = 2;
+  f.ws.Mosaic.ActiveNmax = 0;
+  f.ws.Particles.MaxFitIndex = Map2D<std::int32_t>(48, 16, -1);
   f.Add(0, {{40, 3}, {41, 3}});
   ui::MPmapWindow& m = *f.desktop->MPmap;
   m.show();
   m.ShowMapBitBtnClick();
-  const double r = f.ws.FPAresolution;
+  const double r = f.ws.Mosaic.FPAresolution;
   for (QSize size : {QSize(1100, 800), QSize(1500, 500), QSize(800, 1000)}) {
     m.resize(size);
     QCoreApplication::processEvents();

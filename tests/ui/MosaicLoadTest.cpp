@@ -28,14 +28,14 @@ TEST(MosaicLoad, TheButtonFillsTheChartsAndTheHeatMap) {
             "Converted FTIR image files (*.spe)|*.spe|Any file (*.*)|*.*");
   EXPECT_TRUE(f.host.Dialogs[0].MultiSelect);
   EXPECT_TRUE(w.windowTitle().contains(" - Mosaic loaded: "));
-  EXPECT_EQ(f.ws.MosaicMaxM, 32);
+  EXPECT_EQ(f.ws.Mosaic.MosaicMaxM, 32);
   EXPECT_EQ(w.SpecAChart->MapSpec->dataCount(), 210);
   EXPECT_EQ(w.SpecBChart->MapSpec->dataCount(), 210);  // second derivative
   EXPECT_EQ(f.host.States.back(), "Finished");
 
   QTest::mouseClick(w.ShowHeatmapBitBtn, Qt::LeftButton);
   ui::HeatMapWindow& h = *f.desktop->HeatMap;
-  EXPECT_TRUE(f.ws.HeatMapShown);
+  EXPECT_TRUE(f.ws.View.HeatMapShown);
   EXPECT_TRUE(h.isVisible());
   ASSERT_EQ(h.Grid().nx, 32);
   ASSERT_EQ(h.Grid().ny, 16);
@@ -50,7 +50,7 @@ TEST(MosaicLoad, AHeatMapClickSelectsThePixelUnderThePointer) {
   f.host.OpenAnswers.push_back(files);
   ui::MainWindow& w = *f.desktop->Main;
   QTest::mouseClick(w.LoadConvertedMosaicBitBtn, Qt::LeftButton);
-  ASSERT_FLOAT_EQ(f.ws.FPAresolution, 5.5f);
+  ASSERT_FLOAT_EQ(f.ws.Mosaic.FPAresolution, 5.5f);
   QTest::mouseClick(w.ShowHeatmapBitBtn, Qt::LeftButton);
   ui::HeatMapWindow& h = *f.desktop->HeatMap;
   h.resize(800, 800);
@@ -59,11 +59,11 @@ TEST(MosaicLoad, AHeatMapClickSelectsThePixelUnderThePointer) {
   const QPoint p(static_cast<int>(std::lround(h.HeatMapChart->xAxis->coordToPixel(100.2))),
                  static_cast<int>(std::lround(h.HeatMapChart->yAxis->coordToPixel(20.2))));
   QTest::mouseClick(h.HeatMapChart, Qt::LeftButton, {}, p);
-  EXPECT_EQ(f.ws.MapX, 18);
-  EXPECT_EQ(f.ws.MapY, 3);
+  EXPECT_EQ(f.ws.View.MapX, 18);
+  EXPECT_EQ(f.ws.View.MapY, 3);
   EXPECT_DOUBLE_EQ(h.xProbSeries->data()->at(0)->key, 101.75);
-  EXPECT_EQ(f.ws.nFPAtile, 1u);
-  EXPECT_EQ(f.ws.TileI, 2);
+  EXPECT_EQ(f.ws.Mosaic.nFPAtile, 1u);
+  EXPECT_EQ(f.ws.Tile.TileI, 2);
   EXPECT_EQ(w.MapIJLabel->text(), "[i,i] coordinates, map: [18,3]");
   EXPECT_EQ(w.TileIJLabel->text(), "[i,j] coordinates, tile: [2,3]");
   EXPECT_EQ(w.TileNameLabel->text(), "s_xy_0001_0000.spe");
@@ -71,12 +71,12 @@ TEST(MosaicLoad, AHeatMapClickSelectsThePixelUnderThePointer) {
 
   // The arrow keys step the selection; a zoom drag restores the pixel before it.
   QTest::keyClick(h.HeatMapChart, Qt::Key_Right);
-  EXPECT_EQ(f.ws.MapX, 19);
+  EXPECT_EQ(f.ws.View.MapX, 19);
   h.HeatMapChartClick(50, 50);
-  EXPECT_EQ(f.ws.MapX, 9);
+  EXPECT_EQ(f.ws.View.MapX, 9);
   h.HeatMapChartZoom();
-  EXPECT_EQ(f.ws.MapX, 19);
-  EXPECT_EQ(f.ws.MapY, 3);
+  EXPECT_EQ(f.ws.View.MapX, 19);
+  EXPECT_EQ(f.ws.View.MapY, 3);
   h.hide();
 }
 
@@ -122,8 +122,8 @@ TEST(MosaicLoad, TypedPixelLabelsFollowTheChart) {
   }
   // The x of a half-valid entry is taken; a pixel in no tile gives the selection back to
   // the pixel shown, so the next redraw draws it again without a message.
-  EXPECT_EQ(f.ws.MapX, 5);
-  EXPECT_EQ(f.ws.MapY, 6);
+  EXPECT_EQ(f.ws.View.MapX, 5);
+  EXPECT_EQ(f.ws.View.MapY, 6);
   f.host.Messages.clear();
   w.SpectraOrderRadioGroup->Item(0)->click();
   EXPECT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
@@ -142,13 +142,13 @@ TEST(MosaicLoad, MaskingAndTheAbsorbanceFilter) {
   h.Edit2->setText("88");
   h.Edit3->setText("44");
   QTest::mouseClick(h.Button2, Qt::LeftButton);
-  EXPECT_GT(f.ws.OverviewMap.At(16, 16), 0.f);
-  EXPECT_EQ(f.ws.OverviewMap.At(0, 0), 0.f);
+  EXPECT_GT(f.ws.Mosaic.OverviewMap.At(16, 16), 0.f);
+  EXPECT_EQ(f.ws.Mosaic.OverviewMap.At(0, 0), 0.f);
   EXPECT_EQ(h.Grid().nx, 32);
   h.FilterAbsEdit->setText("0.08");
   h.FilterAbsBitBtnClick();
   EXPECT_EQ(h.Grid().At(16, 16),
-            f.ws.OverviewMap.At(16, 16) > 0.08f ? f.ws.OverviewMap.At(16, 16) : 0.f);
+            f.ws.Mosaic.OverviewMap.At(16, 16) > 0.08f ? f.ws.Mosaic.OverviewMap.At(16, 16) : 0.f);
   h.Edit3->setText("x");
   QTest::mouseClick(h.Button1, Qt::LeftButton);
   EXPECT_EQ(f.host.Messages.size(), 1u);

@@ -63,8 +63,8 @@ TEST(OptionsWindow, ABadCellEndsOkWithoutWriting) {
   ASSERT_EQ(f.host.Messages.size(), 1u);
   EXPECT_NE(f.host.Messages[0].find("abc"), std::string::npos);
   EXPECT_EQ(ReadBytes(f.dir / "UserDefault.usd"), before);
-  EXPECT_EQ(f.ws.Settings.WidthOfArrayToCreateDerivatives, 21);  // taken before the bad cell
-  f.ws.Settings.WidthOfArrayToCreateDerivatives = 9;
+  EXPECT_EQ(f.ws.User.Settings.WidthOfArrayToCreateDerivatives, 21);  // taken before the bad cell
+  f.ws.User.Settings.WidthOfArrayToCreateDerivatives = 9;
   o.StringGridWeights->SetCell(2, 1, "256");
   o.NoiseStringGrid->SetCell(1, 1, "2100");
   QTest::mouseClick(o.OKBitBtn, Qt::LeftButton);
@@ -79,7 +79,7 @@ TEST(OptionsWindow, AnEvenDerivativeWidthIsRefusedAndCancelTakesNothing) {
   ui::OptionsWindow& o = *f.desktop->Options;
   o.FormShow();
   const std::string before = ReadBytes(f.dir / "UserDefault.usd");
-  const AnalysisSettings settings = f.ws.Settings;
+  const AnalysisSettings settings = f.ws.User.Settings;
   o.WidthSpinEdit->selectAll();
   QTest::keyClicks(o.WidthSpinEdit, "10");  // typed, not stepped
   ASSERT_EQ(o.WidthSpinEdit->value(), 10);
@@ -93,7 +93,7 @@ TEST(OptionsWindow, AnEvenDerivativeWidthIsRefusedAndCancelTakesNothing) {
   }
   ASSERT_FALSE(expected.empty());
   EXPECT_EQ(f.host.Messages, std::vector<std::string>{expected});
-  EXPECT_EQ(f.ws.Settings, settings);
+  EXPECT_EQ(f.ws.User.Settings, settings);
   EXPECT_EQ(ReadBytes(f.dir / "UserDefault.usd"), before);
 
   f.host.Messages.clear();
@@ -104,7 +104,7 @@ TEST(OptionsWindow, AnEvenDerivativeWidthIsRefusedAndCancelTakesNothing) {
   });
   EXPECT_EQ(o.exec(), QDialog::Rejected);
   EXPECT_TRUE(f.host.Messages.empty());
-  EXPECT_EQ(f.ws.Settings, settings);
+  EXPECT_EQ(f.ws.User.Settings, settings);
   EXPECT_EQ(ReadBytes(f.dir / "UserDefault.usd"), before);
   o.FormShow();
   EXPECT_EQ(o.WidthSpinEdit->value(), settings.WidthOfArrayToCreateDerivatives);
@@ -113,7 +113,7 @@ TEST(OptionsWindow, AnEvenDerivativeWidthIsRefusedAndCancelTakesNothing) {
 TEST(OptionsWindow, UncheckingSecondDerivativesClearsAndDisablesSp2AtOnce) {
   DesktopFixture f;
   ui::OptionsWindow& o = *f.desktop->Options;
-  f.ws.Settings.MakeSP2whileConvert = true;
+  f.ws.User.Settings.MakeSP2whileConvert = true;
   o.FormShow();
   EXPECT_TRUE(o.MakeSP2CheckBox->isEnabled());
   EXPECT_TRUE(o.MakeSP2CheckBox->isChecked());
@@ -123,7 +123,7 @@ TEST(OptionsWindow, UncheckingSecondDerivativesClearsAndDisablesSp2AtOnce) {
   EXPECT_FALSE(o.Include2ndCheckBox->isChecked());
   EXPECT_FALSE(o.MakeSP2CheckBox->isChecked());
   EXPECT_FALSE(o.MakeSP2CheckBox->isEnabled());
-  EXPECT_FALSE(f.ws.Settings.MakeSP2whileConvert);
+  EXPECT_FALSE(f.ws.User.Settings.MakeSP2whileConvert);
   QTest::mouseClick(o.Include2ndCheckBox, Qt::LeftButton, {},
                     QPoint(5, o.Include2ndCheckBox->height() / 2));
   EXPECT_TRUE(o.MakeSP2CheckBox->isEnabled());
@@ -133,13 +133,13 @@ TEST(OptionsWindow, UncheckingSecondDerivativesClearsAndDisablesSp2AtOnce) {
 TEST(OptionsWindow, DefaultRestoresAndWritesTheDefaults) {
   DesktopFixture f;
   ui::OptionsWindow& o = *f.desktop->Options;
-  f.ws.Settings.WidthOfArrayToCreateDerivatives = 31;
-  f.ws.Settings.HeatMapBoundaryMaxScore = 100;
+  f.ws.User.Settings.WidthOfArrayToCreateDerivatives = 31;
+  f.ws.User.Settings.HeatMapBoundaryMaxScore = 100;
   o.FormShow();
   EXPECT_EQ(o.WidthSpinEdit->value(), 31);
   QTest::mouseClick(o.DefaultBitBtn, Qt::LeftButton);
   EXPECT_EQ(o.WidthSpinEdit->value(), 9);
-  EXPECT_EQ(f.ws.Settings, AnalysisSettings{});
+  EXPECT_EQ(f.ws.User.Settings, AnalysisSettings{});
   const std::string bytes = ReadBytes(f.dir / "UserDefault.usd");
   ASSERT_EQ(bytes.size(), 100u);
   float upper;
@@ -181,15 +181,15 @@ TEST(OptionsWindow, ReportSettingsAreCheckedThenWrittenBesideTheDefaults) {
     ASSERT_EQ(f.host.Messages.size(), 1u) << c.edges;
     EXPECT_NE(f.host.Messages[0].find(c.named), std::string::npos) << f.host.Messages[0];
     EXPECT_FALSE(std::filesystem::exists(file)) << c.edges;
-    EXPECT_EQ(f.ws.Report, ReportSettings{}) << c.edges;
+    EXPECT_EQ(f.ws.User.Report, ReportSettings{}) << c.edges;
   }
   f.host.Messages.clear();
   o.SizeClassEdgesEdit->setText(" 20, 60 ,300");
   o.FibreRatioEdit->setText("2.5");
   QTest::mouseClick(o.OKBitBtn, Qt::LeftButton);
   ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
-  EXPECT_EQ(f.ws.Report.sizeClassEdgesUm, (std::vector<double>{20, 60, 300}));
-  EXPECT_DOUBLE_EQ(f.ws.Report.fibreRatio, 2.5);
+  EXPECT_EQ(f.ws.User.Report.sizeClassEdgesUm, (std::vector<double>{20, 60, 300}));
+  EXPECT_DOUBLE_EQ(f.ws.User.Report.fibreRatio, 2.5);
   EXPECT_EQ(ReadBytes(file), "SizeClassEdgesUm=20,60,300\r\nFibreRatio=2.5\r\n");
   o.FormShow();
   EXPECT_EQ(o.SizeClassEdgesEdit->text().toStdString(), "20,60,300");

@@ -27,10 +27,10 @@ using Boxes = std::array<bool, 9>;
 // ---- Display filter ----
 
 void ThreeGroups(Workspace& ws) {
-  ws.RefSpecGroup.resize(3);
+  ws.Library.RefSpecGroup.resize(3);
   const char* names[] = {"PE", "PP", "PET"};
-  for (int g = 0; g < 3; ++g) ws.RefSpecGroup[g].Group = names[g];
-  ws.RefSpecGroup[1].ShowIt = false;
+  for (int g = 0; g < 3; ++g) ws.Library.RefSpecGroup[g].Group = names[g];
+  ws.Library.RefSpecGroup[1].ShowIt = false;
 }
 
 TEST(PolymerFilter, SizeBoxClicksFollowEachOther) {
@@ -76,7 +76,7 @@ TEST(PolymerFilter, OkStoresGroupsAndSizesCancelStoresNothing) {
     std::array<bool, 3> showIt;
     Boxes sizes;
   };
-  const Boxes before = f.ws.ShowSizeClass;
+  const Boxes before = f.ws.Particles.ShowSizeClass;
   const Boxes twoClasses{false, false, true, false, false, false, false, true, false};
   const Case cases[] = {{false, {true, false, true}, before},
                         {true, {false, true, true}, twoClasses}};
@@ -93,34 +93,34 @@ TEST(PolymerFilter, OkStoresGroupsAndSizesCancelStoresNothing) {
       QTest::mouseClick(c.ok ? w.OKBitBtn : w.CancelBitBtn, Qt::LeftButton);
     });
     EXPECT_EQ(w.Choose(), c.ok);
-    for (int g = 0; g < 3; ++g) EXPECT_EQ(f.ws.RefSpecGroup[g].ShowIt, c.showIt[g]) << g;
-    EXPECT_EQ(f.ws.ShowSizeClass, c.sizes);
+    for (int g = 0; g < 3; ++g) EXPECT_EQ(f.ws.Library.RefSpecGroup[g].ShowIt, c.showIt[g]) << g;
+    EXPECT_EQ(f.ws.Particles.ShowSizeClass, c.sizes);
     // After Cancel the next showing offers the filter in force again.
     w.FormShow();
-    EXPECT_EQ(w.SizeBoxes(), f.ws.ShowSizeClass);
+    EXPECT_EQ(w.SizeBoxes(), f.ws.Particles.ShowSizeClass);
   }
   QTest::mouseClick(w.BitBtn2, Qt::LeftButton);
   for (int g = 0; g < 3; ++g)
     EXPECT_EQ(w.MaterialTypesCheckListBox->item(g)->checkState(), Qt::Unchecked);
   QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
   w.OKBitBtnClick();
-  for (int g = 0; g < 3; ++g) EXPECT_TRUE(f.ws.RefSpecGroup[g].ShowIt);
+  for (int g = 0; g < 3; ++g) EXPECT_TRUE(f.ws.Library.RefSpecGroup[g].ShowIt);
 }
 
 // ---- Field limit ----
 
 TEST(LimitField, DoubleClicksFillTheCornersAndOkLimitsTheField) {
   DesktopFixture f;
-  f.ws.FPAresolution = 5.5f;
+  f.ws.Mosaic.FPAresolution = 5.5f;
   ui::LimitFieldWindow w(*f.desktop);
   EXPECT_EQ(w.LimitFieldStringGrid->Cell(0, 3), "Upper left corner coordinate [\u00b5m]");
   EXPECT_EQ(w.LimitedFieldRadioGroup->ItemIndex(), 0);
   w.show();
-  EXPECT_EQ(f.ws.FieldCornerStep, 1);
+  EXPECT_EQ(f.ws.View.FieldCornerStep, 1);
   w.MapDoubleClick(10, 80);
-  EXPECT_EQ(f.ws.FieldCornerStep, 2);
+  EXPECT_EQ(f.ws.View.FieldCornerStep, 2);
   w.MapDoubleClick(50, 20);
-  EXPECT_EQ(f.ws.FieldCornerStep, 1);
+  EXPECT_EQ(f.ws.View.FieldCornerStep, 1);
   const FieldCornerTable expected{{{"55", "110"}, {"275", "110"}, {"55", "440"}, {"275", "440"}}};
   EXPECT_EQ(w.Table(), expected);
   EXPECT_EQ(w.LimitFieldStringGrid->Cell(2, 4), "440");  // upper right y
@@ -128,28 +128,28 @@ TEST(LimitField, DoubleClicksFillTheCornersAndOkLimitsTheField) {
   w.LimitedFieldRadioGroup->Item(1)->click();
   QTest::mouseClick(w.OKBitBtn, Qt::LeftButton);
   EXPECT_TRUE(f.host.Messages.empty());
-  EXPECT_TRUE(f.ws.FieldLimited);
+  EXPECT_TRUE(f.ws.Particles.FieldLimited);
   const std::array<float, 4> x{10, 50, 10, 50}, y{20, 20, 80, 80};
   for (int i = 0; i < 4; ++i) {
-    EXPECT_NEAR(f.ws.FieldCornerX[i], x[i], 1e-4) << i;
-    EXPECT_NEAR(f.ws.FieldCornerY[i], y[i], 1e-4) << i;
+    EXPECT_NEAR(f.ws.Particles.FieldCornerX[i], x[i], 1e-4) << i;
+    EXPECT_NEAR(f.ws.Particles.FieldCornerY[i], y[i], 1e-4) << i;
   }
   EXPECT_FALSE(w.isVisible());
-  EXPECT_EQ(f.ws.FieldCornerStep, 0);
+  EXPECT_EQ(f.ws.View.FieldCornerStep, 0);
   // Closed, the dialog takes no double clicks; shown again it keeps its table.
   w.MapDoubleClick(1, 1);
   EXPECT_EQ(w.Table(), expected);
   w.show();
-  EXPECT_EQ(f.ws.FieldCornerStep, 1);
+  EXPECT_EQ(f.ws.View.FieldCornerStep, 1);
   EXPECT_EQ(w.LimitedFieldRadioGroup->ItemIndex(), 1);
   w.LimitedFieldRadioGroup->Item(0)->click();
   w.OKBitBtnClick();
-  EXPECT_FALSE(f.ws.FieldLimited);
+  EXPECT_FALSE(f.ws.Particles.FieldLimited);
 }
 
 TEST(LimitField, ACellThatIsNoNumberStopsOkAndKeepsTheDialog) {
   DesktopFixture f;
-  f.ws.FPAresolution = 5.5f;
+  f.ws.Mosaic.FPAresolution = 5.5f;
   ui::LimitFieldWindow w(*f.desktop);
   w.show();
   w.MapDoubleClick(10, 80);
@@ -161,9 +161,9 @@ TEST(LimitField, ACellThatIsNoNumberStopsOkAndKeepsTheDialog) {
   ASSERT_EQ(f.host.Messages.size(), 1u);
   EXPECT_NE(f.host.Messages[0].find("'2x5'"), std::string::npos) << f.host.Messages[0];
   EXPECT_NE(f.host.Messages[0].find("Lower right"), std::string::npos) << f.host.Messages[0];
-  EXPECT_FALSE(f.ws.FieldLimited);
+  EXPECT_FALSE(f.ws.Particles.FieldLimited);
   EXPECT_TRUE(w.isVisible());
-  EXPECT_EQ(f.ws.FieldCornerStep, 1);
+  EXPECT_EQ(f.ws.View.FieldCornerStep, 1);
 }
 
 // ---- Map export ----

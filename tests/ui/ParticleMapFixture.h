@@ -14,11 +14,11 @@ namespace pelora::test {
 
 struct ParticleMapFixture : DesktopFixture {
   ParticleMapFixture() {
-    SetFPAsize(ws, 16);
-    ws.FPAresolution = 5.5f;
-    ws.MosaicMaxM = ws.MosaicMaxN = 32;
-    ws.ActiveMmin = ws.ActiveNmin = 0;
-    ws.ActiveMmax = ws.ActiveNmax = 1;
+    SetFPAsize(ws.Mosaic, 16);
+    ws.Mosaic.FPAresolution = 5.5f;
+    ws.Mosaic.MosaicMaxM = ws.Mosaic.MosaicMaxN = 32;
+    ws.Mosaic.ActiveMmin = ws.Mosaic.ActiveNmin = 0;
+    ws.Mosaic.ActiveMmax = ws.Mosaic.ActiveNmax = 1;
     for (int r = 0; r < 2; ++r) {
       RefSpecType ref;
       ref.Heading = r == 0 ? "PE" : "Cellulose";
@@ -27,22 +27,22 @@ struct ParticleMapFixture : DesktopFixture {
       ref.MP = r == 0;
       ref.Density = 1;
       ref.c = {static_cast<std::uint8_t>(200 * r), 100, 50};
-      ws.RefSpec.push_back(ref);
+      ws.Library.RefSpec.push_back(ref);
       RefSpecGroupType g;
       g.Group = ref.Group;
       g.c = ref.c;
       g.RefIndex = {static_cast<std::uint32_t>(r)};
-      ws.RefSpecGroup.push_back(g);
+      ws.Library.RefSpecGroup.push_back(g);
     }
-    ws.RefSpectraCount = 2;
-    ws.RefSpecLoaded = true;
-    ws.MaxFitIndex = Map2D<std::int32_t>(32, 32, -1);
+    ws.Library.RefSpectraCount = 2;
+    ws.Library.RefSpecLoaded = true;
+    ws.Particles.MaxFitIndex = Map2D<std::int32_t>(32, 32, -1);
   }
   // A particle of reference `RefIndex` over the given pixels; scores 0.9.
   void Add(std::uint32_t RefIndex, const std::vector<std::pair<int, int>>& pixels) {
     AddParticle(ws, RefIndex, pixels, 0.9f);
     std::int32_t running = 0;
-    for (aMPtype& p : ws.MPlist) p.MPnumber = p.MP ? running++ : -1;
+    for (aMPtype& p : ws.Particles.MPlist) p.MPnumber = p.MP ? running++ : -1;
     MeasureMP(ws, MeasureScope::AllParticles);
   }
 };

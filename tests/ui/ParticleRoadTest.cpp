@@ -33,7 +33,7 @@ std::string Bytes(const std::string& path) {
 
 // The chart position (in widget pixels) of the centre of map pixel (x, y).
 QPoint ChartPoint(const ui::MPmapWindow& m, const Workspace& ws, int x, int y) {
-  const double r = ws.FPAresolution;
+  const double r = ws.Mosaic.FPAresolution;
   return QPoint(static_cast<int>(m.autoMPChart->xAxis->coordToPixel((x + 0.5) * r)),
                 static_cast<int>(m.autoMPChart->yAxis->coordToPixel((y + 0.5) * r)));
 }
@@ -67,8 +67,8 @@ TEST(ParticleRoad, FromDetectionToReportsAndParticleFile) {
   m.WhatToFindRadioGroup->Item(1)->click();  // all particles
   QTest::mouseClick(m.VEXpipelineCalculateBitBtn, Qt::LeftButton);
   ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
-  ASSERT_GE(f.ws.MPcount, 3u);
-  EXPECT_TRUE(f.ws.MPmapShown);
+  ASSERT_GE(f.ws.Particles.MPcount, 3u);
+  EXPECT_TRUE(f.ws.View.MPmapShown);
   EXPECT_EQ(f.host.States.back(), "Finished");
 
   // The map shows every particle in its reference's palette colour, on white.
@@ -83,28 +83,28 @@ TEST(ParticleRoad, FromDetectionToReportsAndParticleFile) {
     }
   EXPECT_EQ(wrong, 0);
   EXPECT_GT(particleCells, 0);
-  const aMPtype& last = f.ws.MPlist.back();  // drawn last, so no later particle covers it
+  const aMPtype& last = f.ws.Particles.MPlist.back();  // drawn last, so no later particle covers it
   EXPECT_EQ(m.CellAt(last.x[0], last.y[0]), ParticleCellValue(f.ws, last));
   EXPECT_DOUBLE_EQ(m.AutoMPmapSeries->data()->cell(last.x[0] - area.x0, last.y[0] - area.y0),
                    ParticleCellValue(f.ws, last));
   const auto& palette = m.Palette();
-  ASSERT_TRUE(f.ws.Settings.JoinParticlesInGroups);  // the default: a colour per group
-  ASSERT_EQ(palette.size(), f.ws.RefSpecGroup.size() + 1);
-  for (std::size_t g = 0; g < f.ws.RefSpecGroup.size(); ++g) {
-    EXPECT_EQ(palette[g + 1].colour, f.ws.RefSpecGroup[g].c);
+  ASSERT_TRUE(f.ws.User.Settings.JoinParticlesInGroups);  // the default: a colour per group
+  ASSERT_EQ(palette.size(), f.ws.Library.RefSpecGroup.size() + 1);
+  for (std::size_t g = 0; g < f.ws.Library.RefSpecGroup.size(); ++g) {
+    EXPECT_EQ(palette[g + 1].colour, f.ws.Library.RefSpecGroup[g].c);
     EXPECT_EQ(static_cast<QCPPlottableLegendItem*>(m.autoMPChart->legend->item(static_cast<int>(g)))
                   ->plottable()
                   ->name()
                   .toStdString(),
-              f.ws.RefSpecGroup[g].Group.substr(0, 25));
+              f.ws.Library.RefSpecGroup[g].Group.substr(0, 25));
   }
-  EXPECT_EQ(m.autoMPChart->legend->itemCount(), static_cast<int>(f.ws.RefSpecGroup.size()));
+  EXPECT_EQ(m.autoMPChart->legend->itemCount(), static_cast<int>(f.ws.Library.RefSpecGroup.size()));
 
   // A click on a particle's best pixel: labels, ranking and the main window's reference.
-  aMPtype first = f.ws.MPlist[0];
+  aMPtype first = f.ws.Particles.MPlist[0];
   f.Click(static_cast<int>(first.maxX), static_cast<int>(first.maxY));
-  EXPECT_EQ(f.ws.MapX, static_cast<int>(first.maxX));
-  EXPECT_EQ(f.ws.MapY, static_cast<int>(first.maxY));
+  EXPECT_EQ(f.ws.View.MapX, static_cast<int>(first.maxX));
+  EXPECT_EQ(f.ws.View.MapY, static_cast<int>(first.maxY));
   EXPECT_EQ(m.ijLabel->text().toStdString(),
             "Pixel: [" + std::to_string(first.maxX) + ", " + std::to_string(first.maxY) + "]");
   EXPECT_GE(m.RankSpectraListBox->count(), 1);
@@ -115,40 +115,42 @@ TEST(ParticleRoad, FromDetectionToReportsAndParticleFile) {
   QTest::keyClick(m.autoMPChart, Qt::Key_Control);
   QTest::keyClick(m.autoMPChart, Qt::Key_E, Qt::ControlModifier);
   ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
-  EXPECT_EQ(f.ws.MPlist[0].nPixel, before - 1);
-  EXPECT_EQ(m.CellAt(f.ws.MapX, f.ws.MapY), 0);
+  EXPECT_EQ(f.ws.Particles.MPlist[0].nPixel, before - 1);
+  EXPECT_EQ(m.CellAt(f.ws.View.MapX, f.ws.View.MapY), 0);
   // Ctrl then I puts it back into the particle it touches.
   QTest::keyClick(m.autoMPChart, Qt::Key_Control);
   QTest::keyClick(m.autoMPChart, Qt::Key_I, Qt::ControlModifier);
   ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
-  EXPECT_EQ(f.ws.MPlist[0].nPixel, before);
-  EXPECT_EQ(m.CellAt(f.ws.MapX, f.ws.MapY), ParticleCellValue(f.ws, f.ws.MPlist[0]));
+  EXPECT_EQ(f.ws.Particles.MPlist[0].nPixel, before);
+  EXPECT_EQ(m.CellAt(f.ws.View.MapX, f.ws.View.MapY),
+            ParticleCellValue(f.ws, f.ws.Particles.MPlist[0]));
 
   // Join the second particle into the first.
-  const std::uint32_t count = f.ws.MPcount;
-  const aMPtype second = f.ws.MPlist[1];
+  const std::uint32_t count = f.ws.Particles.MPcount;
+  const aMPtype second = f.ws.Particles.MPlist[1];
   QTest::mouseClick(m.JoinParticlesSpeedButton, Qt::LeftButton);
   EXPECT_EQ(m.CoreParticleLabel->text().toStdString(), "Core particle: 0");
   f.Click(second.x[0], second.y[0]);
   QTest::mouseClick(m.AddThisParticleSpeedButton, Qt::LeftButton);
   ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
-  EXPECT_EQ(f.ws.MPcount, count - 1);
-  EXPECT_EQ(f.ws.MPlist[0].nPixel, first.nPixel + second.nPixel + 1);
-  EXPECT_EQ(m.CellAt(second.x[0], second.y[0]), ParticleCellValue(f.ws, f.ws.MPlist[0]));
+  EXPECT_EQ(f.ws.Particles.MPcount, count - 1);
+  EXPECT_EQ(f.ws.Particles.MPlist[0].nPixel, first.nPixel + second.nPixel + 1);
+  EXPECT_EQ(m.CellAt(second.x[0], second.y[0]), ParticleCellValue(f.ws, f.ws.Particles.MPlist[0]));
 
   // The table: a row click zooms the map to its particle.
   QTest::mouseClick(m.ShowMPtableBitBtn, Qt::LeftButton);
   ui::ParticleTableWindow& t = *f.desktop->ParticleTable;
   ASSERT_TRUE(t.isVisible());
   t.AllOrMPRadioGroup->Item(1)->click();
-  ASSERT_EQ(t.MPfoundStringGrid->rowCount(), static_cast<int>(f.ws.MPcount) + 2);
+  ASSERT_EQ(t.MPfoundStringGrid->rowCount(), static_cast<int>(f.ws.Particles.MPcount) + 2);
   t.MPfoundStringGrid->setCurrentCell(2, 0);
-  const aMPtype& row2 = f.ws.MPlist[1];
-  EXPECT_EQ(f.ws.MapX, static_cast<int>(row2.maxX));
-  EXPECT_EQ(f.ws.MapY, static_cast<int>(row2.maxY));
-  EXPECT_FALSE(f.ws.CrossHairOverview);
+  const aMPtype& row2 = f.ws.Particles.MPlist[1];
+  EXPECT_EQ(f.ws.View.MapX, static_cast<int>(row2.maxX));
+  EXPECT_EQ(f.ws.View.MapY, static_cast<int>(row2.maxY));
+  EXPECT_FALSE(f.ws.View.CrossHairOverview);
   EXPECT_EQ(m.CellAt(row2.x[0], row2.y[0]), ParticleCellValue(f.ws, row2));
-  EXPECT_EQ(m.CellAt(f.ws.MPlist[0].x[0], f.ws.MPlist[0].x[0]), -1);  // outside the box
+  EXPECT_EQ(m.CellAt(f.ws.Particles.MPlist[0].x[0], f.ws.Particles.MPlist[0].x[0]),
+            -1);  // outside the box
   EXPECT_EQ(w.ChooseRefSpecCheckListBox->currentRow(), static_cast<int>(row2.RefIndex));
 
   // The reports and the particle file equal what the core writes for the same list.
@@ -165,29 +167,29 @@ TEST(ParticleRoad, FromDetectionToReportsAndParticleFile) {
   QTest::mouseClick(t.MaxFitSpecOutBitBtn, Qt::LeftButton);
   ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
   const std::string tiles = std::filesystem::path(f.sample.TileFiles[0]).parent_path();
-  const aMPtype& mp0 = f.ws.MPlist[0];
+  const aMPtype& mp0 = f.ws.Particles.MPlist[0];
   ASSERT_TRUE(mp0.MP);
-  const std::string group = f.ws.RefSpecGroup[mp0.GroupIndex].Group;
+  const std::string group = f.ws.Library.RefSpecGroup[mp0.GroupIndex].Group;
   for (const char* suffix : {"_raw.csv", "_1st.csv", "_2nd.csv"})
     EXPECT_TRUE(std::filesystem::exists(tiles + "/" + group + suffix)) << group << suffix;
   const std::string pmp = f.dir / "out/particles.pmp";
   f.host.SaveAnswers.push_back(pmp);
   QTest::mouseClick(t.SaveMPtableBitBtn, Qt::LeftButton);
   ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
-  const std::vector<aMPtype> saved = f.ws.MPlist;
+  const std::vector<aMPtype> saved = f.ws.Particles.MPlist;
   const std::vector<std::uint8_t> encoded = EncodeParticles(saved);
   EXPECT_EQ(Bytes(pmp), std::string(encoded.begin(), encoded.end()));
 
   // Another edit, then the file brings the saved list back and redraws the map.
   f.Click(saved[0].x[0], saved[0].y[0]);
   QTest::mouseClick(m.RemoveMPSpeedButton, Qt::LeftButton);
-  EXPECT_EQ(f.ws.MPcount, saved.size() - 1);
-  EXPECT_EQ(t.MPfoundStringGrid->rowCount(), static_cast<int>(f.ws.MPcount) + 2);
+  EXPECT_EQ(f.ws.Particles.MPcount, saved.size() - 1);
+  EXPECT_EQ(t.MPfoundStringGrid->rowCount(), static_cast<int>(f.ws.Particles.MPcount) + 2);
   f.host.OpenAnswers.push_back({pmp});
   QTest::mouseClick(m.LoadMPSpeedButton, Qt::LeftButton);
   ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
-  ASSERT_EQ(f.ws.MPcount, saved.size());
-  EXPECT_EQ(EncodeParticles(f.ws.MPlist), EncodeParticles(saved));
+  ASSERT_EQ(f.ws.Particles.MPcount, saved.size());
+  EXPECT_EQ(EncodeParticles(f.ws.Particles.MPlist), EncodeParticles(saved));
   EXPECT_EQ(m.CellAt(saved[0].x[0], saved[0].y[0]), ParticleCellValue(f.ws, saved[0]));
   EXPECT_EQ(t.MPfoundStringGrid->rowCount(), static_cast<int>(saved.size()) + 2);
 }

@@ -36,7 +36,7 @@ TEST(SampleReport, TheDesktopWritesWhatTheCommandLineWrites) {
   ui::MPmapWindow& m = *f.desktop->MPmap;
   QTest::mouseClick(m.VEXpipelineCalculateBitBtn, Qt::LeftButton);
   ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
-  ASSERT_GE(f.ws.MPcount, 3u);
+  ASSERT_GE(f.ws.Particles.MPcount, 3u);
   QTest::mouseClick(m.ShowMPtableBitBtn, Qt::LeftButton);
   ui::ParticleTableWindow& t = *f.desktop->ParticleTable;
   const std::string pmp = f.dir / "demo/particles.pmp";
@@ -44,7 +44,7 @@ TEST(SampleReport, TheDesktopWritesWhatTheCommandLineWrites) {
   QTest::mouseClick(t.SaveMPtableBitBtn, Qt::LeftButton);
   // The user's report settings as the options window keeps them, and the sample's sidecar;
   // its blank (the sample itself here) is found anew by both front ends.
-  f.ws.Report = ReportSettings{{20, 60, 300}, 2.5};
+  f.ws.User.Report = ReportSettings{{20, 60, 300}, 2.5};
   WriteReportSettings(f.ws);
   WriteBytes(f.dir / "demo/project.sample.json",
              R"({"sample_name": "Desk", "volume": 2, "volume_unit": "L", "fraction_analysed": 0.5,

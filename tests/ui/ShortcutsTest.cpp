@@ -43,7 +43,7 @@ TEST(Shortcuts, KeysRunTheirButtons) {
   w.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
   QTest::keyClick(&w, Qt::Key_Escape);
-  EXPECT_TRUE(f.ws.AbortProcess);
+  EXPECT_TRUE(f.ws.Process.AbortProcess);
   f.host.OpenAnswers.push_back(WriteMosaic(f.dir, 1, 1));
   QTest::keyClick(&w, Qt::Key_L, Qt::ControlModifier);
   f.host.Messages.clear();
@@ -69,8 +69,8 @@ TEST(DroppedFiles, TilesLoadAsAMosaic) {
   QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(&w, &drop);
   EXPECT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
-  EXPECT_EQ(f.ws.FPAtiles.size(), 2u);
-  EXPECT_EQ(f.ws.MosaicMaxM, 32);
+  EXPECT_EQ(f.ws.Mosaic.FPAtiles.size(), 2u);
+  EXPECT_EQ(f.ws.Mosaic.MosaicMaxM, 32);
 }
 
 }  // namespace

@@ -86,13 +86,14 @@ TEST(SpectraWindows, EachRealSpectrumRanksItsOwnPolymerFirst) {
         << r.RefSpecListBox->item(0)->text().toStdString();
     // The query in both charts of the window, the top-ranked reference beside it on
     // the query's own axis.
-    const int points = static_cast<int>(f.ws.SingleSpecWaveNo.size());
+    const int points = static_cast<int>(f.ws.Single.SingleSpecWaveNo.size());
     ASSERT_GT(points, 100);
     for (ui::SpectrumChart* chart : {r.SpecAChart, r.SpecBChart}) {
       EXPECT_EQ(chart->MapSpec->dataCount(), points);
       EXPECT_GT(chart->RefOne->dataCount(), points / 2);
       EXPECT_LE(chart->RefOne->dataCount(), points);
-      EXPECT_EQ(chart->RefOne->name().toStdString(), f.ws.RefSpec[f.ws.SingleSpecRank[0]].Heading);
+      EXPECT_EQ(chart->RefOne->name().toStdString(),
+                f.ws.Library.RefSpec[f.ws.Single.SingleSpecRank[0]].Heading);
       EXPECT_EQ(chart->MapSpec->name().toStdString(), c.file);
     }
     // The main window has no mosaic and draws no spectrum.
@@ -106,7 +107,7 @@ TEST(SpectraWindows, EachRealSpectrumRanksItsOwnPolymerFirst) {
   QTest::mouseClick(r.RefSpecListBox->viewport(), Qt::LeftButton, {},
                     r.RefSpecListBox->visualItemRect(r.RefSpecListBox->item(2)).center());
   EXPECT_EQ(r.SpecAChart->RefOne->name().toStdString(),
-            f.ws.RefSpec[f.ws.SingleSpecRank[2]].Heading);
+            f.ws.Library.RefSpec[f.ws.Single.SingleSpecRank[2]].Heading);
   const std::string out = f.dir / "ranking.csv";
   f.host.SaveAnswers.push_back(out);
   QTest::mouseClick(r.BitBtn1, Qt::LeftButton);
@@ -117,7 +118,7 @@ TEST(SpectraWindows, EachRealSpectrumRanksItsOwnPolymerFirst) {
   EXPECT_EQ(lines[2].rfind("pla,PLA,", 0), 0u) << lines[2];
 
   // A cancelled dialog changes nothing; so does a file of the wrong kind, with its message.
-  const auto before = f.ws.SingleSpecRank;
+  const auto before = f.ws.Single.SingleSpecRank;
   f.host.OpenAnswers.push_back({});
   w.MatchSingleSpecToDBcsv1->trigger();
   EXPECT_TRUE(f.host.Messages.empty());
@@ -138,11 +139,11 @@ TEST(SpectraWindows, EachRealSpectrumRanksItsOwnPolymerFirst) {
   ASSERT_EQ(f.host.Messages.size(), 1u);
   EXPECT_NE(f.host.Messages[0].find("mpx_atr_polymers.txt"), std::string::npos)
       << f.host.Messages[0];
-  EXPECT_EQ(f.ws.SingleSpecRank, before);
+  EXPECT_EQ(f.ws.Single.SingleSpecRank, before);
 
   QTest::mouseClick(r.CloseBitBtn, Qt::LeftButton);
   EXPECT_FALSE(r.isVisible());
-  EXPECT_TRUE(f.ws.SingleSpecCorrResult.empty());
+  EXPECT_TRUE(f.ws.Single.SingleSpecCorrResult.empty());
 }
 
 // A spectrum matched on its own is drawn on its own axis in its own window: the main
@@ -156,8 +157,8 @@ TEST(SpectraWindows, ASingleSpectrumMatchLeavesTheMosaicsSpectraAlone) {
   ui::HeatMapWindow& h = *f.desktop->HeatMap;
   h.HeatMapChartClick(40, 30);
   ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
-  const auto grid = f.ws.WaveNo;
-  const auto refW = f.ws.RefSpec[0].w;
+  const auto grid = f.ws.Mosaic.WaveNo;
+  const auto refW = f.ws.Library.RefSpec[0].w;
   auto keys = [](QCPGraph* g) {
     bool ok = false;
     const QCPRange r = g->getKeyRange(ok);
@@ -173,11 +174,12 @@ TEST(SpectraWindows, ASingleSpectrumMatchLeavesTheMosaicsSpectraAlone) {
   w.MatchSingleSpecToDBcsv1->trigger();
   ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
   ASSERT_TRUE(r.isVisible());
-  EXPECT_EQ(r.SpecAChart->MapSpec->dataCount(), static_cast<int>(f.ws.SingleSpecWaveNo.size()));
+  EXPECT_EQ(r.SpecAChart->MapSpec->dataCount(),
+            static_cast<int>(f.ws.Single.SingleSpecWaveNo.size()));
   EXPECT_GT(r.SpecAChart->RefOne->dataCount(), 0);
   EXPECT_GT(r.SpecBChart->RefOne->dataCount(), 0);
-  EXPECT_EQ(f.ws.WaveNo, grid);
-  EXPECT_EQ(f.ws.RefSpec[0].w, refW);
+  EXPECT_EQ(f.ws.Mosaic.WaveNo, grid);
+  EXPECT_EQ(f.ws.Library.RefSpec[0].w, refW);
   EXPECT_EQ(keys(w.SpecAChart->MapSpec), mapKeys);
   f.desktop->Main->resize(1400, 900);
   Shot(r, "single_spectrum_window");
@@ -190,7 +192,7 @@ TEST(SpectraWindows, ASingleSpectrumMatchLeavesTheMosaicsSpectraAlone) {
   EXPECT_EQ(keys(w.SpecBChart->MapSpec), mapKeys);
   EXPECT_DOUBLE_EQ(w.SpecAChart->xAxis->range().lower, axisBefore.lower);
   EXPECT_DOUBLE_EQ(w.SpecAChart->xAxis->range().upper, axisBefore.upper);
-  EXPECT_EQ(f.ws.nWaveNo, grid.size());
+  EXPECT_EQ(f.ws.Mosaic.nWaveNo, grid.size());
 }
 
 // Threshold and density edited in the grid, saved as a reference file, loaded again.
@@ -201,7 +203,7 @@ TEST(SpectraWindows, EditedParametersAreSavedAndReadBack) {
   f.host.OpenAnswers.push_back({kLibrary});
   f.host.ReferenceModesAnswers.push_back(ReferenceModesChoice{"A", "A"});
   QTest::mouseClick(w.LoadRefSpecBitBtn, Qt::LeftButton);
-  ASSERT_TRUE(f.ws.RefSpecLoaded);
+  ASSERT_TRUE(f.ws.Library.RefSpecLoaded);
 
   // "Cancel" takes nothing typed, and the next showing shows the library as it is.
   WhenModal(w, [&] {
@@ -211,8 +213,8 @@ TEST(SpectraWindows, EditedParametersAreSavedAndReadBack) {
   });
   w.Modifyloadedparametersforreferencespectra1->trigger();
   EXPECT_FALSE(p.isVisible());
-  EXPECT_EQ(f.ws.RefSpec[2].Heading, "PP");
-  EXPECT_NE(f.ws.RefSpec[2].t[0], 0.5f);
+  EXPECT_EQ(f.ws.Library.RefSpec[2].Heading, "PP");
+  EXPECT_NE(f.ws.Library.RefSpec[2].t[0], 0.5f);
   WhenModal(w, [&] {
     EXPECT_EQ(p.RefSpecStringGrid->Cell(3, 0), "PP");
     QTest::mouseClick(p.CancelBitBtn, Qt::LeftButton);
@@ -242,14 +244,14 @@ TEST(SpectraWindows, EditedParametersAreSavedAndReadBack) {
   });
   w.Modifyloadedparametersforreferencespectra1->trigger();
   EXPECT_FALSE(p.isVisible());
-  EXPECT_FLOAT_EQ(f.ws.RefSpec[2].t[0], 0.85f);
+  EXPECT_FLOAT_EQ(f.ws.Library.RefSpec[2].t[0], 0.85f);
   EXPECT_EQ(w.ChooseRefSpecCheckListBox->item(2)->text(), "PP edited");
   EXPECT_EQ(f.host.Dialogs.back().Filter, "Reference spectra file (*.txt)|*.TXT");
 
   f.host.OpenAnswers.push_back({saved});
   f.host.ReferenceModesAnswers.push_back(ReferenceModesChoice{"A", "A"});
   QTest::mouseClick(w.LoadRefSpecBitBtn, Qt::LeftButton);
-  ASSERT_EQ(f.ws.RefSpecFile, saved);
+  ASSERT_EQ(f.ws.Library.RefSpecFile, saved);
   WhenModal(w, [&] {
     ui::TStringGrid& g = *p.RefSpecStringGrid;
     EXPECT_EQ(g.Cell(3, 0), "PP edited");
@@ -259,7 +261,7 @@ TEST(SpectraWindows, EditedParametersAreSavedAndReadBack) {
     p.reject();
   });
   w.Modifyloadedparametersforreferencespectra1->trigger();
-  EXPECT_FLOAT_EQ(f.ws.RefSpec[2].Density, 0.97f);
+  EXPECT_FLOAT_EQ(f.ws.Library.RefSpec[2].Density, 0.97f);
 }
 
 TEST(SpectraWindows, TheReferenceConversionWritesTheCopyAndKeepsTheLoadedModes) {
@@ -302,8 +304,8 @@ TEST(SpectraWindows, TheReferenceConversionWritesTheCopyAndKeepsTheLoadedModes) 
   ASSERT_GT(lines.size(), 100u);
   EXPECT_NE(lines[0].find("SpectroscopyMode=%T"), std::string::npos) << lines[0];
   // The library in memory was not converted, so its modes stay.
-  EXPECT_EQ(f.ws.SpecRefRawMode, "A");
-  EXPECT_EQ(f.ws.SpecRefConvMode, "A");
+  EXPECT_EQ(f.ws.Library.SpecRefRawMode, "A");
+  EXPECT_EQ(f.ws.Library.SpecRefConvMode, "A");
 }
 
 // A file whose own mode line contradicts the chosen format is asked about before the folder:
@@ -363,7 +365,7 @@ TEST(SpectraWindows, NoiseAnalysisOfA128Mosaic) {
 
   w.CreateNoiseAnalysis1->trigger();
   ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
-  ASSERT_TRUE(f.ws.NoiseAvailable);
+  ASSERT_TRUE(f.ws.Tile.NoiseAvailable);
   EXPECT_TRUE(w.ShowNoiseAnalysis1->isVisible());
   EXPECT_TRUE(w.ShowNoiseAnalysis1->isEnabled());
   EXPECT_TRUE(h.ExpBestSpectraBitBtn->isVisibleTo(&h));
@@ -388,16 +390,16 @@ TEST(SpectraWindows, NoiseAnalysisOfA128Mosaic) {
   EXPECT_EQ(h.Grid().nx, 128);
   const std::string best = f.dir / "best.txt";
   f.host.SaveAnswers.push_back(best);
-  f.ws.MapX = 3;
-  f.ws.MapY = 4;
+  f.ws.View.MapX = 3;
+  f.ws.View.MapY = 4;
   QTest::mouseClick(h.ExpBestSpectraBitBtn, Qt::LeftButton);
   ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
   const auto lines = Lines(best);
   ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(lines[0].rfind("i-pixel\tj-pixel\tPixel count\tSN-ratio\tWavenumber:\t", 0), 0u);
   EXPECT_NE(lines[1].find("\tRaw spectrum\t"), std::string::npos);
-  EXPECT_EQ(f.ws.MapX, 3);
-  EXPECT_EQ(f.ws.MapY, 4);
+  EXPECT_EQ(f.ws.View.MapX, 3);
+  EXPECT_EQ(f.ws.View.MapY, 4);
   Shot(h, "heat_map_filtered");
 
   // The selected pixel joins the library.
@@ -407,7 +409,7 @@ TEST(SpectraWindows, NoiseAnalysisOfA128Mosaic) {
   EXPECT_EQ(w.ChooseRefSpecCheckListBox->item(before)->text(), "Map spectrum");
   EXPECT_EQ(w.ChooseRefSpecCheckListBox->item(before)->checkState(), Qt::Checked);
   EXPECT_EQ(w.ChooseRefSpecCheckListBox->currentRow(), before);
-  EXPECT_EQ(f.ws.RefSpec.back().wR[10][0], f.ws.CubeSPE.At(10, 3, 4));
+  EXPECT_EQ(f.ws.Library.RefSpec.back().wR[10][0], f.ws.Tile.CubeSPE.At(10, 3, 4));
 
   // The exports: a cancelled dialog writes nothing.
   const std::string one = f.dir / "pixel.csv";

@@ -37,16 +37,16 @@ TEST(SpectrumCurves, OneCurvePerCheckedReference) {
   w.ChooseRefSpecCheckListBox->item(2)->setCheckState(Qt::Unchecked);
   w.ShowOneManyRefSpecRadioGroup->Item(1)->click();
   w.ChooseRefSpecCheckListBox->setCurrentRow(1);  // a checked one
-  ASSERT_EQ(f.ws.SelRefSpec, 1u);
+  ASSERT_EQ(f.ws.View.SelRefSpec, 1u);
 
   const auto& curves = w.SpecAChart->ReferenceCurves();
-  ASSERT_EQ(curves.size(), f.ws.RefSpec.size() - 2);
+  ASSERT_EQ(curves.size(), f.ws.Library.RefSpec.size() - 2);
   std::size_t k = 0;
-  for (std::size_t r = 0; r < f.ws.RefSpec.size(); ++r) {
+  for (std::size_t r = 0; r < f.ws.Library.RefSpec.size(); ++r) {
     if (r == 2 || r == 1) continue;
     const QCPGraph* g = curves[k++];
-    EXPECT_EQ(g->name().toStdString(), f.ws.RefSpec[r].Heading);
-    const auto& c = f.ws.RefSpec[r].c;
+    EXPECT_EQ(g->name().toStdString(), f.ws.Library.RefSpec[r].Heading);
+    const auto& c = f.ws.Library.RefSpec[r].c;
     EXPECT_EQ(g->pen().color(), QColor(c[0], c[1], c[2]));
     ASSERT_GT(g->dataCount(), 10);
     double previous = -1e300;
@@ -64,7 +64,7 @@ TEST(SpectrumCurves, OneCurvePerCheckedReference) {
     std::sort(names.begin(), names.end());
     EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end());
   }
-  EXPECT_EQ(w.SpecAChart->RefOne->name().toStdString(), f.ws.RefSpec[1].Heading);
+  EXPECT_EQ(w.SpecAChart->RefOne->name().toStdString(), f.ws.Library.RefSpec[1].Heading);
   w.resize(1500, 900);
   ShotOf(*w.SpecAChart->parentWidget(), "spectra_all_checked");
 
@@ -84,7 +84,7 @@ TEST(SpectrumCurves, WavenumberMarkerInBothScalings) {
     w.SpecChartClick(w.SpecAChart, 1500, 0.1);
     for (ui::SpectrumChart* c : {w.SpecAChart, w.SpecBChart}) {
       ASSERT_EQ(c->WaveNoMarker->dataCount(), 2) << scaling;
-      EXPECT_DOUBLE_EQ(c->WaveNoMarker->data()->at(0)->key, f.ws.SelectedWaveNo) << scaling;
+      EXPECT_DOUBLE_EQ(c->WaveNoMarker->data()->at(0)->key, f.ws.View.SelectedWaveNo) << scaling;
       EXPECT_LT(c->WaveNoMarker->data()->at(0)->value, c->WaveNoMarker->data()->at(1)->value);
     }
   }

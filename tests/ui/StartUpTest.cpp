@@ -41,7 +41,7 @@ TEST(StartUp, ShortDefaultsFileIsReplacedAndAGoodOneIsRead) {
     TestHost host;
     ui::Desktop d(ws, &host);
     EXPECT_EQ(std::filesystem::file_size(dir / "UserDefault.usd"), 100u);
-    EXPECT_EQ(ws.Settings, AnalysisSettings{});
+    EXPECT_EQ(ws.User.Settings, AnalysisSettings{});
   }
   AnalysisSettings s;
   s.SpectraOrderToShow = 1;
@@ -52,7 +52,7 @@ TEST(StartUp, ShortDefaultsFileIsReplacedAndAGoodOneIsRead) {
     Workspace ws;
     TestHost host;
     ui::Desktop d(ws, &host);
-    EXPECT_EQ(ws.Settings.WidthOfArrayToCreateDerivatives, 13);
+    EXPECT_EQ(ws.User.Settings.WidthOfArrayToCreateDerivatives, 13);
     EXPECT_EQ(d.Main->SpectraOrderRadioGroup->ItemIndex(), 0);
   }
 }
@@ -70,11 +70,11 @@ TEST(StartUp, ClosingWithoutAProjectDeletesTheProbabilityFiles) {
   DesktopFixture f;
   const std::string prob = f.dir / "Prob0.prp";
   WriteBytes(prob, "x");
-  f.ws.ProbFiles = {prob};
+  f.ws.Analysis.ProbFiles = {prob};
   f.desktop->Main->FormClose();
   EXPECT_FALSE(std::filesystem::exists(prob));
   WriteBytes(prob, "x");
-  f.ws.ProjectFileName = f.dir / "p.ini";
+  f.ws.Project.ProjectFileName = f.dir / "p.ini";
   f.desktop->Main->FormClose();
   EXPECT_TRUE(std::filesystem::exists(prob));
 }

@@ -13,13 +13,13 @@ namespace {
 
 // A 3 x 2 mosaic of tile positions, all shown.
 void ThreeByTwo(Workspace& ws) {
-  ws.FPAsize = 16;
-  ws.FPAtiles.resize(6);
-  ws.mTileMaxRel = 2;
-  ws.nTileMaxRel = 1;
-  ws.ActiveTiles.Resize(3, 2, 1);
-  ws.ActiveMmax = 2;
-  ws.ActiveNmax = 1;
+  ws.Mosaic.FPAsize = 16;
+  ws.Mosaic.FPAtiles.resize(6);
+  ws.Mosaic.mTileMaxRel = 2;
+  ws.Mosaic.nTileMaxRel = 1;
+  ws.Mosaic.ActiveTiles.Resize(3, 2, 1);
+  ws.Mosaic.ActiveMmax = 2;
+  ws.Mosaic.ActiveNmax = 1;
 }
 
 QPoint CellPoint(ui::TileChooserWindow& t, int m, int n) {
@@ -37,23 +37,23 @@ TEST(TileChooser, ClicksCycleACellAndOkGivesTheBox) {
   EXPECT_EQ(t.YhighSpinEdit->value(), 1);
   for (int k = 0; k < 3; ++k) {
     QTest::mouseClick(t.Chart, Qt::LeftButton, {}, CellPoint(t, 2, 1));
-    EXPECT_EQ(f.ws.ActiveTiles.At(2, 1), (1 + k + 1) % 3);
+    EXPECT_EQ(f.ws.Mosaic.ActiveTiles.At(2, 1), (1 + k + 1) % 3);
   }
   EXPECT_EQ(t.UseTilesSeries->data()->cell(2, 1), 1.0);
   QTest::mouseClick(t.ClearBitBtn, Qt::LeftButton);
   QTest::mouseClick(t.Chart, Qt::LeftButton, {}, CellPoint(t, 2, 1));
   QTest::mouseClick(t.OKBitBtn, Qt::LeftButton);
-  EXPECT_EQ(f.ws.ActiveMmin, 2);
-  EXPECT_EQ(f.ws.ActiveMmax, 2);
-  EXPECT_EQ(f.ws.ActiveNmin, 1);
-  EXPECT_EQ(f.ws.ActiveNmax, 1);
+  EXPECT_EQ(f.ws.Mosaic.ActiveMmin, 2);
+  EXPECT_EQ(f.ws.Mosaic.ActiveMmax, 2);
+  EXPECT_EQ(f.ws.Mosaic.ActiveNmin, 1);
+  EXPECT_EQ(f.ws.Mosaic.ActiveNmax, 1);
   EXPECT_FALSE(t.isVisible());
 }
 
 TEST(TileChooser, SelectRangeKeepsTheThirdMarkOutside) {
   DesktopFixture f;
   ThreeByTwo(f.ws);
-  f.ws.ActiveTiles.At(2, 1) = 2;
+  f.ws.Mosaic.ActiveTiles.At(2, 1) = 2;
   ui::TileChooserWindow& t = *f.desktop->TileChooser;
   t.FormShow();
   t.XlowSpinEdit->setValue(0);
@@ -61,20 +61,22 @@ TEST(TileChooser, SelectRangeKeepsTheThirdMarkOutside) {
   t.YlowSpinEdit->setValue(0);
   t.YhighSpinEdit->setValue(0);
   QTest::mouseClick(t.SelectRangeBitBtn, Qt::LeftButton);
-  EXPECT_EQ(f.ws.ActiveTiles.At(0, 0), 1);
-  EXPECT_EQ(f.ws.ActiveTiles.At(1, 0), 1);
-  EXPECT_EQ(f.ws.ActiveTiles.At(0, 1), 0);
-  EXPECT_EQ(f.ws.ActiveTiles.At(2, 0), 0);
-  EXPECT_EQ(f.ws.ActiveTiles.At(2, 1), 2);
+  EXPECT_EQ(f.ws.Mosaic.ActiveTiles.At(0, 0), 1);
+  EXPECT_EQ(f.ws.Mosaic.ActiveTiles.At(1, 0), 1);
+  EXPECT_EQ(f.ws.Mosaic.ActiveTiles.At(0, 1), 0);
+  EXPECT_EQ(f.ws.Mosaic.ActiveTiles.At(2, 0), 0);
+  EXPECT_EQ(f.ws.Mosaic.ActiveTiles.At(2, 1), 2);
   QTest::mouseClick(t.OKBitBtn, Qt::LeftButton);
-  EXPECT_EQ(f.ws.ActiveMmax, 1);
-  EXPECT_EQ(f.ws.ActiveNmax, 0);
+  EXPECT_EQ(f.ws.Mosaic.ActiveMmax, 1);
+  EXPECT_EQ(f.ws.Mosaic.ActiveNmax, 0);
   // Nothing shown: the box is the first tile position.
   QTest::mouseClick(t.ClearBitBtn, Qt::LeftButton);
   QTest::mouseClick(t.OKBitBtn, Qt::LeftButton);
-  EXPECT_EQ(f.ws.ActiveMmax + f.ws.ActiveNmax + f.ws.ActiveMmin + f.ws.ActiveNmin, 0);
+  EXPECT_EQ(f.ws.Mosaic.ActiveMmax + f.ws.Mosaic.ActiveNmax + f.ws.Mosaic.ActiveMmin +
+                f.ws.Mosaic.ActiveNmin,
+            0);
   QTest::mouseClick(t.SelectAllBitBtn, Qt::LeftButton);
-  EXPECT_EQ(f.ws.ActiveTiles.At(2, 1), 1);
+  EXPECT_EQ(f.ws.Mosaic.ActiveTiles.At(2, 1), 1);
 }
 
 }  // namespace

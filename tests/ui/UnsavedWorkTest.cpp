@@ -220,7 +220,7 @@ TEST(UnsavedWork, AnAnalysisWithoutProjectIsSavedAsAProject) {
   EXPECT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
   EXPECT_EQ(f.host.Questions.back(), "Save changes to 'Untitled'?");
   EXPECT_TRUE(std::filesystem::exists(project));
-  EXPECT_EQ(f.ws.ProjectFileName, project);
+  EXPECT_EQ(f.ws.Project.ProjectFileName, project);
   EXPECT_FALSE(w.Unsaved->Any());
   EXPECT_EQ(w.windowTitle().toStdString(), test::kCaptionStart + " - Active project: named");
 }
@@ -230,24 +230,24 @@ TEST(UnsavedWork, AnAnalysisWithoutProjectIsSavedAsAProject) {
 // were, and the edit can still be undone; the entry's own project is written.
 TEST(UnsavedWork, ABatchLeavesTheOpenProjectAsItWas) {
   OpenSample f;
-  ASSERT_GE(f.ws.MPcount, 1u);
+  ASSERT_GE(f.ws.Particles.MPcount, 1u);
   ui::MPmapWindow& m = *f.desktop->MPmap;
-  f.ws.MapX = static_cast<int>(f.ws.MPlist[0].x[0]);
-  f.ws.MapY = static_cast<int>(f.ws.MPlist[0].y[0]);
+  f.ws.View.MapX = static_cast<int>(f.ws.Particles.MPlist[0].x[0]);
+  f.ws.View.MapY = static_cast<int>(f.ws.Particles.MPlist[0].y[0]);
   QTest::mouseClick(m.RemoveMPSpeedButton, Qt::LeftButton);
   ASSERT_EQ(f.Main().Edits->Stack()->count(), 1);
   ui::BatchWindow& b = f.Batch();
-  EXPECT_EQ(f.ws.ProjectFileName, f.project);  // adding an entry names the entry's project
+  EXPECT_EQ(f.ws.Project.ProjectFileName, f.project);  // adding an entry names the entry's project
 
   const std::string projectBytes = Bytes(f.project);
   std::vector<std::string> probBytes;
-  for (const std::string& p : f.ws.ProbFiles) probBytes.push_back(Bytes(p));
+  for (const std::string& p : f.ws.Analysis.ProbFiles) probBytes.push_back(Bytes(p));
   const std::string list = f.Particles();
-  const std::uint32_t count = f.ws.MPcount;
+  const std::uint32_t count = f.ws.Particles.MPcount;
   const QString caption = f.Main().windowTitle();
-  const auto tiles = f.ws.FPAtiles.size();
-  const std::string firstTile = f.ws.FPAtiles.front().FPAfileName;
-  const int x = f.ws.MapX, y = f.ws.MapY;
+  const auto tiles = f.ws.Mosaic.FPAtiles.size();
+  const std::string firstTile = f.ws.Mosaic.FPAtiles.front().FPAfileName;
+  const int x = f.ws.View.MapX, y = f.ws.View.MapY;
 
   f.host.SaveChangesAnswers.push_back(SaveChangesAnswer::Discard);
   f.host.SaveAnswers.push_back(f.dir / "run.prn");
@@ -258,21 +258,21 @@ TEST(UnsavedWork, ABatchLeavesTheOpenProjectAsItWas) {
   EXPECT_TRUE(std::filesystem::exists(f.dir / "other/entry.ini"));
   EXPECT_TRUE(std::filesystem::exists(f.dir / "other/entry_Particles found.csv"));
 
-  EXPECT_EQ(f.ws.ProjectFileName, f.project);
+  EXPECT_EQ(f.ws.Project.ProjectFileName, f.project);
   EXPECT_EQ(Bytes(f.project), projectBytes);
-  ASSERT_EQ(f.ws.ProbFiles.size(), probBytes.size());
+  ASSERT_EQ(f.ws.Analysis.ProbFiles.size(), probBytes.size());
   for (std::size_t k = 0; k < probBytes.size(); ++k)
-    EXPECT_EQ(Bytes(f.ws.ProbFiles[k]), probBytes[k]) << f.ws.ProbFiles[k];
+    EXPECT_EQ(Bytes(f.ws.Analysis.ProbFiles[k]), probBytes[k]) << f.ws.Analysis.ProbFiles[k];
   EXPECT_EQ(f.Particles(), list);
-  EXPECT_EQ(f.ws.MPcount, count);
+  EXPECT_EQ(f.ws.Particles.MPcount, count);
   EXPECT_EQ(f.Main().windowTitle(), caption);
-  EXPECT_EQ(f.ws.FPAtiles.size(), tiles);
-  EXPECT_EQ(f.ws.FPAtiles.front().FPAfileName, firstTile);
-  EXPECT_EQ(f.ws.MapX, x);
-  EXPECT_EQ(f.ws.MapY, y);
+  EXPECT_EQ(f.ws.Mosaic.FPAtiles.size(), tiles);
+  EXPECT_EQ(f.ws.Mosaic.FPAtiles.front().FPAfileName, firstTile);
+  EXPECT_EQ(f.ws.View.MapX, x);
+  EXPECT_EQ(f.ws.View.MapY, y);
   f.Main().Edits->UndoAction->trigger();
   EXPECT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
-  EXPECT_EQ(f.ws.MPcount, count + 1);
+  EXPECT_EQ(f.ws.Particles.MPcount, count + 1);
 }
 
 // The question as the analyst sees it, for a look by eye.
