@@ -112,16 +112,17 @@ int main(int argc, char** argv) {
   Workspace cliWs;
   CliHost cli;
   cli.Quiet = true;
-  ReadDefaultsAtStart(cliWs);
+  ReadDefaultsAtStart(cliWs.User);
   LoadConvertedMosaic(cliWs, cli, sample.TileFiles);
   ReferenceModesChoice modes;
   modes.RawMode = ReadRefSpecFileMode(sample.LibraryFile);
   cli.ReferenceModesAnswer = modes;
-  LoadRefSpectra(cliWs, cli, sample.LibraryFile, RefSpecLoadOrigin::MainWindow);
+  LoadRefSpectra(cliWs.User.Settings, cliWs.Library, cliWs.Analysis, cli, sample.LibraryFile,
+                 RefSpecLoadOrigin::MainWindow);
   AnalysisRequest request;
   request.Origin = AnalysisOrigin::Given;
   request.Checked.assign(cliWs.Library.RefSpec.size(), true);
-  request.Weights = DefaultWeightCells(cliWs);
+  request.Weights = DefaultWeightCells(cliWs.User.Settings);
   request.UseWholeRange = true;  // the desktop's first choice of "Ranges for spectral fitting"
   request.SelectedRef = 0;
   request.LoadTile = LoadAnalysisTile;

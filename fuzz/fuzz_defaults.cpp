@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ws.DefaultsFileName = fuzz::FreshFolder() + kDefaultsFileName;
   fuzz::WriteBytes(ws.DefaultsFileName, std::string(bytes.begin(), bytes.end()));
   try {
-    ReadDefaultsAtStart(ws);
+    ReadDefaultsAtStart(ws.User);
   } catch (const Error&) {
   }
   return 0;

@@ -81,12 +81,13 @@ AnalysisResult AnalyzeTiles(Workspace& ws, Host& host, const AnalysisRequest& re
   } dropReadAhead;
   if (!request.LoadTile) throw Error("the analysis was started without a tile loader");
 
-  LongOperation op(ws, host, "Starting comparing map data to reference spectra");
+  LongOperation op(ws.User.Format, ws.Process, host,
+                   "Starting comparing map data to reference spectra");
   op.ProgressMax(static_cast<int>(ws.Mosaic.FPAtiles.size()) - 1);
 
   // The whole numbers first: a grid that fails there changes no weight at all.
   ReadPearsonsCorrelationWeights(ws, request.Weights);
-  CheckwRangeActive(ws, request.Weights);
+  CheckwRangeActive(ws.User, ws.Library, request.Weights);
 
   ws.Library.RefSpecChecked.assign(ws.Library.RefSpec.size(), false);
   for (std::size_t b = 0; b < ws.Library.RefSpec.size() && b < request.Checked.size(); ++b)

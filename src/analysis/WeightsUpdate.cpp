@@ -96,7 +96,7 @@ void RewriteMeanProb(Workspace& ws, Host& host) {
 bool UpdateWeights(Workspace& ws, Host& host, const WeightsGrid& grid,
                    const WeightsProjectSaver& save) {
   ReadPearsonsCorrelationWeights(ws, grid);
-  KeepDefaultsFile(ws);  // the new defaults are a convenience; the scores do not need them
+  KeepDefaultsFile(ws.User);  // the new defaults are a convenience; the scores do not need them
   host.SetProgressMax(static_cast<int>(ws.Library.RefSpectraCount));
   // The new scores are complete under temporary names before the save, which puts them
   // in place together with the project, the project last: a kill leaves the old
@@ -106,7 +106,7 @@ bool UpdateWeights(Workspace& ws, Host& host, const WeightsGrid& grid,
   if (!ws.Project.ProjectFileName.empty())
     FinishInterruptedCommit(ws.Project.ProjectFileName, ProbFileFolders(ws));
   host.SetBusy(true);
-  CheckwRangeActive(ws, grid);
+  CheckwRangeActive(ws.User, ws.Library, grid);
   RewriteMeanProb(ws, host);
   if (save && !save(ws, host)) {
     ws.Library.ProbWeights = oldWeights;

@@ -44,7 +44,7 @@ void CliContext::Prepare(Workspace& ws) {
     }
     if (bytes.size() >= kSettingsRecordSize) SettingsFromBytes(bytes, ws.User.DefaultsFileName);
   }
-  ReadDefaultsAtStart(ws);
+  ReadDefaultsAtStart(ws.User);
 }
 
 void AddJsonFlag(CLI::App& cmd, CliContext& ctx) {

@@ -57,9 +57,10 @@ void RunAnalyze(CliContext& ctx, const AnalyzeOptions& o) {
   modes.ConvMode = o.ConvMode;
   ctx.Host.ReferenceModesAnswer = modes;
   ws.Library.UseAllSpectraRange = o.WholeRange;
-  if (!LoadRefSpectra(ws, ctx.Host, o.Library, RefSpecLoadOrigin::MainWindow))
+  if (!LoadRefSpectra(ws.User.Settings, ws.Library, ws.Analysis, ctx.Host, o.Library,
+                      RefSpecLoadOrigin::MainWindow))
     throw Error(FileMessage(o.Library, "was not loaded"));
-  if (!o.Ranges.empty()) ApplyWaveRanges(ws, ranges);
+  if (!o.Ranges.empty()) ApplyWaveRanges(ws.Library, ranges);
 
   AnalysisRequest request;
   request.Origin = AnalysisOrigin::Given;  // no project: the files stay as Prob<b>.prp
@@ -67,8 +68,8 @@ void RunAnalyze(CliContext& ctx, const AnalyzeOptions& o) {
   request.GivenProjectName = o.Project;
   request.SaveProject = [](Workspace& w, Host& h) { SaveActiveProject(w, h); };
   request.Checked = ParseCheckList(o.Check, ws.Library.RefSpec.size(), "--check");
-  request.Weights =
-      o.Weights.empty() ? DefaultWeightCells(ws) : ParseWeightCells(o.Weights, "--weights");
+  request.Weights = o.Weights.empty() ? DefaultWeightCells(ws.User.Settings)
+                                      : ParseWeightCells(o.Weights, "--weights");
   request.UseWholeRange = o.WholeRange;
   request.SelectedRef = 0;
   request.LoadTile = LoadAnalysisTile;

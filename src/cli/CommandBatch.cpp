@@ -116,7 +116,8 @@ void AddBatchCommand(CLI::App& app, CliContext& ctx) {
       throw IoError(
           FileMessage(opt->Library, "names no spectroscopy mode; give it with --ref-raw-mode"));
     ctx.Host.ReferenceModesAnswer = modes;
-    LoadRefSpectra(ws, ctx.Host, opt->Library, RefSpecLoadOrigin::Batch);
+    LoadRefSpectra(ws.User.Settings, ws.Library, ws.Analysis, ctx.Host, opt->Library,
+                   RefSpecLoadOrigin::Batch);
 
     // An entry that cannot be added (no machine data beside its tiles) keeps its
     // number in the list, so that --entry K means the same for every job.
@@ -138,8 +139,8 @@ void AddBatchCommand(CLI::App& app, CliContext& ctx) {
     request.Mode = opt->Pipeline == "vex"   ? BatchMode::VEX
                    : opt->Pipeline == "kol" ? BatchMode::KOL
                                             : BatchMode::NoDetection;
-    request.Weights =
-        opt->Weights.empty() ? DefaultWeightCells(ws) : ParseWeightCells(opt->Weights, "--weights");
+    request.Weights = opt->Weights.empty() ? DefaultWeightCells(ws.User.Settings)
+                                           : ParseWeightCells(opt->Weights, "--weights");
     request.Checked = ParseCheckList(opt->Check, ws.Library.RefSpec.size(), "--check");
 
     // Jobs of one array start together: each default logbook names its entry.

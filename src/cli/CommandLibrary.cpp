@@ -50,7 +50,8 @@ void LoadAsWritten(Workspace& ws, CliContext& ctx, const std::string& library) {
   if (modes.RawMode.empty()) modes.RawMode = "A";
   modes.ConvMode = modes.RawMode;
   ctx.Host.ReferenceModesAnswer = modes;
-  if (!LoadRefSpectra(ws, ctx.Host, library, RefSpecLoadOrigin::MainWindow))
+  if (!LoadRefSpectra(ws.User.Settings, ws.Library, ws.Analysis, ctx.Host, library,
+                      RefSpecLoadOrigin::MainWindow))
     throw Error("'" + library + "' was not loaded");
 }
 
@@ -63,7 +64,7 @@ void RunEdit(CliContext& ctx, const LibraryOptions& o) {
   ctx.Prepare(ws);
   if (!o.Tiles.empty()) LoadMosaicForCli(ws, ctx, o.Tiles);
   LoadAsWritten(ws, ctx, o.Library);
-  for (const std::string& s : o.Set) SetRefSpecParameter(ws, ctx.Host, s);
+  for (const std::string& s : o.Set) SetRefSpecParameter(ws.User.Format, ws.Library, ctx.Host, s);
   for (const auto& pixel : pixels) {
     const int x = pixel.first, y = pixel.second;
     // Asked before the lookup, whose own message for the desktop would stand before the error.
@@ -77,11 +78,12 @@ void RunEdit(CliContext& ctx, const LibraryOptions& o) {
         !FindTheTile(ws, ctx.Host))
       throw RangeError("--add-pixel " + std::to_string(x) + "," + std::to_string(y) +
                        " lies in no tile of the mosaic");
-    AddMapSpecToRefSpecClick(ws);
+    AddMapSpecToRefSpecClick(ws.User.Settings, ws.Mosaic, ws.Tile, ws.Library, ws.View.MapX,
+                             ws.View.MapY);
     ws.Library.RefSpec.back().Heading =
         "Map spectrum " + std::to_string(x) + "," + std::to_string(y);
   }
-  WriteRefSpecFile(ws, o.Save);
+  WriteRefSpecFile(ws.Library, o.Save);
   if (ctx.Json) {
     Json j = JsonResult();
     j["library"] = o.Library;
@@ -136,7 +138,7 @@ void AddLibraryCommand(CLI::App& app, CliContext& ctx) {
     Workspace ws;
     ctx.Prepare(ws);
     RefSpecCopyRequest request{opt->Library, opt->CopyTo, opt->From, opt->To};
-    const std::string written = SaveConvertedRefSpectra(ws, ctx.Host, request);
+    const std::string written = SaveConvertedRefSpectra(ctx.Host, request);
     if (ctx.Json) {
       Json j = JsonResult();
       j["library"] = opt->Library;

@@ -92,12 +92,14 @@ void AddMatchCommand(CLI::App& app, CliContext& ctx) {
                                       ", but --mode gives " + o->mode + "; give --mode " + *stated +
                                       ", or add --force-mode to read them as " + o->mode));
     }
-    if (!LoadRefSpectra(ws, host, ExpandFileName(o->library), origin)) {
+    if (!LoadRefSpectra(ws.User.Settings, ws.Library, ws.Analysis, host, ExpandFileName(o->library),
+                        origin)) {
       ctx.ExitCode = 1;
       return;
     }
     ws.Library.UseAllSpectraRange = o->wholeRange;
-    CheckwRangeActive(ws, DefaultWeightCells(ws));  // the weights of the defaults
+    CheckwRangeActive(ws.User, ws.Library,
+                      DefaultWeightCells(ws.User.Settings));  // the weights of the defaults
     for (const auto& m : MatchSingleSpectrumFile(ws, host, spectrum, format, o->mode))
       host.Message(m);
     if (!o->out.empty()) WriteSingleSpecExport(ws, spectrum, ExpandFileName(o->out));

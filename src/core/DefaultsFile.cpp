@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "core/BinaryIO.h"
+#include "core/Errors.h"
 
 namespace pelora {
 
@@ -12,35 +13,34 @@ std::string FormDefaultsFileName() {
   return (std::filesystem::current_path() / kDefaultsFileName).string();
 }
 
-void ReadDefaultsAtStart(Workspace& ws) {
-  if (ws.User.DefaultsFileName.empty()) ws.User.DefaultsFileName = FormDefaultsFileName();
+void ReadDefaultsAtStart(UserSettings& user) {
+  if (user.DefaultsFileName.empty()) user.DefaultsFileName = FormDefaultsFileName();
   try {
-    ws.User.Settings =
-        SettingsFromBytes(ReadWholeFile(ws.User.DefaultsFileName), ws.User.DefaultsFileName);
+    user.Settings = SettingsFromBytes(ReadWholeFile(user.DefaultsFileName), user.DefaultsFileName);
   } catch (const Error&) {
-    ws.User.Settings = AnalysisSettings{};
-    KeepDefaultsFile(ws);
+    user.Settings = AnalysisSettings{};
+    KeepDefaultsFile(user);
   }
-  ws.User.Report = ReportSettings{};
-  const std::string report = ReportSettingsFileName(ws.User.DefaultsFileName);
+  user.Report = ReportSettings{};
+  const std::string report = ReportSettingsFileName(user.DefaultsFileName);
   if (!std::filesystem::exists(report)) return;
   try {
-    ws.User.Report = ReadReportSettingsFile(report);
+    user.Report = ReadReportSettingsFile(report);
   } catch (const Error& e) {
     std::fprintf(stderr, "pelora: warning: %s; the report uses its default settings\n", e.what());
   }
 }
 
-void SetDefaults(Workspace& ws) {
-  ws.User.DefaultsFileName = FormDefaultsFileName();
-  ws.User.Settings = AnalysisSettings{};
-  WriteDefaultsFile(ws);
+void SetDefaults(UserSettings& user) {
+  user.DefaultsFileName = FormDefaultsFileName();
+  user.Settings = AnalysisSettings{};
+  WriteDefaultsFile(user);
 }
 
-void WriteDefaultsFile(const Workspace& ws) {
+void WriteDefaultsFile(const UserSettings& user) {
   const std::string name =
-      ws.User.DefaultsFileName.empty() ? FormDefaultsFileName() : ws.User.DefaultsFileName;
-  const std::vector<std::uint8_t> bytes = SettingsToBytes(ws.User.Settings);
+      user.DefaultsFileName.empty() ? FormDefaultsFileName() : user.DefaultsFileName;
+  const std::vector<std::uint8_t> bytes = SettingsToBytes(user.Settings);
   std::error_code ec;
   if (std::filesystem::file_size(name, ec) == bytes.size() && !ec) {
     try {
@@ -52,15 +52,15 @@ void WriteDefaultsFile(const Workspace& ws) {
   WriteFileAtomic(name, bytes);
 }
 
-void WriteReportSettings(const Workspace& ws) {
+void WriteReportSettings(const UserSettings& user) {
   const std::string name =
-      ws.User.DefaultsFileName.empty() ? FormDefaultsFileName() : ws.User.DefaultsFileName;
-  WriteReportSettingsFile(ReportSettingsFileName(name), ws.User.Report);
+      user.DefaultsFileName.empty() ? FormDefaultsFileName() : user.DefaultsFileName;
+  WriteReportSettingsFile(ReportSettingsFileName(name), user.Report);
 }
 
-bool KeepDefaultsFile(const Workspace& ws) {
+bool KeepDefaultsFile(const UserSettings& user) {
   try {
-    WriteDefaultsFile(ws);
+    WriteDefaultsFile(user);
     return true;
   } catch (const Error& e) {
     std::fprintf(stderr, "pelora: warning: %s; the settings hold for this run only\n", e.what());

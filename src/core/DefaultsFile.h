@@ -2,7 +2,7 @@
 // The user defaults file "UserDefault.usd": the 100-byte settings record.
 #include <string>
 
-#include "core/Workspace.h"
+#include "core/state/UserSettings.h"
 
 namespace pelora {
 
@@ -10,23 +10,23 @@ constexpr const char* kDefaultsFileName = "UserDefault.usd";
 
 // "UserDefault.usd" expanded against the current directory now.
 std::string FormDefaultsFileName();
-// At start: reads the record from ws.DefaultsFileName (formed now when empty); a
+// At start: reads the record from user.DefaultsFileName (formed now when empty); a
 // missing, short or unreadable file is replaced by the defaults, without a message
 // (a warning on stderr when the replacement cannot be written).
 // The report settings come from their file beside it; a missing one gives the
 // defaults, a broken one the defaults and a warning on stderr (the file is kept).
-void ReadDefaultsAtStart(Workspace& ws);
+void ReadDefaultsAtStart(UserSettings& user);
 // "Default": forms the name, sets every setting to its default and writes the record.
-void SetDefaults(Workspace& ws);
+void SetDefaults(UserSettings& user);
 // Writes the record to the name formed last, when the file does not hold it already:
 // many runs side by side share the file, and most of them change nothing. IoError
 // naming the file and the reason.
-void WriteDefaultsFile(const Workspace& ws);
+void WriteDefaultsFile(const UserSettings& user);
 // The report settings to their file beside the defaults file; errors as above.
-void WriteReportSettings(const Workspace& ws);
+void WriteReportSettings(const UserSettings& user);
 // The same for work that does not need the file (a project load, the bound update):
 // a file that cannot be written gives a warning on stderr, and the settings hold
 // for this run only. Returns false then.
-bool KeepDefaultsFile(const Workspace& ws);
+bool KeepDefaultsFile(const UserSettings& user);
 
 }  // namespace pelora

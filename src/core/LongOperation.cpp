@@ -13,12 +13,13 @@ std::string TimeUsedText(double seconds, char decimalSeparator) {
   return "Time used for this process: " + FormatFixed(seconds, 1, decimalSeparator);
 }
 
-LongOperation::LongOperation(Workspace& ws, Host& host, const std::string& state, bool clearAbort)
-    : ws_(ws), host_(host), clock_(host, ws.Process.ProcessStartTime) {
+LongOperation::LongOperation(const FormatSettings& format, ProcessControl& process, Host& host,
+                             const std::string& state, bool clearAbort)
+    : format_(format), process_(process), host_(host), clock_(host, process.ProcessStartTime) {
   host_.SetBusy(true);
   host_.SetState(state);
-  ws_.Process.ProcessStartTime = NowSeconds();
-  if (clearAbort) ws_.Process.AbortProcess = false;
+  process_.ProcessStartTime = NowSeconds();
+  if (clearAbort) process_.AbortProcess = false;
 }
 
 LongOperation::~LongOperation() {
@@ -31,12 +32,12 @@ LongOperation::~LongOperation() {
 bool LongOperation::Step(int position) {
   host_.SetProgress(position);
   host_.ProcessEvents();
-  return ws_.Process.AbortProcess;
+  return process_.AbortProcess;
 }
 
 void LongOperation::Finish() {
   host_.SetTimeUsed(
-      TimeUsedText(NowSeconds() - ws_.Process.ProcessStartTime, ws_.User.Format.DecimalSeparator));
+      TimeUsedText(NowSeconds() - process_.ProcessStartTime, format_.DecimalSeparator));
   host_.SetProgress(0);
   host_.SetState("Finished");
   host_.SetBusy(false);

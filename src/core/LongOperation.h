@@ -31,7 +31,8 @@ class ClockPausedInDialogs {
 
 class LongOperation {
  public:
-  LongOperation(Workspace& ws, Host& host, const std::string& state, bool clearAbort = true);
+  LongOperation(const FormatSettings& format, ProcessControl& process, Host& host,
+                const std::string& state, bool clearAbort = true);
   ~LongOperation();
   LongOperation(const LongOperation&) = delete;
   LongOperation& operator=(const LongOperation&) = delete;
@@ -44,7 +45,8 @@ class LongOperation {
   void Finish();
 
  private:
-  Workspace& ws_;
+  const FormatSettings& format_;
+  ProcessControl& process_;
   Host& host_;
   ClockPausedInDialogs clock_;
   bool finished_ = false;

@@ -30,9 +30,9 @@ void ClearDerivativeCubes(LoadedTile& tile) {
   tile.CubeSP2.Clear();
 }
 
-void SetBoundaries(Workspace& ws) {
-  auto& s = ws.User.Settings;
-  const std::string& mode = ws.Mosaic.SpecFPAConvMode;
+void SetBoundaries(UserSettings& user, const MosaicState& mosaic) {
+  auto& s = user.Settings;
+  const std::string& mode = mosaic.SpecFPAConvMode;
   if (mode == "A" || mode == "T") {
     s.HeatMapBoundaryMaxScore = 1;
     s.HeatMapBoundaryMinScore = 0;
@@ -44,7 +44,7 @@ void SetBoundaries(Workspace& ws) {
     s.HeatMapBoundaryMaxScore = 1;
     s.HeatMapBoundaryMinScore = 0;
   }
-  KeepDefaultsFile(ws);
+  KeepDefaultsFile(user);
 }
 
 }  // namespace pelora

@@ -38,6 +38,6 @@ void ClearTileCubes(LoadedTile& tile);
 void ClearDerivativeCubes(LoadedTile& tile);
 // Heat map bounds from the converted mode; then the settings are kept in the defaults
 // file (a file that cannot be written gives a warning: the bounds hold for this run).
-void SetBoundaries(Workspace& ws);
+void SetBoundaries(UserSettings& user, const MosaicState& mosaic);
 
 }  // namespace pelora

@@ -375,7 +375,7 @@ void ConvertDMDMosaic(Workspace& ws, Host& host, const std::vector<std::string>&
     ws.Import.ConversionAborted = true;
     return;
   }
-  SetBoundaries(ws);
+  SetBoundaries(ws.User, ws.Mosaic);
 
   // Every tile is checked before anything is written, so a bad file leaves no half-converted
   // mosaic; the tiles of one mosaic have one size and one band count.

@@ -249,7 +249,7 @@ void ConvertDXMosaic(Workspace& ws, Host& host, const std::vector<std::string>& 
   ws.Mosaic.SpecFPArawMode = header.RawMode;
   // The values are stored as read, so the tiles are in the raw mode.
   ws.Mosaic.SpecFPAConvMode = header.RawMode;
-  SetBoundaries(ws);
+  SetBoundaries(ws.User, ws.Mosaic);
   ws.Mosaic.WaveNo = DxTileWaveNumbers(header);
   ws.Mosaic.nWaveNo = static_cast<std::uint16_t>(header.nPoints);
   ws.Mosaic.WaveNoFirst = header.FirstX;

@@ -208,7 +208,7 @@ ConvertOutcome ConvertMosaicFiles(Workspace& ws, Host& host, ConvertFormat forma
   for (const auto& f : files)
     if (!FileExists(f)) host.Message("The file " + f + " is missing");
 
-  LongOperation op(ws, host, "Converting");
+  LongOperation op(ws.User.Format, ws.Process, host, "Converting");
   op.ProgressMax(static_cast<int>(files.size()) - 1);
   // A converter that refuses the files (or whose machine data window is closed) writes
   // nothing, and the mosaic loaded before stays as it was.

@@ -483,7 +483,7 @@ void LoadTileFromENVIfile(Workspace& ws, Host& host, const std::vector<std::stri
     ws.Import.ConversionAborted = true;
     return;
   }
-  SetBoundaries(ws);
+  SetBoundaries(ws.User, ws.Mosaic);
 
   // Every data file must hold what its header announces before any tile is written.
   const std::uintmax_t need =

@@ -120,7 +120,7 @@ std::vector<std::string> ConvertFPAdataOK(Workspace& ws, Host& host,
     throw IoError(FileMessage(
         outDir, "the directory cannot be created" + (ec ? ": " + ec.message() : std::string())));
 
-  LongOperation op(ws, host, "Converting");
+  LongOperation op(ws.User.Format, ws.Process, host, "Converting");
   op.ProgressMax(static_cast<int>(tiles.size()) - 1);
   ws.Mosaic.SpecFPArawMode = fromMode;
   ws.Mosaic.SpecFPAConvMode = toMode;

@@ -116,7 +116,7 @@ void LoadTileFromFSMfile(Workspace& ws, Host& host, std::string& perkinElmerFile
     ws.Import.ConversionAborted = true;
     return;
   }
-  SetBoundaries(ws);
+  SetBoundaries(ws.User, ws.Mosaic);
 
   const int edge = ws.Mosaic.FPAsize;
   const int nz = h.nz;

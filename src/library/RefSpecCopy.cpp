@@ -29,8 +29,8 @@ std::string ModeLine(const std::string& mode, const std::string& rest) {
 
 }  // namespace
 
-RefSpecCopyModes InitialRefSpecCopyModes(const Workspace& ws) {
-  const std::string& m = ws.Library.SpecRefRawMode;
+RefSpecCopyModes InitialRefSpecCopyModes(const ReferenceLibrary& library) {
+  const std::string& m = library.SpecRefRawMode;
   std::string mode = m == "A" || m == "T" || m == "%T" ? m : "A";
   return {mode, mode};
 }
@@ -131,7 +131,7 @@ std::string WriteConvertedRefSpectra(const RefSpecCopyRequest& request) {
   return target;
 }
 
-std::string SaveConvertedRefSpectra(Workspace&, Host& host, const RefSpecCopyRequest& request) {
+std::string SaveConvertedRefSpectra(Host& host, const RefSpecCopyRequest& request) {
   std::error_code ec;
   fs::create_directories(request.TargetFolder, ec);
   if (!fs::is_directory(request.TargetFolder))

@@ -30,7 +30,7 @@ struct RefSpecCopyModes {
   std::string FromMode;
   std::string ToMode;
 };
-RefSpecCopyModes InitialRefSpecCopyModes(const Workspace& ws);
+RefSpecCopyModes InitialRefSpecCopyModes(const ReferenceLibrary& library);
 
 // The mode the file's own "SpectroscopyMode=" line states when it contradicts fromMode; nullopt
 // when the line agrees or there is none. Values read in the wrong mode convert into nonsense
@@ -50,6 +50,6 @@ std::string WriteConvertedRefSpectra(const RefSpecCopyRequest& request);
 // not be created" when it cannot), then writes the copy and
 // returns its path. The modes of the loaded library are left as they are: its values
 // were not converted.
-std::string SaveConvertedRefSpectra(Workspace& ws, Host& host, const RefSpecCopyRequest& request);
+std::string SaveConvertedRefSpectra(Host& host, const RefSpecCopyRequest& request);
 
 }  // namespace pelora

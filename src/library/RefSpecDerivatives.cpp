@@ -35,10 +35,10 @@ void MakeRefSpecDerivatives(std::vector<RefSpecType>& refs, std::size_t index, i
     for (auto& ref : refs) DeriveReference(ref, 2, width);
 }
 
-void MakeRefSpecDerivatives(Workspace& ws, std::size_t index) {
-  MakeRefSpecDerivatives(ws.Library.RefSpec, index,
-                         ws.User.Settings.WidthOfArrayToCreateDerivatives,
-                         ws.User.Settings.Include2ndDerivative);
+void MakeRefSpecDerivatives(const AnalysisSettings& settings, ReferenceLibrary& library,
+                            std::size_t index) {
+  MakeRefSpecDerivatives(library.RefSpec, index, settings.WidthOfArrayToCreateDerivatives,
+                         settings.Include2ndDerivative);
 }
 
 }  // namespace pelora

@@ -15,6 +15,7 @@ namespace pelora {
 void MakeRefSpecDerivatives(std::vector<RefSpecType>& refs, std::size_t index, int width,
                             bool include2nd);
 // The same on the workspace's library with its derivative settings.
-void MakeRefSpecDerivatives(Workspace& ws, std::size_t index);
+void MakeRefSpecDerivatives(const AnalysisSettings& settings, ReferenceLibrary& library,
+                            std::size_t index);
 
 }  // namespace pelora

@@ -10,14 +10,15 @@
 
 namespace pelora {
 
-RefSpecParameterGrid BuildRefSpecParameterGrid(const Workspace& ws) {
+RefSpecParameterGrid BuildRefSpecParameterGrid(const FormatSettings& format,
+                                               const ReferenceLibrary& library) {
   RefSpecParameterGrid grid;
   grid.Columns.push_back({"", "1st probability threshold", "2nd probability threshold",
                           "3rd probability threshold", "MP or natural material",
                           "Material density"});
-  if (!ws.Library.RefSpecLoaded) return grid;
-  char sep = ws.User.Format.DecimalSeparator;
-  for (const auto& ref : ws.Library.RefSpec)
+  if (!library.RefSpecLoaded) return grid;
+  char sep = format.DecimalSeparator;
+  for (const auto& ref : library.RefSpec)
     grid.Columns.push_back({ref.Heading, FormatFixed(ref.t[0], 2, sep),
                             FormatFixed(ref.t[1], 2, sep), FormatFixed(ref.t[2], 2, sep),
                             ref.MP ? "MP" : "Natural", FormatFixed(ref.Density, 2, sep)});
@@ -30,11 +31,12 @@ void CopyFirstThresholdsToAll(RefSpecParameterGrid& grid) {
     for (int row = 1; row <= 3; ++row) grid.Columns[i][row] = grid.Columns[1][row];
 }
 
-void ApplyRefSpecParameterGrid(Workspace& ws, const RefSpecParameterGrid& grid) {
-  if (!ws.Library.RefSpecLoaded) return;
+void ApplyRefSpecParameterGrid(const FormatSettings& format, ReferenceLibrary& library,
+                               const RefSpecParameterGrid& grid) {
+  if (!library.RefSpecLoaded) return;
   std::size_t n =
-      std::min(ws.Library.RefSpec.size(), grid.Columns.size() > 0 ? grid.Columns.size() - 1 : 0);
-  char sep = ws.User.Format.DecimalSeparator;
+      std::min(library.RefSpec.size(), grid.Columns.size() > 0 ? grid.Columns.size() - 1 : 0);
+  char sep = format.DecimalSeparator;
   struct Edit {
     std::string heading;
     std::array<float, 3> t;
@@ -44,22 +46,22 @@ void ApplyRefSpecParameterGrid(Workspace& ws, const RefSpecParameterGrid& grid) 
   std::vector<Edit> edits;
   for (std::size_t i = 0; i < n; ++i) {
     const auto& col = grid.Columns[i + 1];
-    Edit e{CutChars(col[0], 70), {}, ToLower(Trim(col[4])) == "mp", ws.Library.RefSpec[i].Density};
+    Edit e{CutChars(col[0], 70), {}, ToLower(Trim(col[4])) == "mp", library.RefSpec[i].Density};
     // Only what the analyst changed is held to the edit's rules: a name or a threshold
     // that came with the file stays as the file has it.
-    if (e.heading != ws.Library.RefSpec[i].Heading)
+    if (e.heading != library.RefSpec[i].Heading)
       CheckRefSpecName(e.heading, "name of reference " + std::to_string(i));
     for (int k = 0; k < 3; ++k) {
       const std::string what =
-          "threshold " + std::to_string(k + 1) + " of '" + ws.Library.RefSpec[i].Heading + "'";
+          "threshold " + std::to_string(k + 1) + " of '" + library.RefSpec[i].Heading + "'";
       const double v = ParseFloatStrict(col[k + 1], sep, what);
-      const bool asShown = Trim(col[k + 1]) == FormatFixed(ws.Library.RefSpec[i].t[k], 2, sep);
+      const bool asShown = Trim(col[k + 1]) == FormatFixed(library.RefSpec[i].t[k], 2, sep);
       e.t[k] = asShown && std::isfinite(v) ? static_cast<float>(v)
                                            : CheckedRefSpecThreshold(v, col[k + 1], what);
     }
     // A grid of an older layout has no density row; the density then stays.
     if (!col[5].empty()) {
-      const std::string what = "density of '" + ws.Library.RefSpec[i].Heading + "'";
+      const std::string what = "density of '" + library.RefSpec[i].Heading + "'";
       const double d = ParseFloatStrict(col[5], sep, what);
       if (!(d >= 0) || !std::isfinite(d))
         throw ConvertError("the " + what + " is " + col[5] + "; a density must be 0 or more");
@@ -68,14 +70,15 @@ void ApplyRefSpecParameterGrid(Workspace& ws, const RefSpecParameterGrid& grid) 
     edits.push_back(e);
   }
   for (std::size_t i = 0; i < n; ++i) {
-    ws.Library.RefSpec[i].Heading = edits[i].heading;
-    ws.Library.RefSpec[i].t = edits[i].t;
-    ws.Library.RefSpec[i].MP = edits[i].mp;
-    ws.Library.RefSpec[i].Density = edits[i].density;
+    library.RefSpec[i].Heading = edits[i].heading;
+    library.RefSpec[i].t = edits[i].t;
+    library.RefSpec[i].MP = edits[i].mp;
+    library.RefSpec[i].Density = edits[i].density;
   }
 }
 
-void SetRefSpecParameter(Workspace& ws, Host& host, const std::string& assignment) {
+void SetRefSpecParameter(const FormatSettings& format, ReferenceLibrary& library, Host& host,
+                         const std::string& assignment) {
   const std::size_t colon = assignment.find(':');
   const std::size_t eq = assignment.find('=', colon == std::string::npos ? 0 : colon);
   if (colon == std::string::npos || eq == std::string::npos)
@@ -83,18 +86,18 @@ void SetRefSpecParameter(Workspace& ws, Host& host, const std::string& assignmen
   const std::string ref = assignment.substr(0, colon);
   const std::string key = ToLower(Trim(assignment.substr(colon + 1, eq - colon - 1)));
   const std::string value = assignment.substr(eq + 1);
-  if (!ws.Library.RefSpecLoaded) throw ConvertError("no reference library is loaded to edit");
-  std::size_t index = ws.Library.RefSpec.size();
-  for (std::size_t k = 0; k < ws.Library.RefSpec.size(); ++k)
-    if (ws.Library.RefSpec[k].Heading == ref) {
+  if (!library.RefSpecLoaded) throw ConvertError("no reference library is loaded to edit");
+  std::size_t index = library.RefSpec.size();
+  for (std::size_t k = 0; k < library.RefSpec.size(); ++k)
+    if (library.RefSpec[k].Heading == ref) {
       index = k;
       break;
     }
-  if (index == ws.Library.RefSpec.size()) {
+  if (index == library.RefSpec.size()) {
     auto n = TryParseInt(ref);
-    if (!n || *n < 0 || static_cast<std::size_t>(*n) >= ws.Library.RefSpec.size())
+    if (!n || *n < 0 || static_cast<std::size_t>(*n) >= library.RefSpec.size())
       throw ConvertError("'" + ref + "' names no reference (an index from 0 to " +
-                         std::to_string(ws.Library.RefSpec.size() - 1) + " or a reference's name)");
+                         std::to_string(library.RefSpec.size() - 1) + " or a reference's name)");
     index = static_cast<std::size_t>(*n);
   }
   static const char* keys[] = {"name", "t1", "t2", "t3", "category", "density"};
@@ -105,13 +108,13 @@ void SetRefSpecParameter(Workspace& ws, Host& host, const std::string& assignmen
     throw ConvertError("'" + key + "' is no parameter: name, t1, t2, t3, category or density");
   // Only this cell: a round trip through the grid's two-decimal texts would round
   // every other reference's thresholds.
-  RefSpecType& r = ws.Library.RefSpec[index];
+  RefSpecType& r = library.RefSpec[index];
   const std::string what = keys[row] + std::string(" of '") + r.Heading + "'";
   if (row == 0) {
     const std::string name = CutChars(value, 70);
     CheckRefSpecName(name, "new name of '" + r.Heading + "'");
-    for (std::size_t k = 0; k < ws.Library.RefSpec.size(); ++k)
-      if (k != index && ws.Library.RefSpec[k].Heading == name)
+    for (std::size_t k = 0; k < library.RefSpec.size(); ++k)
+      if (k != index && library.RefSpec[k].Heading == name)
         host.Message("warning: reference " + std::to_string(index) + " is named '" + name +
                      "' like reference " + std::to_string(k) +
                      "; a later --set by this name edits the first of them");
@@ -119,7 +122,7 @@ void SetRefSpecParameter(Workspace& ws, Host& host, const std::string& assignmen
   } else if (row == 4) {
     r.MP = ParseRefSpecCategory(value, what);
   } else {
-    const double v = ParseFloatStrict(value, ws.User.Format.DecimalSeparator, what);
+    const double v = ParseFloatStrict(value, format.DecimalSeparator, what);
     if (row == 5 && (!(v >= 0) || !std::isfinite(v)))
       throw ConvertError("the " + what + " is " + value + "; a density must be 0 or more");
     if (row == 5)
@@ -129,42 +132,44 @@ void SetRefSpecParameter(Workspace& ws, Host& host, const std::string& assignmen
   }
 }
 
-void AddMapSpecToRefSpecClick(Workspace& ws) {
-  if (ws.Library.RefSpectraCount == 0)
+std::uint32_t AddMapSpecToRefSpecClick(const AnalysisSettings& settings, const MosaicState& mosaic,
+                                       LoadedTile& tile, ReferenceLibrary& library, int mapX,
+                                       int mapY) {
+  if (library.RefSpectraCount == 0)
     throw RefusedError("Please choose a reference spectrum file before conducting this operation");
-  if (ws.Mosaic.nFPAtile >= ws.Mosaic.FPAtiles.size() || ws.Tile.CubeSPE.Bands() == 0)
+  if (mosaic.nFPAtile >= mosaic.FPAtiles.size() || tile.CubeSPE.Bands() == 0)
     throw RangeError("no tile is in memory to take the map spectrum from");
-  const TileType& tile = ws.Mosaic.FPAtiles[ws.Mosaic.nFPAtile];
-  int tileI = ws.View.MapX - tile.iZero;
-  int tileJ = ws.View.MapY - tile.jZero;
-  int edge = ws.Tile.CubeSPE.Edge();
+  const TileType& inMemory = mosaic.FPAtiles[mosaic.nFPAtile];
+  int tileI = mapX - inMemory.iZero;
+  int tileJ = mapY - inMemory.jZero;
+  int edge = tile.CubeSPE.Edge();
   if (tileI < 0 || tileJ < 0 || tileI >= edge || tileJ >= edge)
-    throw RangeError("the map pixel [" + std::to_string(ws.View.MapX) + "," +
-                     std::to_string(ws.View.MapY) + "] is not in the tile in memory");
-  std::size_t bands = std::min<std::size_t>(ws.Tile.CubeSPE.Bands(), ws.Mosaic.WaveNo.size());
+    throw RangeError("the map pixel [" + std::to_string(mapX) + "," + std::to_string(mapY) +
+                     "] is not in the tile in memory");
+  std::size_t bands = std::min<std::size_t>(tile.CubeSPE.Bands(), mosaic.WaveNo.size());
 
   // Everything is read before the library grows, so a failure adds nothing.
   RefSpecType ref;
   ref.Heading = "Map spectrum";
   ref.WaveNoCount = static_cast<std::uint16_t>(bands);
-  ref.WaveNoR.assign(ws.Mosaic.WaveNo.begin(),
-                     ws.Mosaic.WaveNo.begin() + static_cast<std::ptrdiff_t>(bands));
+  ref.WaveNoR.assign(mosaic.WaveNo.begin(),
+                     mosaic.WaveNo.begin() + static_cast<std::ptrdiff_t>(bands));
   ref.wR.assign(bands, {0.f, 0.f, 0.f});
   for (std::size_t b = 0; b < bands; ++b)
-    ref.wR[b][0] = ws.Tile.CubeSPE.At(static_cast<int>(b), tileI, tileJ);
+    ref.wR[b][0] = tile.CubeSPE.At(static_cast<int>(b), tileI, tileJ);
   if (bands > 0) {
     ref.wLow = ref.WaveNoR.front();
     ref.wHigh = ref.WaveNoR.back();
   }
 
-  ws.Tile.TileI = tileI;
-  ws.Tile.TileJ = tileJ;
-  ws.Library.RefSpec.push_back(std::move(ref));
-  ws.Library.RefSpectraCount = static_cast<std::uint32_t>(ws.Library.RefSpec.size());
-  ws.Library.RefSpecChecked.resize(ws.Library.RefSpectraCount, false);
-  ws.Library.RefSpecChecked.back() = true;
-  ws.View.SelRefSpec = ws.Library.RefSpectraCount - 1;
-  MakeRefSpecDerivatives(ws, ws.Library.RefSpec.size() - 1);
+  tile.TileI = tileI;
+  tile.TileJ = tileJ;
+  library.RefSpec.push_back(std::move(ref));
+  library.RefSpectraCount = static_cast<std::uint32_t>(library.RefSpec.size());
+  library.RefSpecChecked.resize(library.RefSpectraCount, false);
+  library.RefSpecChecked.back() = true;
+  MakeRefSpecDerivatives(settings, library, library.RefSpec.size() - 1);
+  return static_cast<std::uint32_t>(library.RefSpec.size() - 1);
 }
 
 }  // namespace pelora

@@ -23,7 +23,8 @@ struct RefSpecParameterGrid {
 
 // The grid as the window shows it (thresholds with two decimals in the run's format);
 // only the caption column when no library is loaded.
-RefSpecParameterGrid BuildRefSpecParameterGrid(const Workspace& ws);
+RefSpecParameterGrid BuildRefSpecParameterGrid(const FormatSettings& format,
+                                               const ReferenceLibrary& library);
 
 // "Change all threshold to the values of the first column": thresholds of every
 // reference column from the second on := those of the first. Nothing with fewer
@@ -37,7 +38,8 @@ void CopyFirstThresholdsToAll(RefSpecParameterGrid& grid);
 // hold (empty, a control character, a key text) throws ConvertError naming the
 // reference, a changed threshold outside 0 to 1 RangeError, and the library stays as it
 // was, so the analyst never works on half an edit.
-void ApplyRefSpecParameterGrid(Workspace& ws, const RefSpecParameterGrid& grid);
+void ApplyRefSpecParameterGrid(const FormatSettings& format, ReferenceLibrary& library,
+                               const RefSpecParameterGrid& grid);
 
 // One edit of the command line, "REF:KEY=VALUE": REF is a reference's index (from 0)
 // or its name, KEY one of the grid's rows (name, t1, t2, t3, category, density).
@@ -47,13 +49,16 @@ void ApplyRefSpecParameterGrid(Workspace& ws, const RefSpecParameterGrid& grid);
 // (RangeError for a threshold out of range) for an unknown reference or key or a bad
 // value, the library then unchanged. A name that another reference has already is
 // taken, with a warning through host.
-void SetRefSpecParameter(Workspace& ws, Host& host, const std::string& assignment);
+void SetRefSpecParameter(const FormatSettings& format, ReferenceLibrary& library, Host& host,
+                         const std::string& assignment);
 
-// "Add map spectrum to list of reference spectra": the selected pixel (MapX, MapY)
-// of the tile in memory becomes reference "Map spectrum", checked and selected,
-// with its derivatives. Without a library an Error "Please choose a reference
-// spectrum file before conducting this operation"; RangeError when the pixel is not in
-// the tile in memory. Either leaves the library as it was.
-void AddMapSpecToRefSpecClick(Workspace& ws);
+// "Add map spectrum to list of reference spectra": the selected pixel (mapX, mapY)
+// of the tile in memory becomes reference "Map spectrum", checked, with its derivatives;
+// returns its index, for the caller to select it. Without a library an Error "Please
+// choose a reference spectrum file before conducting this operation"; RangeError when the
+// pixel is not in the tile in memory. Either leaves the library as it was.
+std::uint32_t AddMapSpecToRefSpecClick(const AnalysisSettings& settings, const MosaicState& mosaic,
+                                       LoadedTile& tile, ReferenceLibrary& library, int mapX,
+                                       int mapY);
 
 }  // namespace pelora

@@ -39,8 +39,9 @@ bool ShowsReferenceModesDialog(RefSpecLoadOrigin origin) {
   return false;
 }
 
-bool LoadRefSpecFile(Workspace& ws, Host& host, RefSpecLoadOrigin origin) {
-  const std::string& path = ws.Library.RefSpecFile;
+bool LoadRefSpecFile(const AnalysisSettings& settings, ReferenceLibrary& library,
+                     AnalysisResults& analysis, Host& host, RefSpecLoadOrigin origin) {
+  const std::string& path = library.RefSpecFile;
   RefuseNonFile(path);
   if (!std::filesystem::is_regular_file(path))
     throw IoError(FileMessage(path, "the reference spectra file does not exist"));
@@ -48,14 +49,14 @@ bool LoadRefSpecFile(Workspace& ws, Host& host, RefSpecLoadOrigin origin) {
 
   std::string fileMode = ReadRefSpecRawMode(lines);
   std::string rawMode = fileMode;
-  std::string convMode = ws.Library.SpecRefConvMode;
+  std::string convMode = library.SpecRefConvMode;
   if (ShowsReferenceModesDialog(origin)) {
     // The window shows the file's mode when it names one of its three, otherwise
     // the analyst's previous choice; the converted mode always starts at absorbance.
     ReferenceModesChoice initial;
-    initial.RawMode = IsLibraryMode(fileMode)                    ? fileMode
-                      : IsLibraryMode(ws.Library.SpecRefRawMode) ? ws.Library.SpecRefRawMode
-                                                                 : "%T";
+    initial.RawMode = IsLibraryMode(fileMode)                 ? fileMode
+                      : IsLibraryMode(library.SpecRefRawMode) ? library.SpecRefRawMode
+                                                              : "%T";
     initial.ConvMode = "A";
     auto choice = host.ChooseReferenceModes(initial);
     if (!choice) return false;
@@ -69,16 +70,16 @@ bool LoadRefSpecFile(Workspace& ws, Host& host, RefSpecLoadOrigin origin) {
   std::optional<std::string> overruled;
   if (origin == RefSpecLoadOrigin::ProjectLoad) {
     if (fileMode.empty())
-      rawMode = ws.Library.SpecRefRawMode;
-    else if (!ws.Library.SpecRefRawMode.empty() && ws.Library.SpecRefRawMode != fileMode)
-      overruled = ws.Library.SpecRefRawMode;
+      rawMode = library.SpecRefRawMode;
+    else if (!library.SpecRefRawMode.empty() && library.SpecRefRawMode != fileMode)
+      overruled = library.SpecRefRawMode;
   }
 
   RefSpecReadOptions options;
   options.RawMode = rawMode;
   options.ConvMode = convMode;
-  options.DerivativeWidth = ws.User.Settings.WidthOfArrayToCreateDerivatives;
-  options.Include2ndDerivative = ws.User.Settings.Include2ndDerivative;
+  options.DerivativeWidth = settings.WidthOfArrayToCreateDerivatives;
+  options.Include2ndDerivative = settings.Include2ndDerivative;
   RefSpecLibrary lib = ReadRefSpecLines(lines, path, options);
   if (lib.RefSpecGroup.size() > 65535)
     throw RangeError(FileMessage(path, "more than 65535 material groups"));
@@ -88,19 +89,18 @@ bool LoadRefSpecFile(Workspace& ws, Host& host, RefSpecLoadOrigin origin) {
     host.Message(FileMessage(path, "the reference spectra are read as \"" + rawMode +
                                        "\", the mode the file states; the project recorded \"" +
                                        *overruled + "\" for them"));
-  ws.Library.SpecRefRawMode = rawMode;
-  ws.Library.SpecRefConvMode = convMode;
-  ws.Library.RefSpec = std::move(lib.RefSpec);
-  ws.Library.RefSpectraCount = static_cast<std::uint32_t>(ws.Library.RefSpec.size());
-  ws.Library.RefSpecGroup = std::move(lib.RefSpecGroup);
-  ws.Library.RefSpecColumnNames = std::move(lib.RefSpecColumnNames);
-  ws.Library.ThicknessFractionOfMinorAxis = lib.ThicknessFractionOfMinorAxis;
-  ws.Library.RefSpecChecked.clear();
-  ws.Analysis.ProbMap.Clear();
-  ws.Analysis.ProbMapLoaded = false;
-  ws.Analysis.AnalysedRefCount = 0;
-  ws.View.SelRefSpec = 0;
-  ws.Library.RefSpecLoaded = true;
+  library.SpecRefRawMode = rawMode;
+  library.SpecRefConvMode = convMode;
+  library.RefSpec = std::move(lib.RefSpec);
+  library.RefSpectraCount = static_cast<std::uint32_t>(library.RefSpec.size());
+  library.RefSpecGroup = std::move(lib.RefSpecGroup);
+  library.RefSpecColumnNames = std::move(lib.RefSpecColumnNames);
+  library.ThicknessFractionOfMinorAxis = lib.ThicknessFractionOfMinorAxis;
+  library.RefSpecChecked.clear();
+  analysis.ProbMap.Clear();
+  analysis.ProbMapLoaded = false;
+  analysis.AnalysedRefCount = 0;
+  library.RefSpecLoaded = true;
   return true;
 }
 
@@ -108,34 +108,38 @@ std::string ReadRefSpecFileMode(const std::string& path) {
   return ReadRefSpecRawMode(ReadTextLines(path));
 }
 
-bool LoadRefSpectra(Workspace& ws, Host& host, const std::string& path, RefSpecLoadOrigin origin) {
-  std::string previous = ws.Library.RefSpecFile;
-  ws.Library.RefSpecFile = path;
+bool LoadRefSpectra(const AnalysisSettings& settings, ReferenceLibrary& library,
+                    AnalysisResults& analysis, Host& host, const std::string& path,
+                    RefSpecLoadOrigin origin) {
+  std::string previous = library.RefSpecFile;
+  library.RefSpecFile = path;
   try {
-    if (LoadRefSpecFile(ws, host, origin)) return true;
+    if (LoadRefSpecFile(settings, library, analysis, host, origin)) return true;
   } catch (...) {
-    ws.Library.RefSpecFile = previous;
+    library.RefSpecFile = previous;
     throw;
   }
-  ws.Library.RefSpecFile = previous;
+  library.RefSpecFile = previous;
   return false;
 }
 
-bool ChooseAndLoadRefSpectra(Workspace& ws, Host& host, RefSpecLoadOrigin origin) {
+bool ChooseAndLoadRefSpectra(const AnalysisSettings& settings, ReferenceLibrary& library,
+                             AnalysisResults& analysis, Host& host, RefSpecLoadOrigin origin) {
   FileDialog dialog;
   dialog.Title = "Load reference spectra";
   dialog.Filter = "Reference spectra file (*.txt)|*.TXT|Any file (*.*)|*.*";
   dialog.DefaultExt = "txt";
   auto files = host.OpenFiles(dialog);
   if (files.empty() || !std::filesystem::is_regular_file(files.front())) return false;
-  return LoadRefSpecFromFile(ws, host, files.front(), origin);
+  return LoadRefSpecFromFile(settings, library, analysis, host, files.front(), origin);
 }
 
-bool LoadRefSpecFromFile(Workspace& ws, Host& host, const std::string& path,
+bool LoadRefSpecFromFile(const AnalysisSettings& settings, ReferenceLibrary& library,
+                         AnalysisResults& analysis, Host& host, const std::string& path,
                          RefSpecLoadOrigin origin) {
   BusyScope busy(host);
   host.SetState("Loading reference spectra");
-  bool loaded = LoadRefSpectra(ws, host, path, origin);
+  bool loaded = LoadRefSpectra(settings, library, analysis, host, path, origin);
   host.SetState("Finished");
   return loaded;
 }

@@ -26,33 +26,38 @@ enum class RefSpecLoadOrigin {
 // True for the callers that ask the analyst for the modes of the file.
 bool ShowsReferenceModesDialog(RefSpecLoadOrigin origin);
 
-// Loads the file named by ws.RefSpecFile, replacing the previous library.
+// Loads the file named by library.RefSpecFile, replacing the previous library.
 // The whole file is read and checked before the workspace changes: a bad file
 // throws (IoError, ConvertError, RangeError naming the file and line) and leaves
 // the previous library, its modes and any analysis results as they were.
-// Returns false when the modes window was cancelled (nothing changed).
-// ws.UseAllSpectraRange is the caller's (the main window sets it from its
+// Returns false when the modes window was cancelled (nothing changed). The caller that
+// keeps a selected reference starts it at the first one after a load.
+// library.UseAllSpectraRange is the caller's (the main window sets it from its
 // "Ranges for spectral fitting" choice before the call).
-bool LoadRefSpecFile(Workspace& ws, Host& host, RefSpecLoadOrigin origin);
+bool LoadRefSpecFile(const AnalysisSettings& settings, ReferenceLibrary& library,
+                     AnalysisResults& analysis, Host& host, RefSpecLoadOrigin origin);
 
 // The mode named by a file's "SpectroscopyMode=" line ("" when it has none), for
 // callers that answer the modes window themselves (the command line's default).
 // IoError when the file cannot be read.
 std::string ReadRefSpecFileMode(const std::string& path);
 
-// ws.RefSpecFile := path, then LoadRefSpecFile. IoError when the file is missing.
-bool LoadRefSpectra(Workspace& ws, Host& host, const std::string& path,
+// library.RefSpecFile := path, then LoadRefSpecFile. IoError when the file is missing.
+bool LoadRefSpectra(const AnalysisSettings& settings, ReferenceLibrary& library,
+                    AnalysisResults& analysis, Host& host, const std::string& path,
                     RefSpecLoadOrigin origin = RefSpecLoadOrigin::MainWindow);
 
 // The main window's command: asks for the file ("Reference spectra file (*.txt)"),
 // shows "Loading reference spectra" and then "Finished" in the state label.
 // A cancelled dialog or a file that does not exist does nothing (returns false).
-bool ChooseAndLoadRefSpectra(Workspace& ws, Host& host,
+bool ChooseAndLoadRefSpectra(const AnalysisSettings& settings, ReferenceLibrary& library,
+                             AnalysisResults& analysis, Host& host,
                              RefSpecLoadOrigin origin = RefSpecLoadOrigin::MainWindow);
 
 // The command after its dialog, for a file chosen elsewhere (the desktop's command line):
 // the busy cursor and the state texts around LoadRefSpectra.
-bool LoadRefSpecFromFile(Workspace& ws, Host& host, const std::string& path,
+bool LoadRefSpecFromFile(const AnalysisSettings& settings, ReferenceLibrary& library,
+                         AnalysisResults& analysis, Host& host, const std::string& path,
                          RefSpecLoadOrigin origin = RefSpecLoadOrigin::MainWindow);
 
 }  // namespace pelora

@@ -36,15 +36,15 @@ void CheckHeading(const std::string& heading) {
 
 // What the loader gives for the library in memory. Values at 0 or below are read
 // as 0 in every mode, so that is what a faithful file gives back for them.
-std::string Mismatch(const Workspace& ws, const RefSpecLibrary& back) {
-  if (back.RefSpec.size() != ws.Library.RefSpec.size())
+std::string Mismatch(const ReferenceLibrary& library, const RefSpecLibrary& back) {
+  if (back.RefSpec.size() != library.RefSpec.size())
     return std::to_string(back.RefSpec.size()) + " references instead of " +
-           std::to_string(ws.Library.RefSpec.size());
-  if (back.ThicknessFractionOfMinorAxis != ws.Library.ThicknessFractionOfMinorAxis)
+           std::to_string(library.RefSpec.size());
+  if (back.ThicknessFractionOfMinorAxis != library.ThicknessFractionOfMinorAxis)
     return "another thickness fraction";
-  const std::string mode = ws.Library.SpecRefConvMode.empty() ? "A" : ws.Library.SpecRefConvMode;
-  for (std::size_t p = 0; p < ws.Library.RefSpec.size(); ++p) {
-    const RefSpecType &a = ws.Library.RefSpec[p], &b = back.RefSpec[p];
+  const std::string mode = library.SpecRefConvMode.empty() ? "A" : library.SpecRefConvMode;
+  for (std::size_t p = 0; p < library.RefSpec.size(); ++p) {
+    const RefSpecType &a = library.RefSpec[p], &b = back.RefSpec[p];
     const std::string which = "reference " + std::to_string(p) + " ('" + a.Heading + "')";
     if (b.Heading != a.Heading) return which + " named '" + b.Heading + "'";
     if (b.Group != a.Group) return which + " in group '" + b.Group + "'";
@@ -61,21 +61,21 @@ std::string Mismatch(const Workspace& ws, const RefSpecLibrary& back) {
 
 }  // namespace
 
-std::string RefSpecFileText(const Workspace& ws) {
-  if (!ws.Library.RefSpecLoaded || ws.Library.RefSpec.empty())
+std::string RefSpecFileText(const ReferenceLibrary& library) {
+  if (!library.RefSpecLoaded || library.RefSpec.empty())
     throw RangeError("no reference library is loaded to be written");
-  const auto& refs = ws.Library.RefSpec;
+  const auto& refs = library.RefSpec;
   std::vector<std::string> lines;
   auto perRef = [&](const std::string& key, auto cell) {
     std::string line = key;
     for (const auto& r : refs) line += "\t" + cell(r);
     lines.push_back(line);
   };
-  const std::string mode = ws.Library.SpecRefConvMode.empty() ? "A" : ws.Library.SpecRefConvMode;
+  const std::string mode = library.SpecRefConvMode.empty() ? "A" : library.SpecRefConvMode;
   lines.push_back("SpectroscopyMode=" + mode + "\t");
   perRef("MaterialGroup", [](const RefSpecType& r) { return r.Group; });
-  lines.push_back(
-      "ThicknessFractionOfMinorAxis=" + Number(ws.Library.ThicknessFractionOfMinorAxis) + "\t");
+  lines.push_back("ThicknessFractionOfMinorAxis=" + Number(library.ThicknessFractionOfMinorAxis) +
+                  "\t");
   const char* rangeKeys[2][2] = {{"1.RangeHigh", "1.RangeLow"}, {"2.RangeHigh", "2.RangeLow"}};
   for (int k = 0; k < 2; ++k)
     for (int b = 0; b < 2; ++b)
@@ -117,8 +117,8 @@ std::string RefSpecFileText(const Workspace& ws) {
   return text;
 }
 
-void WriteRefSpecFile(const Workspace& ws, const std::string& path) {
-  const std::string text = RefSpecFileText(ws);
+void WriteRefSpecFile(const ReferenceLibrary& library, const std::string& path) {
+  const std::string text = RefSpecFileText(library);
   RemoveStaleTemporaries(path);
   const std::string tmp = TemporaryNameFor(path);
   WriteNewFile(tmp, text.data(), text.size(), path);
@@ -129,14 +129,14 @@ void WriteRefSpecFile(const Workspace& ws, const std::string& path) {
     const std::vector<std::uint8_t> bytes = ReadWholeFile(tmp);
     RefSpecReadOptions options;
     options.RawMode = options.ConvMode =
-        ws.Library.SpecRefConvMode.empty() ? "A" : ws.Library.SpecRefConvMode;
+        library.SpecRefConvMode.empty() ? "A" : library.SpecRefConvMode;
     options.DerivativeWidth = 3;
     options.Include2ndDerivative = false;
     options.ColourSeed = 1;
     std::string problem;
     try {
-      problem =
-          Mismatch(ws, ReadRefSpecText(std::string(bytes.begin(), bytes.end()), path, options));
+      problem = Mismatch(library,
+                         ReadRefSpecText(std::string(bytes.begin(), bytes.end()), path, options));
       if (!problem.empty()) problem = "it would read back with " + problem;
     } catch (const Error& e) {
       problem = std::string("the loader would refuse it: ") + e.what();

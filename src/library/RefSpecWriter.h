@@ -13,11 +13,11 @@ namespace pelora {
 
 // The file's text (Windows-1252, CR LF). RangeError without a library; ConvertError
 // for a heading that holds a tab or a key text, which the loader could not read back.
-std::string RefSpecFileText(const Workspace& ws);
+std::string RefSpecFileText(const ReferenceLibrary& library);
 // Writes the text whole under `path` (never half a file where a good one stood). The
 // written file is read back by the loader and compared with the library in memory
 // before it replaces anything: ConvertError naming `path` and the difference, and
 // the old file untouched, when it would not load as it was.
-void WriteRefSpecFile(const Workspace& ws, const std::string& path);
+void WriteRefSpecFile(const ReferenceLibrary& library, const std::string& path);
 
 }  // namespace pelora

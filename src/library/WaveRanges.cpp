@@ -21,20 +21,21 @@ std::optional<float> WeightCell(const std::string& text, char sep, int row, int 
 
 }  // namespace
 
-void CheckwRangeActive(Workspace& ws, const WeightCells& cells) {
+void CheckwRangeActive(const UserSettings& user, ReferenceLibrary& library,
+                       const WeightCells& cells) {
   // Every cell is read first, so a bad cell changes no weight.
-  auto weights = ws.Library.ProbWeights;
-  char sep = ws.User.Format.DecimalSeparator;
+  auto weights = library.ProbWeights;
+  char sep = user.Format.DecimalSeparator;
   for (int p = 0; p < 2; ++p) {
     for (int c = 0; c < 2; ++c)
       if (auto v = WeightCell(cells[p][c], sep, p, c)) weights[p][c] = *v;
-    if (ws.User.Settings.Include2ndDerivative)
+    if (user.Settings.Include2ndDerivative)
       weights[p][2] = WeightCell(cells[p][2], sep, p, 2).value_or(0.f);
   }
-  ws.Library.ProbWeights = weights;
+  library.ProbWeights = weights;
 }
 
-void ApplyWaveRanges(Workspace& ws, const RangeCells& cells) {
+void ApplyWaveRanges(ReferenceLibrary& library, const RangeCells& cells) {
   std::array<std::array<float, 2>, 2> r{};
   for (int i = 0; i < 2; ++i)
     for (int j = 0; j < 2; ++j)
@@ -43,17 +44,17 @@ void ApplyWaveRanges(Workspace& ws, const RangeCells& cells) {
               ? 0.f
               : static_cast<float>(ParseFloat(cells[i][j], std::string("ranges grid, ") + kRows[i] +
                                                                ", \"" + kRangeColumns[j] + "\""));
-  for (auto& ref : ws.Library.RefSpec) {
+  for (auto& ref : library.RefSpec) {
     ref.r = r;
     for (int i = 0; i < 2; ++i) ref.ra[i] = r[i][0] > 0 && r[i][1] > 0 && r[i][0] > r[i][1];
   }
 }
 
-WeightCells DefaultWeightCells(const Workspace& ws) {
+WeightCells DefaultWeightCells(const AnalysisSettings& settings) {
   WeightCells cells;
   for (int c = 0; c < 3; ++c)
     for (int p = 0; p < 2; ++p)
-      cells[p][c] = std::to_string(ws.User.Settings.PearsonsCorrelationWeights[c][p]);
+      cells[p][c] = std::to_string(settings.PearsonsCorrelationWeights[c][p]);
   return cells;
 }
 

@@ -18,15 +18,16 @@ using RangeCells = std::array<std::array<std::string, 2>, 2>;
 // An empty raw or first-derivative cell keeps its weight; with Include2ndDerivative
 // an empty second-derivative cell gives 0, without it that column is not read.
 // A cell that is not a number throws ConvertError naming the cell, before any weight changes.
-void CheckwRangeActive(Workspace& ws, const WeightCells& cells);
+void CheckwRangeActive(const UserSettings& user, ReferenceLibrary& library,
+                       const WeightCells& cells);
 
 // "Override wavenumber ranges": every reference gets the two ranges of the grid
 // (an empty cell gives 0; a decimal comma or point is accepted), and a range is
 // active when both bounds are above 0 and the high bound is above the low bound.
 // A cell that is not a number throws ConvertError before any reference changes.
-void ApplyWaveRanges(Workspace& ws, const RangeCells& cells);
+void ApplyWaveRanges(ReferenceLibrary& library, const RangeCells& cells);
 
 // The default weights as the weights grid shows them (whole numbers).
-WeightCells DefaultWeightCells(const Workspace& ws);
+WeightCells DefaultWeightCells(const AnalysisSettings& settings);
 
 }  // namespace pelora

@@ -29,7 +29,8 @@ bool CalculateParticles(Workspace& ws, Host& host, Pipeline pipeline, CalculateO
     Map2D<std::uint8_t> mask;
   } before{ws.Particles.MPlist,      ws.Particles.MPcount,     ws.Particles.MaxFit,
            ws.Particles.MaxFitCount, ws.Particles.MaxFitIndex, ws.Particles.FieldMask};
-  LongOperation op(ws, host, pipeline == Pipeline::VEX ? "VEX pipeline" : "KOL pipeline");
+  LongOperation op(ws.User.Format, ws.Process, host,
+                   pipeline == Pipeline::VEX ? "VEX pipeline" : "KOL pipeline");
   op.ProgressMax(4);
   auto aborted = [&](int step) {
     // The KOL pipeline answers the abort itself, with what it has found so far.

@@ -86,7 +86,8 @@ std::string LibraryInUseLabel(const Workspace& ws, bool onShowing) {
 }
 
 bool ChooseBatchLibrary(Workspace& ws, Host& host) {
-  return ChooseAndLoadRefSpectra(ws, host, RefSpecLoadOrigin::Batch);
+  return ChooseAndLoadRefSpectra(ws.User.Settings, ws.Library, ws.Analysis, host,
+                                 RefSpecLoadOrigin::Batch);
 }
 
 void InterruptBatchClick(Workspace& ws, Host& host) {

@@ -42,7 +42,7 @@ std::vector<std::string> CommitFoldersOf(const std::string& projectFile, const W
 ProjectLoadResult LoadProject(Workspace& ws, Host& host, const std::string& projectFile,
                               MosaicLoadNeeds needs) {
   ProjectLoadResult result;
-  LongOperation op(ws, host, "Loading project");
+  LongOperation op(ws.User.Format, ws.Process, host, "Loading project");
   host.ProcessEvents();
   // A save of this project that a killed run left half done is finished first, so the
   // load sees the new project with its files, never the old project with some new files.
@@ -75,7 +75,8 @@ ProjectLoadResult LoadProject(Workspace& ws, Host& host, const std::string& proj
                                            ": the .spe and .wno files do not match (move the "
                                            ".wno files with the tiles)"));
     }
-    LoadRefSpecFile(ws, host, RefSpecLoadOrigin::ProjectLoad);
+    LoadRefSpecFile(ws.User.Settings, ws.Library, ws.Analysis, host,
+                    RefSpecLoadOrigin::ProjectLoad);
     ApplyProjectReferences(ws, data, projectFile);
 
     if (ws.Project.ProjectPathsChanged) {
@@ -84,7 +85,7 @@ ProjectLoadResult LoadProject(Workspace& ws, Host& host, const std::string& proj
       result.PathsRepaired = true;
     }
 
-    SetBoundaries(ws);
+    SetBoundaries(ws.User, ws.Mosaic);
     LoadTilesFromFile(ws, host, needs);
     ws.View.SingleSpecShown = false;
     ws.Analysis.ProbMap.Resize(ws.Mosaic.MosaicMaxM, ws.Mosaic.MosaicMaxN);

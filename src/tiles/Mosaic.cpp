@@ -90,7 +90,7 @@ bool LoadConvertedMosaic(Workspace& ws, Host& host, const std::vector<std::strin
 
 void LoadCM(Workspace& ws, Host& host, const std::vector<std::string>& files,
             MosaicLoadNeeds needs) {
-  LongOperation op(ws, host, "Loading machine data");
+  LongOperation op(ws.User.Format, ws.Process, host, "Loading machine data");
   ws.Mosaic.nTilesToLoad =
       ToU16(static_cast<long>(files.size()), ws.Mosaic.MachineDataFile, "the number of tiles");
   op.ProgressMax(ws.Mosaic.nTilesToLoad);

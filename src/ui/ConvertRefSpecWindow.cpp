@@ -43,7 +43,7 @@ ConvertRefSpecWindow::ConvertRefSpecWindow(Desktop& desktop, QWidget* parent)
 }
 
 void ConvertRefSpecWindow::FormShow() {
-  const RefSpecCopyModes modes = InitialRefSpecCopyModes(desktop_.ws);
+  const RefSpecCopyModes modes = InitialRefSpecCopyModes(desktop_.ws.Library);
   LoadedRefSpecFormatRadioGroup->SetItemIndex(std::max(ItemOfMode(modes.FromMode), 0));
   ConvertToRefSpecFormatRadioGroup->SetItemIndex(std::max(ItemOfMode(modes.ToMode), 0));
   // The target starts on the loaded format, so that OK alone changes nothing by mistake.
@@ -71,7 +71,7 @@ std::optional<std::string> ConvertRefSpecWindow::OKBitBtnClick() {
   request.TargetFolder = *folder;
   request.FromMode = from;
   request.ToMode = ModeOfItem(ConvertToRefSpecFormatRadioGroup->ItemIndex());
-  return SaveConvertedRefSpectra(desktop_.ws, desktop_.host, request);
+  return SaveConvertedRefSpectra(desktop_.host, request);
 }
 
 }  // namespace pelora::ui

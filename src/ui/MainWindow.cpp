@@ -520,7 +520,7 @@ void MainWindow::FormCreate() {
   for (int c = 0; c < 6; ++c) StringGridCorrelations->SetColsDefaultAlignment(c, Alignment::Center);
   for (int c = 0; c < 3; ++c) StringGridWeights->SetColsDefaultAlignment(c, Alignment::Center);
   ws_.User.DefaultsFileName = FormDefaultsFileName();
-  ReadDefaultsAtStart(ws_);
+  ReadDefaultsAtStart(ws_.User);
   ShowSpectraOrder();
   lastOrderChoice_ = SpectraOrderRadioGroup->ItemIndex();
   for (TStringGrid* g : {StringGridRanges, StringGridCorrelations, StringGridWeights})
@@ -631,13 +631,17 @@ void MainWindow::ShowNewMosaic(bool showOverview) {
 
 void MainWindow::LoadRefSpecBitBtnClick() {
   ws_.Library.UseAllSpectraRange = SpecFitRadioGroup->ItemIndex() == 0;
-  if (!pelora::ChooseAndLoadRefSpectra(ws_, host_, RefSpecLoadOrigin::MainWindow)) return;
+  if (!pelora::ChooseAndLoadRefSpectra(ws_.User.Settings, ws_.Library, ws_.Analysis, host_,
+                                       RefSpecLoadOrigin::MainWindow))
+    return;
   AfterLibraryLoad();
 }
 
 bool MainWindow::LoadRefSpecFile(const std::string& file) {
   ws_.Library.UseAllSpectraRange = SpecFitRadioGroup->ItemIndex() == 0;
-  if (!pelora::LoadRefSpecFromFile(ws_, host_, file, RefSpecLoadOrigin::MainWindow)) return false;
+  if (!pelora::LoadRefSpecFromFile(ws_.User.Settings, ws_.Library, ws_.Analysis, host_, file,
+                                   RefSpecLoadOrigin::MainWindow))
+    return false;
   AfterLibraryLoad();
   return true;
 }
@@ -652,6 +656,7 @@ void MainWindow::SelectFirstReference() {
 }
 
 void MainWindow::AfterLibraryLoad() {
+  ws_.View.SelRefSpec = 0;  // a new library is shown from its first reference
   FillRefSpecList();
   SpectraOrderRadioGroupClick();
   SelectFirstReference();
@@ -731,6 +736,7 @@ bool MainWindow::LoadProjectFile(const std::string& file) {
 
 bool MainWindow::ShowLoadedProject(const ProjectLoadResult& result) {
   if (!result.Loaded) return false;
+  ws_.View.SelRefSpec = 0;  // the project's library is shown from its first reference
   Unsaved->Clear();
   SetProjectCaption(ws_.Project.ProjectFileName);
   FillRefSpecList();
@@ -1088,14 +1094,14 @@ WeightCells MainWindow::WeightGridCells() const {
 }
 
 void MainWindow::CheckwRangeActive() {
-  pelora::CheckwRangeActive(ws_, WeightGridCells());
+  pelora::CheckwRangeActive(ws_.User, ws_.Library, WeightGridCells());
 }
 
 void MainWindow::NewRangesBitBtnClick() {
   RangeCells cells;
   for (int i = 0; i < 2; ++i)
     for (int j = 0; j < 2; ++j) cells[i][j] = StringGridRanges->CellText(j + 1, i + 1);
-  pelora::ApplyWaveRanges(ws_, cells);
+  pelora::ApplyWaveRanges(ws_.Library, cells);
   SpectrumAreaSelectUpdate();
 }
 
@@ -1177,7 +1183,7 @@ void MainWindow::RestoreChecksSpeedButtonClick() {
 }
 
 void MainWindow::SetDefaultsInStrGrid() {
-  WeightCells cells = pelora::DefaultWeightCells(ws_);
+  WeightCells cells = pelora::DefaultWeightCells(ws_.User.Settings);
   for (int p = 0; p < 2; ++p)
     for (int c = 0; c < 3; ++c) StringGridWeights->SetCellText(c, p + 1, cells[p][c]);
 }

@@ -76,7 +76,8 @@ void MainWindow::MatchSingleSpectrum(int formatIndex) {
       : format == SingleSpectrumFormat::Dx ? RefSpecLoadOrigin::SingleSpectrumDx
                                            : RefSpecLoadOrigin::SingleSpectrumJcm;
   auto load = [&](Workspace& ws, Host& host) {
-    if (!pelora::ChooseAndLoadRefSpectra(ws, host, origin)) return false;
+    if (!pelora::ChooseAndLoadRefSpectra(ws.User.Settings, ws.Library, ws.Analysis, host, origin))
+      return false;
     // The list and the default weights come with the library; the match reads them.
     AfterLibraryLoad();
     CheckwRangeActive();
@@ -125,7 +126,8 @@ void MainWindow::RefreshRefSpecNames() {
 }
 
 void MainWindow::AddMapSpecToRefSpecClick() {
-  pelora::AddMapSpecToRefSpecClick(ws_);
+  ws_.View.SelRefSpec = pelora::AddMapSpecToRefSpecClick(ws_.User.Settings, ws_.Mosaic, ws_.Tile,
+                                                         ws_.Library, ws_.View.MapX, ws_.View.MapY);
   Unsaved->ProjectChanged();
   auto* item = new QListWidgetItem(QString::fromStdString(ws_.Library.RefSpec.back().Heading),
                                    ChooseRefSpecCheckListBox);

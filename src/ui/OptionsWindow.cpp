@@ -266,9 +266,9 @@ void OptionsWindow::ShowValues() {
 }
 
 void OptionsWindow::DefaultBitBtnClick() {
-  SetDefaults(desktop_.ws);
+  SetDefaults(desktop_.ws.User);
   desktop_.ws.User.Report = ReportSettings{};
-  WriteReportSettings(desktop_.ws);
+  WriteReportSettings(desktop_.ws.User);
   ShowValues();
 }
 
@@ -327,8 +327,8 @@ void OptionsWindow::OKBitBtnClick() {
   report.sizeClassEdgesUm = ParseSizeClassEdges(SizeClassEdgesEdit->text().toStdString());
   report.fibreRatio = ParseFibreRatio(FibreRatioEdit->text().toStdString(), sep);
   ws.User.Report = report;
-  WriteDefaultsFile(ws);
-  WriteReportSettings(ws);
+  WriteDefaultsFile(ws.User);
+  WriteReportSettings(ws.User);
   desktop_.Main->SetDefaultsInStrGrid();
   if (!ws.Project.ProjectFileName.empty())
     WriteProjectToIniFile(ws, desktop_.host, SaveOrigin::MainWindow, ws.Project.ProjectFileName);

@@ -196,7 +196,7 @@ void ParticleTableWindow::SampleReportBitBtnClick() {
   // desktop's defaults.
   auto loadBlank = [&](Workspace& blank, const std::string& file) {
     blank.User.DefaultsFileName = ws.User.DefaultsFileName;
-    ReadDefaultsAtStart(blank);
+    ReadDefaultsAtStart(blank.User);
     blank.User.Format = ws.User.Format;
     LoadProjectWithParticles(blank, host, file, "", Choice(), Pipeline::VEX);
   };

@@ -99,7 +99,7 @@ RefSpecParameterGrid ShowRefSpecWindow::GridCells() const {
 }
 
 void ShowRefSpecWindow::FormShow() {
-  SetGridCells(BuildRefSpecParameterGrid(desktop_.ws));
+  SetGridCells(BuildRefSpecParameterGrid(desktop_.ws.User.Format, desktop_.ws.Library));
 }
 
 void ShowRefSpecWindow::BitBtn1Click() {
@@ -110,7 +110,7 @@ void ShowRefSpecWindow::BitBtn1Click() {
 }
 
 bool ShowRefSpecWindow::OKBitBtnClick() {
-  ApplyRefSpecParameterGrid(desktop_.ws, GridCells());
+  ApplyRefSpecParameterGrid(desktop_.ws.User.Format, desktop_.ws.Library, GridCells());
   desktop_.Main->RefreshRefSpecNames();
   return true;
 }
@@ -131,7 +131,7 @@ void ShowRefSpecWindow::SaveBitBtnClick() {
   auto path = desktop_.host.SaveFile(d);
   if (!path) return;
   if (std::filesystem::exists(*path) && !desktop_.host.Confirm("Overwrite existing file?")) return;
-  WriteRefSpecFile(ws, *path);
+  WriteRefSpecFile(ws.Library, *path);
 }
 
 void ShowRefSpecWindow::showEvent(QShowEvent* event) {

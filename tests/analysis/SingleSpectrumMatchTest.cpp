@@ -122,10 +122,10 @@ struct RealLibrary : ::testing::Test {
   void SetUp() override {
     ws.User.DefaultsFileName = dir / "UserDefault.usd";
     host.ReferenceModesAnswers.push_back(ReferenceModesChoice{"A", "A"});
-    ASSERT_TRUE(LoadRefSpectra(ws, host,
+    ASSERT_TRUE(LoadRefSpectra(ws.User.Settings, ws.Library, ws.Analysis, host,
                                std::string(PELORA_REAL_DATA) + "/library/mpx_atr_polymers.txt",
                                RefSpecLoadOrigin::SingleSpectrumCsv));
-    CheckwRangeActive(ws, DefaultWeightCells(ws));
+    CheckwRangeActive(ws.User, ws.Library, DefaultWeightCells(ws.User.Settings));
   }
 };
 

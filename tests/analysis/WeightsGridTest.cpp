@@ -15,7 +15,7 @@ TEST(PearsonsCorrelationWeights, AllSixWholeNumbersOrNothingChanges) {
                           WeightsGrid{{{"1", "1", "1"}, {"1", "2.0", "1"}}}})
     EXPECT_THROW(ReadPearsonsCorrelationWeights(ws, bad), Error);
   EXPECT_EQ(ws.User.Settings.PearsonsCorrelationWeights[0][0], 3);
-  EXPECT_EQ(DefaultWeightCells(ws)[1][2], "255");
+  EXPECT_EQ(DefaultWeightCells(ws.User.Settings)[1][2], "255");
 }
 
 }  // namespace

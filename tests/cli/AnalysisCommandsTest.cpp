@@ -41,7 +41,8 @@ class AnalysisCommands : public ::testing::Test {
     EXPECT_TRUE(LoadConvertedMosaic(
         ws, host, {dir / "s/demo_xy_0000_0000.spe", dir / "s/demo_xy_0001_0000.spe"}));
     host.ReferenceModesAnswers.push_back(ReferenceModesChoice{"A", "A"});
-    EXPECT_TRUE(LoadRefSpectra(ws, host, dir / "s/DemoReferenceSpectra.txt"));
+    EXPECT_TRUE(LoadRefSpectra(ws.User.Settings, ws.Library, ws.Analysis, host,
+                               dir / "s/DemoReferenceSpectra.txt"));
     AnalysisRequest request;
     request.Origin = AnalysisOrigin::Given;
     request.GivenProjectName = dir / "s/p.ini";

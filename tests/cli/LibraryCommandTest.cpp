@@ -60,7 +60,7 @@ Workspace LoadBack(const std::string& path) {
   Workspace ws;
   TestHost host;
   host.ReferenceModesAnswers.push_back(ReferenceModesChoice{"A", "A"});
-  EXPECT_TRUE(LoadRefSpectra(ws, host, path));
+  EXPECT_TRUE(LoadRefSpectra(ws.User.Settings, ws.Library, ws.Analysis, host, path));
   return ws;
 }
 

@@ -16,7 +16,7 @@ TEST(LongOperation, AbortSeenAtTheNextStepAndTimeReported) {
   TestHost host;
   int steps = 0;
   {
-    LongOperation op(ws, host, "Working");
+    LongOperation op(ws.User.Format, ws.Process, host, "Working");
     op.ProgressMax(3);
     host.OnProcessEvents = [&](int) {
       if (++steps == 2) ws.Process.AbortProcess = true;
@@ -47,7 +47,7 @@ TEST(LongOperation, TimeInQuestionsIsLeftOutOnce) {
   host.FolderAnswers.push_back("/new/tiles");
   host.OpenAnswers.push_back({"/new/lib.txt"});
   {
-    LongOperation op(ws, host, "Loading project");
+    LongOperation op(ws.User.Format, ws.Process, host, "Loading project");
     const double start = ws.Process.ProcessStartTime, before = NowSeconds();
     EXPECT_EQ(host.RepairProjectPaths(q).TileFolder, "/new/tiles");
     const double inDialogs = NowSeconds() - before, moved = ws.Process.ProcessStartTime - start;

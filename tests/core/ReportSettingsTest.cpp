@@ -68,17 +68,17 @@ TEST(ReportSettings, FileBesideTheDefaultsRoundTripsAndABrokenOneIsNamed) {
   TempDir dir;
   Workspace ws;
   ws.User.DefaultsFileName = dir / "UserDefault.usd";
-  ReadDefaultsAtStart(ws);
+  ReadDefaultsAtStart(ws.User);
   EXPECT_EQ(ws.User.Report, ReportSettings{});  // no file: the defaults
 
   ws.User.Report.sizeClassEdgesUm = {25, 100.5};
   ws.User.Report.fibreRatio = 4.5;
-  WriteReportSettings(ws);
+  WriteReportSettings(ws.User);
   const std::string file = dir / "UserReport.ini";
   EXPECT_EQ(ReadBytes(file), "SizeClassEdgesUm=25,100.5\r\nFibreRatio=4.5\r\n");
   Workspace again;
   again.User.DefaultsFileName = ws.User.DefaultsFileName;
-  ReadDefaultsAtStart(again);
+  ReadDefaultsAtStart(again.User);
   EXPECT_EQ(again.User.Report, ws.User.Report);
 
   WriteBytes(file, "FibreRatio=3\nSizeClassEdgesUm=10,5\n");
@@ -91,7 +91,7 @@ TEST(ReportSettings, FileBesideTheDefaultsRoundTripsAndABrokenOneIsNamed) {
     EXPECT_NE(m.find("line 2"), std::string::npos) << m;
     EXPECT_NE(m.find("5 follows 10"), std::string::npos) << m;
   }
-  ReadDefaultsAtStart(again);
+  ReadDefaultsAtStart(again.User);
   EXPECT_EQ(again.User.Report, ReportSettings{});
   EXPECT_EQ(ReadBytes(file), "FibreRatio=3\nSizeClassEdgesUm=10,5\n");  // kept for the user
   WriteBytes(file, "Colour=red\r\n");

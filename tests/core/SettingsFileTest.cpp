@@ -80,7 +80,7 @@ TEST(DefaultsFile, MissingOrShortFileIsReplacedSilently) {
     Workspace ws;
     ws.User.DefaultsFileName = path;
     ws.User.Settings.IgnoreSmallMPs = 9;
-    ReadDefaultsAtStart(ws);
+    ReadDefaultsAtStart(ws.User);
     EXPECT_EQ(ws.User.Settings, AnalysisSettings{}) << existingBytes;
     EXPECT_EQ(FileSize(path), kSettingsRecordSize);
   }
@@ -91,10 +91,10 @@ TEST(DefaultsFile, ReadsWhatWasWrittenAndDefaultResets) {
   Workspace ws;
   ws.User.DefaultsFileName = dir / "UserDefault.usd";
   ws.User.Settings.IgnoreSmallMPs = 5;
-  WriteDefaultsFile(ws);
+  WriteDefaultsFile(ws.User);
   Workspace again;
   again.User.DefaultsFileName = ws.User.DefaultsFileName;
-  ReadDefaultsAtStart(again);
+  ReadDefaultsAtStart(again.User);
   EXPECT_EQ(again.User.Settings.IgnoreSmallMPs, 5);
 }
 
@@ -104,7 +104,7 @@ TEST(DefaultsFile, WrittenOnlyWhenChangedAndAnUnwritableFileOnlyWarns) {
   TempDir dir;
   Workspace ws;
   ws.User.DefaultsFileName = dir / "UserDefault.usd";
-  WriteDefaultsFile(ws);
+  WriteDefaultsFile(ws.User);
   const auto inode = [&] {
     struct stat st {};
     ::stat(ws.User.DefaultsFileName.c_str(), &st);
@@ -112,21 +112,21 @@ TEST(DefaultsFile, WrittenOnlyWhenChangedAndAnUnwritableFileOnlyWarns) {
   };
   const auto first = inode();
   ws.Mosaic.SpecFPAConvMode = "A";
-  SetBoundaries(ws);  // bounds 0 and 1: the record as it stands
-  WriteDefaultsFile(ws);
+  SetBoundaries(ws.User, ws.Mosaic);  // bounds 0 and 1: the record as it stands
+  WriteDefaultsFile(ws.User);
   EXPECT_EQ(inode(), first);
   ws.User.Settings.IgnoreSmallMPs = 7;
-  WriteDefaultsFile(ws);
+  WriteDefaultsFile(ws.User);
   EXPECT_NE(inode(), first);
 
   WriteBytes(dir / "plain", "a file, not a folder");
   ws.User.DefaultsFileName = dir.Path() + "plain/UserDefault.usd";
-  EXPECT_THROW(WriteDefaultsFile(ws), IoError);  // the options window's OK needs the file
-  EXPECT_FALSE(KeepDefaultsFile(ws));
-  EXPECT_NO_THROW(SetBoundaries(ws));
+  EXPECT_THROW(WriteDefaultsFile(ws.User), IoError);  // the options window's OK needs the file
+  EXPECT_FALSE(KeepDefaultsFile(ws.User));
+  EXPECT_NO_THROW(SetBoundaries(ws.User, ws.Mosaic));
   Workspace start;
   start.User.DefaultsFileName = ws.User.DefaultsFileName;
-  EXPECT_NO_THROW(ReadDefaultsAtStart(start));
+  EXPECT_NO_THROW(ReadDefaultsAtStart(start.User));
   EXPECT_EQ(start.User.Settings, AnalysisSettings{});
 }
 
@@ -146,7 +146,7 @@ TEST(Workspace, BoundariesFollowTheConvertedMode) {
     ws.Mosaic.SpecFPAConvMode = c.mode;
     ws.User.Settings.HeatMapBoundaryMinScore = c.min0;
     ws.User.Settings.HeatMapBoundaryMaxScore = c.max0;
-    SetBoundaries(ws);
+    SetBoundaries(ws.User, ws.Mosaic);
     EXPECT_FLOAT_EQ(ws.User.Settings.HeatMapBoundaryMinScore, c.min) << c.mode;
     EXPECT_FLOAT_EQ(ws.User.Settings.HeatMapBoundaryMaxScore, c.max) << c.mode;
     EXPECT_TRUE(FileExists(ws.User.DefaultsFileName));

@@ -130,13 +130,13 @@ TEST(RefSpecCopy, ConversionWindowOk) {
   test::WriteBytes(dir / "blocker", "a file where the folder should be");
   EXPECT_THAT(
       [&] {
-        SaveConvertedRefSpectra(ws, host, {kRealLibrary, dir.Path() + "blocker/sub", "A", "T"});
+        SaveConvertedRefSpectra(host, {kRealLibrary, dir.Path() + "blocker/sub", "A", "T"});
       },
       testing::ThrowsMessage<IoError>(
           testing::StartsWith("'" + dir.Path() + "blocker/sub': Directory could not be created")));
 
   const std::string written =
-      SaveConvertedRefSpectra(ws, host, {kRealLibrary, dir.Path() + "new/deeper", "A", "T"});
+      SaveConvertedRefSpectra(host, {kRealLibrary, dir.Path() + "new/deeper", "A", "T"});
   EXPECT_FALSE(host.Busy);
   // The library in memory was not converted, so its modes stay.
   EXPECT_EQ(ws.Library.SpecRefConvMode, "A");
@@ -145,8 +145,8 @@ TEST(RefSpecCopy, ConversionWindowOk) {
   Workspace a, t;
   TestHost h;
   h.ReferenceModesAnswers = {ReferenceModesChoice{"A", "A"}, ReferenceModesChoice{"T", "A"}};
-  ASSERT_TRUE(LoadRefSpectra(a, h, kRealLibrary));
-  ASSERT_TRUE(LoadRefSpectra(t, h, written));
+  ASSERT_TRUE(LoadRefSpectra(a.User.Settings, a.Library, a.Analysis, h, kRealLibrary));
+  ASSERT_TRUE(LoadRefSpectra(t.User.Settings, t.Library, t.Analysis, h, written));
   ASSERT_EQ(t.Library.RefSpectraCount, 6u);
   EXPECT_EQ(t.Library.RefSpecGroup.size(), 5u);
   for (std::size_t r = 0; r < 6; ++r) {
@@ -162,11 +162,11 @@ TEST(RefSpecCopy, WindowStartsOnTheFilesMode) {
   Workspace ws;
   ws.Library.SpecRefRawMode = "%T";
   ws.Library.SpecRefConvMode = "A";
-  auto modes = InitialRefSpecCopyModes(ws);
+  auto modes = InitialRefSpecCopyModes(ws.Library);
   EXPECT_EQ(modes.FromMode, "%T");
   EXPECT_EQ(modes.ToMode, "%T");
   ws.Library.SpecRefRawMode = "";
-  EXPECT_EQ(InitialRefSpecCopyModes(ws).FromMode, "A");
+  EXPECT_EQ(InitialRefSpecCopyModes(ws.Library).FromMode, "A");
   EXPECT_EQ(ReadRefSpecFileMode(kRealLibrary), "A");
 }
 

@@ -30,7 +30,7 @@ Workspace Library(int n) {
 TEST(RefSpecEditing, GridShowsTheParameters) {
   Workspace ws = Library(2);
   ws.User.Format.DecimalSeparator = ',';
-  auto grid = BuildRefSpecParameterGrid(ws);
+  auto grid = BuildRefSpecParameterGrid(ws.User.Format, ws.Library);
   ASSERT_EQ(grid.Columns.size(), 3u);
   EXPECT_EQ(grid.Columns[0][1], "1st probability threshold");
   EXPECT_EQ(grid.Columns[0][4], "MP or natural material");
@@ -39,18 +39,18 @@ TEST(RefSpecEditing, GridShowsTheParameters) {
             (RefSpecParameterColumn{"ref0", "0,70", "0,50", "0,00", "MP", "0,90"}));
   EXPECT_EQ(grid.Columns[2],
             (RefSpecParameterColumn{"ref1", "0,70", "0,50", "0,25", "Natural", "1,90"}));
-  EXPECT_EQ(BuildRefSpecParameterGrid(Workspace()).Columns.size(), 1u);
+  EXPECT_EQ(BuildRefSpecParameterGrid(FormatSettings{}, ReferenceLibrary{}).Columns.size(), 1u);
 }
 
 TEST(RefSpecEditing, ChangeAllThresholdsToTheFirstColumn) {
   Workspace one = Library(1);
-  auto grid = BuildRefSpecParameterGrid(one);
+  auto grid = BuildRefSpecParameterGrid(one.User.Format, one.Library);
   auto before = grid;
   CopyFirstThresholdsToAll(grid);
   EXPECT_EQ(grid.Columns, before.Columns);
 
   Workspace three = Library(3);
-  grid = BuildRefSpecParameterGrid(three);
+  grid = BuildRefSpecParameterGrid(three.User.Format, three.Library);
   grid.Columns[1][3] = "0.90";
   CopyFirstThresholdsToAll(grid);
   for (int i = 2; i <= 3; ++i) {
@@ -61,11 +61,11 @@ TEST(RefSpecEditing, ChangeAllThresholdsToTheFirstColumn) {
 
 TEST(RefSpecEditing, OkWritesBackHeadingsThresholdsAndCategory) {
   Workspace ws = Library(3);
-  auto grid = BuildRefSpecParameterGrid(ws);
+  auto grid = BuildRefSpecParameterGrid(ws.User.Format, ws.Library);
   grid.Columns[1] = {std::string(80, 'n'), "0.9", "0.8", "0.7", "Mp", "1.38"};
   grid.Columns[2][4] = "natural";
   grid.Columns[3][4] = "plastic";
-  ApplyRefSpecParameterGrid(ws, grid);
+  ApplyRefSpecParameterGrid(ws.User.Format, ws.Library, grid);
   EXPECT_EQ(ws.Library.RefSpec[0].Heading, std::string(70, 'n'));
   EXPECT_EQ(ws.Library.RefSpec[0].t, (std::array<float, 3>{0.9f, 0.8f, 0.7f}));
   EXPECT_TRUE(ws.Library.RefSpec[0].MP);
@@ -77,11 +77,11 @@ TEST(RefSpecEditing, OkWritesBackHeadingsThresholdsAndCategory) {
   // A bad threshold or density changes no reference, not even the columns before it.
   for (auto [row, text, named] :
        {std::tuple{2, "high", "'high'"}, {5, "heavy", "'heavy'"}, {5, "-1", "must be 0 or more"}}) {
-    grid = BuildRefSpecParameterGrid(ws);
+    grid = BuildRefSpecParameterGrid(ws.User.Format, ws.Library);
     grid.Columns[1][1] = "0.1";
     grid.Columns[3][row] = text;
     try {
-      ApplyRefSpecParameterGrid(ws, grid);
+      ApplyRefSpecParameterGrid(ws.User.Format, ws.Library, grid);
       ADD_FAILURE() << "no error for " << text;
     } catch (const ConvertError& e) {
       EXPECT_NE(std::string(e.what()).find(named), std::string::npos) << e.what();
@@ -96,9 +96,9 @@ TEST(RefSpecEditing, OkRefusesChangesASavedFileCouldNotHold) {
   Workspace ws = Library(3);
   ws.Library.RefSpec[2].t[2] = 1.5f;
   ws.Library.RefSpec[1].Heading = "PE rgb-red";
-  auto grid = BuildRefSpecParameterGrid(ws);
+  auto grid = BuildRefSpecParameterGrid(ws.User.Format, ws.Library);
   grid.Columns[1][0] = "renamed";
-  ApplyRefSpecParameterGrid(ws, grid);
+  ApplyRefSpecParameterGrid(ws.User.Format, ws.Library, grid);
   EXPECT_EQ(ws.Library.RefSpec[0].Heading, "renamed");
   EXPECT_EQ(ws.Library.RefSpec[1].Heading, "PE rgb-red");
   EXPECT_FLOAT_EQ(ws.Library.RefSpec[2].t[2], 1.5f);
@@ -109,9 +109,9 @@ TEST(RefSpecEditing, OkRefusesChangesASavedFileCouldNotHold) {
                            {2, "inf"},
                            {3, "1.2"},
                            {1, "-0.5"}}) {
-    grid = BuildRefSpecParameterGrid(ws);
+    grid = BuildRefSpecParameterGrid(ws.User.Format, ws.Library);
     grid.Columns[2][row] = text;
-    EXPECT_THROW(ApplyRefSpecParameterGrid(ws, grid), Error) << text;
+    EXPECT_THROW(ApplyRefSpecParameterGrid(ws.User.Format, ws.Library, grid), Error) << text;
     EXPECT_EQ(ws.Library.RefSpec[0].Heading, "renamed") << text;
     EXPECT_EQ(ws.Library.RefSpec[1].Heading, "PE rgb-red") << text;
     EXPECT_FLOAT_EQ(ws.Library.RefSpec[1].t[0], 0.7f) << text;
@@ -140,9 +140,7 @@ Workspace WithTile(int refs) {
 
 TEST(RefSpecEditing, AddMapSpectrum) {
   Workspace ws = WithTile(5);
-  ws.View.MapX = 35;
-  ws.View.MapY = 18;
-  AddMapSpecToRefSpecClick(ws);
+  EXPECT_EQ(AddMapSpecToRefSpecClick(ws.User.Settings, ws.Mosaic, ws.Tile, ws.Library, 35, 18), 5u);
   EXPECT_EQ(ws.Library.RefSpectraCount, 6u);
   const auto& r = ws.Library.RefSpec[5];
   EXPECT_EQ(r.Heading, "Map spectrum");
@@ -161,7 +159,6 @@ TEST(RefSpecEditing, AddMapSpectrum) {
   ASSERT_EQ(ws.Library.RefSpecChecked.size(), 6u);
   EXPECT_TRUE(ws.Library.RefSpecChecked[5]);
   EXPECT_FALSE(ws.Library.RefSpecChecked[0]);
-  EXPECT_EQ(ws.View.SelRefSpec, 5u);
   EXPECT_EQ(r.GroupIndex, 0);
   EXPECT_FALSE(r.ra[0] || r.ra[1] || r.MP);
   EXPECT_EQ(r.c, (std::array<std::uint8_t, 3>{0, 0, 0}));
@@ -170,17 +167,25 @@ TEST(RefSpecEditing, AddMapSpectrum) {
 
 TEST(RefSpecEditing, AddMapSpectrumNeedsALibraryAndAPixelOfTheTile) {
   Workspace none = WithTile(0);
-  EXPECT_THAT([&] { AddMapSpecToRefSpecClick(none); },
-              testing::ThrowsMessage<RefusedError>(testing::StrEq(
-                  "Please choose a reference spectrum file before conducting this operation")));
+  EXPECT_THAT(
+      [&] {
+        AddMapSpecToRefSpecClick(none.User.Settings, none.Mosaic, none.Tile, none.Library,
+                                 none.View.MapX, none.View.MapY);
+      },
+      testing::ThrowsMessage<RefusedError>(testing::StrEq(
+          "Please choose a reference spectrum file before conducting this operation")));
   EXPECT_TRUE(none.Library.RefSpec.empty());
 
   Workspace ws = WithTile(2);
   ws.View.MapX = 31;  // left of the tile in memory
   ws.View.MapY = 16;
-  EXPECT_THROW(AddMapSpecToRefSpecClick(ws), RangeError);
+  EXPECT_THROW(AddMapSpecToRefSpecClick(ws.User.Settings, ws.Mosaic, ws.Tile, ws.Library,
+                                        ws.View.MapX, ws.View.MapY),
+               RangeError);
   ws.View.MapX = 48;
-  EXPECT_THROW(AddMapSpecToRefSpecClick(ws), RangeError);
+  EXPECT_THROW(AddMapSpecToRefSpecClick(ws.User.Settings, ws.Mosaic, ws.Tile, ws.Library,
+                                        ws.View.MapX, ws.View.MapY),
+               RangeError);
   EXPECT_EQ(ws.Library.RefSpectraCount, 2u);
   EXPECT_EQ(ws.Library.RefSpec.size(), 2u);
 }

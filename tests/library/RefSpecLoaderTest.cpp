@@ -31,7 +31,7 @@ TEST(RefSpecLoader, LoadsTheRealLibrary) {
   Workspace ws;
   ModesHost host;
   host.ReferenceModesAnswers.push_back(ReferenceModesChoice{"A", "A"});
-  ASSERT_TRUE(LoadRefSpectra(ws, host, kRealLibrary));
+  ASSERT_TRUE(LoadRefSpectra(ws.User.Settings, ws.Library, ws.Analysis, host, kRealLibrary));
   ASSERT_EQ(host.Shown.size(), 1u);
   EXPECT_EQ(host.Shown[0].RawMode, "A");  // from the file's "SpectroscopyMode=A"
   EXPECT_EQ(host.Shown[0].ConvMode, "A");
@@ -79,7 +79,7 @@ TEST(RefSpecLoader, ConvertsToTheChosenMode) {
   Workspace ws;
   TestHost host;
   host.ReferenceModesAnswers.push_back(ReferenceModesChoice{"A", "%T"});
-  ASSERT_TRUE(LoadRefSpectra(ws, host, kRealLibrary));
+  ASSERT_TRUE(LoadRefSpectra(ws.User.Settings, ws.Library, ws.Analysis, host, kRealLibrary));
   EXPECT_EQ(ws.Library.SpecRefConvMode, "%T");
   EXPECT_NEAR(ws.Library.RefSpec[0].wR[0][0], 100.0 * std::pow(10.0, -0.000266), 1e-4);
 }
@@ -96,7 +96,7 @@ TEST(RefSpecLoader, LoadResetsEarlierResultsAndKeepsThemOnFailure) {
   ws.Analysis.AnalysedRefCount = 3;
   ws.Analysis.ProbMap.Resize(2, 2);
   host.ReferenceModesAnswers.push_back(ReferenceModesChoice{"A", "A"});
-  ASSERT_TRUE(LoadRefSpectra(ws, host, good));
+  ASSERT_TRUE(LoadRefSpectra(ws.User.Settings, ws.Library, ws.Analysis, host, good));
   EXPECT_TRUE(ws.Library.RefSpecChecked.empty());
   EXPECT_FALSE(ws.Analysis.ProbMapLoaded);
   EXPECT_EQ(ws.Analysis.AnalysedRefCount, 0);
@@ -106,7 +106,7 @@ TEST(RefSpecLoader, LoadResetsEarlierResultsAndKeepsThemOnFailure) {
   // A bad file changes nothing: the library, its file and its modes stay.
   host.ReferenceModesAnswers.push_back(ReferenceModesChoice{"T", "A"});
   try {
-    LoadRefSpectra(ws, host, bad);
+    LoadRefSpectra(ws.User.Settings, ws.Library, ws.Analysis, host, bad);
     ADD_FAILURE() << "no error";
   } catch (const ConvertError& e) {
     EXPECT_THAT(e.what(), ::testing::HasSubstr("line 4"));
@@ -121,7 +121,7 @@ TEST(RefSpecLoader, LoadResetsEarlierResultsAndKeepsThemOnFailure) {
   const std::string folder = dir / "folder.txt";
   std::filesystem::create_directories(folder);
   try {
-    LoadRefSpectra(ws, host, folder);
+    LoadRefSpectra(ws.User.Settings, ws.Library, ws.Analysis, host, folder);
     ADD_FAILURE() << "no error";
   } catch (const IoError& e) {
     EXPECT_EQ(std::string(e.what()), "'" + folder + "': is a directory, not a file");
@@ -130,7 +130,7 @@ TEST(RefSpecLoader, LoadResetsEarlierResultsAndKeepsThemOnFailure) {
 
   // A cancelled modes window changes nothing either.
   host.ReferenceModesAnswers.push_back(std::nullopt);
-  EXPECT_FALSE(LoadRefSpectra(ws, host, bad));
+  EXPECT_FALSE(LoadRefSpectra(ws.User.Settings, ws.Library, ws.Analysis, host, bad));
   EXPECT_EQ(ws.Library.RefSpecFile, good);
 }
 
@@ -147,7 +147,7 @@ TEST(RefSpecLoader, ModesWindowByCaller) {
     ws.Library.SpecRefRawMode = "T";
     ModesHost host;
     host.ReferenceModesAnswers.push_back(ReferenceModesChoice{"%T", "A"});
-    ASSERT_TRUE(LoadRefSpectra(ws, host, noMode));
+    ASSERT_TRUE(LoadRefSpectra(ws.User.Settings, ws.Library, ws.Analysis, host, noMode));
     EXPECT_EQ(host.Shown.at(0).RawMode, "T");
     EXPECT_NEAR(ws.Library.RefSpec[0].wR[0][0], 2 - std::log10(50.0), 1e-6);
   }
@@ -158,7 +158,8 @@ TEST(RefSpecLoader, ModesWindowByCaller) {
     ws.Library.SpecRefRawMode = "%T";
     ws.Library.SpecRefConvMode = "A";
     TestHost host;  // no scripted answer: a question would throw
-    ASSERT_TRUE(LoadRefSpectra(ws, host, kRealLibrary, RefSpecLoadOrigin::ProjectLoad));
+    ASSERT_TRUE(LoadRefSpectra(ws.User.Settings, ws.Library, ws.Analysis, host, kRealLibrary,
+                               RefSpecLoadOrigin::ProjectLoad));
     EXPECT_EQ(ws.Library.SpecRefRawMode, "A");
     EXPECT_NEAR(ws.Library.RefSpec[0].wR[0][0], 0.000266, 1e-6);
     ASSERT_EQ(host.Messages.size(), 1u);
@@ -166,7 +167,8 @@ TEST(RefSpecLoader, ModesWindowByCaller) {
     // A file without a mode line is read with the modes the project's analysis used.
     TestHost quiet;
     ws.Library.SpecRefRawMode = "%T";
-    ASSERT_TRUE(LoadRefSpectra(ws, quiet, noMode, RefSpecLoadOrigin::ProjectLoad));
+    ASSERT_TRUE(LoadRefSpectra(ws.User.Settings, ws.Library, ws.Analysis, quiet, noMode,
+                               RefSpecLoadOrigin::ProjectLoad));
     EXPECT_EQ(ws.Library.SpecRefRawMode, "%T");
     EXPECT_NEAR(ws.Library.RefSpec[0].wR[0][0], 2 - std::log10(50.0), 1e-6);
     EXPECT_TRUE(quiet.Messages.empty());
@@ -176,7 +178,8 @@ TEST(RefSpecLoader, ModesWindowByCaller) {
     Workspace ws;
     ws.Library.SpecRefConvMode = "T";
     TestHost host;
-    ASSERT_TRUE(LoadRefSpectra(ws, host, kRealLibrary, RefSpecLoadOrigin::SingleSpectrumJcm));
+    ASSERT_TRUE(LoadRefSpectra(ws.User.Settings, ws.Library, ws.Analysis, host, kRealLibrary,
+                               RefSpecLoadOrigin::SingleSpectrumJcm));
     EXPECT_EQ(ws.Library.SpecRefRawMode, "A");
     EXPECT_NEAR(ws.Library.RefSpec[0].wR[0][0], std::pow(10.0, -0.000266), 1e-6);
   }
@@ -184,7 +187,8 @@ TEST(RefSpecLoader, ModesWindowByCaller) {
     Workspace ws;
     TestHost host;
     host.ReferenceModesAnswers.push_back(ReferenceModesChoice{"R", "A"});
-    EXPECT_THROW(LoadRefSpectra(ws, host, noMode), ConvertError);
+    EXPECT_THROW(LoadRefSpectra(ws.User.Settings, ws.Library, ws.Analysis, host, noMode),
+                 ConvertError);
     EXPECT_FALSE(ws.Library.RefSpecLoaded);
   }
 }
@@ -193,18 +197,19 @@ TEST(RefSpecLoader, MainWindowCommand) {
   test::TempDir dir;
   Workspace ws;
   TestHost host;
-  EXPECT_THROW(LoadRefSpectra(ws, host, dir / "missing.txt"), IoError);
+  EXPECT_THROW(LoadRefSpectra(ws.User.Settings, ws.Library, ws.Analysis, host, dir / "missing.txt"),
+               IoError);
 
   host.OpenAnswers.push_back({});  // cancelled
-  EXPECT_FALSE(ChooseAndLoadRefSpectra(ws, host));
+  EXPECT_FALSE(ChooseAndLoadRefSpectra(ws.User.Settings, ws.Library, ws.Analysis, host));
   host.OpenAnswers.push_back({dir / "missing.txt"});
-  EXPECT_FALSE(ChooseAndLoadRefSpectra(ws, host));
+  EXPECT_FALSE(ChooseAndLoadRefSpectra(ws.User.Settings, ws.Library, ws.Analysis, host));
   EXPECT_FALSE(ws.Library.RefSpecLoaded);
   EXPECT_TRUE(host.States.empty());
 
   host.OpenAnswers.push_back({kRealLibrary});
   host.ReferenceModesAnswers.push_back(ReferenceModesChoice{"A", "A"});
-  EXPECT_TRUE(ChooseAndLoadRefSpectra(ws, host));
+  EXPECT_TRUE(ChooseAndLoadRefSpectra(ws.User.Settings, ws.Library, ws.Analysis, host));
   EXPECT_EQ(host.Dialogs.back().Filter, "Reference spectra file (*.txt)|*.TXT|Any file (*.*)|*.*");
   EXPECT_EQ(host.States, (std::vector<std::string>{"Loading reference spectra", "Finished"}));
   EXPECT_FALSE(host.Busy);

@@ -21,7 +21,7 @@ const std::string kRealLibrary = std::string(PELORA_REAL_DATA) + "/library/mpx_a
 bool Load(Workspace& ws, const std::string& path) {
   TestHost host;
   host.ReferenceModesAnswers.push_back(ReferenceModesChoice{"A", "A"});
-  return LoadRefSpectra(ws, host, path);
+  return LoadRefSpectra(ws.User.Settings, ws.Library, ws.Analysis, host, path);
 }
 
 // Edited parameters and an added reference on a grid of its own survive a write and a load.
@@ -29,9 +29,9 @@ TEST(RefSpecWriter, TheEditedLibraryReadsBackAsItWasWritten) {
   test::TempDir dir;
   Workspace ws;
   ASSERT_TRUE(Load(ws, kRealLibrary));
-  auto grid = BuildRefSpecParameterGrid(ws);
+  auto grid = BuildRefSpecParameterGrid(ws.User.Format, ws.Library);
   grid.Columns[3] = {"PP edited", "0.85", "0.55", "0.35", "Natural", "0.97"};
-  ApplyRefSpecParameterGrid(ws, grid);
+  ApplyRefSpecParameterGrid(ws.User.Format, ws.Library, grid);
   RefSpecType extra = ws.Library.RefSpec[0];
   extra.Heading = "Map spectrum";
   extra.Group.clear();
@@ -40,7 +40,7 @@ TEST(RefSpecWriter, TheEditedLibraryReadsBackAsItWasWritten) {
   ws.Library.RefSpec.push_back(extra);
   ws.Library.RefSpectraCount = 7;
   const std::string out = dir / "edited.txt";
-  WriteRefSpecFile(ws, out);
+  WriteRefSpecFile(ws.Library, out);
 
   Workspace back;
   ASSERT_TRUE(Load(back, out));
@@ -66,14 +66,14 @@ TEST(RefSpecWriter, TheEditedLibraryReadsBackAsItWasWritten) {
 TEST(RefSpecWriter, RefusesWhatCouldNotBeReadBack) {
   test::TempDir dir;
   Workspace ws;
-  EXPECT_THROW(RefSpecFileText(ws), RangeError);
+  EXPECT_THROW(RefSpecFileText(ws.Library), RangeError);
   ASSERT_TRUE(Load(ws, kRealLibrary));
   const std::string out = dir / "kept.txt";
   WriteFileAtomic(out, std::string("old"));
   for (const char* name :
        {"PE\tblue", "PE\nblue", "", " ", "PE 1.ProbThreshold", "particle category"}) {
     ws.Library.RefSpec[0].Heading = name;
-    EXPECT_THROW(WriteRefSpecFile(ws, out), ConvertError) << name;
+    EXPECT_THROW(WriteRefSpecFile(ws.Library, out), ConvertError) << name;
   }
   EXPECT_EQ(test::ReadBytes(out), "old");
 }
@@ -101,7 +101,7 @@ TEST(RefSpecWriter, AFileThatReadsBackOtherwiseReplacesNothing) {
     ASSERT_TRUE(Load(ws, kRealLibrary));
     c.spoil(ws.Library.RefSpec[1]);
     try {
-      WriteRefSpecFile(ws, out);
+      WriteRefSpecFile(ws.Library, out);
       ADD_FAILURE() << c.what << " written";
     } catch (const ConvertError& e) {
       EXPECT_NE(std::string(e.what()).find(c.err), std::string::npos) << c.what << ": " << e.what();

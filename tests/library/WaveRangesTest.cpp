@@ -51,7 +51,7 @@ TEST(WaveRanges, CheckwRangeActiveReadsTheWeights) {
     ws.User.Format.DecimalSeparator = c.sep;
     ws.User.Settings.Include2ndDerivative = c.include2nd;
     ws.Library.ProbWeights = {{{9, 9, 9}, {9, 9, 9}}};
-    CheckwRangeActive(ws, c.cells);
+    CheckwRangeActive(ws.User, ws.Library, c.cells);
     EXPECT_EQ(ws.Library.ProbWeights, c.expected);
   }
 }
@@ -61,7 +61,7 @@ TEST(WaveRanges, CheckwRangeActiveBadCellChangesNothing) {
   ws.Library.ProbWeights = {{{9, 9, 9}, {9, 9, 9}}};
   WeightCells cells{{{"1", "1", "1"}, {"1", "abc", "1"}}};
   try {
-    CheckwRangeActive(ws, cells);
+    CheckwRangeActive(ws.User, ws.Library, cells);
     ADD_FAILURE() << "no error";
   } catch (const ConvertError& e) {
     EXPECT_NE(std::string(e.what()).find("2nd range, \"Weight 1st\""), std::string::npos)
@@ -70,7 +70,8 @@ TEST(WaveRanges, CheckwRangeActiveBadCellChangesNothing) {
   EXPECT_EQ(ws.Library.ProbWeights[0][0], 9.f);
   // The windows read their cells with the run's separator only.
   ws.User.Format.DecimalSeparator = ',';
-  EXPECT_THROW(CheckwRangeActive(ws, WeightCells{{{"0.5", "", ""}, {"", "", ""}}}), ConvertError);
+  EXPECT_THROW(CheckwRangeActive(ws.User, ws.Library, WeightCells{{{"0.5", "", ""}, {"", "", ""}}}),
+               ConvertError);
 }
 
 TEST(WaveRanges, OverrideRanges) {
@@ -91,25 +92,27 @@ TEST(WaveRanges, OverrideRanges) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Workspace ws = WithReferences(3);
-    ApplyWaveRanges(ws, c.cells);
+    ApplyWaveRanges(ws.Library, c.cells);
     for (const auto& ref : ws.Library.RefSpec) {
       EXPECT_EQ(ref.ra, c.ra);
       EXPECT_EQ(ref.r, c.r);
     }
   }
   Workspace ws = WithReferences(2);
-  EXPECT_THROW(ApplyWaveRanges(ws, RangeCells{{{"1800", "1200"}, {"x", ""}}}), ConvertError);
+  EXPECT_THROW(ApplyWaveRanges(ws.Library, RangeCells{{{"1800", "1200"}, {"x", ""}}}),
+               ConvertError);
   EXPECT_FLOAT_EQ(ws.Library.RefSpec[0].r[0][0], 3100.f);  // nothing changed
 }
 
 TEST(WaveRanges, DefaultWeightsForTheGrid) {
   Workspace ws;
-  auto cells = DefaultWeightCells(ws);
+  auto cells = DefaultWeightCells(ws.User.Settings);
   EXPECT_EQ(cells, (WeightCells{{{"0", "1", "1"}, {"0", "1", "1"}}}));
   ws.User.Settings.PearsonsCorrelationWeights = {{{2, 3}, {4, 5}, {6, 7}}};
-  EXPECT_EQ(DefaultWeightCells(ws), (WeightCells{{{"2", "4", "6"}, {"3", "5", "7"}}}));
+  EXPECT_EQ(DefaultWeightCells(ws.User.Settings),
+            (WeightCells{{{"2", "4", "6"}, {"3", "5", "7"}}}));
   // What the grid shows reads back into the same weights.
-  CheckwRangeActive(ws, DefaultWeightCells(ws));
+  CheckwRangeActive(ws.User, ws.Library, DefaultWeightCells(ws.User.Settings));
   EXPECT_EQ(ws.Library.ProbWeights, (std::array<std::array<float, 3>, 2>{{{2, 4, 6}, {3, 5, 7}}}));
 }
 

@@ -21,7 +21,7 @@ inline void AnalyseSample(Workspace& ws, TestHost& host, const std::vector<std::
   ws.Mosaic.MachineDataFile = FolderOf(files.front()) + "MachineTypeData.ini";
   LoadCM(ws, host, files);
   host.ReferenceModesAnswers.push_back(ReferenceModesChoice{"A", "A"});
-  ASSERT_TRUE(LoadRefSpectra(ws, host, library));
+  ASSERT_TRUE(LoadRefSpectra(ws.User.Settings, ws.Library, ws.Analysis, host, library));
   AnalysisRequest a;
   a.Origin = AnalysisOrigin::Given;
   a.GivenProjectName = project;

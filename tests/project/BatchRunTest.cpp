@@ -45,8 +45,8 @@ struct Batch {
                                 dir / (folder + "/sample" + std::to_string(k) + ".ini")));
     }
     host.ReferenceModesAnswers.push_back(ReferenceModesChoice{"A", "A"});
-    EXPECT_TRUE(LoadRefSpectra(ws, host, test::WriteLibrary(dir / "lib/refs.txt"),
-                               RefSpecLoadOrigin::Batch));
+    EXPECT_TRUE(LoadRefSpectra(ws.User.Settings, ws.Library, ws.Analysis, host,
+                               test::WriteLibrary(dir / "lib/refs.txt"), RefSpecLoadOrigin::Batch));
     request.Weights = {{{"0", "1", "1"}, {"0", "1", "1"}}};
     request.Checked = {true, true};
     request.WriteParticleReport = [](Workspace& w, Host&, const std::string& file) {

@@ -23,7 +23,7 @@ TEST(ProgressTapHost, PassesEverythingOnAndTellsEachStep) {
   inner.ConfirmAnswers.push_back(true);
   ClockPausedInDialogs innerClock(inner, ws.Process.ProcessStartTime);
   {
-    LongOperation op(ws, tap, "Matching tile 0");
+    LongOperation op(ws.User.Format, ws.Process, tap, "Matching tile 0");
     op.ProgressMax(3);
     EXPECT_FALSE(op.Step(2));
     const double start = ws.Process.ProcessStartTime, before = NowSeconds();

@@ -45,7 +45,7 @@ TEST(SampleReport, TheDesktopWritesWhatTheCommandLineWrites) {
   // The user's report settings as the options window keeps them, and the sample's sidecar;
   // its blank (the sample itself here) is found anew by both front ends.
   f.ws.User.Report = ReportSettings{{20, 60, 300}, 2.5};
-  WriteReportSettings(f.ws);
+  WriteReportSettings(f.ws.User);
   WriteBytes(f.dir / "demo/project.sample.json",
              R"({"sample_name": "Desk", "volume": 2, "volume_unit": "L", "fraction_analysed": 0.5,
                  "blank_project": "project.ini"})");
