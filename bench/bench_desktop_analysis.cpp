@@ -113,7 +113,8 @@ int main(int argc, char** argv) {
   CliHost cli;
   cli.Quiet = true;
   ReadDefaultsAtStart(cliWs.User);
-  LoadConvertedMosaic(cliWs, cli, sample.TileFiles);
+  LoadConvertedMosaic(cliWs.User, cliWs.Mosaic, cliWs.Tile, cliWs.Analysis, cliWs.Process, cli,
+                      sample.TileFiles);
   ReferenceModesChoice modes;
   modes.RawMode = ReadRefSpecFileMode(sample.LibraryFile);
   cli.ReferenceModesAnswer = modes;

@@ -34,7 +34,7 @@ struct MosaicFiles {
     pelora::SetFPAsize(ws.Mosaic, kEdge);
     ws.Mosaic.FPAresolution = 5.5f;
     ws.Mosaic.SpecFPArawMode = ws.Mosaic.SpecFPAConvMode = "A";
-    pelora::WriteMachineData(ws, (dir / "MachineTypeData.ini").string());
+    pelora::WriteMachineData(ws.User.Format, ws.Mosaic, (dir / "MachineTypeData.ini").string());
     std::mt19937 rng(3);
     std::uniform_real_distribution<float> u(0, 1);
     pelora::SpectralCube cube;
@@ -84,7 +84,7 @@ void BM_LoadCM(benchmark::State& state) {
   for (auto _ : state) {
     pelora::Workspace ws;
     Prepare(ws);
-    pelora::LoadCM(ws, host, f.tiles);
+    pelora::LoadCM(ws.User, ws.Mosaic, ws.Tile, ws.Analysis, ws.Process, host, f.tiles);
     benchmark::DoNotOptimize(ws.Mosaic.OverviewMap.Data());
   }
 }
@@ -98,7 +98,7 @@ void BM_ReadEveryTileWhole(benchmark::State& state) {
   Prepare(ws);
   pelora::SetFPAsize(ws.Mosaic, kEdge);
   for (auto _ : state) {
-    for (const auto& t : f.tiles) pelora::LoadConvertedTile(ws, host, t);
+    for (const auto& t : f.tiles) pelora::LoadConvertedTile(ws.Mosaic, ws.Tile, host, t);
     benchmark::DoNotOptimize(ws.Tile.CubeSPE.Data());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * 16 * kEdge * kEdge *

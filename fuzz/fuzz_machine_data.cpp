@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::WriteBytes(path, std::string(reinterpret_cast<const char*>(data), size));
   Workspace ws;
   try {
-    LoadMachineData(ws, path);
+    LoadMachineData(ws.Mosaic, path);
     if (ws.MachineType.size() > 20 || ws.SpecFPArawMode.size() > 20) __builtin_trap();
   } catch (const Error&) {
   }

@@ -38,9 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     Workspace ws;
     ws.DefaultsFileName = folder + kDefaultsFileName;
-    if (LoadConvertedMosaic(ws, host, tiles)) {
+    if (LoadConvertedMosaic(ws.User, ws.Mosaic, ws.Tile, ws.Analysis, ws.Process, host, tiles)) {
       ws.MapX = ws.MapY = 0;
-      FindTheTile(ws, host);
+      FindTheTile(ws.User.Settings, ws.Mosaic, ws.Tile, host, ws.View.MapX, ws.View.MapY);
       if (ws.CubeSPE.Bands() > 65535) __builtin_trap();
     }
   } catch (const Error&) {
@@ -49,17 +49,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     Workspace ws;
     ws.DefaultsFileName = folder + kDefaultsFileName;
-    LoadMachineData(ws, names[0]);
+    LoadMachineData(ws.Mosaic, names[0]);
     ws.NoiseAvailable = true;
-    const int bands = CountBandRecords(ws, tiles[0]);
+    const int bands = CountBandRecords(ws.Mosaic, tiles[0]);
     std::vector<float> band;
-    ReadTileBand(ws, tiles[0], bands - 1, band);
-    CheckTileCompanions(ws, host, tiles[0], bands);
-    if (LoadConvertedTile(ws, host, tiles[0])) {
+    ReadTileBand(ws.Mosaic, tiles[0], bands - 1, band);
+    CheckTileCompanions(ws.Mosaic, ws.Tile, host, tiles[0], bands);
+    if (LoadConvertedTile(ws.Mosaic, ws.Tile, host, tiles[0])) {
       if (ws.WaveNo.size() != static_cast<std::size_t>(bands)) __builtin_trap();
       ws.Sp1FileName = tile0 + "sp1";
       ws.Sp2FileName = tile0 + "sp2";
-      ReadSP1andSP2(ws);
+      ReadSP1andSP2(ws.User.Settings, ws.Mosaic, ws.Tile);
     }
   } catch (const Error&) {
   }

@@ -9,7 +9,7 @@ AnalysisMaskCount CountAnalysisMask(const Workspace& ws) {
   AnalysisMaskCount c;
   for (const TileType& t : ws.Mosaic.FPAtiles) {
     // The empty cells of a tile smaller than its FPA size are no part of the sample.
-    const TileExtent measured = MeasuredExtentOf(ws, t);
+    const TileExtent measured = MeasuredExtentOf(ws.Mosaic, t);
     for (int i = 0; i < measured.I; ++i)
       for (int j = 0; j < measured.J; ++j) {
         const int x = t.iZero + i, y = t.jZero + j;

@@ -54,7 +54,7 @@ namespace {
 void SelectPixel(Workspace& ws, Host& host, MapPixelIndex p) {
   ws.View.MapX = p.i;
   ws.View.MapY = p.j;
-  if (!FindTheTile(ws, host))
+  if (!FindTheTile(ws.User.Settings, ws.Mosaic, ws.Tile, host, ws.View.MapX, ws.View.MapY))
     throw RangeError("the map pixel [" + std::to_string(p.i) + "," + std::to_string(p.j) +
                      "] lies in no loaded tile");
   if (ws.Tile.NoiseData.planes.size() != 6 * NoiseRecord::kPlane)

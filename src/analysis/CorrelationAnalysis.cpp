@@ -212,7 +212,7 @@ AnalysisResult AnalyzeTiles(Workspace& ws, Host& host, const AnalysisRequest& re
   if (saving) request.SaveProject(ws, host);
   CommitUnderAnalysisNames(ws);
   LoadProb(ws, request.SelectedRef, ws.Library.RefSpec.size());
-  ComputeActiveBox(ws);
+  ComputeActiveBox(ws.Mosaic);
   ws.Analysis.ProbMapLoaded = true;
   op.Finish();
   result.Completed = true;

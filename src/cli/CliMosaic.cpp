@@ -28,7 +28,8 @@ void LoadMosaicForCli(Workspace& ws, CliContext& ctx, const std::vector<std::str
     throw IoError(FileMessage(machineData,
                               "is missing: the machine data that convert writes "
                               "beside the tiles must lie there with them"));
-  if (!LoadConvertedMosaic(ws, ctx.Host, files, needs))
+  if (!LoadConvertedMosaic(ws.User, ws.Mosaic, ws.Tile, ws.Analysis, ws.Process, ctx.Host, files,
+                           needs))
     throw IoError(FileMessage(machineData, "could not be loaded"));
 }
 

@@ -43,7 +43,7 @@ void RunAnalyze(CliContext& ctx, const AnalyzeOptions& o) {
                        " does not exist; the tiles hold " +
                        std::to_string(ws.Mosaic.WaveNo.size()) + " bands (0 to " +
                        std::to_string(ws.Mosaic.WaveNo.size() - 1) + ")");
-    ReloadAllTiles(ws, ctx.Host, o.OverviewBand);
+    ReloadAllTiles(ws.User.Settings, ws.Mosaic, ws.Tile, ws.Process, ctx.Host, o.OverviewBand);
   }
   // The first tile is read while the library is loaded; the analysis takes it.
   if (!ws.Mosaic.FPAtiles.empty())

@@ -23,7 +23,7 @@ void AddDeriveCommand(CLI::App& app, CliContext& ctx) {
     ctx.Prepare(ws);
     LoadMosaicForCli(ws, ctx, *files, MosaicLoadNeeds::OverviewOnly);
     ctx.Host.SetState("Create sp1 and sp2 from spe files");
-    WriteDerivativeFiles(ws, ctx.Host);
+    WriteDerivativeFiles(ws.User.Settings, ws.Mosaic, ws.Tile, ctx.Host);
     std::vector<std::string> written;
     for (const auto& t : ws.Mosaic.FPAtiles) {
       written.push_back(ChangeExtension(t.FPAfileName, "sp1"));

@@ -21,7 +21,8 @@ void AddExportTileCommand(CLI::App& app, CliContext& ctx) {
     Workspace ws;
     ctx.Prepare(ws);
     CheckTileFilesForCli({*file});
-    const std::string written = ExportTileToCsv(ws, ctx.Host, *file);
+    const std::string written =
+        ExportTileToCsv(ws.User, ws.Mosaic, ws.Tile, ws.Process, ctx.Host, *file);
     if (ctx.Json) {
       Json j = JsonResult();
       j["written"] = {written};

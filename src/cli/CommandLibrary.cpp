@@ -75,7 +75,7 @@ void RunEdit(CliContext& ctx, const LibraryOptions& o) {
     ws.View.MapX = x;
     ws.View.MapY = y;
     if (std::none_of(ws.Mosaic.FPAtiles.begin(), ws.Mosaic.FPAtiles.end(), lies) ||
-        !FindTheTile(ws, ctx.Host))
+        !FindTheTile(ws.User.Settings, ws.Mosaic, ws.Tile, ctx.Host, ws.View.MapX, ws.View.MapY))
       throw RangeError("--add-pixel " + std::to_string(x) + "," + std::to_string(y) +
                        " lies in no tile of the mosaic");
     AddMapSpecToRefSpecClick(ws.User.Settings, ws.Mosaic, ws.Tile, ws.Library, ws.View.MapX,

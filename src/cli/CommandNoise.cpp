@@ -18,7 +18,7 @@ namespace {
 // range does.
 figures::HeatMapFigure SignalToNoiseFigure(const FiguresModule& fig, const Workspace& ws) {
   figures::HeatMapFigure f;
-  f.Grid = fig.WholeMapGrid(SignalToNoiseMap(ws), ws.Mosaic.FPAresolution);
+  f.Grid = fig.WholeMapGrid(SignalToNoiseMap(ws.Mosaic), ws.Mosaic.FPAresolution);
   f.Title = "Signal to noise, first derivative";
   f.ScaleLabel = "Signal to noise ratio";
   const figures::ValueRange range = fig.ShownRange(f.Grid, true);
@@ -44,7 +44,7 @@ void AddNoiseCommand(CLI::App& app, CliContext& ctx) {
     Workspace ws;
     ctx.Prepare(ws);
     LoadMosaicForCli(ws, ctx, o->tiles);
-    CreateNoiseAnalysisClick(ws, ctx.Host);
+    CreateNoiseAnalysisClick(ws.User.Settings, ws.Mosaic, ws.Tile, ctx.Host);
     if (fig) fig->WriteHeatMap(o->png, SignalToNoiseFigure(*fig, ws), figures::FigureFormat::Png);
     std::vector<std::string> written;
     for (const auto& t : ws.Mosaic.FPAtiles)

@@ -65,11 +65,12 @@ void AddOverviewCommand(CLI::App& app, CliContext& ctx) {
                                      FormatFixed(range.Min, 3, '.') + " and " +
                                      FormatFixed(range.Max, 3, '.') + ")");
     LoadMosaicForCli(ws, ctx, o->files);
-    if (o->band != kOverviewBand) ReloadAllTiles(ws, ctx.Host, o->band);
+    if (o->band != kOverviewBand)
+      ReloadAllTiles(ws.User.Settings, ws.Mosaic, ws.Tile, ws.Process, ctx.Host, o->band);
     // The overview map is clipped to the heat map bounds; another range needs the values.
     const bool ownRange = o->autoRange || o->min || o->max;
     const Map2D<float> values =
-        ownRange ? ReadOverviewValues(ws, ws.Mosaic.OverviewBand) : ws.Mosaic.OverviewMap;
+        ownRange ? ReadOverviewValues(ws.Mosaic, ws.Mosaic.OverviewBand) : ws.Mosaic.OverviewMap;
     if (o->autoRange) range = PercentileRange(values);
     fig.WriteHeatMap(o->out, OverviewFigure(fig, ws, values, range), fig.FigureFormatOf(o->out));
     if (!ctx.Quiet)

@@ -58,12 +58,12 @@ void AddSpectrumCommand(CLI::App& app, CliContext& ctx) {
     LoadMosaicForCli(ws, ctx, o->files);
     ws.View.MapX = x;
     ws.View.MapY = y;
-    if (!FindTheTile(ws, ctx.Host))
+    if (!FindTheTile(ws.User.Settings, ws.Mosaic, ws.Tile, ctx.Host, ws.View.MapX, ws.View.MapY))
       throw RangeError("map pixel (" + std::to_string(x) + ", " + std::to_string(y) +
                        ") lies in no tile of the mosaic of " +
                        std::to_string(ws.Mosaic.MosaicMaxM) + " x " +
                        std::to_string(ws.Mosaic.MosaicMaxN));
-    const std::string csv = SingleSpectrumCsv(ws);
+    const std::string csv = SingleSpectrumCsv(ws.User, ws.Mosaic, ws.Tile);
     if (ctx.Json) {
       if (!o->out.empty()) WriteFileAtomic(o->out, csv);
       PrintJson(SpectrumJson(ws, o->out));

@@ -446,7 +446,7 @@ DemoSample WriteDemoSample(const std::string& folder, const DemoSampleOptions& o
   ws.Mosaic.SpecFPAConvMode = "A";
   ws.Mosaic.MaxNtiles = o.TilesN - 1;
   out.MachineDataFile = dir + kMachineDataFileName;
-  WriteMachineData(ws, out.MachineDataFile);
+  WriteMachineData(ws.User.Format, ws.Mosaic, out.MachineDataFile);
 
   // A particle also raises the baseline at every band (scatter and broad absorption), so
   // the overview band, where no material of the library has a peak, shows it as well. A

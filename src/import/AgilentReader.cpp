@@ -247,8 +247,8 @@ void ConvertAssembledDmd(Workspace& ws, Host& host, const std::vector<DmdPiece>&
     }
   ws.Mosaic.FPAtiles = tiles;
   ws.Mosaic.nFPAtile = static_cast<std::uint32_t>(tiles.size() - 1);
-  RecomputeExtents(ws);
-  PlaceTiles(ws);
+  RecomputeExtents(ws.Mosaic);
+  PlaceTiles(ws.Mosaic);
   ws.Mosaic.OverviewMap.Resize(ws.Mosaic.MosaicMaxM, ws.Mosaic.MosaicMaxN, 0.f);
   host.SetProgressMax(static_cast<int>(tiles.size()));
 
@@ -287,7 +287,7 @@ void ConvertAssembledDmd(Workspace& ws, Host& host, const std::vector<DmdPiece>&
     for (int i = 0; i < edge; ++i)
       for (int j = 0; j < edge; ++j)
         ws.Mosaic.OverviewMap.At(tile.iZero + i, tile.jZero + j) =
-            ClipToHeatMapBounds(ws, values[static_cast<std::size_t>(i) * edge + j]);
+            ClipToHeatMapBounds(ws.User.Settings, values[static_cast<std::size_t>(i) * edge + j]);
     host.SetProgress(static_cast<int>(t + 1));
     host.ProcessEvents();
   }
@@ -438,7 +438,7 @@ void ConvertDMDMosaic(Workspace& ws, Host& host, const std::vector<std::string>&
       for (int i = 0; i < edge; ++i)
         for (int j = 0; j < edge; ++j)
           ws.Mosaic.OverviewMap.At(tile.iZero + i, tile.jZero + j) =
-              ClipToHeatMapBounds(ws, values[static_cast<std::size_t>(i) * edge + j]);
+              ClipToHeatMapBounds(ws.User.Settings, values[static_cast<std::size_t>(i) * edge + j]);
     }
   }
   // "Abort process" leaves the folder as it was: no tile is kept without its machine data.

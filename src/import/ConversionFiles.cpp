@@ -22,7 +22,7 @@ void ConversionFiles::Tile(const std::string& spe, const SpectralCube& cube, int
 }
 
 void ConversionFiles::Commit(const Workspace& ws, MachineDataLines lines) {
-  commit_.Write(record_, MachineDataText(ws, lines));
+  commit_.Write(record_, MachineDataText(ws.User.Format, ws.Mosaic, lines));
   commit_.Commit();
 }
 

@@ -134,7 +134,7 @@ std::vector<std::string> TilesOfOtherConversion(const std::string& folder,
   const std::string machineFile = folder + kMachineDataFileName;
   if (!FileExists(machineFile)) return {};
   Workspace owner;
-  LoadMachineData(owner, machineFile);
+  LoadMachineData(owner.Mosaic, machineFile);
   if (owner.Mosaic.MosaicName == mosaicName) return {};
   std::vector<std::string> others;
   // A file written before the mosaic's name was recorded belongs to the tiles beside it;
@@ -238,7 +238,7 @@ ConvertOutcome ConvertMosaicFiles(Workspace& ws, Host& host, ConvertFormat forma
   if (FileExists(machineFile)) {
     Workspace earlier;
     earlier.User.Format = ws.User.Format;
-    LoadMachineData(earlier, machineFile);
+    LoadMachineData(earlier.Mosaic, machineFile);
     if (earlier.Mosaic.MachineType == ConvertCommandOf(format).MachineName) {
       auto& from = ws.Import.MachineSources;
       if (earlier.Mosaic.FPAsize != 0) {
@@ -292,12 +292,12 @@ ConvertOutcome ConvertMosaicFiles(Workspace& ws, Host& host, ConvertFormat forma
   // The mosaic loaded is where its tiles were written.
   if (!ws.Import.ConvertOutputFolder.empty())
     outcome.Caption = MosaicLoadedCaption(ws.Import.ConvertOutputFolder + kMachineDataFileName);
-  if (!ws.Tile.CubeSPE.Empty()) ComputeDerivatives(ws);
+  if (!ws.Tile.CubeSPE.Empty()) ComputeDerivatives(ws.User.Settings, ws.Mosaic, ws.Tile);
   outcome.Overview = OverviewPoints(ws);
   op.Finish();
   ws.Tile.NoiseAvailable = false;
   ws.Analysis.ProbMapLoaded = false;  // the probabilities were of the mosaic before
-  RecomputeExtents(ws);
+  RecomputeExtents(ws.Mosaic);
   outcome.Ran = true;
   return outcome;
 }

@@ -591,7 +591,7 @@ void LoadTileFromENVIfile(Workspace& ws, Host& host, const std::vector<std::stri
   }
   ws.Mosaic.FPAtiles = written;
   ws.Mosaic.nFPAtile = written.empty() ? 0 : static_cast<std::uint32_t>(written.size() - 1);
-  RecomputeExtents(ws);
+  RecomputeExtents(ws.Mosaic);
   // The last row and column of tiles may hold fewer pixels than the FPA size.
   ws.Mosaic.Measured = {};
   if (width % edge != 0 || height % edge != 0) ws.Mosaic.Measured = {0, 0, width, height};

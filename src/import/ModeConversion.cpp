@@ -43,7 +43,7 @@ ConvertFPAdataSelection ReadModeConversionSelection(Workspace& ws, const std::st
   const std::string machineData = FolderOf(firstTile) + kMachineDataFileName;
   if (!FileExists(machineData))
     throw IoError(FileMessage(machineData, "the machine data file is missing"));
-  LoadMachineData(ws, machineData);
+  LoadMachineData(ws.Mosaic, machineData);
   ConvertFPAdataSelection s;
   s.Loaded = ConvertFPAdataItemOfMode(ws.Mosaic.SpecFPArawMode);
   s.ConvertTo = s.Loaded;
@@ -126,7 +126,7 @@ std::vector<std::string> ConvertFPAdataOK(Workspace& ws, Host& host,
   ws.Mosaic.SpecFPAConvMode = toMode;
   const std::string dir = outDir.back() == '/' ? outDir : outDir + "/";
   for (std::size_t t = 0; t < tiles.size(); ++t) {
-    LoadConvertedTile(ws, host, tiles[t]);
+    LoadConvertedTile(ws.Mosaic, ws.Tile, host, tiles[t]);
     const std::string out = dir + FileNameOf(tiles[t]);
     WriteConvertedTile(ws, out);
     written.push_back(ChangeExtension(out, "spe"));
@@ -137,7 +137,8 @@ std::vector<std::string> ConvertFPAdataOK(Workspace& ws, Host& host,
   ws.Mosaic.MachineType = "Agilent";
   ws.Mosaic.SpecFPArawMode = toMode;
   try {
-    WriteMachineData(ws, dir + kMachineDataFileName, MachineDataLines::FirstFour);
+    WriteMachineData(ws.User.Format, ws.Mosaic, dir + kMachineDataFileName,
+                     MachineDataLines::FirstFour);
   } catch (...) {
     ws.Mosaic.MachineType = machine;
     ws.Mosaic.SpecFPArawMode = fromMode;

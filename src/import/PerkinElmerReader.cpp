@@ -183,7 +183,7 @@ void LoadTileFromFSMfile(Workspace& ws, Host& host, std::string& perkinElmerFile
       host.ProcessEvents();
     }
   }
-  RecomputeExtents(ws);
+  RecomputeExtents(ws.Mosaic);
   // The last row and column of tiles may hold fewer pixels than the FPA size.
   ws.Mosaic.Measured = {};
   if (h.nx % edge != 0 || h.ny % edge != 0) ws.Mosaic.Measured = {0, 0, h.nx, h.ny};

@@ -97,7 +97,7 @@ std::vector<std::string> MaxFitSpecOut(Workspace& ws, Host& host) {
       ws.View.MapY = mp.y[at];
       const std::size_t bands = ws.Mosaic.nWaveNo;
       for (auto& o : b.order) o.assign(bands, 0.f);
-      if (FindTheTile(ws, host)) {
+      if (FindTheTile(ws.User.Settings, ws.Mosaic, ws.Tile, host, ws.View.MapX, ws.View.MapY)) {
         const SpectralCube* cubes[3] = {&ws.Tile.CubeSPE, &ws.Tile.CubeSP1, &ws.Tile.CubeSP2};
         for (int k = 0; k < 3; ++k)
           for (std::size_t band = 0; band < bands; ++band)

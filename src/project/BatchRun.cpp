@@ -37,7 +37,7 @@ std::string Now(const Workspace& ws) {
 // Returns whether the analysis completed.
 bool AnalyseEntry(Workspace& ws, Host& host, const BatchRunRequest& request,
                   const BatchProcessingType& entry, BatchEntryResult& r) {
-  LoadCM(ws, host, entry.TileNames);
+  LoadCM(ws.User, ws.Mosaic, ws.Tile, ws.Analysis, ws.Process, host, entry.TileNames);
   AnalysisRequest a;
   a.Origin = AnalysisOrigin::Given;
   a.GivenProjectName = entry.ProjectName;

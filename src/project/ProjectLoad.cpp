@@ -64,7 +64,7 @@ ProjectLoadResult LoadProject(Workspace& ws, Host& host, const std::string& proj
     if (!ws.Mosaic.FPAtiles.empty()) {
       const std::string machine =
           FolderOf(ws.Mosaic.FPAtiles.front().FPAfileName) + kMachineDataFileName;
-      if (FileExists(machine)) LoadMeasuredPixels(ws, machine);
+      if (FileExists(machine)) LoadMeasuredPixels(ws.Mosaic, machine);
     }
     // Tiles moved without their wavenumbers: said here, naming the file, rather than by one
     // message per tile and an analysis without wavenumbers.
@@ -86,12 +86,12 @@ ProjectLoadResult LoadProject(Workspace& ws, Host& host, const std::string& proj
     }
 
     SetBoundaries(ws.User, ws.Mosaic);
-    LoadTilesFromFile(ws, host, needs);
+    LoadTilesFromFile(ws.User.Settings, ws.Mosaic, ws.Tile, ws.Process, host, needs);
     ws.View.SingleSpecShown = false;
     ws.Analysis.ProbMap.Resize(ws.Mosaic.MosaicMaxM, ws.Mosaic.MosaicMaxN);
     ws.Analysis.ProbMapLoaded = true;
     result.Unmatched = MatchTilesAndRefSpectra(ws);
-    RecomputeExtents(ws);
+    RecomputeExtents(ws.Mosaic);
   } catch (...) {
     ws.Project.ProjectFileName.clear();
     ws.Analysis.ProbFiles.clear();

@@ -73,7 +73,7 @@ Map2D<std::uint8_t> MeasuredCells(const Workspace& ws) {
                             0);
   for (const TileType& t : ws.Mosaic.FPAtiles) {
     if (!IsActiveTile(ws, t)) continue;
-    const TileExtent e = MeasuredExtentOf(ws, t);
+    const TileExtent e = MeasuredExtentOf(ws.Mosaic, t);
     for (int i = 0; i < e.I; ++i)
       for (int j = 0; j < e.J; ++j) {
         const long x = t.iZero + i, y = t.jZero + j;

@@ -134,7 +134,7 @@ double ActiveTilesAreaMm2(const Workspace& ws) {
   std::int64_t pixels = 0;
   for (const TileType& t : ws.Mosaic.FPAtiles)
     if (IsActiveTile(ws, t)) {
-      const TileExtent e = MeasuredExtentOf(ws, t);
+      const TileExtent e = MeasuredExtentOf(ws.Mosaic, t);
       pixels += std::int64_t{e.I} * e.J;
     }
   const double sideMm = static_cast<double>(ws.Mosaic.FPAresolution) * 1e-3;

@@ -249,42 +249,45 @@ void BlockDerivative::Run(const float* src, std::size_t srcStride, float* dst,
       {src, dst, srcStride, dstStride, count, waveNo_.data(), stats_.data(), bands_, width_});
 }
 
-void CheckDerivativeInputs(const Workspace& ws) {
-  CheckDerivativeWidth(ws.User.Settings.WidthOfArrayToCreateDerivatives);
-  const int bands = ws.Tile.CubeSPE.Bands();
-  if (bands != ws.Mosaic.nWaveNo)
+void CheckDerivativeInputs(const AnalysisSettings& settings, const MosaicState& mosaic,
+                           const LoadedTile& tile) {
+  CheckDerivativeWidth(settings.WidthOfArrayToCreateDerivatives);
+  const int bands = tile.CubeSPE.Bands();
+  if (bands != mosaic.nWaveNo)
     throw RangeError("the tile in memory holds " + std::to_string(bands) + " bands where " +
-                     std::to_string(ws.Mosaic.nWaveNo) + " are expected");
-  if (ws.Mosaic.WaveNo.size() < static_cast<std::size_t>(bands))
+                     std::to_string(mosaic.nWaveNo) + " are expected");
+  if (mosaic.WaveNo.size() < static_cast<std::size_t>(bands))
     throw RangeError("the derivatives need " + std::to_string(bands) + " wavenumbers, but only " +
-                     std::to_string(ws.Mosaic.WaveNo.size()) + " are loaded");
+                     std::to_string(mosaic.WaveNo.size()) + " are loaded");
 }
 
-void ComputeDerivatives(Workspace& ws) {
-  const int width = ws.User.Settings.WidthOfArrayToCreateDerivatives;
-  CheckDerivativeInputs(ws);
-  DerivativeOfCube(ws.Mosaic.WaveNo, width, ws.Tile.CubeSPE, ws.Tile.CubeSP1);
-  if (ws.User.Settings.Include2ndDerivative)
-    DerivativeOfCube(ws.Mosaic.WaveNo, width, ws.Tile.CubeSP1, ws.Tile.CubeSP2);
-  ws.Tile.DerivativesPending = false;
+void ComputeDerivatives(const AnalysisSettings& settings, const MosaicState& mosaic,
+                        LoadedTile& tile) {
+  const int width = settings.WidthOfArrayToCreateDerivatives;
+  CheckDerivativeInputs(settings, mosaic, tile);
+  DerivativeOfCube(mosaic.WaveNo, width, tile.CubeSPE, tile.CubeSP1);
+  if (settings.Include2ndDerivative)
+    DerivativeOfCube(mosaic.WaveNo, width, tile.CubeSP1, tile.CubeSP2);
+  tile.DerivativesPending = false;
 }
 
-void EnsureDerivatives(Workspace& ws) {
-  if (ws.Tile.DerivativesPending) ComputeDerivatives(ws);
+void EnsureDerivatives(const AnalysisSettings& settings, const MosaicState& mosaic,
+                       LoadedTile& tile) {
+  if (tile.DerivativesPending) ComputeDerivatives(settings, mosaic, tile);
 }
 
-void WriteDerivativeFiles(Workspace& ws, Host& host) {
+void WriteDerivativeFiles(const AnalysisSettings& settings, MosaicState& mosaic, LoadedTile& tile,
+                          Host& host) {
   BusyScope busy(host);
-  CheckDerivativeWidth(ws.User.Settings.WidthOfArrayToCreateDerivatives);
-  for (const auto& tile : ws.Mosaic.FPAtiles) {
+  CheckDerivativeWidth(settings.WidthOfArrayToCreateDerivatives);
+  for (const auto& entry : mosaic.FPAtiles) {
     // Without its wavenumbers a tile's derivatives would be computed against the
     // previous tile's; stop rather than write such files.
-    if (!LoadConvertedTile(ws, host, tile.FPAfileName)) return;
-    ComputeDerivatives(ws);
-    WriteBandRecords(ChangeExtension(tile.FPAfileName, "sp1"), ws.Tile.CubeSP1, ws.Mosaic.nWaveNo);
-    if (ws.User.Settings.Include2ndDerivative)
-      WriteBandRecords(ChangeExtension(tile.FPAfileName, "sp2"), ws.Tile.CubeSP2,
-                       ws.Mosaic.nWaveNo);
+    if (!LoadConvertedTile(mosaic, tile, host, entry.FPAfileName)) return;
+    ComputeDerivatives(settings, mosaic, tile);
+    WriteBandRecords(ChangeExtension(entry.FPAfileName, "sp1"), tile.CubeSP1, mosaic.nWaveNo);
+    if (settings.Include2ndDerivative)
+      WriteBandRecords(ChangeExtension(entry.FPAfileName, "sp2"), tile.CubeSP2, mosaic.nWaveNo);
   }
 }
 

@@ -56,12 +56,16 @@ class BlockDerivative {
 // The same on one series of n points (used by tests and by the reference library).
 void DerivativeOfSeries(const float* x, const float* y, int n, int width, float* out);
 // Fills CubeSP1 (and CubeSP2 with Include2ndDerivative) from the cube in memory.
-void ComputeDerivatives(Workspace& ws);
+void ComputeDerivatives(const AnalysisSettings& settings, const MosaicState& mosaic,
+                        LoadedTile& tile);
 // The checks ComputeDerivatives makes before it computes anything (width, bands, wavenumbers).
-void CheckDerivativeInputs(const Workspace& ws);
+void CheckDerivativeInputs(const AnalysisSettings& settings, const MosaicState& mosaic,
+                           const LoadedTile& tile);
 // ComputeDerivatives when DerivativesPending; nothing otherwise.
-void EnsureDerivatives(Workspace& ws);
+void EnsureDerivatives(const AnalysisSettings& settings, const MosaicState& mosaic,
+                       LoadedTile& tile);
 // "Create sp1 and sp2 from spe files": writes the derivative files of every tile.
-void WriteDerivativeFiles(Workspace& ws, Host& host);
+void WriteDerivativeFiles(const AnalysisSettings& settings, MosaicState& mosaic, LoadedTile& tile,
+                          Host& host);
 
 }  // namespace pelora

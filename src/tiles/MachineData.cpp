@@ -49,18 +49,18 @@ std::string ExtentText(int i, int j) {
   return std::to_string(i) + " x " + std::to_string(j);
 }
 
-void ReadMeasuredPixels(Workspace& ws, const std::vector<std::string>& lines,
+void ReadMeasuredPixels(MosaicState& mosaic, const std::vector<std::string>& lines,
                         const std::string& path) {
   std::string v, where;
-  ws.Mosaic.Measured = {};
-  ws.Mosaic.Measured.Unknown = true;
+  mosaic.Measured = {};
+  mosaic.Measured.Unknown = true;
   if (FindValue(lines, "measuredtilepixels", true, v, &where)) {
-    std::tie(ws.Mosaic.Measured.TileI, ws.Mosaic.Measured.TileJ) = ParseExtent(v, path, where);
-    ws.Mosaic.Measured.Unknown = false;
+    std::tie(mosaic.Measured.TileI, mosaic.Measured.TileJ) = ParseExtent(v, path, where);
+    mosaic.Measured.Unknown = false;
   }
   if (FindValue(lines, "measuredimagepixels", true, v, &where)) {
-    std::tie(ws.Mosaic.Measured.ImageI, ws.Mosaic.Measured.ImageJ) = ParseExtent(v, path, where);
-    ws.Mosaic.Measured.Unknown = false;
+    std::tie(mosaic.Measured.ImageI, mosaic.Measured.ImageJ) = ParseExtent(v, path, where);
+    mosaic.Measured.Unknown = false;
   }
 }
 
@@ -72,77 +72,78 @@ std::string WholeValue(const std::vector<std::string>& lines, const std::string&
   return "";
 }
 
-void ReadOwner(Workspace& ws, const std::vector<std::string>& lines, const std::string& path) {
-  ws.Mosaic.MosaicName = WholeValue(lines, "MosaicName");
-  ws.Mosaic.MosaicBands = 0;
+void ReadOwner(MosaicState& mosaic, const std::vector<std::string>& lines,
+               const std::string& path) {
+  mosaic.MosaicName = WholeValue(lines, "MosaicName");
+  mosaic.MosaicBands = 0;
   if (std::string b = WholeValue(lines, "Bands"); !b.empty())
-    ws.Mosaic.MosaicBands =
+    mosaic.MosaicBands =
         static_cast<int>(ParseInt(Trim(b), 1, 65535, FileMessage(path, "the band count (Bands=)")));
 }
 
 }  // namespace
 
-void LoadMachineData(Workspace& ws, const std::string& path) {
+void LoadMachineData(MosaicState& mosaic, const std::string& path) {
   const auto lines = ReadTextLines(path);
   std::string v, where;
-  if (FindValue(lines, "machine", false, v)) ws.Mosaic.MachineType = v;
+  if (FindValue(lines, "machine", false, v)) mosaic.MachineType = v;
   if (FindValue(lines, "fpa", true, v, &where))
-    ws.Mosaic.FPAsize = static_cast<std::uint8_t>(ParseInt(v, 1, 255, FileMessage(path, where)));
+    mosaic.FPAsize = static_cast<std::uint8_t>(ParseInt(v, 1, 255, FileMessage(path, where)));
   if (FindValue(lines, "fpares", true, v, &where))
-    ws.Mosaic.FPAresolution = static_cast<float>(CheckNonNegative(
+    mosaic.FPAresolution = static_cast<float>(CheckNonNegative(
         FiniteFloat(ParseFloat(v, FileMessage(path, where)), path, where), path, where));
-  if (FindValue(lines, "raw", true, v)) ws.Mosaic.SpecFPArawMode = ToUpper(v);
-  if (FindValue(lines, "conv", true, v)) ws.Mosaic.SpecFPAConvMode = ToUpper(v);
+  if (FindValue(lines, "raw", true, v)) mosaic.SpecFPArawMode = ToUpper(v);
+  if (FindValue(lines, "conv", true, v)) mosaic.SpecFPAConvMode = ToUpper(v);
   if (FindValue(lines, "maxntiles", true, v, &where))
-    ws.Mosaic.MaxNtiles =
-        static_cast<std::uint16_t>(ParseInt(v, 0, 65535, FileMessage(path, where)));
-  SetFPAsize(ws.Mosaic, ws.Mosaic.FPAsize);
-  ReadMeasuredPixels(ws, lines, path);
-  ReadOwner(ws, lines, path);
+    mosaic.MaxNtiles = static_cast<std::uint16_t>(ParseInt(v, 0, 65535, FileMessage(path, where)));
+  SetFPAsize(mosaic, mosaic.FPAsize);
+  ReadMeasuredPixels(mosaic, lines, path);
+  ReadOwner(mosaic, lines, path);
 }
 
-void LoadMeasuredPixels(Workspace& ws, const std::string& path) {
-  ReadMeasuredPixels(ws, ReadTextLines(path), path);
+void LoadMeasuredPixels(MosaicState& mosaic, const std::string& path) {
+  ReadMeasuredPixels(mosaic, ReadTextLines(path), path);
 }
 
-void WriteMachineData(const Workspace& ws, const std::string& path, MachineDataLines lines) {
-  WriteFileAtomic(path, MachineDataText(ws, lines));
+void WriteMachineData(const FormatSettings& format, const MosaicState& mosaic,
+                      const std::string& path, MachineDataLines lines) {
+  WriteFileAtomic(path, MachineDataText(format, mosaic, lines));
 }
 
-std::string MachineDataText(const Workspace& ws, MachineDataLines lines) {
+std::string MachineDataText(const FormatSettings& format, const MosaicState& mosaic,
+                            MachineDataLines lines) {
   TextWriter w;
-  w.Line("Machine=" + ws.Mosaic.MachineType);
-  w.Line("FPAsize=" + std::to_string(ws.Mosaic.FPAsize));
-  w.Line("FPAresolution=" +
-         FormatFixed(ws.Mosaic.FPAresolution, 3, ws.User.Format.DecimalSeparator));
-  w.Line("SpectroscopyRawDataMode=" + ws.Mosaic.SpecFPArawMode);
+  w.Line("Machine=" + mosaic.MachineType);
+  w.Line("FPAsize=" + std::to_string(mosaic.FPAsize));
+  w.Line("FPAresolution=" + FormatFixed(mosaic.FPAresolution, 3, format.DecimalSeparator));
+  w.Line("SpectroscopyRawDataMode=" + mosaic.SpecFPArawMode);
   if (lines != MachineDataLines::FirstFour)
-    w.Line("SpectroscopyConvDataMode=" + ws.Mosaic.SpecFPAConvMode);
-  if (lines == MachineDataLines::All) w.Line("MaxNtiles=" + std::to_string(ws.Mosaic.MaxNtiles));
-  const MeasuredPixels& m = ws.Mosaic.Measured;
+    w.Line("SpectroscopyConvDataMode=" + mosaic.SpecFPAConvMode);
+  if (lines == MachineDataLines::All) w.Line("MaxNtiles=" + std::to_string(mosaic.MaxNtiles));
+  const MeasuredPixels& m = mosaic.Measured;
   const bool tile = m.TileI > 0 && m.TileJ > 0, image = m.ImageI > 0 && m.ImageJ > 0;
   if (tile) w.Line("MeasuredTilePixels=" + ExtentText(m.TileI, m.TileJ));
   if (image) w.Line("MeasuredImagePixels=" + ExtentText(m.ImageI, m.ImageJ));
   // Whole tiles are recorded too, so that a file without the lines is known to come from a
   // conversion that did not record them; such a file's tiles are passed on unrecorded.
-  if (!tile && !image && !m.Unknown && ws.Mosaic.FPAsize > 0)
-    w.Line("MeasuredTilePixels=" + ExtentText(ws.Mosaic.FPAsize, ws.Mosaic.FPAsize));
-  if (!ws.Mosaic.MosaicName.empty()) w.Line("MosaicName=" + ws.Mosaic.MosaicName);
-  if (ws.Mosaic.MosaicBands > 0) w.Line("Bands=" + std::to_string(ws.Mosaic.MosaicBands));
+  if (!tile && !image && !m.Unknown && mosaic.FPAsize > 0)
+    w.Line("MeasuredTilePixels=" + ExtentText(mosaic.FPAsize, mosaic.FPAsize));
+  if (!mosaic.MosaicName.empty()) w.Line("MosaicName=" + mosaic.MosaicName);
+  if (mosaic.MosaicBands > 0) w.Line("Bands=" + std::to_string(mosaic.MosaicBands));
   return w.Encoded();
 }
 
-void CheckTileInMeasuredPixels(const Workspace& ws, const TileType& tile) {
-  const MeasuredPixels& m = ws.Mosaic.Measured;
-  const int f = ws.Mosaic.FPAsize;
+void CheckTileInMeasuredPixels(const MosaicState& mosaic, const TileType& tile) {
+  const MeasuredPixels& m = mosaic.Measured;
+  const int f = mosaic.FPAsize;
   auto refuse = [&](const std::string& why) {
     throw IoError(
-        FileMessage(tile.FPAfileName, why + " (machine data " + ws.Mosaic.MachineDataFile + ")"));
+        FileMessage(tile.FPAfileName, why + " (machine data " + mosaic.MachineDataFile + ")"));
   };
   if (m.TileI > f || m.TileJ > f)
     refuse("the machine data records " + ExtentText(m.TileI, m.TileJ) +
            " measured pixels of every tile, more than its FPA size " + std::to_string(f));
-  const TileExtent e = MeasuredExtentOf(ws, tile);
+  const TileExtent e = MeasuredExtentOf(mosaic, tile);
   if (m.ImageI > 0 && m.ImageJ > 0 && (e.I == 0 || e.J == 0))
     refuse("tile " + std::to_string(tile.mTile) + ", " + std::to_string(tile.nTile) +
            " lies outside the " + ExtentText(m.ImageI, m.ImageJ) +
@@ -155,7 +156,7 @@ bool IsTileOfMosaic(const std::string& tileName, const std::string& mosaicName) 
 
 std::vector<std::string> TilesOfMachineData(const std::string& machineDataFile) {
   namespace fs = std::filesystem;
-  Workspace owner;
+  MosaicState owner;
   ReadOwner(owner, ReadTextLines(machineDataFile), machineDataFile);
   const std::string folder = FolderOf(machineDataFile);
   std::vector<std::string> tiles;
@@ -164,31 +165,29 @@ std::vector<std::string> TilesOfMachineData(const std::string& machineDataFile) 
        !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
     if (ToLower(ExtensionOf(name)) != ".spe" || !it->is_regular_file(ec)) continue;
-    if (owner.Mosaic.MosaicName.empty() || IsTileOfMosaic(name, owner.Mosaic.MosaicName))
-      tiles.push_back(name);
+    if (owner.MosaicName.empty() || IsTileOfMosaic(name, owner.MosaicName)) tiles.push_back(name);
   }
   std::sort(tiles.begin(), tiles.end());
   return tiles;
 }
 
-void CheckTileFitsMachineData(const Workspace& ws, const std::string& speFile) {
-  const std::string& md = ws.Mosaic.MachineDataFile;
+void CheckTileFitsMachineData(const MosaicState& mosaic, const std::string& speFile) {
+  const std::string& md = mosaic.MachineDataFile;
   const std::string name = FileNameOf(speFile);
   auto refuse = [&](const std::string& why) {
     throw IoError(FileMessage(speFile, why + " (machine data " + md + ")"));
   };
-  if (!ws.Mosaic.MosaicName.empty() && !IsTileOfMosaic(name, ws.Mosaic.MosaicName))
-    refuse("is not a tile of the mosaic '" + ws.Mosaic.MosaicName +
+  if (!mosaic.MosaicName.empty() && !IsTileOfMosaic(name, mosaic.MosaicName))
+    refuse("is not a tile of the mosaic '" + mosaic.MosaicName +
            "' that the machine data beside it describes: it belongs to another conversion");
-  if (!FPAsizeValid(ws.Mosaic)) return;  // the tile load names the FPA size itself
+  if (!FPAsizeValid(mosaic)) return;  // the tile load names the FPA size itself
   std::error_code ec;
   const std::uintmax_t speBytes = std::filesystem::file_size(speFile, ec);
   if (ec) return;  // the tile load names the missing file
   const std::string wno = ChangeExtension(speFile, "wno");
   const std::uintmax_t wnoBytes = std::filesystem::file_size(wno, ec);
   if (ec) return;  // the tile load says that the .spe and .wno files do not match
-  const std::uintmax_t record =
-      static_cast<std::uintmax_t>(ws.Mosaic.FPAsize) * ws.Mosaic.FPAsize * 4u;
+  const std::uintmax_t record = static_cast<std::uintmax_t>(mosaic.FPAsize) * mosaic.FPAsize * 4u;
   const std::uintmax_t wavenumbers = wnoBytes / 4;
   // A file shorter than one record is the tile load's to name.
   if (speBytes >= record && speBytes / record != wavenumbers) {
@@ -197,20 +196,20 @@ void CheckTileFitsMachineData(const Workspace& ws, const std::string& speFile) {
       if (wavenumbers > 0 && speBytes / (static_cast<std::uintmax_t>(f) * f * 4u) == wavenumbers)
         fits = "; FPA size " + std::to_string(f) + " would fit them";
     refuse(std::to_string(speBytes) + " bytes are " + std::to_string(speBytes / record) +
-           " band records of FPA size " + std::to_string(ws.Mosaic.FPAsize) + " (" +
+           " band records of FPA size " + std::to_string(mosaic.FPAsize) + " (" +
            std::to_string(record) + " bytes each), but " + wno + " holds " +
            std::to_string(wavenumbers) + " wavenumbers: the FPAsize=" +
-           std::to_string(ws.Mosaic.FPAsize) + " of the machine data does not fit the tile" + fits);
+           std::to_string(mosaic.FPAsize) + " of the machine data does not fit the tile" + fits);
   }
-  if (ws.Mosaic.MosaicBands > 0 &&
-      static_cast<std::uintmax_t>(ws.Mosaic.MosaicBands) != speBytes / record)
+  if (mosaic.MosaicBands > 0 &&
+      static_cast<std::uintmax_t>(mosaic.MosaicBands) != speBytes / record)
     refuse("holds " + std::to_string(speBytes / record) + " bands where the machine data records " +
-           std::to_string(ws.Mosaic.MosaicBands));
+           std::to_string(mosaic.MosaicBands));
 }
 
-TileExtent MeasuredExtentOf(const Workspace& ws, const TileType& tile) {
-  const int f = ws.Mosaic.FPAsize;
-  const MeasuredPixels& m = ws.Mosaic.Measured;
+TileExtent MeasuredExtentOf(const MosaicState& mosaic, const TileType& tile) {
+  const int f = mosaic.FPAsize;
+  const MeasuredPixels& m = mosaic.Measured;
   TileExtent e{f, f};
   if (m.TileI > 0 && m.TileJ > 0) e = {std::min(f, m.TileI), std::min(f, m.TileJ)};
   // The image's tiles are numbered from 0 by the converter that cut it.

@@ -22,37 +22,39 @@ int OverviewBandOf(int bands) {
   return std::min(kOverviewBand, bands - 1);
 }
 
-void CheckTileInMap(const Workspace& ws, const TileType& tile) {
-  if (tile.iZero + ws.Mosaic.FPAsize > ws.Mosaic.OverviewMap.SizeX() ||
-      tile.jZero + ws.Mosaic.FPAsize > ws.Mosaic.OverviewMap.SizeY())
+void CheckTileInMap(const MosaicState& mosaic, const TileType& tile) {
+  if (tile.iZero + mosaic.FPAsize > mosaic.OverviewMap.SizeX() ||
+      tile.jZero + mosaic.FPAsize > mosaic.OverviewMap.SizeY())
     throw RangeError(FileMessage(tile.FPAfileName,
                                  "the tile at [" + std::to_string(tile.iZero) + "][" +
                                      std::to_string(tile.jZero) + "] lies outside the map of " +
-                                     std::to_string(ws.Mosaic.OverviewMap.SizeX()) + " x " +
-                                     std::to_string(ws.Mosaic.OverviewMap.SizeY())));
+                                     std::to_string(mosaic.OverviewMap.SizeX()) + " x " +
+                                     std::to_string(mosaic.OverviewMap.SizeY())));
 }
 
 // Stores one band record (FPAsize^2 values, [i][j] with j fastest) of a tile in the overview.
-void StoreInOverview(Workspace& ws, const TileType& tile, const float* band) {
-  CheckTileInMap(ws, tile);
-  const int f = ws.Mosaic.FPAsize;
+void StoreInOverview(const AnalysisSettings& settings, MosaicState& mosaic, const TileType& tile,
+                     const float* band) {
+  CheckTileInMap(mosaic, tile);
+  const int f = mosaic.FPAsize;
   for (int i = 0; i < f; ++i) {
     float* column =
-        ws.Mosaic.OverviewMap.Data() + ws.Mosaic.OverviewMap.Index(tile.iZero + i, tile.jZero);
+        mosaic.OverviewMap.Data() + mosaic.OverviewMap.Index(tile.iZero + i, tile.jZero);
     const float* row = band + static_cast<std::size_t>(i) * f;
-    for (int j = 0; j < f; ++j) column[j] = ClipToHeatMapBounds(ws, row[j]);
+    for (int j = 0; j < f; ++j) column[j] = ClipToHeatMapBounds(settings, row[j]);
   }
 }
 
 // Only the wanted record of a tile, with the checks a whole load makes.
 // Returns the number of bands the tile holds.
-int StoreBandOfTile(Workspace& ws, Host& host, const TileType& tile, int band,
-                    bool lastBandWhenShort, std::vector<float>& buffer) {
-  int bands = CountBandRecords(ws, tile.FPAfileName);
+int StoreBandOfTile(const AnalysisSettings& settings, MosaicState& mosaic, const LoadedTile& loaded,
+                    Host& host, const TileType& tile, int band, bool lastBandWhenShort,
+                    std::vector<float>& buffer) {
+  int bands = CountBandRecords(mosaic, tile.FPAfileName);
   int k = lastBandWhenShort ? OverviewBandOf(bands) : band;
-  ReadTileBand(ws, tile.FPAfileName, k, buffer);
-  CheckTileCompanions(ws, host, tile.FPAfileName, bands);
-  StoreInOverview(ws, tile, buffer.data());
+  ReadTileBand(mosaic, tile.FPAfileName, k, buffer);
+  CheckTileCompanions(mosaic, loaded, host, tile.FPAfileName, bands);
+  StoreInOverview(settings, mosaic, tile, buffer.data());
   return bands;
 }
 
@@ -65,178 +67,181 @@ std::uint16_t ToU16(long v, const std::string& file, const char* what) {
 
 }  // namespace
 
-float ClipToHeatMapBounds(const Workspace& ws, float v) {
-  const float lo = ws.User.Settings.HeatMapBoundaryMinScore;
-  const float hi = ws.User.Settings.HeatMapBoundaryMaxScore;
+float ClipToHeatMapBounds(const AnalysisSettings& settings, float v) {
+  const float lo = settings.HeatMapBoundaryMinScore;
+  const float hi = settings.HeatMapBoundaryMaxScore;
   if (v > hi) return hi;
   if (!(v >= lo)) return lo;  // below the lower bound or not a number
   return v;
 }
 
-bool LoadConvertedMosaic(Workspace& ws, Host& host, const std::vector<std::string>& files,
-                         MosaicLoadNeeds needs) {
+bool LoadConvertedMosaic(const UserSettings& user, MosaicState& mosaic, LoadedTile& tile,
+                         AnalysisResults& analysis, ProcessControl& process, Host& host,
+                         const std::vector<std::string>& files, MosaicLoadNeeds needs) {
   if (files.empty()) return false;
   for (const auto& f : files)
     if (!FileExists(f)) host.Message("The file " + f + " is missing");
-  ws.Mosaic.MachineDataFile = FolderOf(files.front()) + kMachineDataFileName;
-  if (!FileExists(ws.Mosaic.MachineDataFile))
+  mosaic.MachineDataFile = FolderOf(files.front()) + kMachineDataFileName;
+  if (!FileExists(mosaic.MachineDataFile))
     throw IoError(
         "You must add a file with the name \"MachineTypeData.ini\" which contains the machine "
         "info");
   host.SetBusy(true);
-  LoadCM(ws, host, files, needs);
+  LoadCM(user, mosaic, tile, analysis, process, host, files, needs);
   return true;
 }
 
-void LoadCM(Workspace& ws, Host& host, const std::vector<std::string>& files,
-            MosaicLoadNeeds needs) {
-  LongOperation op(ws.User.Format, ws.Process, host, "Loading machine data");
-  ws.Mosaic.nTilesToLoad =
-      ToU16(static_cast<long>(files.size()), ws.Mosaic.MachineDataFile, "the number of tiles");
-  op.ProgressMax(ws.Mosaic.nTilesToLoad);
-  ws.Mosaic.OverviewMap.Clear();
-  ws.Mosaic.FPAtiles.clear();
-  ws.Mosaic.mTileMax = ws.Mosaic.nTileMax = 0;
-  ws.Mosaic.mTileMin = ws.Mosaic.nTileMin = 9999;
-  ws.Mosaic.nFPAtile = 0;
+void LoadCM(const UserSettings& user, MosaicState& mosaic, LoadedTile& tile,
+            AnalysisResults& analysis, ProcessControl& process, Host& host,
+            const std::vector<std::string>& files, MosaicLoadNeeds needs) {
+  LongOperation op(user.Format, process, host, "Loading machine data");
+  mosaic.nTilesToLoad =
+      ToU16(static_cast<long>(files.size()), mosaic.MachineDataFile, "the number of tiles");
+  op.ProgressMax(mosaic.nTilesToLoad);
+  mosaic.OverviewMap.Clear();
+  mosaic.FPAtiles.clear();
+  mosaic.mTileMax = mosaic.nTileMax = 0;
+  mosaic.mTileMin = mosaic.nTileMin = 9999;
+  mosaic.nFPAtile = 0;
   host.ProcessEvents();
 
-  LoadMachineData(ws, ws.Mosaic.MachineDataFile);
+  LoadMachineData(mosaic, mosaic.MachineDataFile);
   // Before any tile is read: machine data of other tiles, or an FPA size that cuts the
   // records wrongly, would describe every pixel wrongly without a word.
-  for (const auto& f : files) CheckTileFitsMachineData(ws, f);
+  for (const auto& f : files) CheckTileFitsMachineData(mosaic, f);
 
   for (std::size_t p = 0; p < files.size(); ++p) {
-    const auto t = ParseTileNumbers(files[p], ws.Mosaic.MaxNtiles);
-    TileType tile;
-    tile.FPAfileName = files[p];
-    tile.mTile = ToU16(t.m, files[p], "the first tile number");
-    tile.nTile = ToU16(t.n, files[p], "the second tile number");
-    if (FPAsizeValid(ws.Mosaic)) CheckTileInMeasuredPixels(ws, tile);
-    ws.Mosaic.FPAtiles.push_back(tile);
-    ws.Mosaic.mTileMin = std::min(ws.Mosaic.mTileMin, t.m);
-    ws.Mosaic.mTileMax = std::max(ws.Mosaic.mTileMax, t.m);
-    ws.Mosaic.nTileMin = std::min(ws.Mosaic.nTileMin, t.nUnflipped);
-    ws.Mosaic.nTileMax = std::max(ws.Mosaic.nTileMax, t.nUnflipped);
-    ws.Mosaic.nFPAtile = static_cast<std::uint32_t>(p);
+    const auto t = ParseTileNumbers(files[p], mosaic.MaxNtiles);
+    TileType entry;
+    entry.FPAfileName = files[p];
+    entry.mTile = ToU16(t.m, files[p], "the first tile number");
+    entry.nTile = ToU16(t.n, files[p], "the second tile number");
+    if (FPAsizeValid(mosaic)) CheckTileInMeasuredPixels(mosaic, entry);
+    mosaic.FPAtiles.push_back(entry);
+    mosaic.mTileMin = std::min(mosaic.mTileMin, t.m);
+    mosaic.mTileMax = std::max(mosaic.mTileMax, t.m);
+    mosaic.nTileMin = std::min(mosaic.nTileMin, t.nUnflipped);
+    mosaic.nTileMax = std::max(mosaic.nTileMax, t.nUnflipped);
+    mosaic.nFPAtile = static_cast<std::uint32_t>(p);
   }
-  PlaceTiles(ws);
+  PlaceTiles(mosaic);
 
   op.State("Loading tiles from files");
   host.ProcessEvents();
-  LoadTilesFromFile(ws, host, needs);
+  LoadTilesFromFile(user.Settings, mosaic, tile, process, host, needs);
 
-  ws.View.SingleSpecShown = false;
-  ws.Analysis.ProbMap.Clear();
-  ws.Analysis.ProbMapLoaded = false;
+  analysis.ProbMap.Clear();
+  analysis.ProbMapLoaded = false;
   op.Finish();
-  ws.Tile.NoiseAvailable = false;
-  RecomputeExtents(ws);
+  tile.NoiseAvailable = false;
+  RecomputeExtents(mosaic);
 }
 
-void PlaceTiles(Workspace& ws) {
-  if (ws.Mosaic.FPAtiles.empty()) {
-    ws.Mosaic.TileSpan = ws.Mosaic.MosaicMaxM = ws.Mosaic.MosaicMaxN = 0;
+void PlaceTiles(MosaicState& mosaic) {
+  if (mosaic.FPAtiles.empty()) {
+    mosaic.TileSpan = mosaic.MosaicMaxM = mosaic.MosaicMaxN = 0;
     return;
   }
-  const int f = ws.Mosaic.FPAsize;
-  for (auto& t : ws.Mosaic.FPAtiles) {
-    t.iZero = ToU16(static_cast<long>(t.mTile - ws.Mosaic.mTileMin) * f, t.FPAfileName,
+  const int f = mosaic.FPAsize;
+  for (auto& t : mosaic.FPAtiles) {
+    t.iZero = ToU16(static_cast<long>(t.mTile - mosaic.mTileMin) * f, t.FPAfileName,
                     "the map column of the tile");
-    t.jZero = ToU16(static_cast<long>(t.nTile - ws.Mosaic.nTileMin) * f, t.FPAfileName,
+    t.jZero = ToU16(static_cast<long>(t.nTile - mosaic.nTileMin) * f, t.FPAfileName,
                     "the map row of the tile");
   }
-  ws.Mosaic.TileSpan =
-      std::max(ws.Mosaic.mTileMax - ws.Mosaic.mTileMin, ws.Mosaic.nTileMax - ws.Mosaic.nTileMin) +
-      1;
-  ws.Mosaic.MosaicMaxM = ws.Mosaic.MosaicMaxN = ws.Mosaic.TileSpan * f;
+  mosaic.TileSpan =
+      std::max(mosaic.mTileMax - mosaic.mTileMin, mosaic.nTileMax - mosaic.nTileMin) + 1;
+  mosaic.MosaicMaxM = mosaic.MosaicMaxN = mosaic.TileSpan * f;
 }
 
-void LoadTilesFromFile(Workspace& ws, Host& host, MosaicLoadNeeds needs) {
-  ws.Mosaic.OverviewMap.Resize(ws.Mosaic.MosaicMaxM, ws.Mosaic.MosaicMaxN);
-  const int count = static_cast<int>(ws.Mosaic.FPAtiles.size());
+void LoadTilesFromFile(const AnalysisSettings& settings, MosaicState& mosaic, LoadedTile& tile,
+                       const ProcessControl& process, Host& host, MosaicLoadNeeds needs) {
+  mosaic.OverviewMap.Resize(mosaic.MosaicMaxM, mosaic.MosaicMaxN);
+  const int count = static_cast<int>(mosaic.FPAtiles.size());
   const bool keepLast = needs == MosaicLoadNeeds::LastTile;
   host.SetProgressMax(count - 1);
   std::vector<float> band;
   for (int idx = 0; idx < count; ++idx) {
     host.SetProgress(idx);
     host.ProcessEvents();
-    if (ws.Process.AbortProcess) return;
-    const auto& tile = ws.Mosaic.FPAtiles[static_cast<std::size_t>(idx)];
+    if (process.AbortProcess) return;
+    const auto& entry = mosaic.FPAtiles[static_cast<std::size_t>(idx)];
     if (idx + 1 < count || !keepLast) {
       // A tile that only feeds the overview: one record of it is enough.
-      const int bands = StoreBandOfTile(ws, host, tile, kOverviewBand, true, band);
+      const int bands =
+          StoreBandOfTile(settings, mosaic, tile, host, entry, kOverviewBand, true, band);
       if (idx + 1 < count) continue;
       // The mosaic's wavenumbers are the last tile's, as a whole load would leave them.
-      ws.Tile.CubeSPE.Clear();
-      ws.Tile.CubeSP1.Clear();
-      ws.Tile.CubeSP2.Clear();
-      ws.Tile.DerivativesPending = false;
-      ws.Mosaic.nFPAtile = static_cast<std::uint32_t>(count);
-      ws.Mosaic.nWaveNo = static_cast<std::uint16_t>(bands);
-      ws.Mosaic.OverviewBand = OverviewBandOf(bands);
+      tile.CubeSPE.Clear();
+      tile.CubeSP1.Clear();
+      tile.CubeSP2.Clear();
+      tile.DerivativesPending = false;
+      mosaic.nFPAtile = static_cast<std::uint32_t>(count);
+      mosaic.nWaveNo = static_cast<std::uint16_t>(bands);
+      mosaic.OverviewBand = OverviewBandOf(bands);
       // Without its .wno the band read above has said so already.
-      if (FileExists(ChangeExtension(tile.FPAfileName, "wno")))
-        ReadTileWaveNumbers(ws, host, tile.FPAfileName, bands);
+      if (FileExists(ChangeExtension(entry.FPAfileName, "wno")))
+        ReadTileWaveNumbers(mosaic, host, entry.FPAfileName, bands);
       continue;
     }
-    LoadConvertedTile(ws, host, tile.FPAfileName);
-    StoreInOverview(ws, tile, ws.Tile.CubeSPE.Band(OverviewBandOf(ws.Tile.CubeSPE.Bands())));
+    LoadConvertedTile(mosaic, tile, host, entry.FPAfileName);
+    StoreInOverview(settings, mosaic, entry,
+                    tile.CubeSPE.Band(OverviewBandOf(tile.CubeSPE.Bands())));
   }
   if (count > 0 && keepLast) {
     // Only the spectrum view needs the last tile's derivatives, and an analysis computes
     // every tile's own: they wait for the first caller that asks, with the checks now.
-    CheckDerivativeInputs(ws);
-    ws.Tile.DerivativesPending = true;
-    ws.Mosaic.OverviewBand = OverviewBandOf(ws.Tile.CubeSPE.Bands());
+    CheckDerivativeInputs(settings, mosaic, tile);
+    tile.DerivativesPending = true;
+    mosaic.OverviewBand = OverviewBandOf(tile.CubeSPE.Bands());
   }
-  ws.Mosaic.WaveNoStep = ws.Mosaic.WaveNo.size() >= 2
-                             ? static_cast<double>(ws.Mosaic.WaveNo[1]) - ws.Mosaic.WaveNo[0]
-                             : 0.0;
+  mosaic.WaveNoStep =
+      mosaic.WaveNo.size() >= 2 ? static_cast<double>(mosaic.WaveNo[1]) - mosaic.WaveNo[0] : 0.0;
   host.SetProgress(0);
 }
 
-void RecomputeExtents(Workspace& ws) {
-  ws.Mosaic.mTileMax = ws.Mosaic.nTileMax = 0;
-  ws.Mosaic.mTileMin = ws.Mosaic.nTileMin = 9999;
-  for (const auto& t : ws.Mosaic.FPAtiles) {
-    ws.Mosaic.mTileMin = std::min<std::int32_t>(ws.Mosaic.mTileMin, t.mTile);
-    ws.Mosaic.mTileMax = std::max<std::int32_t>(ws.Mosaic.mTileMax, t.mTile);
-    ws.Mosaic.nTileMin = std::min<std::int32_t>(ws.Mosaic.nTileMin, t.nTile);
-    ws.Mosaic.nTileMax = std::max<std::int32_t>(ws.Mosaic.nTileMax, t.nTile);
+void RecomputeExtents(MosaicState& mosaic) {
+  mosaic.mTileMax = mosaic.nTileMax = 0;
+  mosaic.mTileMin = mosaic.nTileMin = 9999;
+  for (const auto& t : mosaic.FPAtiles) {
+    mosaic.mTileMin = std::min<std::int32_t>(mosaic.mTileMin, t.mTile);
+    mosaic.mTileMax = std::max<std::int32_t>(mosaic.mTileMax, t.mTile);
+    mosaic.nTileMin = std::min<std::int32_t>(mosaic.nTileMin, t.nTile);
+    mosaic.nTileMax = std::max<std::int32_t>(mosaic.nTileMax, t.nTile);
   }
-  if (ws.Mosaic.FPAtiles.empty()) {
-    ws.Mosaic.mTileMaxRel = ws.Mosaic.nTileMaxRel = 0;
-    ws.Mosaic.MaxNtiles = 0;
-    ws.Mosaic.ActiveTiles.Clear();
-    ComputeActiveBox(ws);
+  if (mosaic.FPAtiles.empty()) {
+    mosaic.mTileMaxRel = mosaic.nTileMaxRel = 0;
+    mosaic.MaxNtiles = 0;
+    mosaic.ActiveTiles.Clear();
+    ComputeActiveBox(mosaic);
     return;
   }
-  ws.Mosaic.mTileMaxRel = static_cast<std::uint16_t>(ws.Mosaic.mTileMax - ws.Mosaic.mTileMin);
-  ws.Mosaic.nTileMaxRel = static_cast<std::uint16_t>(ws.Mosaic.nTileMax - ws.Mosaic.nTileMin);
-  ws.Mosaic.MaxNtiles = static_cast<std::uint16_t>(ws.Mosaic.nTileMax);
-  ws.Mosaic.ActiveTiles.Resize(ws.Mosaic.mTileMaxRel + 1, ws.Mosaic.nTileMaxRel + 1, 1);
-  ComputeActiveBox(ws);
+  mosaic.mTileMaxRel = static_cast<std::uint16_t>(mosaic.mTileMax - mosaic.mTileMin);
+  mosaic.nTileMaxRel = static_cast<std::uint16_t>(mosaic.nTileMax - mosaic.nTileMin);
+  mosaic.MaxNtiles = static_cast<std::uint16_t>(mosaic.nTileMax);
+  mosaic.ActiveTiles.Resize(mosaic.mTileMaxRel + 1, mosaic.nTileMaxRel + 1, 1);
+  ComputeActiveBox(mosaic);
 }
 
-void ComputeActiveBox(Workspace& ws) {
+void ComputeActiveBox(MosaicState& mosaic) {
   int mMin = -1, mMax = -1, nMin = -1, nMax = -1;
-  for (int m = 0; m < ws.Mosaic.ActiveTiles.SizeX(); ++m)
-    for (int n = 0; n < ws.Mosaic.ActiveTiles.SizeY(); ++n) {
-      if (ws.Mosaic.ActiveTiles.At(m, n) != 1) continue;
+  for (int m = 0; m < mosaic.ActiveTiles.SizeX(); ++m)
+    for (int n = 0; n < mosaic.ActiveTiles.SizeY(); ++n) {
+      if (mosaic.ActiveTiles.At(m, n) != 1) continue;
       if (mMin < 0 || m < mMin) mMin = m;
       if (m > mMax) mMax = m;
       if (nMin < 0 || n < nMin) nMin = n;
       if (n > nMax) nMax = n;
     }
   if (mMin < 0) mMin = mMax = nMin = nMax = 0;
-  ws.Mosaic.ActiveMmin = static_cast<std::uint16_t>(mMin);
-  ws.Mosaic.ActiveMmax = static_cast<std::uint16_t>(mMax);
-  ws.Mosaic.ActiveNmin = static_cast<std::uint16_t>(nMin);
-  ws.Mosaic.ActiveNmax = static_cast<std::uint16_t>(nMax);
+  mosaic.ActiveMmin = static_cast<std::uint16_t>(mMin);
+  mosaic.ActiveMmax = static_cast<std::uint16_t>(mMax);
+  mosaic.ActiveNmin = static_cast<std::uint16_t>(nMin);
+  mosaic.ActiveNmax = static_cast<std::uint16_t>(nMax);
 }
 
-void ReloadAllTiles(Workspace& ws, Host& host, int k) {
+void ReloadAllTiles(const AnalysisSettings& settings, MosaicState& mosaic, const LoadedTile& tile,
+                    ProcessControl& process, Host& host, int k) {
   // Only band k of each tile is read: the tile in memory and its derivatives stay
   // as they are, so the selected pixel's spectrum still belongs to nFPAtile.
   struct Busy {
@@ -247,78 +252,79 @@ void ReloadAllTiles(Workspace& ws, Host& host, int k) {
       h.SetBusy(false);
     }
   } busy(host);
-  ws.Process.AbortProcess = false;
-  ws.Mosaic.OverviewMap.Resize(ws.Mosaic.MosaicMaxM, ws.Mosaic.MosaicMaxN);
-  host.SetProgressMax(static_cast<int>(ws.Mosaic.FPAtiles.size()));
+  process.AbortProcess = false;
+  mosaic.OverviewMap.Resize(mosaic.MosaicMaxM, mosaic.MosaicMaxN);
+  host.SetProgressMax(static_cast<int>(mosaic.FPAtiles.size()));
   std::vector<float> band;
-  for (std::size_t idx = 0; idx < ws.Mosaic.FPAtiles.size(); ++idx) {
+  for (std::size_t idx = 0; idx < mosaic.FPAtiles.size(); ++idx) {
     host.SetProgress(static_cast<int>(idx));
     host.ProcessEvents();
-    if (ws.Process.AbortProcess) return;
-    StoreBandOfTile(ws, host, ws.Mosaic.FPAtiles[idx], k, false, band);
+    if (process.AbortProcess) return;
+    StoreBandOfTile(settings, mosaic, tile, host, mosaic.FPAtiles[idx], k, false, band);
   }
-  ws.Mosaic.OverviewBand = k;
+  mosaic.OverviewBand = k;
 }
 
-bool FindTheTile(Workspace& ws, Host& host) {
-  const int f = ws.Mosaic.FPAsize;
-  const std::int32_t shownI = ws.Tile.TileI, shownJ = ws.Tile.TileJ;
-  if (ws.Mosaic.nFPAtile < ws.Mosaic.FPAtiles.size()) {
-    const auto& cur = ws.Mosaic.FPAtiles[ws.Mosaic.nFPAtile];
-    ws.Tile.TileI = ws.View.MapX - cur.iZero;
-    ws.Tile.TileJ = ws.View.MapY - cur.jZero;
-    if (ws.Tile.TileI >= 0 && ws.Tile.TileI < f && ws.Tile.TileJ >= 0 && ws.Tile.TileJ < f) {
-      EnsureDerivatives(ws);
-      ws.Mosaic.TileNotFound = false;
+bool FindTheTile(const AnalysisSettings& settings, MosaicState& mosaic, LoadedTile& tile,
+                 Host& host, int mapX, int mapY) {
+  const int f = mosaic.FPAsize;
+  const std::int32_t shownI = tile.TileI, shownJ = tile.TileJ;
+  if (mosaic.nFPAtile < mosaic.FPAtiles.size()) {
+    const auto& cur = mosaic.FPAtiles[mosaic.nFPAtile];
+    tile.TileI = mapX - cur.iZero;
+    tile.TileJ = mapY - cur.jZero;
+    if (tile.TileI >= 0 && tile.TileI < f && tile.TileJ >= 0 && tile.TileJ < f) {
+      EnsureDerivatives(settings, mosaic, tile);
+      mosaic.TileNotFound = false;
       return true;
     }
   }
   if (f <= 0) throw RangeError("no mosaic is loaded (FPA size 0)");
-  ws.Tile.TileI = ws.View.MapX % f;
-  ws.Tile.TileJ = ws.View.MapY % f;
-  const int wantM = ws.View.MapX / f;
-  const int wantN = ws.View.MapY / f;
-  std::size_t found = ws.Mosaic.FPAtiles.size();
-  for (std::size_t idx = 0; idx < ws.Mosaic.FPAtiles.size(); ++idx) {
-    const auto& t = ws.Mosaic.FPAtiles[idx];
-    if (t.mTile - ws.Mosaic.mTileMin == wantM && t.nTile - ws.Mosaic.nTileMin == wantN) {
+  tile.TileI = mapX % f;
+  tile.TileJ = mapY % f;
+  const int wantM = mapX / f;
+  const int wantN = mapY / f;
+  std::size_t found = mosaic.FPAtiles.size();
+  for (std::size_t idx = 0; idx < mosaic.FPAtiles.size(); ++idx) {
+    const auto& t = mosaic.FPAtiles[idx];
+    if (t.mTile - mosaic.mTileMin == wantM && t.nTile - mosaic.nTileMin == wantN) {
       found = idx;
       break;
     }
   }
-  if (ws.View.MapX < 0 || ws.View.MapY < 0 || found == ws.Mosaic.FPAtiles.size()) {
-    ws.Tile.TileI = shownI;
-    ws.Tile.TileJ = shownJ;
+  if (mapX < 0 || mapY < 0 || found == mosaic.FPAtiles.size()) {
+    tile.TileI = shownI;
+    tile.TileJ = shownJ;
     host.Message("The tile is not in the list of tile-files loaded");
-    ws.Mosaic.TileNotFound = true;
+    mosaic.TileNotFound = true;
     return false;
   }
-  ws.Mosaic.nFPAtile = static_cast<std::uint32_t>(found);
-  LoadConvertedTile(ws, host, ws.Mosaic.FPAtiles[found].FPAfileName);
-  LoadTileDerivatives(ws);
-  ws.Mosaic.TileNotFound = false;
+  mosaic.nFPAtile = static_cast<std::uint32_t>(found);
+  LoadConvertedTile(mosaic, tile, host, mosaic.FPAtiles[found].FPAfileName);
+  LoadTileDerivatives(settings, mosaic, tile);
+  mosaic.TileNotFound = false;
   return true;
 }
 
-void SelectPixelInMemory(Workspace& ws) {
-  if (ws.Mosaic.nFPAtile >= ws.Mosaic.FPAtiles.size()) return;
-  ws.View.MapX = ws.Mosaic.FPAtiles[ws.Mosaic.nFPAtile].iZero + ws.Tile.TileI;
-  ws.View.MapY = ws.Mosaic.FPAtiles[ws.Mosaic.nFPAtile].jZero + ws.Tile.TileJ;
+std::optional<MapPosition> PixelInMemory(const MosaicState& mosaic, const LoadedTile& tile) {
+  if (mosaic.nFPAtile >= mosaic.FPAtiles.size()) return std::nullopt;
+  return MapPosition{mosaic.FPAtiles[mosaic.nFPAtile].iZero + tile.TileI,
+                     mosaic.FPAtiles[mosaic.nFPAtile].jZero + tile.TileJ};
 }
 
-bool ReadTileDerivativeFiles(Workspace& ws) {
-  const std::string& spe = ws.Mosaic.FPAtiles.at(ws.Mosaic.nFPAtile).FPAfileName;
-  ws.Tile.Sp1FileName = ChangeExtension(spe, "sp1");
-  ws.Tile.Sp2FileName = ChangeExtension(spe, "sp2");
-  ws.Tile.DerivFilesFound =
-      FileExists(ws.Tile.Sp1FileName) &&
-      (!ws.User.Settings.Include2ndDerivative || FileExists(ws.Tile.Sp2FileName));
-  if (ws.Tile.DerivFilesFound) ReadSP1andSP2(ws);
-  return ws.Tile.DerivFilesFound;
+bool ReadTileDerivativeFiles(const AnalysisSettings& settings, MosaicState& mosaic,
+                             LoadedTile& tile) {
+  const std::string& spe = mosaic.FPAtiles.at(mosaic.nFPAtile).FPAfileName;
+  tile.Sp1FileName = ChangeExtension(spe, "sp1");
+  tile.Sp2FileName = ChangeExtension(spe, "sp2");
+  tile.DerivFilesFound = FileExists(tile.Sp1FileName) &&
+                         (!settings.Include2ndDerivative || FileExists(tile.Sp2FileName));
+  if (tile.DerivFilesFound) ReadSP1andSP2(settings, mosaic, tile);
+  return tile.DerivFilesFound;
 }
 
-void LoadTileDerivatives(Workspace& ws) {
-  if (!ReadTileDerivativeFiles(ws)) ComputeDerivatives(ws);
+void LoadTileDerivatives(const AnalysisSettings& settings, MosaicState& mosaic, LoadedTile& tile) {
+  if (!ReadTileDerivativeFiles(settings, mosaic, tile)) ComputeDerivatives(settings, mosaic, tile);
 }
 
 }  // namespace pelora

@@ -37,23 +37,24 @@ NoiseWindow ComputeNoiseWindow(const std::vector<float>& waveNo,
 
 namespace {
 
-void CheckFpa128(const Workspace& ws) {
-  if (ws.Mosaic.FPAsize != NoiseRecord::kEdge)
+void CheckFpa128(const MosaicState& mosaic) {
+  if (mosaic.FPAsize != NoiseRecord::kEdge)
     throw RangeError(
         "the noise analysis is defined for FPA size 128 only; this mosaic has FPA size " +
-        std::to_string(ws.Mosaic.FPAsize));
+        std::to_string(mosaic.FPAsize));
 }
 
 }  // namespace
 
-NoiseRecord NoisePlanes(const Workspace& ws, const NoiseWindow& window) {
-  CheckFpa128(ws);
+NoiseRecord NoisePlanes(const AnalysisSettings& settings, const MosaicState& mosaic,
+                        const LoadedTile& tile, const NoiseWindow& window) {
+  CheckFpa128(mosaic);
   constexpr int F = NoiseRecord::kEdge;
   constexpr std::size_t P = NoiseRecord::kPlane;
   NoiseRecord rec;
   rec.planes.assign(6 * P, 0.f);
-  const SpectralCube* cubes[3] = {&ws.Tile.CubeSPE, &ws.Tile.CubeSP1, &ws.Tile.CubeSP2};
-  const int orders = ws.User.Settings.Include2ndDerivative ? 3 : 2;
+  const SpectralCube* cubes[3] = {&tile.CubeSPE, &tile.CubeSP1, &tile.CubeSP2};
+  const int orders = settings.Include2ndDerivative ? 3 : 2;
   for (int d = 0; d < orders; ++d) {
     const SpectralCube& c = *cubes[d];
     if (c.Edge() != F || c.Bands() < window.s + window.n)
@@ -93,21 +94,21 @@ NoiseRecord NoisePlanes(const Workspace& ws, const NoiseWindow& window) {
       plane[p] = static_cast<float>(std::sqrt(residual / denominator));
     }
     if (badPixel < static_cast<int>(P)) {
-      const std::string tile = ws.Mosaic.nFPAtile < ws.Mosaic.FPAtiles.size()
-                                   ? "'" + ws.Mosaic.FPAtiles[ws.Mosaic.nFPAtile].FPAfileName + "'"
+      const std::string name = mosaic.nFPAtile < mosaic.FPAtiles.size()
+                                   ? "'" + mosaic.FPAtiles[mosaic.nFPAtile].FPAfileName + "'"
                                    : "the tile in memory";
-      const char* name[] = {"spectrum", "first derivative", "second derivative"};
-      throw RangeError(tile + ": the noise of the " + name[d] + " at pixel [" +
+      const char* orderName[] = {"spectrum", "first derivative", "second derivative"};
+      throw RangeError(name + ": the noise of the " + orderName[d] + " at pixel [" +
                        std::to_string(badPixel / F) + "," + std::to_string(badPixel % F) +
                        "] has no square root: the straight-line residual is " +
                        FormatGeneral(badResidual, '.') + " (values not finite?)");
     }
   }
   // The maxima: the CO2 band is left out whatever ExcludeCO2 says.
-  const auto& s = ws.User.Settings;
-  const int bands = ws.Tile.CubeSPE.Bands();
-  for (int b = 0; b < bands && b < static_cast<int>(ws.Mosaic.WaveNo.size()); ++b) {
-    const float nu = ws.Mosaic.WaveNo[b];
+  const auto& s = settings;
+  const int bands = tile.CubeSPE.Bands();
+  for (int b = 0; b < bands && b < static_cast<int>(mosaic.WaveNo.size()); ++b) {
+    const float nu = mosaic.WaveNo[b];
     if (nu < s.MaxSignalRange[0] || nu > s.MaxSignalRange[1]) continue;
     if (nu >= s.CO2boundaries[0] && nu <= s.CO2boundaries[1]) continue;
     for (int d = 0; d < orders; ++d) {
@@ -122,23 +123,24 @@ NoiseRecord NoisePlanes(const Workspace& ws, const NoiseWindow& window) {
   return rec;
 }
 
-void CreateNoiseAnalysisClick(Workspace& ws, Host& host) {
-  if (ws.Mosaic.FPAtiles.empty()) return;
-  CheckFpa128(ws);
+void CreateNoiseAnalysisClick(const AnalysisSettings& settings, MosaicState& mosaic,
+                              LoadedTile& tile, Host& host) {
+  if (mosaic.FPAtiles.empty()) return;
+  CheckFpa128(mosaic);
   host.SetBusy(true);
   try {
     // Until every tile has its file, no tile load may look for one.
-    ws.Tile.NoiseAvailable = false;
+    tile.NoiseAvailable = false;
     NoiseWindow window;
-    for (std::size_t h = 0; h < ws.Mosaic.FPAtiles.size(); ++h) {
-      const std::string tile = ws.Mosaic.FPAtiles[h].FPAfileName;
-      LoadConvertedTile(ws, host, tile);
-      ws.Mosaic.nFPAtile = static_cast<std::uint32_t>(h);
-      LoadTileDerivatives(ws);
-      if (h == 0) window = ComputeNoiseWindow(ws.Mosaic.WaveNo, ws.User.Settings.NoiseBoundaries);
-      WriteNoiseFile(ChangeExtension(tile, "noi"), NoisePlanes(ws, window));
+    for (std::size_t h = 0; h < mosaic.FPAtiles.size(); ++h) {
+      const std::string file = mosaic.FPAtiles[h].FPAfileName;
+      LoadConvertedTile(mosaic, tile, host, file);
+      mosaic.nFPAtile = static_cast<std::uint32_t>(h);
+      LoadTileDerivatives(settings, mosaic, tile);
+      if (h == 0) window = ComputeNoiseWindow(mosaic.WaveNo, settings.NoiseBoundaries);
+      WriteNoiseFile(ChangeExtension(file, "noi"), NoisePlanes(settings, mosaic, tile, window));
     }
-    ws.Tile.NoiseAvailable = true;
+    tile.NoiseAvailable = true;
   } catch (...) {
     host.SetBusy(false);
     throw;
@@ -156,15 +158,14 @@ float SignalToNoise(const NoiseRecord& rec, int i, int j) {
 
 }  // namespace
 
-NoiseMapData CollectNoiseMap(Workspace& ws, Host& host) {
+NoiseMapData CollectNoiseMap(const MosaicState& mosaic, const LoadedTile& tile, Host& host) {
   NoiseMapData data;
-  if (ws.Mosaic.MosaicMaxM == 0) return data;
-  ws.View.HeatMapShown = true;
+  if (mosaic.MosaicMaxM == 0) return data;
   NoiseRecord rec;
   constexpr int F = NoiseRecord::kEdge;
-  for (const TileType& tile : ws.Mosaic.FPAtiles) {
-    const std::string noi = ChangeExtension(tile.FPAfileName, "noi");
-    if (!ws.Tile.NoiseAvailable || !FileExists(noi)) {
+  for (const TileType& entry : mosaic.FPAtiles) {
+    const std::string noi = ChangeExtension(entry.FPAfileName, "noi");
+    if (!tile.NoiseAvailable || !FileExists(noi)) {
       host.Message("Please first create the noise analysis");
       data.Complete = false;
       return data;
@@ -172,19 +173,18 @@ NoiseMapData CollectNoiseMap(Workspace& ws, Host& host) {
     ReadNoiseFile(noi, rec);
     for (int i = 0; i < F; ++i)
       for (int j = 0; j < F; ++j)
-        data.Points.push_back({(tile.iZero + i) * ws.Mosaic.FPAresolution,
-                               (tile.jZero + j) * ws.Mosaic.FPAresolution,
-                               SignalToNoise(rec, i, j)});
+        data.Points.push_back({(entry.iZero + i) * mosaic.FPAresolution,
+                               (entry.jZero + j) * mosaic.FPAresolution, SignalToNoise(rec, i, j)});
   }
   return data;
 }
 
-Map2D<float> SignalToNoiseMap(const Workspace& ws) {
-  CheckFpa128(ws);
-  Map2D<float> map(ws.Mosaic.MosaicMaxM, ws.Mosaic.MosaicMaxN, 0.f);
+Map2D<float> SignalToNoiseMap(const MosaicState& mosaic) {
+  CheckFpa128(mosaic);
+  Map2D<float> map(mosaic.MosaicMaxM, mosaic.MosaicMaxN, 0.f);
   NoiseRecord rec;
   constexpr int F = NoiseRecord::kEdge;
-  for (const TileType& tile : ws.Mosaic.FPAtiles) {
+  for (const TileType& tile : mosaic.FPAtiles) {
     ReadNoiseFile(ChangeExtension(tile.FPAfileName, "noi"), rec);
     for (int i = 0; i < F; ++i)
       for (int j = 0; j < F; ++j) map.At(tile.iZero + i, tile.jZero + j) = SignalToNoise(rec, i, j);

@@ -28,11 +28,13 @@ NoiseWindow ComputeNoiseWindow(const std::vector<float>& waveNo,
 
 // The six planes of the tile in memory (CubeSPE, CubeSP1 and, with
 // Include2ndDerivative, CubeSP2). RangeError for an FPA size other than 128.
-NoiseRecord NoisePlanes(const Workspace& ws, const NoiseWindow& window);
+NoiseRecord NoisePlanes(const AnalysisSettings& settings, const MosaicState& mosaic,
+                        const LoadedTile& tile, const NoiseWindow& window);
 
 // "Create noise analysis": every tile of FPAtiles is loaded with its derivatives and
 // its .noi written. The FPA size is checked before any file is written.
-void CreateNoiseAnalysisClick(Workspace& ws, Host& host);
+void CreateNoiseAnalysisClick(const AnalysisSettings& settings, MosaicState& mosaic,
+                              LoadedTile& tile, Host& host);
 
 // One point of the signal-to-noise map: X and Z in micrometres, the value
 // (largest first derivative / its noise)^0.5, 0 where the noise is 0.
@@ -44,9 +46,10 @@ struct NoiseMapData {
   bool Complete = true;  // false after "Please first create the noise analysis"
 };
 // "Show noise analysis (power transformed #^0.5)": the points of every tile in list
-// order; stops with the message at the first tile without its .noi file.
-NoiseMapData CollectNoiseMap(Workspace& ws, Host& host);
+// order; stops with the message at the first tile without its .noi file. The caller shows
+// it as the heat map whenever a mosaic is loaded.
+NoiseMapData CollectNoiseMap(const MosaicState& mosaic, const LoadedTile& tile, Host& host);
 // The same values as a map [x][y] of MosaicMaxM x MosaicMaxN (0 where no tile lies).
-Map2D<float> SignalToNoiseMap(const Workspace& ws);
+Map2D<float> SignalToNoiseMap(const MosaicState& mosaic);
 
 }  // namespace pelora

@@ -9,13 +9,13 @@
 
 namespace pelora {
 
-Map2D<float> ReadOverviewValues(const Workspace& ws, int band) {
-  Map2D<float> values(ws.Mosaic.MosaicMaxM, ws.Mosaic.MosaicMaxN,
+Map2D<float> ReadOverviewValues(const MosaicState& mosaic, int band) {
+  Map2D<float> values(mosaic.MosaicMaxM, mosaic.MosaicMaxN,
                       std::numeric_limits<float>::quiet_NaN());
-  const int f = ws.Mosaic.FPAsize;
+  const int f = mosaic.FPAsize;
   std::vector<float> record;
-  for (const TileType& tile : ws.Mosaic.FPAtiles) {
-    ReadTileBand(ws, tile.FPAfileName, band, record);
+  for (const TileType& tile : mosaic.FPAtiles) {
+    ReadTileBand(mosaic, tile.FPAfileName, band, record);
     for (int i = 0; i < f; ++i)
       for (int j = 0; j < f; ++j)
         if (values.Contains(tile.iZero + i, tile.jZero + j))

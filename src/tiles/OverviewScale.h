@@ -12,7 +12,7 @@ struct OverviewRange {
 };
 
 // Band `band` of every loaded tile as read, not clipped; cells outside every tile are NaN.
-Map2D<float> ReadOverviewValues(const Workspace& ws, int band);
+Map2D<float> ReadOverviewValues(const MosaicState& mosaic, int band);
 
 // The lowPercent-th and highPercent-th percentiles of the finite values (nearest rank), so a
 // few dead or saturated pixels do not set the range. Values of exactly 0 are left out: they

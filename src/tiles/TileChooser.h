@@ -14,14 +14,14 @@ struct TileCell {
   int m = 0;
   int n = 0;
 };
-TileCell TileCellOfPoint(const Workspace& ws, int pointIndex);
+TileCell TileCellOfPoint(const MosaicState& mosaic, int pointIndex);
 
 // A click on point k: the cell's value cycles 0 -> 1 -> 2 -> 0.
-void CycleActiveTile(Workspace& ws, int pointIndex);
+void CycleActiveTile(MosaicState& mosaic, int pointIndex);
 // "Select range": inside the rectangle every cell becomes 1; outside a 1 becomes 0
 // and a 2 stays 2.
-void SelectActiveTileRange(Workspace& ws, int xLow, int xHigh, int yLow, int yHigh);
+void SelectActiveTileRange(MosaicState& mosaic, int xLow, int xHigh, int yLow, int yHigh);
 // "Clear all" (0) and "Select all" (1).
-void SetAllActiveTiles(Workspace& ws, std::uint16_t value);
+void SetAllActiveTiles(MosaicState& mosaic, std::uint16_t value);
 
 }  // namespace pelora

@@ -86,12 +86,11 @@ int RecordCount(const std::string& path, std::uintmax_t fileBytes, std::size_t r
   return static_cast<int>(n);
 }
 
-int CheckedEdge(const Workspace& ws) {
-  if (!FPAsizeValid(ws.Mosaic))
-    throw RangeError("FPA size " + std::to_string(ws.Mosaic.FPAsize) +
-                     " is not 16, 32, 64 or 128 (machine data '" + ws.Mosaic.MachineDataFile +
-                     "')");
-  return ws.Mosaic.FPAsize;
+int CheckedEdge(const MosaicState& mosaic) {
+  if (!FPAsizeValid(mosaic))
+    throw RangeError("FPA size " + std::to_string(mosaic.FPAsize) +
+                     " is not 16, 32, 64 or 128 (machine data '" + mosaic.MachineDataFile + "')");
+  return mosaic.FPAsize;
 }
 
 }  // namespace
@@ -157,8 +156,8 @@ std::size_t BandRecordBytes(int fpaSize) {
   return static_cast<std::size_t>(fpaSize) * static_cast<std::size_t>(fpaSize) * sizeof(float);
 }
 
-int CountBandRecords(const Workspace& ws, const std::string& speFile) {
-  int edge = CheckedEdge(ws);
+int CountBandRecords(const MosaicState& mosaic, const std::string& speFile) {
+  int edge = CheckedEdge(mosaic);
   RefuseNonFile(speFile);
   std::error_code ec;
   if (!std::filesystem::is_regular_file(speFile, ec))
@@ -168,22 +167,23 @@ int CountBandRecords(const Workspace& ws, const std::string& speFile) {
   return RecordCount(speFile, size, BandRecordBytes(edge));
 }
 
-bool LoadConvertedTile(Workspace& ws, Host& host, const std::string& speFile) {
-  if (!FPAsizeValid(ws.Mosaic)) ws.Tile.CubeSPE.Clear();
-  int edge = CheckedEdge(ws);
-  int bands = TakeTileReadAhead(speFile, edge, ws.Tile.CubeSPE)
-                  ? ws.Tile.CubeSPE.Bands()
-                  : ReadTileCube(speFile, edge, ws.Tile.CubeSPE);
-  ws.Tile.DerivativesPending = true;  // until they are read or computed for these spectra
-  ws.Mosaic.nWaveNo = static_cast<std::uint16_t>(bands);
-  if (edge == 128 && ws.Tile.NoiseAvailable) {
-    ws.Tile.NoiseFileName = ChangeExtension(speFile, "noi");
-    ReadNoiseFile(ws.Tile.NoiseFileName, ws.Tile.NoiseData);
+bool LoadConvertedTile(MosaicState& mosaic, LoadedTile& tile, Host& host,
+                       const std::string& speFile) {
+  if (!FPAsizeValid(mosaic)) tile.CubeSPE.Clear();
+  int edge = CheckedEdge(mosaic);
+  int bands = TakeTileReadAhead(speFile, edge, tile.CubeSPE)
+                  ? tile.CubeSPE.Bands()
+                  : ReadTileCube(speFile, edge, tile.CubeSPE);
+  tile.DerivativesPending = true;  // until they are read or computed for these spectra
+  mosaic.nWaveNo = static_cast<std::uint16_t>(bands);
+  if (edge == 128 && tile.NoiseAvailable) {
+    tile.NoiseFileName = ChangeExtension(speFile, "noi");
+    ReadNoiseFile(tile.NoiseFileName, tile.NoiseData);
   }
-  return ReadTileWaveNumbers(ws, host, speFile, bands);
+  return ReadTileWaveNumbers(mosaic, host, speFile, bands);
 }
 
-bool ReadTileWaveNumbers(Workspace& ws, Host& host, const std::string& speFile, int bands) {
+bool ReadTileWaveNumbers(MosaicState& mosaic, Host& host, const std::string& speFile, int bands) {
   std::string wno = ChangeExtension(speFile, "wno");
   RefuseNonFile(wno);
   if (!FileExists(wno)) {
@@ -191,13 +191,13 @@ bool ReadTileWaveNumbers(Workspace& ws, Host& host, const std::string& speFile, 
     host.SetBusy(false);
     return false;
   }
-  ReadWaveNumbers(wno, bands, ws.Mosaic.WaveNo);
+  ReadWaveNumbers(wno, bands, mosaic.WaveNo);
   return true;
 }
 
-int ReadTileBand(const Workspace& ws, const std::string& speFile, int band,
+int ReadTileBand(const MosaicState& mosaic, const std::string& speFile, int band,
                  std::vector<float>& out) {
-  int edge = CheckedEdge(ws);
+  int edge = CheckedEdge(mosaic);
   InFile f(speFile);
   std::size_t rec = BandRecordBytes(edge);
   int bands = RecordCount(speFile, f.Size(), rec);
@@ -212,9 +212,10 @@ int ReadTileBand(const Workspace& ws, const std::string& speFile, int band,
   return bands;
 }
 
-bool CheckTileCompanions(Workspace& ws, Host& host, const std::string& speFile, int bands) {
+bool CheckTileCompanions(const MosaicState& mosaic, const LoadedTile& tile, Host& host,
+                         const std::string& speFile, int bands) {
   // The same checks a whole load makes, without keeping what it would read.
-  if (ws.Mosaic.FPAsize == 128 && ws.Tile.NoiseAvailable) {
+  if (mosaic.FPAsize == 128 && tile.NoiseAvailable) {
     std::string noi = ChangeExtension(speFile, "noi");
     InFile f(noi);
     if (f.Size() < NoiseRecord::kBytes)
@@ -237,23 +238,23 @@ bool CheckTileCompanions(Workspace& ws, Host& host, const std::string& speFile, 
   return true;
 }
 
-void ReadSP1andSP2(Workspace& ws) {
+void ReadSP1andSP2(const AnalysisSettings& settings, MosaicState& mosaic, LoadedTile& tile) {
   // A derivative file must match the spectra it belongs to, or every later band index would be off.
-  int speBands = ws.Tile.CubeSPE.Bands();
-  int edge = CheckedEdge(ws);
+  int speBands = tile.CubeSPE.Bands();
+  int edge = CheckedEdge(mosaic);
   // Only the derivatives that are read are kept; the other cube must not hold an earlier tile's.
-  if (!ws.User.Settings.Include2ndDerivative) ws.Tile.CubeSP2.Resize(edge, 0);
+  if (!settings.Include2ndDerivative) tile.CubeSP2.Resize(edge, 0);
   auto readOne = [&](const std::string& path, SpectralCube& cube) {
     int bands = ReadTileCube(path, edge, cube);
     if (speBands > 0 && bands != speBands)
       throw IoError(FileMessage(path, "holds " + std::to_string(bands) +
                                           " bands where the .spe holds " +
                                           std::to_string(speBands)));
-    ws.Mosaic.nWaveNo = static_cast<std::uint16_t>(bands);
+    mosaic.nWaveNo = static_cast<std::uint16_t>(bands);
   };
-  readOne(ws.Tile.Sp1FileName, ws.Tile.CubeSP1);
-  if (ws.User.Settings.Include2ndDerivative) readOne(ws.Tile.Sp2FileName, ws.Tile.CubeSP2);
-  ws.Tile.DerivativesPending = false;
+  readOne(tile.Sp1FileName, tile.CubeSP1);
+  if (settings.Include2ndDerivative) readOne(tile.Sp2FileName, tile.CubeSP2);
+  tile.DerivativesPending = false;
 }
 
 void WriteBandRecords(const std::string& path, const SpectralCube& cube, int bands) {

@@ -204,7 +204,7 @@ void HeatMapWindow::DrawOverview(bool wholeMosaic) {
   ColourScale->axis()->setLabel(QString::fromStdString(ws.Mosaic.SpecFPAConvMode));
   HeatMapGrid grid = wholeMosaic ? WholeOverviewCells(ws) : OverviewCells(ws);
   if (AutoRangeCheckBox->isChecked() && ws.Mosaic.OverviewBand >= 0 && grid.nx > 0) {
-    const Map2D<float> values = ReadOverviewValues(ws, ws.Mosaic.OverviewBand);
+    const Map2D<float> values = ReadOverviewValues(ws.Mosaic, ws.Mosaic.OverviewBand);
     for (int x = grid.x0; x < grid.x0 + grid.nx; ++x)
       for (int y = grid.y0; y < grid.y0 + grid.ny; ++y)
         grid.values[static_cast<std::size_t>(x - grid.x0) * grid.ny + (y - grid.y0)] =

@@ -445,7 +445,7 @@ void MainWindow::BuildMenu() {
   connect(TradeSpaceForTime1, &QAction::triggered, this, [this] {
     RunCommand([&] {
       BusyScope busy(host_);
-      WriteDerivativeFiles(ws_, host_);
+      WriteDerivativeFiles(ws_.User.Settings, ws_.Mosaic, ws_.Tile, host_);
       host_.SetState("Finished");
     });
   });
@@ -597,7 +597,9 @@ void MainWindow::LoadConvertedMosaicBitBtnClick() {
 
 bool MainWindow::LoadMosaicFiles(const std::vector<std::string>& files) {
   SetMosaicCaption(FolderOf(files.front()));
-  if (!LoadConvertedMosaic(ws_, host_, files)) return false;
+  if (!LoadConvertedMosaic(ws_.User, ws_.Mosaic, ws_.Tile, ws_.Analysis, ws_.Process, host_, files))
+    return false;
+  ws_.View.SingleSpecShown = false;  // the new mosaic is shown, not a single spectrum
   Unsaved->Clear();
   ShowNewMosaic(ws_.View.HeatMapShown);
   return true;
@@ -779,7 +781,7 @@ void MainWindow::UpdateMapWithNewWaveNumberClick() {
   if (k < 0)
     throw RangeError("no band lies above the wavenumber " +
                      FormatFixed(ws_.View.SelectedWaveNo, 0, ws_.User.Format.DecimalSeparator));
-  ReloadAllTiles(ws_, host_, k);
+  ReloadAllTiles(ws_.User.Settings, ws_.Mosaic, ws_.Tile, ws_.Process, host_, k);
   desktop_.HeatMap->DrawOverview(true);
   desktop_.HeatMap->show();
   ws_.View.HeatMapShown = true;
@@ -789,7 +791,8 @@ void MainWindow::UpdateMapWithNewWaveNumberClick() {
 // ---- Spectra and pixel selection ----
 
 void MainWindow::RedrawMapSeries() {
-  EnsureDerivatives(ws_);  // the mosaic load leaves the last tile's for this view
+  EnsureDerivatives(ws_.User.Settings, ws_.Mosaic,
+                    ws_.Tile);  // the mosaic load leaves the last tile's for this view
   const SeriesPoints upper = MapSpectrumPoints(ws_, false);
   SpectrumChart::SetPoints(SpecAChart->MapSpec, upper);
   SpectrumChart::SetPoints(SpecBChart->MapSpec, MapSpectrumPoints(ws_, true));
@@ -803,7 +806,7 @@ void MainWindow::RedrawMapSeries() {
 
 void MainWindow::MapSpectrumUpdate() {
   if (ws_.Mosaic.FPAtiles.empty()) return;
-  FindTheTile(ws_, host_);
+  FindTheTile(ws_.User.Settings, ws_.Mosaic, ws_.Tile, host_, ws_.View.MapX, ws_.View.MapY);
   if (ws_.Mosaic.TileNotFound) return;
   if (ws_.Tile.TileI < 0) ws_.Tile.TileI = 0;
   if (ws_.Tile.TileJ < 0) ws_.Tile.TileJ = 0;
@@ -844,7 +847,10 @@ void MainWindow::ShowSpectrumSpeedButtonClick() {
   // A pixel in no tile leaves the chart on the pixel shown before: the selection goes
   // back to it, and the cross-hair and the labels keep telling of it.
   if (ws_.Mosaic.TileNotFound && !ws_.Mosaic.FPAtiles.empty()) {
-    SelectPixelInMemory(ws_);
+    if (const auto pixel = PixelInMemory(ws_.Mosaic, ws_.Tile)) {
+      ws_.View.MapX = pixel->X;
+      ws_.View.MapY = pixel->Y;
+    }
     return;
   }
   if (ws_.View.HeatMapShown) desktop_.HeatMap->DrawCrossHair(MosaicCrossHair(ws_));

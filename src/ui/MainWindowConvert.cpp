@@ -39,7 +39,10 @@ void MainWindow::ConvertMosaicsClick(int format) {
     // wrote are loaded as "Load converted Mosaic" would, which builds it.
     std::vector<std::string> tiles;
     for (const TileType& t : ws_.Mosaic.FPAtiles) tiles.push_back(t.FPAfileName);
-    if (tiles.empty() || !LoadConvertedMosaic(ws_, host_, tiles)) return;
+    if (tiles.empty() || !LoadConvertedMosaic(ws_.User, ws_.Mosaic, ws_.Tile, ws_.Analysis,
+                                              ws_.Process, host_, tiles))
+      return;
+    ws_.View.SingleSpecShown = false;  // the new mosaic is shown, not a single spectrum
   } else {
     // The converter's own overview is of the band a load would choose.
     const int bands = ws_.Tile.CubeSPE.Bands() > 0 ? ws_.Tile.CubeSPE.Bands()

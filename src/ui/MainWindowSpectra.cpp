@@ -107,11 +107,11 @@ void MainWindow::MatchSingleSpecToDBjcmClick() {
 }
 
 void MainWindow::ExportSpectrumToCSVClick() {
-  pelora::ExportSpectrumToCSVClick(ws_, host_);
+  pelora::ExportSpectrumToCSVClick(ws_.User, ws_.Mosaic, ws_.Tile, host_);
 }
 
 void MainWindow::Exporttiletocsv1Click() {
-  pelora::ChooseAndExportTileToCsv(ws_, host_);
+  pelora::ChooseAndExportTileToCsv(ws_.User, ws_.Mosaic, ws_.Tile, ws_.Process, host_);
 }
 
 void MainWindow::Modifyloadedparametersforreferencespectra1Click() {
@@ -137,7 +137,7 @@ void MainWindow::AddMapSpecToRefSpecClick() {
 }
 
 void MainWindow::CreateNoiseAnalysisClick() {
-  pelora::CreateNoiseAnalysisClick(ws_, host_);
+  pelora::CreateNoiseAnalysisClick(ws_.User.Settings, ws_.Mosaic, ws_.Tile, host_);
   if (!ws_.Tile.NoiseAvailable) return;
   desktop_.HeatMap->ShowNoiseControls(true);
   ShowNoiseAnalysis1->setVisible(true);
@@ -148,7 +148,7 @@ void MainWindow::ShowNoiseAnalysisResults1Click() {
   desktop_.HeatMap->show();
   desktop_.HeatMap->raise();
   ws_.View.HeatMapShown = true;
-  const NoiseMapData noise = pelora::CollectNoiseMap(ws_, host_);
+  const NoiseMapData noise = pelora::CollectNoiseMap(ws_.Mosaic, ws_.Tile, host_);
   // One cell per map pixel; pixels of tiles not reached stay empty.
   HeatMapGrid grid;
   grid.nx = ws_.Mosaic.MosaicMaxM;

@@ -138,28 +138,28 @@ void TileChooserWindow::showEvent(QShowEvent* event) {
 }
 
 void TileChooserWindow::UseTilesSeriesClick(int pointIndex) {
-  CycleActiveTile(desktop_.ws, pointIndex);
+  CycleActiveTile(desktop_.ws.Mosaic, pointIndex);
   Plot();
 }
 
 void TileChooserWindow::SelectRangeBitBtnClick() {
-  SelectActiveTileRange(desktop_.ws, XlowSpinEdit->value(), XhighSpinEdit->value(),
+  SelectActiveTileRange(desktop_.ws.Mosaic, XlowSpinEdit->value(), XhighSpinEdit->value(),
                         YlowSpinEdit->value(), YhighSpinEdit->value());
   Plot();
 }
 
 void TileChooserWindow::ClearBitBtnClick() {
-  SetAllActiveTiles(desktop_.ws, 0);
+  SetAllActiveTiles(desktop_.ws.Mosaic, 0);
   Plot();
 }
 
 void TileChooserWindow::SelectAllBitBtnClick() {
-  SetAllActiveTiles(desktop_.ws, 1);
+  SetAllActiveTiles(desktop_.ws.Mosaic, 1);
   Plot();
 }
 
 void TileChooserWindow::OKBitBtnClick() {
-  ComputeActiveBox(desktop_.ws);
+  ComputeActiveBox(desktop_.ws.Mosaic);
   accept();
 }
 

@@ -163,7 +163,7 @@ TEST(FastPath, DerivativesOfEachBlockGiveTheCubesScores) {
     const AnalysisPlan plan = PlanAnalysis(ws);
     ASSERT_TRUE(f.fx.Loader()(ws, f.fx.host, 0));
     ws.Mosaic.nWaveNo = static_cast<std::uint16_t>(ws.Tile.CubeSPE.Bands());
-    ComputeDerivatives(ws);
+    ComputeDerivatives(ws.User.Settings, ws.Mosaic, ws.Tile);
     TileScores cubes;
     CorrelateTile(ws, ws.Mosaic.FPAtiles[0], plan, cubes);
     for (int threads : {1, 5}) {

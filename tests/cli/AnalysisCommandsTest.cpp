@@ -38,8 +38,9 @@ class AnalysisCommands : public ::testing::Test {
     Workspace ws;
     TestHost host;
     ws.User.DefaultsFileName = dir / "u.usd";
-    EXPECT_TRUE(LoadConvertedMosaic(
-        ws, host, {dir / "s/demo_xy_0000_0000.spe", dir / "s/demo_xy_0001_0000.spe"}));
+    EXPECT_TRUE(
+        LoadConvertedMosaic(ws.User, ws.Mosaic, ws.Tile, ws.Analysis, ws.Process, host,
+                            {dir / "s/demo_xy_0000_0000.spe", dir / "s/demo_xy_0001_0000.spe"}));
     host.ReferenceModesAnswers.push_back(ReferenceModesChoice{"A", "A"});
     EXPECT_TRUE(LoadRefSpectra(ws.User.Settings, ws.Library, ws.Analysis, host,
                                dir / "s/DemoReferenceSpectra.txt"));

@@ -175,16 +175,18 @@ TEST(AgilentConversion, RealMosaicEndToEnd) {
             "SpectroscopyConvDataMode=A\r\nMaxNtiles=0\r\nMeasuredImagePixels=4 x 8\r\n"
             "MosaicName=5_Mosaic_agg1024\r\nBands=9\r\n");
   // Nine bands: the overview shows the last one instead of failing.
-  EXPECT_EQ(a.ws.Mosaic.OverviewMap.At(0, 4), ClipToHeatMapBounds(a.ws, spe[8 * 256 + 4]));
+  EXPECT_EQ(a.ws.Mosaic.OverviewMap.At(0, 4),
+            ClipToHeatMapBounds(a.ws.User.Settings, spe[8 * 256 + 4]));
   EXPECT_EQ(outcome.Overview.size(), 16u * 16u);
 
   Workspace loaded;
   TestHost host;
   PrepareWorkspace(loaded, a.dir);
-  ASSERT_TRUE(LoadConvertedMosaic(loaded, host, {a.ws.Mosaic.FPAtiles[0].FPAfileName}));
+  ASSERT_TRUE(LoadConvertedMosaic(loaded.User, loaded.Mosaic, loaded.Tile, loaded.Analysis,
+                                  loaded.Process, host, {a.ws.Mosaic.FPAtiles[0].FPAfileName}));
   EXPECT_EQ(loaded.Mosaic.FPAsize, 16);
   EXPECT_EQ(loaded.Mosaic.nWaveNo, 9);
-  const TileExtent measured = MeasuredExtentOf(loaded, loaded.Mosaic.FPAtiles[0]);
+  const TileExtent measured = MeasuredExtentOf(loaded.Mosaic, loaded.Mosaic.FPAtiles[0]);
   EXPECT_EQ(measured.I, 4);
   EXPECT_EQ(measured.J, 8);
 }

@@ -409,7 +409,8 @@ TEST(EnviConversion, RealMapEndToEnd) {
   Workspace loaded;
   TestHost host;
   PrepareWorkspace(loaded, f.dir);
-  ASSERT_TRUE(LoadConvertedMosaic(loaded, host, {spe}));
+  ASSERT_TRUE(LoadConvertedMosaic(loaded.User, loaded.Mosaic, loaded.Tile, loaded.Analysis,
+                                  loaded.Process, host, {spe}));
   EXPECT_EQ(loaded.Mosaic.nWaveNo, 427);
   EXPECT_EQ(loaded.Mosaic.MachineType, "Unknown ENVI");
   EXPECT_EQ(loaded.Tile.CubeSPE.At(200, 9, 6), raw[(6 * 16 + 9) * 427 + 200]);

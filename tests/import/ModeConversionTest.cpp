@@ -85,7 +85,7 @@ TEST(ModeConversion, ConvertsTilesIntoANewDirectoryWithItsMachineData) {
   Workspace check;
   SetFPAsize(check.Mosaic, 16);
   TestHost h2;
-  ASSERT_TRUE(LoadConvertedTile(check, h2, written[1]));
+  ASSERT_TRUE(LoadConvertedTile(check.Mosaic, check.Tile, h2, written[1]));
   EXPECT_FLOAT_EQ(check.Tile.CubeSPE.Data()[0], 1.f);
   EXPECT_FLOAT_EQ(check.Tile.CubeSPE.Data()[5], 2.f);
   EXPECT_FLOAT_EQ(check.Tile.CubeSPE.Data()[300],

@@ -191,12 +191,13 @@ TEST(FsmConversion, RealImageEndToEnd) {
   Workspace loaded;
   TestHost host;
   PrepareWorkspace(loaded, f.dir);
-  ASSERT_TRUE(LoadConvertedMosaic(loaded, host, {spe}));
+  ASSERT_TRUE(LoadConvertedMosaic(loaded.User, loaded.Mosaic, loaded.Tile, loaded.Analysis,
+                                  loaded.Process, host, {spe}));
   EXPECT_EQ(loaded.Mosaic.nWaveNo, 1626);
   EXPECT_FLOAT_EQ(loaded.Mosaic.WaveNo.back(), 4000.0f);
   EXPECT_EQ(loaded.Mosaic.SpecFPArawMode, "%T");
   EXPECT_EQ(loaded.Tile.CubeSPE.At(1625, 0, 0), first);
-  const TileExtent measured = MeasuredExtentOf(loaded, loaded.Mosaic.FPAtiles.at(0));
+  const TileExtent measured = MeasuredExtentOf(loaded.Mosaic, loaded.Mosaic.FPAtiles.at(0));
   EXPECT_EQ(measured.I * measured.J, 16);
 }
 

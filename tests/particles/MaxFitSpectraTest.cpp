@@ -33,7 +33,7 @@ TEST(MaxFitSpecOut, BestPixelSpectraPerGroupOfMicroplasticParticles) {
   ws.User.DefaultsFileName = dir / "UserDefault.usd";
   TestHost host;
   ws.Mosaic.MachineDataFile = dir / "s1/MachineTypeData.ini";
-  LoadCM(ws, host, files);
+  LoadCM(ws.User, ws.Mosaic, ws.Tile, ws.Analysis, ws.Process, host, files);
   ws.User.Settings.NoiseBoundaries = {1010.f, 1030.f};
   ws.Project.ProjectFileName = dir / "s1/p.ini";
   ws.Library.RefSpecGroup.resize(3);

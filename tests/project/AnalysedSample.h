@@ -19,7 +19,7 @@ namespace pelora::test {
 inline void AnalyseSample(Workspace& ws, TestHost& host, const std::vector<std::string>& files,
                           const std::string& library, const std::string& project) {
   ws.Mosaic.MachineDataFile = FolderOf(files.front()) + "MachineTypeData.ini";
-  LoadCM(ws, host, files);
+  LoadCM(ws.User, ws.Mosaic, ws.Tile, ws.Analysis, ws.Process, host, files);
   host.ReferenceModesAnswers.push_back(ReferenceModesChoice{"A", "A"});
   ASSERT_TRUE(LoadRefSpectra(ws.User.Settings, ws.Library, ws.Analysis, host, library));
   AnalysisRequest a;

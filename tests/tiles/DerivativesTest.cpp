@@ -56,7 +56,7 @@ TEST(Derivatives, StraightLineGivesItsSlopeEverywhere) {
   for (int width : {3, 9, 21}) {
     SCOPED_TRACE(width);
     ws.User.Settings.WidthOfArrayToCreateDerivatives = static_cast<std::uint8_t>(width);
-    ComputeDerivatives(ws);
+    ComputeDerivatives(ws.User.Settings, ws.Mosaic, ws.Tile);
     ASSERT_EQ(ws.Tile.CubeSP1.Bands(), bands);
     ASSERT_EQ(ws.Tile.CubeSP2.Bands(), bands);
     for (int b : {0, 1, bands / 2, bands - 1}) {
@@ -78,7 +78,7 @@ TEST(Derivatives, FewerBandsThanTheWindowGiveZeros) {
   ws.Tile.CubeSP1.Resize(16, 8);
   ws.Tile.CubeSP1.At(3, 0, 0) = 42;
   ws.User.Settings.WidthOfArrayToCreateDerivatives = 9;
-  ComputeDerivatives(ws);
+  ComputeDerivatives(ws.User.Settings, ws.Mosaic, ws.Tile);
   ASSERT_EQ(ws.Tile.CubeSP1.Bands(), 8);
   ASSERT_EQ(ws.Tile.CubeSP2.Bands(), 8);
   for (std::size_t k = 0; k < ws.Tile.CubeSP1.Size(); ++k) {
@@ -102,7 +102,7 @@ TEST(Derivatives, EvenOrOutOfRangeWidthsAreRejected) {
   ws.Tile.CubeSPE.Resize(16, 20);
   ws.User.Settings.WidthOfArrayToCreateDerivatives = 8;
   try {
-    ComputeDerivatives(ws);
+    ComputeDerivatives(ws.User.Settings, ws.Mosaic, ws.Tile);
     ADD_FAILURE();
   } catch (const RangeError& e) {
     EXPECT_NE(std::string(e.what()).find("8"), std::string::npos);
@@ -292,7 +292,7 @@ TEST(Derivatives, CreateFilesWritesSp1AndOnlyOnRequestSp2) {
       ws.Mosaic.FPAtiles.push_back(t);
     }
     TestHost host;
-    WriteDerivativeFiles(ws, host);
+    WriteDerivativeFiles(ws.User.Settings, ws.Mosaic, ws.Tile, host);
     EXPECT_FALSE(host.Busy);
     for (int m : {0, 1}) {
       const std::string& spe = ws.Mosaic.FPAtiles[m].FPAfileName;

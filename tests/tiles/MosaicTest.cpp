@@ -72,7 +72,8 @@ TEST(Mosaic, MachineDataThatDoesNotFitTheTilesIsAnError) {
     Mosaic mo("", {{0, 0}, {1, 0}}, 40);
     test::WriteBytes(mo.ws.Mosaic.MachineDataFile, c.machineData);
     try {
-      LoadCM(mo.ws, mo.host, mo.files);
+      LoadCM(mo.ws.User, mo.ws.Mosaic, mo.ws.Tile, mo.ws.Analysis, mo.ws.Process, mo.host,
+             mo.files);
       ADD_FAILURE() << c.machineData;
     } catch (const IoError& e) {
       const std::string what = e.what();
@@ -85,7 +86,7 @@ TEST(Mosaic, MachineDataThatDoesNotFitTheTilesIsAnError) {
 
 TEST(Mosaic, PlacesTilesOnASquareMap) {
   Mosaic mo("run_001/", {{2, 7}, {3, 7}}, 210);
-  LoadCM(mo.ws, mo.host, mo.files);
+  LoadCM(mo.ws.User, mo.ws.Mosaic, mo.ws.Tile, mo.ws.Analysis, mo.ws.Process, mo.host, mo.files);
   auto& ws = mo.ws;
   EXPECT_EQ(ws.Mosaic.mTileMin, 2);
   EXPECT_EQ(ws.Mosaic.mTileMax, 3);
@@ -108,7 +109,8 @@ TEST(Mosaic, PlacesTilesOnASquareMap) {
   EXPECT_TRUE(ws.Tile.DerivativesPending);
   ws.View.MapX = 20;
   ws.View.MapY = 4;
-  ASSERT_TRUE(FindTheTile(ws, mo.host));  // the tile in memory: nothing read again
+  ASSERT_TRUE(FindTheTile(ws.User.Settings, ws.Mosaic, ws.Tile, mo.host, ws.View.MapX,
+                          ws.View.MapY));  // the tile in memory: nothing read again
   EXPECT_FALSE(ws.Tile.DerivativesPending);
   EXPECT_NEAR(ws.Tile.CubeSP1.At(100, 4, 4), 0.0005, 2e-5);
   EXPECT_DOUBLE_EQ(ws.Mosaic.WaveNoStep, 2.0);
@@ -140,7 +142,7 @@ TEST(Mosaic, OlderNamingFlipsTheSecondAxis) {
   ws.Mosaic.MachineDataFile = dir / "MachineTypeData.ini";
   ws.User.Settings.WidthOfArrayToCreateDerivatives = 3;
   TestHost host;
-  LoadCM(ws, host, files);
+  LoadCM(ws.User, ws.Mosaic, ws.Tile, ws.Analysis, ws.Process, host, files);
   EXPECT_EQ(ws.Mosaic.FPAtiles[0].mTile, 1);
   EXPECT_EQ(ws.Mosaic.FPAtiles[0].nTile, 3);
   EXPECT_EQ(ws.Mosaic.FPAtiles[1].nTile, 2);
@@ -160,12 +162,12 @@ TEST(Mosaic, OverviewClipsToTheHeatMapBounds) {
                                            {0.4f, 0.4f},
                                            {std::numeric_limits<float>::quiet_NaN(), 0.0f},
                                            {std::numeric_limits<float>::infinity(), 1.0f}};
-  for (auto [in, out] : cases) EXPECT_EQ(ClipToHeatMapBounds(ws, in), out) << in;
+  for (auto [in, out] : cases) EXPECT_EQ(ClipToHeatMapBounds(ws.User.Settings, in), out) << in;
 }
 
 TEST(Mosaic, ShortTilesGiveAnOverviewOfTheirLastBand) {
   Mosaic mo("", {{0, 0}, {1, 0}}, 150);
-  LoadCM(mo.ws, mo.host, mo.files);
+  LoadCM(mo.ws.User, mo.ws.Mosaic, mo.ws.Tile, mo.ws.Analysis, mo.ws.Process, mo.host, mo.files);
   EXPECT_FLOAT_EQ(mo.ws.Mosaic.OverviewMap.At(3, 3), TileValue(0, 149));
   EXPECT_FLOAT_EQ(mo.ws.Mosaic.OverviewMap.At(20, 3), TileValue(1, 149));
 }
@@ -175,7 +177,8 @@ TEST(Mosaic, ErrorsEndTheLoadNamingTheFile) {
     Mosaic mo("", {{0, 0}, {1, 0}}, 5);
     mo.files.insert(mo.files.begin() + 1, mo.dir / "s_xy_0002_0120.spe");
     try {
-      LoadCM(mo.ws, mo.host, mo.files);
+      LoadCM(mo.ws.User, mo.ws.Mosaic, mo.ws.Tile, mo.ws.Analysis, mo.ws.Process, mo.host,
+             mo.files);
       ADD_FAILURE();
     } catch (const ConvertError& e) {
       EXPECT_NE(std::string(e.what()).find("s_xy_0002_0120.spe"), std::string::npos) << e.what();
@@ -188,7 +191,8 @@ TEST(Mosaic, ErrorsEndTheLoadNamingTheFile) {
     test::WriteBytes(mo.files[0],
                      std::string(10, '\0'));  // short first tile: only band 200 of it is read
     try {
-      LoadCM(mo.ws, mo.host, mo.files);
+      LoadCM(mo.ws.User, mo.ws.Mosaic, mo.ws.Tile, mo.ws.Analysis, mo.ws.Process, mo.host,
+             mo.files);
       ADD_FAILURE();
     } catch (const IoError& e) {
       EXPECT_NE(std::string(e.what()).find(mo.files[0]), std::string::npos) << e.what();
@@ -197,7 +201,8 @@ TEST(Mosaic, ErrorsEndTheLoadNamingTheFile) {
   {
     Mosaic mo("", {{0, 0}, {1, 0}}, 5);
     std::remove(ChangeExtension(mo.files[0], "wno").c_str());
-    LoadCM(mo.ws, mo.host, mo.files);  // the message, then the load goes on
+    LoadCM(mo.ws.User, mo.ws.Mosaic, mo.ws.Tile, mo.ws.Analysis, mo.ws.Process, mo.host,
+           mo.files);  // the message, then the load goes on
     EXPECT_EQ(mo.host.Messages, std::vector<std::string>{"The .spe and .wno files do not match"});
     EXPECT_FLOAT_EQ(mo.ws.Mosaic.OverviewMap.At(0, 0), TileValue(0, 4));
   }
@@ -206,7 +211,8 @@ TEST(Mosaic, ErrorsEndTheLoadNamingTheFile) {
     Mosaic mo("", {{0, 0}, {1, 0}}, 5);
     test::WriteFloats(ChangeExtension(mo.files[0], "wno"), {1000, 1002});
     try {
-      LoadCM(mo.ws, mo.host, mo.files);
+      LoadCM(mo.ws.User, mo.ws.Mosaic, mo.ws.Tile, mo.ws.Analysis, mo.ws.Process, mo.host,
+             mo.files);
       ADD_FAILURE();
     } catch (const IoError& e) {
       EXPECT_NE(std::string(e.what()).find(ChangeExtension(mo.files[0], "wno")), std::string::npos)
@@ -218,7 +224,8 @@ TEST(Mosaic, ErrorsEndTheLoadNamingTheFile) {
     mo.ws.Tile.NoiseAvailable =
         true;  // left over from an earlier mosaic: its .noi files are read too
     try {
-      LoadCM(mo.ws, mo.host, mo.files);
+      LoadCM(mo.ws.User, mo.ws.Mosaic, mo.ws.Tile, mo.ws.Analysis, mo.ws.Process, mo.host,
+             mo.files);
       ADD_FAILURE();
     } catch (const IoError& e) {
       EXPECT_NE(std::string(e.what()).find(ChangeExtension(mo.files[0], "noi")), std::string::npos)
@@ -228,7 +235,9 @@ TEST(Mosaic, ErrorsEndTheLoadNamingTheFile) {
   {
     Mosaic mo("", {{0, 0}}, 5);
     test::WriteBytes(mo.ws.Mosaic.MachineDataFile, "FPAsize=16x\r\n");
-    EXPECT_THROW(LoadCM(mo.ws, mo.host, mo.files), ConvertError);
+    EXPECT_THROW(LoadCM(mo.ws.User, mo.ws.Mosaic, mo.ws.Tile, mo.ws.Analysis, mo.ws.Process,
+                        mo.host, mo.files),
+                 ConvertError);
   }
 }
 
@@ -237,10 +246,14 @@ TEST(Mosaic, TheDialogChecksTheFilesAndTheMachineData) {
   std::remove(mo.ws.Mosaic.MachineDataFile.c_str());
   auto files = mo.files;
   files.push_back(mo.dir / "gone_xy_0001_0000.spe");
-  EXPECT_THAT([&] { LoadConvertedMosaic(mo.ws, mo.host, files); },
-              testing::ThrowsMessage<IoError>(
-                  testing::StrEq("You must add a file with the name \"MachineTypeData.ini\" "
-                                 "which contains the machine info")));
+  EXPECT_THAT(
+      [&] {
+        LoadConvertedMosaic(mo.ws.User, mo.ws.Mosaic, mo.ws.Tile, mo.ws.Analysis, mo.ws.Process,
+                            mo.host, files);
+      },
+      testing::ThrowsMessage<IoError>(
+          testing::StrEq("You must add a file with the name \"MachineTypeData.ini\" "
+                         "which contains the machine info")));
   // A missing tile is told before, and the load is stopped by the machine data.
   EXPECT_EQ(mo.host.Messages, (std::vector<std::string>{"The file " + files[1] + " is missing"}));
   EXPECT_TRUE(mo.ws.Mosaic.FPAtiles.empty());
@@ -249,11 +262,12 @@ TEST(Mosaic, TheDialogChecksTheFilesAndTheMachineData) {
 TEST(Mosaic, FindTheTileLoadsTheTileThatHoldsThePixel) {
   Mosaic mo("", {{0, 0}, {1, 0}, {0, 1}}, 6);
   auto& ws = mo.ws;
-  LoadCM(ws, mo.host, mo.files);
+  LoadCM(ws.User, ws.Mosaic, ws.Tile, ws.Analysis, ws.Process, mo.host, mo.files);
   ASSERT_EQ(ws.Mosaic.nFPAtile, 2u);
   ws.View.MapX = 20;
   ws.View.MapY = 5;
-  ASSERT_TRUE(FindTheTile(ws, mo.host));
+  ASSERT_TRUE(
+      FindTheTile(ws.User.Settings, ws.Mosaic, ws.Tile, mo.host, ws.View.MapX, ws.View.MapY));
   EXPECT_EQ(ws.Mosaic.nFPAtile, 1u);
   EXPECT_EQ(ws.Tile.TileI, 4);
   EXPECT_EQ(ws.Tile.TileJ, 5);
@@ -265,18 +279,21 @@ TEST(Mosaic, FindTheTileLoadsTheTileThatHoldsThePixel) {
   // still work.
   ws.View.MapX = 20;
   ws.View.MapY = 20;
-  EXPECT_FALSE(FindTheTile(ws, mo.host));
+  EXPECT_FALSE(
+      FindTheTile(ws.User.Settings, ws.Mosaic, ws.Tile, mo.host, ws.View.MapX, ws.View.MapY));
   EXPECT_TRUE(ws.Mosaic.TileNotFound);
   EXPECT_EQ(mo.host.Messages.back(), "The tile is not in the list of tile-files loaded");
   EXPECT_EQ(ws.Mosaic.nFPAtile, 1u);
   EXPECT_EQ(ws.Tile.TileI, 4);
   EXPECT_EQ(ws.Tile.TileJ, 5);
-  SelectPixelInMemory(ws);
-  EXPECT_EQ(ws.View.MapX, 20);
-  EXPECT_EQ(ws.View.MapY, 5);
+  const auto pixel = PixelInMemory(ws.Mosaic, ws.Tile);
+  ASSERT_TRUE(pixel);
+  EXPECT_EQ(pixel->X, 20);
+  EXPECT_EQ(pixel->Y, 5);
   ws.View.MapX = 17;
   ws.View.MapY = 3;
-  ASSERT_TRUE(FindTheTile(ws, mo.host));
+  ASSERT_TRUE(
+      FindTheTile(ws.User.Settings, ws.Mosaic, ws.Tile, mo.host, ws.View.MapX, ws.View.MapY));
   EXPECT_FALSE(ws.Mosaic.TileNotFound);
   EXPECT_EQ(ws.Tile.TileI, 1);
   EXPECT_EQ(ws.Tile.TileJ, 3);
@@ -285,18 +302,19 @@ TEST(Mosaic, FindTheTileLoadsTheTileThatHoldsThePixel) {
 TEST(Mosaic, DerivativeFilesAreReadOnlyWhenAllNeededExist) {
   Mosaic mo("", {{0, 0}, {1, 0}}, 6);
   auto& ws = mo.ws;
-  LoadCM(ws, mo.host, mo.files);
+  LoadCM(ws.User, ws.Mosaic, ws.Tile, ws.Analysis, ws.Process, mo.host, mo.files);
   SpectralCube marked;
   marked.Resize(16, 6);
   std::fill(marked.Data(), marked.Data() + marked.Size(), 9.0f);
   WriteBandRecords(ChangeExtension(mo.files[0], "sp1"), marked, 6);
   ws.View.MapX = ws.View.MapY = 1;
   ws.User.Settings.Include2ndDerivative = true;
-  ASSERT_TRUE(FindTheTile(ws, mo.host));
+  ASSERT_TRUE(
+      FindTheTile(ws.User.Settings, ws.Mosaic, ws.Tile, mo.host, ws.View.MapX, ws.View.MapY));
   EXPECT_FALSE(ws.Tile.DerivFilesFound);  // .sp2 missing: both computed
   EXPECT_NEAR(ws.Tile.CubeSP1.At(0, 1, 1), 0.0005, 2e-5);
   ws.User.Settings.Include2ndDerivative = false;
-  LoadTileDerivatives(ws);
+  LoadTileDerivatives(ws.User.Settings, ws.Mosaic, ws.Tile);
   EXPECT_TRUE(ws.Tile.DerivFilesFound);
   EXPECT_EQ(ws.Tile.CubeSP1.At(0, 1, 1), 9.0f);
 }
@@ -304,15 +322,17 @@ TEST(Mosaic, DerivativeFilesAreReadOnlyWhenAllNeededExist) {
 TEST(Mosaic, ReloadAllTilesShowsAnotherBandAndKeepsTheTileInMemory) {
   Mosaic mo("", {{0, 0}, {1, 0}}, 6);
   auto& ws = mo.ws;
-  LoadCM(ws, mo.host, mo.files);
+  LoadCM(ws.User, ws.Mosaic, ws.Tile, ws.Analysis, ws.Process, mo.host, mo.files);
   ws.View.MapX = ws.View.MapY = 0;
-  ASSERT_TRUE(FindTheTile(ws, mo.host));
-  ReloadAllTiles(ws, mo.host, 2);
+  ASSERT_TRUE(
+      FindTheTile(ws.User.Settings, ws.Mosaic, ws.Tile, mo.host, ws.View.MapX, ws.View.MapY));
+  ReloadAllTiles(ws.User.Settings, ws.Mosaic, ws.Tile, ws.Process, mo.host, 2);
   EXPECT_FLOAT_EQ(ws.Mosaic.OverviewMap.At(0, 0), TileValue(0, 2));
   EXPECT_FLOAT_EQ(ws.Mosaic.OverviewMap.At(16, 0), TileValue(1, 2));
   EXPECT_EQ(ws.Mosaic.nFPAtile, 0u);
   EXPECT_FLOAT_EQ(ws.Tile.CubeSPE.At(5, 0, 0), TileValue(0, 5));
-  EXPECT_THROW(ReloadAllTiles(ws, mo.host, 6), RangeError);
+  EXPECT_THROW(ReloadAllTiles(ws.User.Settings, ws.Mosaic, ws.Tile, ws.Process, mo.host, 6),
+               RangeError);
 }
 
 TEST(Mosaic, AbortStopsTheOverviewOncePerTile) {
@@ -321,7 +341,7 @@ TEST(Mosaic, AbortStopsTheOverviewOncePerTile) {
     if (mo.host.States.back() == "Loading tiles from files" && mo.host.Progress == 1)
       mo.ws.Process.AbortProcess = true;
   };
-  LoadCM(mo.ws, mo.host, mo.files);
+  LoadCM(mo.ws.User, mo.ws.Mosaic, mo.ws.Tile, mo.ws.Analysis, mo.ws.Process, mo.host, mo.files);
   EXPECT_FLOAT_EQ(mo.ws.Mosaic.OverviewMap.At(0, 0), TileValue(0, 200 > 5 ? 5 : 200));
   EXPECT_EQ(mo.ws.Mosaic.OverviewMap.At(20, 0), 0.0f);
   EXPECT_EQ(mo.host.States.back(), "Finished");
@@ -330,9 +350,10 @@ TEST(Mosaic, AbortStopsTheOverviewOncePerTile) {
 TEST(Mosaic, AnOverviewOnlyLoadGivesTheSameMapAndLeavesNoTileInMemory) {
   Mosaic mo("", {{0, 0}, {1, 0}, {0, 1}}, 210);
   Workspace whole = mo.ws;
-  LoadCM(whole, mo.host, mo.files);
+  LoadCM(whole.User, whole.Mosaic, whole.Tile, whole.Analysis, whole.Process, mo.host, mo.files);
   auto& ws = mo.ws;
-  LoadCM(ws, mo.host, mo.files, MosaicLoadNeeds::OverviewOnly);
+  LoadCM(ws.User, ws.Mosaic, ws.Tile, ws.Analysis, ws.Process, mo.host, mo.files,
+         MosaicLoadNeeds::OverviewOnly);
   ASSERT_EQ(ws.Mosaic.OverviewMap.SizeX(), whole.Mosaic.OverviewMap.SizeX());
   ASSERT_EQ(ws.Mosaic.OverviewMap.SizeY(), whole.Mosaic.OverviewMap.SizeY());
   for (int x = 0; x < ws.Mosaic.OverviewMap.SizeX(); ++x)
@@ -349,7 +370,8 @@ TEST(Mosaic, AnOverviewOnlyLoadGivesTheSameMapAndLeavesNoTileInMemory) {
   // A pixel of the last tile: FindTheTile reads it, as it would any other.
   ws.View.MapX = 3;
   ws.View.MapY = 20;
-  ASSERT_TRUE(FindTheTile(ws, mo.host));
+  ASSERT_TRUE(
+      FindTheTile(ws.User.Settings, ws.Mosaic, ws.Tile, mo.host, ws.View.MapX, ws.View.MapY));
   EXPECT_EQ(ws.Mosaic.nFPAtile, 2u);
   EXPECT_FLOAT_EQ(ws.Tile.CubeSPE.At(7, 3, 4), TileValue(0, 7));
   EXPECT_NEAR(ws.Tile.CubeSP1.At(7, 3, 4), 0.0005, 2e-5);
@@ -359,7 +381,8 @@ TEST(Mosaic, AnOverviewOnlyLoadGivesTheSameMapAndLeavesNoTileInMemory) {
     Mosaic bad("", {{0, 0}, {1, 0}}, 5);
     test::WriteBytes(bad.files[1], std::string(10, '\0'));
     try {
-      LoadCM(bad.ws, bad.host, bad.files, needs);
+      LoadCM(bad.ws.User, bad.ws.Mosaic, bad.ws.Tile, bad.ws.Analysis, bad.ws.Process, bad.host,
+             bad.files, needs);
       ADD_FAILURE();
     } catch (const IoError& e) {
       EXPECT_NE(std::string(e.what()).find(bad.files[1]), std::string::npos) << e.what();
@@ -370,11 +393,11 @@ TEST(Mosaic, AnOverviewOnlyLoadGivesTheSameMapAndLeavesNoTileInMemory) {
 TEST(Mosaic, ActiveBoxFollowsTheCellsThatAreOne) {
   Workspace ws;
   ws.Mosaic.ActiveTiles.Resize(4, 3, 0);
-  ComputeActiveBox(ws);
+  ComputeActiveBox(ws.Mosaic);
   EXPECT_EQ(ws.Mosaic.ActiveMmax, 0);
   ws.Mosaic.ActiveTiles.At(1, 2) = 1;
   ws.Mosaic.ActiveTiles.At(3, 1) = 1;
-  ComputeActiveBox(ws);
+  ComputeActiveBox(ws.Mosaic);
   EXPECT_EQ(ws.Mosaic.ActiveMmin, 1);
   EXPECT_EQ(ws.Mosaic.ActiveMmax, 3);
   EXPECT_EQ(ws.Mosaic.ActiveNmin, 1);

@@ -77,11 +77,11 @@ TEST(NoiseAnalysis, PlanesOfNoiseAndMaxima) {
   for (bool second : {true, false}) {
     Workspace ws = Cube128(Spectrum);
     ws.User.Settings.Include2ndDerivative = second;
-    ComputeDerivatives(ws);
+    ComputeDerivatives(ws.User.Settings, ws.Mosaic, ws.Tile);
     auto win = ComputeNoiseWindow(ws.Mosaic.WaveNo, ws.User.Settings.NoiseBoundaries);
     EXPECT_EQ(win.s, 5);  // 2100
     EXPECT_EQ(win.n, 6);  // 2100 ... 2200
-    NoiseRecord rec = NoisePlanes(ws, win);
+    NoiseRecord rec = NoisePlanes(ws.User.Settings, ws.Mosaic, ws.Tile, win);
     ASSERT_EQ(rec.planes.size(), 6 * NoiseRecord::kPlane);
 
     EXPECT_NEAR(rec.At(0, 0, 0), 0.f, 1e-5);
@@ -117,17 +117,17 @@ TEST(NoiseAnalysis, BadValuesEndWithTheirPixelNamed) {
     return 0.1f + 3.7e-4f * (2000.f + 20.f * b) + 0.001f * i;
   });
   ws.User.Settings.Include2ndDerivative = false;
-  ComputeDerivatives(ws);
+  ComputeDerivatives(ws.User.Settings, ws.Mosaic, ws.Tile);
   auto win = ComputeNoiseWindow(ws.Mosaic.WaveNo, ws.User.Settings.NoiseBoundaries);
   try {
-    NoisePlanes(ws, win);
+    NoisePlanes(ws.User.Settings, ws.Mosaic, ws.Tile, win);
     ADD_FAILURE() << "no error";
   } catch (const RangeError& e) {
     EXPECT_NE(std::string(e.what()).find("spectrum at pixel [7,9]"), std::string::npos) << e.what();
   }
   ws.Tile.CubeSPE.At(6, 7, 9) = 0.1f + 3.7e-4f * 2120.f + 0.007f;
-  ComputeDerivatives(ws);
-  NoiseRecord rec = NoisePlanes(ws, win);
+  ComputeDerivatives(ws.User.Settings, ws.Mosaic, ws.Tile);
+  NoiseRecord rec = NoisePlanes(ws.User.Settings, ws.Mosaic, ws.Tile, win);
   for (int i : {0, 7, 127}) EXPECT_NEAR(rec.At(0, i, 9), 0.f, 1e-6f);
 }
 
@@ -139,9 +139,10 @@ TEST(NoiseAnalysis, OtherFpaSizesStopBeforeAnyFileIsWritten) {
   Workspace ws;
   ws.User.DefaultsFileName = dir / "UserDefault.usd";
   TestHost host;
-  ASSERT_TRUE(LoadConvertedMosaic(ws, host, {spe}));
+  ASSERT_TRUE(
+      LoadConvertedMosaic(ws.User, ws.Mosaic, ws.Tile, ws.Analysis, ws.Process, host, {spe}));
   try {
-    CreateNoiseAnalysisClick(ws, host);
+    CreateNoiseAnalysisClick(ws.User.Settings, ws.Mosaic, ws.Tile, host);
     FAIL();
   } catch (const RangeError& e) {
     EXPECT_NE(std::string(e.what()).find("FPA size 128 only; this mosaic has FPA size 64"),
@@ -164,20 +165,21 @@ TEST(NoiseAnalysis, WritesEveryTileAndShowsTheSignalToNoiseMap) {
   ws.User.Settings.NoiseBoundaries = {1004, 1030};
   ws.User.Settings.WidthOfArrayToCreateDerivatives = 3;
   TestHost host;
-  ASSERT_TRUE(LoadConvertedMosaic(ws, host, tiles));
+  ASSERT_TRUE(
+      LoadConvertedMosaic(ws.User, ws.Mosaic, ws.Tile, ws.Analysis, ws.Process, host, tiles));
 
   // Before the analysis the map is refused with the message.
-  auto none = CollectNoiseMap(ws, host);
+  auto none = CollectNoiseMap(ws.Mosaic, ws.Tile, host);
   EXPECT_FALSE(none.Complete);
   EXPECT_EQ(host.Messages.back(), "Please first create the noise analysis");
 
-  CreateNoiseAnalysisClick(ws, host);
+  CreateNoiseAnalysisClick(ws.User.Settings, ws.Mosaic, ws.Tile, host);
   EXPECT_TRUE(ws.Tile.NoiseAvailable);
   for (const auto& t : tiles) EXPECT_EQ(FileSize(ChangeExtension(t, "noi")), NoiseRecord::kBytes);
 
   NoiseRecord rec;
   ReadNoiseFile(ChangeExtension(tiles[1], "noi"), rec);
-  auto shown = CollectNoiseMap(ws, host);
+  auto shown = CollectNoiseMap(ws.Mosaic, ws.Tile, host);
   ASSERT_TRUE(shown.Complete);
   ASSERT_EQ(shown.Points.size(), 2 * NoiseRecord::kPlane);
   const auto& p = shown.Points[NoiseRecord::kPlane + 5 * 128 + 7];  // tile 1, i 5, j 7
@@ -186,11 +188,11 @@ TEST(NoiseAnalysis, WritesEveryTileAndShowsTheSignalToNoiseMap) {
   EXPECT_FLOAT_EQ(p.Z, (jZero + 7) * 5.5f);
   ASSERT_GT(rec.At(1, 5, 7), 0.f);
   EXPECT_FLOAT_EQ(p.Value, std::sqrt(rec.At(4, 5, 7) / rec.At(1, 5, 7)));
-  auto map = SignalToNoiseMap(ws);
+  auto map = SignalToNoiseMap(ws.Mosaic);
   EXPECT_FLOAT_EQ(map.At(iZero + 5, jZero + 7), p.Value);
 
   // With the noise files in place, every tile read at size 128 fills NoiseData.
-  ASSERT_TRUE(LoadConvertedTile(ws, host, tiles[1]));
+  ASSERT_TRUE(LoadConvertedTile(ws.Mosaic, ws.Tile, host, tiles[1]));
   EXPECT_EQ(ws.Tile.NoiseData.At(1, 5, 7), rec.At(1, 5, 7));
 }
 

@@ -32,37 +32,39 @@ Workspace PixelWorkspace(bool second, char decimal) {
 }
 
 TEST(SpectrumExport, SingleSpectrumInEitherSeparatorWithPointsInNumbers) {
-  EXPECT_EQ(SingleSpectrumCsv(PixelWorkspace(true, '.')),
+  const Workspace point = PixelWorkspace(true, '.');
+  EXPECT_EQ(SingleSpectrumCsv(point.User, point.Mosaic, point.Tile),
             "WaveNumber,Raw spectrum,1st derivative,2nd derivative\r\n"
             " 1.00000000000000E+0003, 0.00000000000000E+0000, 0.00000000000000E+0000, "
             "2.00000000000000E+0000\r\n"
             " 1.00250000000000E+0003, 2.50000000000000E-0001,-1.25000000000000E-0001, "
             "0.00000000000000E+0000\r\n");
-  EXPECT_EQ(SingleSpectrumCsv(PixelWorkspace(false, ',')),
+  const Workspace comma = PixelWorkspace(false, ',');
+  EXPECT_EQ(SingleSpectrumCsv(comma.User, comma.Mosaic, comma.Tile),
             "WaveNumber;Raw spectrum;1st derivative\r\n"
             " 1.00000000000000E+0003; 0.00000000000000E+0000; 0.00000000000000E+0000\r\n"
             " 1.00250000000000E+0003; 2.50000000000000E-0001;-1.25000000000000E-0001\r\n");
   Workspace ws = PixelWorkspace(true, '.');
   ws.Tile.TileI = 16;
-  EXPECT_THROW(SingleSpectrumCsv(ws), RangeError);
+  EXPECT_THROW(SingleSpectrumCsv(ws.User, ws.Mosaic, ws.Tile), RangeError);
 }
 
 TEST(SpectrumExport, SaveDialogSuggestsTheTileAndPixelAndAddsTheExtension) {
   TempDir dir;
   Workspace ws = PixelWorkspace(true, '.');
   TestHost host;
-  ExportSpectrumToCSVClick(ws, host);  // no mosaic loaded: nothing happens
+  ExportSpectrumToCSVClick(ws.User, ws.Mosaic, ws.Tile, host);  // no mosaic loaded: nothing happens
   EXPECT_TRUE(host.Dialogs.empty());
   TileType t;
   t.FPAfileName = "/d/s_xy_0001_0002.spe";
   ws.Mosaic.FPAtiles = {t};
   ws.Mosaic.MosaicMaxM = ws.Mosaic.MosaicMaxN = 16;
   host.SaveAnswers.push_back(dir / "out");
-  ExportSpectrumToCSVClick(ws, host);
+  ExportSpectrumToCSVClick(ws.User, ws.Mosaic, ws.Tile, host);
   ASSERT_EQ(host.Dialogs.size(), 1u);
   EXPECT_EQ(host.Dialogs[0].FileName, "s_xy_0001_0002[3,4].csv");
   EXPECT_EQ(host.Dialogs[0].Filter, "Export spectrum to text file (*.csv)|*.csv");
-  EXPECT_EQ(test::ReadBytes(dir / "out.csv"), SingleSpectrumCsv(ws));
+  EXPECT_EQ(test::ReadBytes(dir / "out.csv"), SingleSpectrumCsv(ws.User, ws.Mosaic, ws.Tile));
 }
 
 TEST(SpectrumExport, TileFileListsPixelsFromTheLastAndKeepsTheMosaic) {
@@ -88,7 +90,7 @@ TEST(SpectrumExport, TileFileListsPixelsFromTheLastAndKeepsTheMosaic) {
     ws.Tile.CubeSPE.Resize(16, 5);
     ws.Mosaic.nWaveNo = 5;
     TestHost host;
-    std::string csv = ExportTileToCsv(ws, host, spe);
+    std::string csv = ExportTileToCsv(ws.User, ws.Mosaic, ws.Tile, ws.Process, host, spe);
     EXPECT_EQ(csv, dir / "tile/t_xy_0000_0000.csv");
     auto lines = SplitLines(test::ReadBytes(csv));
     ASSERT_EQ(lines.size(), 1u + 128 * 128);
@@ -114,12 +116,12 @@ TEST(SpectrumExport, TileExportNeedsMachineDataAndTakesEveryFpaSize) {
   test::WriteTile(spe, 16, 3, [](int b, int i, int j) { return b + i + 100.f * j; });
   Workspace ws;
   TestHost host;
-  EXPECT_THROW(ExportTileToCsv(ws, host, spe), IoError);
+  EXPECT_THROW(ExportTileToCsv(ws.User, ws.Mosaic, ws.Tile, ws.Process, host, spe), IoError);
   EXPECT_FALSE(FileExists(ChangeExtension(spe, "csv")));
   test::WriteMachineIni(dir / "MachineTypeData.ini", 16);
   ws.User.Settings.WidthOfArrayToCreateDerivatives = 3;
   host.OpenAnswers.push_back({spe});
-  ChooseAndExportTileToCsv(ws, host);
+  ChooseAndExportTileToCsv(ws.User, ws.Mosaic, ws.Tile, ws.Process, host);
   EXPECT_FALSE(host.Dialogs.back().MultiSelect);
   auto lines = SplitLines(test::ReadBytes(ChangeExtension(spe, "csv")));
   ASSERT_EQ(lines.size(), 1u + 16 * 16);
@@ -131,14 +133,14 @@ TEST(SpectrumExport, TileExportNeedsMachineDataAndTakesEveryFpaSize) {
   // out, and a tile wholly outside the image has nothing to export.
   test::WriteBytes(dir / "MachineTypeData.ini", test::ReadBytes(dir / "MachineTypeData.ini") +
                                                     "MeasuredImagePixels=16 x 13\r\n");
-  ExportTileToCsv(ws, host, spe);
+  ExportTileToCsv(ws.User, ws.Mosaic, ws.Tile, ws.Process, host, spe);
   lines = SplitLines(test::ReadBytes(ChangeExtension(spe, "csv")));
   ASSERT_EQ(lines.size(), 1u + 16 * 13);
   EXPECT_EQ(lines[1], "[15x12],1215,1216,1217");
   const std::string outside = dir / "t_xy_0001_0000.spe";
   test::WriteTile(outside, 16, 3, [](int, int, int) { return 1.f; });
   try {
-    ExportTileToCsv(ws, host, outside);
+    ExportTileToCsv(ws.User, ws.Mosaic, ws.Tile, ws.Process, host, outside);
     ADD_FAILURE() << "exported";
   } catch (const RangeError& e) {
     EXPECT_NE(std::string(e.what()).find("t_xy_0001_0000.spe' cannot be exported"),

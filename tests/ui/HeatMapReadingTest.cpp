@@ -75,7 +75,7 @@ TEST(HeatMapReading, AutoRangeStretchesTheOverview) {
   QTest::mouseClick(w.ShowHeatmapBitBtn, Qt::LeftButton);
 
   h.AutoRangeCheckBox->click();
-  const Map2D<float> read = ReadOverviewValues(f.ws, f.ws.Mosaic.OverviewBand);
+  const Map2D<float> read = ReadOverviewValues(f.ws.Mosaic, f.ws.Mosaic.OverviewBand);
   const OverviewRange stretch = PercentileRange(read);
   EXPECT_GT(stretch.Min, 90);
   EXPECT_DOUBLE_EQ(h.HeatMapSeries->dataRange().lower, stretch.Min);
@@ -88,7 +88,7 @@ TEST(HeatMapReading, AutoRangeStretchesTheOverview) {
   w.UpdateMapWithNewWaveNumber1->trigger();
   ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
   EXPECT_DOUBLE_EQ(h.HeatMapSeries->dataRange().lower,
-                   PercentileRange(ReadOverviewValues(f.ws, f.ws.Mosaic.OverviewBand)).Min);
+                   PercentileRange(ReadOverviewValues(f.ws.Mosaic, f.ws.Mosaic.OverviewBand)).Min);
 
   h.AutoRangeCheckBox->click();
   EXPECT_EQ(h.Grid().values, WholeOverviewCells(f.ws).values);

@@ -375,7 +375,7 @@ TEST(SpectraWindows, NoiseAnalysisOfA128Mosaic) {
   ASSERT_TRUE(h.isVisible());
   ASSERT_EQ(h.Grid().nx, 128);
   ASSERT_EQ(h.Grid().ny, 128);
-  const Map2D<float> sn = SignalToNoiseMap(f.ws);
+  const Map2D<float> sn = SignalToNoiseMap(f.ws.Mosaic);
   int positive = 0;
   for (int x = 0; x < 128; x += 7)
     for (int y = 0; y < 128; y += 5) {
