@@ -438,15 +438,15 @@ DemoSample WriteDemoSample(const std::string& folder, const DemoSampleOptions& o
   }
 
   DemoSample out;
-  Workspace ws;
-  SetFPAsize(ws.Mosaic, F);
-  ws.Mosaic.MachineType = "Demo sample";
-  ws.Mosaic.FPAresolution = o.PixelSize;
-  ws.Mosaic.SpecFPArawMode = "A";
-  ws.Mosaic.SpecFPAConvMode = "A";
-  ws.Mosaic.MaxNtiles = o.TilesN - 1;
+  MosaicState mosaic;
+  SetFPAsize(mosaic, F);
+  mosaic.MachineType = "Demo sample";
+  mosaic.FPAresolution = o.PixelSize;
+  mosaic.SpecFPArawMode = "A";
+  mosaic.SpecFPAConvMode = "A";
+  mosaic.MaxNtiles = o.TilesN - 1;
   out.MachineDataFile = dir + kMachineDataFileName;
-  WriteMachineData(ws.User.Format, ws.Mosaic, out.MachineDataFile);
+  WriteMachineData(FormatSettings{}, mosaic, out.MachineDataFile);
 
   // A particle also raises the baseline at every band (scatter and broad absorption), so
   // the overview band, where no material of the library has a peak, shows it as well. A
