@@ -6,9 +6,12 @@
 
 namespace pelora {
 
-// `batch` takes of `open` what the batch runs with (number formats, settings, report
-// settings, the library with its checks and weights, the field limit, the size filter
-// and the batch entries) and nothing of its mosaic, analysis, particles or project.
-void PrepareBatchWorkspace(const Workspace& open, Workspace& batch);
+// `batch` takes of the open workspace's parts what the batch runs with (number formats,
+// settings, report settings, the library with its checks and weights, the field limit,
+// the size filter and the batch entries); the open mosaic, analysis, particle list and
+// project are not even given, so a batch can neither read nor change them.
+void PrepareBatchWorkspace(const UserSettings& user, const ReferenceLibrary& library,
+                           const ParticleState& particles, const BatchState& entries,
+                           Workspace& batch);
 
 }  // namespace pelora

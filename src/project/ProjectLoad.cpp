@@ -86,7 +86,6 @@ ProjectLoadResult LoadProject(Workspace& ws, Host& host, const std::string& proj
 
     SetBoundaries(ws);
     LoadTilesFromFile(ws, host, needs);
-    ws.View.SingleSpecShown = false;
     ws.Analysis.ProbMap.Resize(ws.Mosaic.MosaicMaxM, ws.Mosaic.MosaicMaxN);
     ws.Analysis.ProbMapLoaded = true;
     result.Unmatched = MatchTilesAndRefSpectra(ws);

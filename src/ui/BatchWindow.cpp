@@ -222,7 +222,7 @@ class BatchHost : public ProgressTapHost {
 void BatchWindow::Run(BatchMode mode) {
   MainWindow& main = *desktop_.Main;
   Workspace& open = desktop_.ws;
-  BatchCanRun(open);
+  BatchCanRun(open.Library, open.Batch);
   if (!main.Unsaved->MayLeave()) return;
   BatchRunRequest request;
   request.Mode = mode;
@@ -278,7 +278,7 @@ void BatchWindow::Run(BatchMode mode) {
   // The entries are loaded, analysed and searched in a workspace of their own: the open
   // sample, its particles and its unsaved work stay as they are.
   auto batch = std::make_unique<Workspace>();
-  PrepareBatchWorkspace(open, *batch);
+  PrepareBatchWorkspace(open.User, open.Library, open.Particles, open.Batch, *batch);
   open.Process.AbortProcess = open.Batch.InterruptBatch = false;
   BatchHost host(desktop_.host, open, *batch);
   lastRun_ = ChooseLogbookAndRunBatch(*batch, host, request);

@@ -731,6 +731,7 @@ bool MainWindow::LoadProjectFile(const std::string& file) {
 
 bool MainWindow::ShowLoadedProject(const ProjectLoadResult& result) {
   if (!result.Loaded) return false;
+  ws_.View.SingleSpecShown = false;  // the spectrum matched before belongs to another sample
   Unsaved->Clear();
   SetProjectCaption(ws_.Project.ProjectFileName);
   FillRefSpecList();
