@@ -55,8 +55,8 @@ ProjectLoadResult LoadProject(Workspace& ws, Host& host, const std::string& proj
   // the program deletes nothing.
   try {
     ws.Project.ProjectFileName = projectFile;
-    ApplyProjectHead(ws, data);
-    RepairProjectPaths(ws, host);
+    ApplyProjectHead(ws.User.Settings, ws.Mosaic, ws.Library, data);
+    RepairProjectPaths(ws.Mosaic, ws.Library, ws.Project, host);
     // The project holds the machine data but not what was measured of each tile: that lies
     // beside the tiles, where the converter wrote it.
     ws.Mosaic.Measured = {};
@@ -76,7 +76,7 @@ ProjectLoadResult LoadProject(Workspace& ws, Host& host, const std::string& proj
                                            ".wno files with the tiles)"));
     }
     LoadRefSpecFile(ws, host, RefSpecLoadOrigin::ProjectLoad);
-    ApplyProjectReferences(ws, data, projectFile);
+    ApplyProjectReferences(ws.Mosaic, ws.Library, ws.Analysis, data, projectFile);
 
     if (ws.Project.ProjectPathsChanged) {
       ws.Project.SaveProjectMode = SaveUpdate;

@@ -752,7 +752,7 @@ bool MainWindow::ShowLoadedProject(const ProjectLoadResult& result) {
 }
 
 void MainWindow::PearsonCorrBitBtnClick() {
-  ChooseSaveOrSaveAs(ws_, host_);
+  ChooseSaveOrSaveAs(ws_.Project, host_);
   if (ws_.Project.SaveProjectMode == SaveCancelled) return;
   const bool done =
       pelora::UpdateWeights(ws_, host_, WeightGridCells(), [](Workspace& ws, Host& host) {
@@ -915,11 +915,12 @@ void MainWindow::SelectReferenceRow(int row, bool show) {
 }
 
 void MainWindow::ScriptBitBtnClick() {
-  pelora::ChooseAndWritePipelineExport(ws_, host_);
+  pelora::ChooseAndWritePipelineExport(ws_.Mosaic, ws_.Library, ws_.Analysis, ws_.Process, host_);
 }
 
 void MainWindow::LoadBRNpipelineBitBtnClick() {
-  if (!pelora::ChooseAndLoadPipelineResults(ws_, host_, desktop_.BRNresults->Review())) return;
+  if (!pelora::ChooseAndLoadPipelineResults(ws_.Particles, host_, desktop_.BRNresults->Review()))
+    return;
   desktop_.BRNresults->ShowReview();
 }
 
