@@ -6,10 +6,11 @@
 
 namespace pelora {
 
-// `batch` takes of the open workspace's parts what the batch runs with (number formats,
-// settings, report settings, the library with its checks and weights, the field limit,
-// the size filter and the batch entries); the open mosaic, analysis, particle list and
-// project are not even given, so a batch can neither read nor change them.
+// `batch` takes of the open workspace's parts, read only, what the batch runs with (number
+// formats, settings, report settings, the library with its checks and weights, the field
+// limit, the size filter and the batch entries). The open mosaic, tile, analysis and project
+// are not even given, so a batch can neither read nor change them; the open particle list
+// is given only for its field limit and size filter, and stays as it is.
 void PrepareBatchWorkspace(const UserSettings& user, const ReferenceLibrary& library,
                            const ParticleState& particles, const BatchState& entries,
                            Workspace& batch);
