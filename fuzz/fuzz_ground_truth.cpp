@@ -15,18 +15,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::WriteBytes(path, std::string(reinterpret_cast<const char*>(data), size));
   try {
     const auto truth = ReadGroundTruth(path);
-    Workspace ws;
-    ws.RefSpec.resize(2);
-    ws.RefSpec[0].Group = "pe";
-    ws.RefSpec[1].Group = "PP";
+    ReferenceLibrary library;
+    ParticleState particles;
+    library.RefSpec.resize(2);
+    library.RefSpec[0].Group = "pe";
+    library.RefSpec[1].Group = "PP";
     for (std::uint32_t r = 0; r < 2; ++r) {
       aMPtype mp;
       mp.RefIndex = r;
       mp.x = {9, 3, 0};
       mp.y = {26, 8, 0};
-      ws.MPlist.push_back(mp);
+      particles.MPlist.push_back(mp);
     }
-    const TruthFigures f = CompareWithTruth(ws, truth);
+    const TruthFigures f = CompareWithTruth(library, particles, truth);
     if (f.Found > f.Placed || f.Unmatched > f.Reported || f.Reported != 2) __builtin_trap();
     TruthText(f);
     TruthJson(f);

@@ -17,11 +17,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string results = folder + "results.txt", grades = folder + "grades.txt";
   fuzz::WriteBytes(results, parts[0]);
   fuzz::WriteBytes(grades, parts[1]);
-  Workspace ws;
+  const FormatSettings format{};
+  ParticleState particles;
   PipelineReview review;
   try {
-    LoadPipelineResults(ws, review, results);
-    if (review.Entries.size() != ws.BRNpipeline.size()) __builtin_trap();
+    LoadPipelineResults(particles, review, results);
+    if (review.Entries.size() != particles.BRNpipeline.size()) __builtin_trap();
     const auto positions = ReadPipelineGrades(grades, review.Entries.size(), results);
     for (std::size_t k = 0; k < positions.size(); ++k) {
       if (positions[k] < 0 || positions[k] > 99) __builtin_trap();
@@ -29,12 +30,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       review.Position = positions[k];
       // Every row of the file is selectable: grading one must never be refused.
       try {
-        EvaluatePipelineRow(ws, review);
+        EvaluatePipelineRow(format, particles, review);
       } catch (const Error&) {
         __builtin_trap();
       }
     }
-    WriteGradedPipelineFile(ws, folder + "graded.txt");
+    WriteGradedPipelineFile(particles, folder + "graded.txt");
   } catch (const Error&) {
   }
   return 0;

@@ -19,13 +19,14 @@ std::vector<DemoParticle> ReadGroundTruth(const std::string& path) {
   return ReadDemoGroundTruth(path);
 }
 
-TruthFigures CompareWithTruth(const Workspace& ws, const std::vector<DemoParticle>& truth) {
+TruthFigures CompareWithTruth(const ReferenceLibrary& library, const ParticleState& particles,
+                              const std::vector<DemoParticle>& truth) {
   std::vector<std::string> groups;
-  for (const aMPtype& mp : ws.Particles.MPlist)
-    groups.push_back(mp.RefIndex < ws.Library.RefSpec.size()
-                         ? ToLower(Trim(ws.Library.RefSpec[mp.RefIndex].Group))
+  for (const aMPtype& mp : particles.MPlist)
+    groups.push_back(mp.RefIndex < library.RefSpec.size()
+                         ? ToLower(Trim(library.RefSpec[mp.RefIndex].Group))
                          : std::string());
-  const DemoScore s = ScoreDemoDetection(truth, ws.Particles.MPlist, groups, 3);
+  const DemoScore s = ScoreDemoDetection(truth, particles.MPlist, groups, 3);
   TruthFigures f;
   f.Placed = s.TruthCounted;
   f.Found = s.TruthFound;

@@ -22,7 +22,8 @@ struct TruthFigures {
   int Unmatched = 0;  // reported particles overlapping no placed particle of their group
 };
 // Groups are compared without regard to case.
-TruthFigures CompareWithTruth(const Workspace& ws, const std::vector<DemoParticle>& truth);
+TruthFigures CompareWithTruth(const ReferenceLibrary& library, const ParticleState& particles,
+                              const std::vector<DemoParticle>& truth);
 
 std::string TruthText(const TruthFigures& f);
 Json TruthJson(const TruthFigures& f);

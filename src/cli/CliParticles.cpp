@@ -16,10 +16,11 @@
 
 namespace pelora {
 
-Json ParticlesJson(const Workspace& ws) {
+Json ParticlesJson(const MosaicState& mosaic, const ReferenceLibrary& library,
+                   const ParticleState& particles) {
   Json list = Json::array();
-  for (const aMPtype& mp : ws.Particles.MPlist) {
-    const bool known = mp.RefIndex < ws.Library.RefSpec.size();
+  for (const aMPtype& mp : particles.MPlist) {
+    const bool known = mp.RefIndex < library.RefSpec.size();
     list.push_back({{"rsC", mp.RefIndex},
                     {"rsG", mp.GroupIndex},
                     {"MP", mp.MP},
@@ -39,14 +40,14 @@ Json ParticlesJson(const Workspace& ws) {
                     {"Mass", ShortestDouble(mp.Mass)},
                     {"Pno", mp.ParticleNumber},
                     {"MPno", mp.MPnumber},
-                    {"Heading", known ? ws.Library.RefSpec[mp.RefIndex].Heading : ""},
-                    {"Group", known ? ws.Library.RefSpec[mp.RefIndex].Group : ""}});
+                    {"Heading", known ? library.RefSpec[mp.RefIndex].Heading : ""},
+                    {"Group", known ? library.RefSpec[mp.RefIndex].Group : ""}});
   }
   Json j = JsonResult();
-  j["FPAresolution"] = ShortestDouble(ws.Mosaic.FPAresolution);
-  j["MosaicMaxM"] = ws.Mosaic.MosaicMaxM;
-  j["MosaicMaxN"] = ws.Mosaic.MosaicMaxN;
-  j["MPcount"] = ws.Particles.MPcount;
+  j["FPAresolution"] = ShortestDouble(mosaic.FPAresolution);
+  j["MosaicMaxM"] = mosaic.MosaicMaxM;
+  j["MosaicMaxN"] = mosaic.MosaicMaxN;
+  j["MPcount"] = particles.MPcount;
   j["MPlist"] = list;
   return j;
 }
@@ -103,11 +104,12 @@ void WriteParticleOutputs(const Workspace& ws, const ParticleOutputs& out) {
     commit.Commit();
   }
   std::optional<TruthFigures> truth;
-  if (!out.Truth.empty()) truth = CompareWithTruth(ws, ReadGroundTruth(out.Truth));
+  if (!out.Truth.empty())
+    truth = CompareWithTruth(ws.Library, ws.Particles, ReadGroundTruth(out.Truth));
   int plastic = 0;
   for (const aMPtype& mp : ws.Particles.MPlist) plastic += mp.MP ? 1 : 0;
   if (out.Json) {
-    Json j = ParticlesJson(ws);
+    Json j = ParticlesJson(ws.Mosaic, ws.Library, ws.Particles);
     if (truth) j["GroundTruth"] = TruthJson(*truth);
     j["plastic_count"] = plastic;
     j["natural_count"] = static_cast<int>(ws.Particles.MPcount) - plastic;

@@ -31,6 +31,7 @@ void WriteParticleOutputs(const Workspace& ws, const ParticleOutputs& out);
 
 // The particle list as JSON: every field of a particle but its work array and comment,
 // with the heading and group of its reference.
-Json ParticlesJson(const Workspace& ws);
+Json ParticlesJson(const MosaicState& mosaic, const ReferenceLibrary& library,
+                   const ParticleState& particles);
 
 }  // namespace pelora

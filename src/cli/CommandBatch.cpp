@@ -127,7 +127,7 @@ void AddBatchCommand(CLI::App& app, CliContext& ctx) {
       bool added = false;
       if (opt->Entry < 0 || static_cast<std::size_t>(opt->Entry) == batchIndex.size()) {
         try {
-          added = AddBatchEntry(ws, ctx.Host, e.Tiles, e.Project);
+          added = AddBatchEntry(ws.Mosaic, ws.Project, ws.Batch, ctx.Host, e.Tiles, e.Project);
         } catch (const IoError& refused) {
           ctx.Host.Message(refused.what());  // the entry fails; the others still run
         }

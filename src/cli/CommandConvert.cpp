@@ -47,16 +47,16 @@ std::pair<const char*, const char*> SourceNames(MachineValueSource s) {
 }
 
 // On stderr, so that stdout keeps the tiles and the lines of the machine data file.
-void PrintSources(const Workspace& ws) {
-  const MachineDataSources& m = ws.Import.MachineSources;
-  const char sep = ws.User.Format.DecimalSeparator;
+void PrintSources(char decimalSeparator, const MosaicState& mosaic, const ImportState& import) {
+  const MachineDataSources& m = import.MachineSources;
+  const char sep = decimalSeparator;
   std::fprintf(stderr,
                "pelora-cli: machine data: FPAsize %d from %s, pixel size %s um from %s, raw mode "
                "%s from %s, converted mode %s from %s\n",
-               ws.Mosaic.FPAsize, SourceNames(m.FPAsize).second,
-               FormatFixed(ws.Mosaic.FPAresolution, 3, sep).c_str(),
-               SourceNames(m.FPAresolution).second, ws.Mosaic.SpecFPArawMode.c_str(),
-               SourceNames(m.RawMode).second, ws.Mosaic.SpecFPAConvMode.c_str(),
+               mosaic.FPAsize, SourceNames(m.FPAsize).second,
+               FormatFixed(mosaic.FPAresolution, 3, sep).c_str(),
+               SourceNames(m.FPAresolution).second, mosaic.SpecFPArawMode.c_str(),
+               SourceNames(m.RawMode).second, mosaic.SpecFPAConvMode.c_str(),
                SourceNames(m.ConvMode).second);
   if (!m.IgnoredFileMachine.empty())
     std::fprintf(stderr,
@@ -65,20 +65,20 @@ void PrintSources(const Workspace& ws) {
                  m.IgnoredFileMachine.c_str());
 }
 
-void PrintResult(const Workspace& ws, const std::vector<std::string>& tiles,
-                 const std::string& format, bool json) {
-  const char sep = ws.User.Format.DecimalSeparator;
+void PrintResult(char decimalSeparator, const MosaicState& mosaic, const ImportState& import,
+                 const std::vector<std::string>& tiles, const std::string& format, bool json) {
+  const char sep = decimalSeparator;
   if (json) {
     Json j = JsonResult();
     j["format"] = format;
     j["tiles"] = tiles;
-    j["machineData"] = {{"Machine", ws.Mosaic.MachineType},
-                        {"FPAsize", ws.Mosaic.FPAsize},
-                        {"FPAresolution", Rounded(ws.Mosaic.FPAresolution, 3)},
-                        {"SpectroscopyRawDataMode", ws.Mosaic.SpecFPArawMode},
-                        {"SpectroscopyConvDataMode", ws.Mosaic.SpecFPAConvMode},
-                        {"MaxNtiles", ws.Mosaic.MaxNtiles}};
-    const MachineDataSources& m = ws.Import.MachineSources;
+    j["machineData"] = {{"Machine", mosaic.MachineType},
+                        {"FPAsize", mosaic.FPAsize},
+                        {"FPAresolution", Rounded(mosaic.FPAresolution, 3)},
+                        {"SpectroscopyRawDataMode", mosaic.SpecFPArawMode},
+                        {"SpectroscopyConvDataMode", mosaic.SpecFPAConvMode},
+                        {"MaxNtiles", mosaic.MaxNtiles}};
+    const MachineDataSources& m = import.MachineSources;
     j["machine_data_sources"] = {{"FPAsize", SourceNames(m.FPAsize).first},
                                  {"FPAresolution", SourceNames(m.FPAresolution).first},
                                  {"SpectroscopyRawDataMode", SourceNames(m.RawMode).first},
@@ -93,9 +93,8 @@ void PrintResult(const Workspace& ws, const std::vector<std::string>& tiles,
       "Machine=%s\nFPAsize=%d\nFPAresolution=%s\nSpectroscopyRawDataMode=%"
       "s\nSpectroscopyConvDataMode=%s\n"
       "MaxNtiles=%d\n",
-      ws.Mosaic.MachineType.c_str(), ws.Mosaic.FPAsize,
-      FormatFixed(ws.Mosaic.FPAresolution, 3, sep).c_str(), ws.Mosaic.SpecFPArawMode.c_str(),
-      ws.Mosaic.SpecFPAConvMode.c_str(), ws.Mosaic.MaxNtiles);
+      mosaic.MachineType.c_str(), mosaic.FPAsize, FormatFixed(mosaic.FPAresolution, 3, sep).c_str(),
+      mosaic.SpecFPArawMode.c_str(), mosaic.SpecFPAConvMode.c_str(), mosaic.MaxNtiles);
 }
 
 void RunConvert(CliContext& ctx, const ConvertOptions& o) {
@@ -164,8 +163,8 @@ void RunConvert(CliContext& ctx, const ConvertOptions& o) {
                  "pelora-cli: warning: the %s files state all their machine data; --fpa, "
                  "--pixel-size, --raw-mode and --conv-mode were not used\n",
                  o.Format.c_str());
-  if (!ctx.Quiet) PrintSources(ws);
-  PrintResult(ws, tiles, o.Format, ctx.Json);
+  if (!ctx.Quiet) PrintSources(ws.User.Format.DecimalSeparator, ws.Mosaic, ws.Import);
+  PrintResult(ws.User.Format.DecimalSeparator, ws.Mosaic, ws.Import, tiles, o.Format, ctx.Json);
 }
 
 void AddConvertCommand(CLI::App& app, CliContext& ctx) {

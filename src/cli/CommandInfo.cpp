@@ -22,11 +22,11 @@ struct Field {
 
 // What the converter recorded as measured: a small image in its tiles, or a part of every tile;
 // the distances in micrometres, so that a map's true size can be read.
-std::string MeasuredText(const Workspace& ws) {
-  const MeasuredPixels& m = ws.Mosaic.Measured;
-  const char sep = ws.User.Format.DecimalSeparator;
+std::string MeasuredText(char decimalSeparator, const MosaicState& mosaic) {
+  const MeasuredPixels& m = mosaic.Measured;
+  const char sep = decimalSeparator;
   auto um = [&](int pixels) {
-    return FormatGeneral(ShortestDouble(pixels * ws.Mosaic.FPAresolution), sep);
+    return FormatGeneral(ShortestDouble(pixels * mosaic.FPAresolution), sep);
   };
   if (m.ImageI > 0 && m.ImageJ > 0)
     return std::to_string(m.ImageI) + " x " + std::to_string(m.ImageJ) + " (" + um(m.ImageI) +
@@ -36,43 +36,43 @@ std::string MeasuredText(const Workspace& ws) {
   return "whole tiles";
 }
 
-std::vector<Field> MosaicFields(const Workspace& ws) {
-  const char sep = ws.User.Format.DecimalSeparator;
+std::vector<Field> MosaicFields(char decimalSeparator, const MosaicState& mosaic) {
+  const char sep = decimalSeparator;
   auto str = [](const char* n, const std::string& v) { return Field{n, v, Json(v)}; };
   auto num = [sep](const char* n, double v) { return Field{n, FormatGeneral(v, sep), Json(v)}; };
   auto count = [sep](const char* n, long long v) {
     return Field{n, FormatGeneral(static_cast<double>(v), sep), Json(v)};
   };
-  const double first = ws.Mosaic.WaveNo.empty() ? 0.0 : ShortestDouble(ws.Mosaic.WaveNo.front());
-  const double last = ws.Mosaic.nWaveNo == 0 || ws.Mosaic.WaveNo.size() < ws.Mosaic.nWaveNo
+  const double first = mosaic.WaveNo.empty() ? 0.0 : ShortestDouble(mosaic.WaveNo.front());
+  const double last = mosaic.nWaveNo == 0 || mosaic.WaveNo.size() < mosaic.nWaveNo
                           ? 0.0
-                          : ShortestDouble(ws.Mosaic.WaveNo[ws.Mosaic.nWaveNo - 1u]);
-  return {str("MachineType", ws.Mosaic.MachineType),
-          count("FPAsize", ws.Mosaic.FPAsize),
-          num("FPAresolution", ShortestDouble(ws.Mosaic.FPAresolution)),
-          str("SpecFPArawMode", ws.Mosaic.SpecFPArawMode),
-          str("SpecFPAConvMode", ws.Mosaic.SpecFPAConvMode),
-          count("MaxNtiles", ws.Mosaic.MaxNtiles),
-          count("nTilesToLoad", static_cast<long long>(ws.Mosaic.FPAtiles.size())),
-          count("mTileMin", ws.Mosaic.mTileMin),
-          count("mTileMax", ws.Mosaic.mTileMax),
-          count("nTileMin", ws.Mosaic.nTileMin),
-          count("nTileMax", ws.Mosaic.nTileMax),
-          count("TileSpan", ws.Mosaic.TileSpan),
-          count("MosaicMaxM", ws.Mosaic.MosaicMaxM),
-          count("MosaicMaxN", ws.Mosaic.MosaicMaxN),
-          str("MeasuredPixels", MeasuredText(ws)),
-          count("nWaveNo", ws.Mosaic.nWaveNo),
+                          : ShortestDouble(mosaic.WaveNo[mosaic.nWaveNo - 1u]);
+  return {str("MachineType", mosaic.MachineType),
+          count("FPAsize", mosaic.FPAsize),
+          num("FPAresolution", ShortestDouble(mosaic.FPAresolution)),
+          str("SpecFPArawMode", mosaic.SpecFPArawMode),
+          str("SpecFPAConvMode", mosaic.SpecFPAConvMode),
+          count("MaxNtiles", mosaic.MaxNtiles),
+          count("nTilesToLoad", static_cast<long long>(mosaic.FPAtiles.size())),
+          count("mTileMin", mosaic.mTileMin),
+          count("mTileMax", mosaic.mTileMax),
+          count("nTileMin", mosaic.nTileMin),
+          count("nTileMax", mosaic.nTileMax),
+          count("TileSpan", mosaic.TileSpan),
+          count("MosaicMaxM", mosaic.MosaicMaxM),
+          count("MosaicMaxN", mosaic.MosaicMaxN),
+          str("MeasuredPixels", MeasuredText(sep, mosaic)),
+          count("nWaveNo", mosaic.nWaveNo),
           num("WaveNoFirst", first),
           num("WaveNoLast", last)};
 }
 
-void PrintInfo(const Workspace& ws, bool json) {
-  const auto fields = MosaicFields(ws);
+void PrintInfo(char decimalSeparator, const MosaicState& mosaic, bool json) {
+  const auto fields = MosaicFields(decimalSeparator, mosaic);
   if (!json) {
     for (const auto& f : fields) std::printf("%s: %s\n", f.name.c_str(), f.text.c_str());
     std::printf("tiles:\n");
-    for (const auto& t : ws.Mosaic.FPAtiles)
+    for (const auto& t : mosaic.FPAtiles)
       std::printf("  %s mTile=%u nTile=%u iZero=%u jZero=%u\n", t.FPAfileName.c_str(), t.mTile,
                   t.nTile, t.iZero, t.jZero);
     return;
@@ -80,7 +80,7 @@ void PrintInfo(const Workspace& ws, bool json) {
   Json out = JsonResult();
   for (const auto& f : fields) out[f.name] = f.json;
   Json tiles = Json::array();
-  for (const auto& t : ws.Mosaic.FPAtiles)
+  for (const auto& t : mosaic.FPAtiles)
     tiles.push_back({{"FPAfileName", t.FPAfileName},
                      {"mTile", t.mTile},
                      {"nTile", t.nTile},
@@ -99,7 +99,7 @@ void AddInfoCommand(CLI::App& app, CliContext& ctx) {
     Workspace ws;
     ctx.Prepare(ws);
     LoadMosaicForCli(ws, ctx, *files, MosaicLoadNeeds::OverviewOnly);
-    PrintInfo(ws, ctx.Json);
+    PrintInfo(ws.User.Format.DecimalSeparator, ws.Mosaic, ctx.Json);
   });
 }
 

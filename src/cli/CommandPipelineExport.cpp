@@ -31,7 +31,8 @@ void AddPipelineExportCommand(CLI::App& app, CliContext& ctx) {
     ctx.Prepare(ws);
     if (!LoadProject(ws, ctx.Host, args->Project).Loaded)
       throw IoError("'" + args->Project + "': the project could not be loaded");
-    if (!WritePipelineExport(ws, ctx.Host, args->Out)) throw Error("the export was stopped");
+    if (!WritePipelineExport(ws.Mosaic, ws.Library, ws.Analysis, ws.Process, ctx.Host, args->Out))
+      throw Error("the export was stopped");
     if (ctx.Json) {
       Json j = JsonResult();
       j["project"] = ws.Project.ProjectFileName;

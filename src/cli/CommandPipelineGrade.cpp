@@ -32,15 +32,15 @@ void AddPipelineGradeCommand(CLI::App& app, CliContext& ctx) {
     Workspace ws;
     ctx.Prepare(ws);
     PipelineReview review;
-    LoadPipelineResults(ws, review, args->Results);
+    LoadPipelineResults(ws.Particles, review, args->Results);
     const std::vector<int> positions =
         ReadPipelineGrades(args->Grades, review.Entries.size(), args->Results);
     for (std::size_t k = 0; k < positions.size(); ++k) {
       review.Selected = static_cast<int>(k);
       review.Position = positions[k];
-      EvaluatePipelineRow(ws, review);
+      EvaluatePipelineRow(ws.User.Format, ws.Particles, review);
     }
-    WriteGradedPipelineFile(ws, args->Out);
+    WriteGradedPipelineFile(ws.Particles, args->Out);
     if (ctx.Json) {
       Json j = JsonResult();
       j["results"] = args->Results;

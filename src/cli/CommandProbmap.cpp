@@ -26,21 +26,22 @@ struct MapBox {
   int X0, X1, Y0, Y1;
 };
 
-MapBox ActiveBox(const Workspace& ws) {
-  const int f = ws.Mosaic.FPAsize;
-  return {ws.Mosaic.ActiveMmin * f, (ws.Mosaic.ActiveMmax + 1) * f, ws.Mosaic.ActiveNmin * f,
-          (ws.Mosaic.ActiveNmax + 1) * f};
+MapBox ActiveBox(const MosaicState& mosaic) {
+  const int f = mosaic.FPAsize;
+  return {mosaic.ActiveMmin * f, (mosaic.ActiveMmax + 1) * f, mosaic.ActiveNmin * f,
+          (mosaic.ActiveNmax + 1) * f};
 }
 
-void WriteCsv(const Workspace& ws, const MapBox& box, const std::string& path) {
-  const char sep = ws.User.Format.DecimalSeparator;
+void WriteCsv(char decimalSeparator, const AnalysisResults& analysis, const MapBox& box,
+              const std::string& path) {
+  const char sep = decimalSeparator;
   const std::string field(1, CsvSeparator(sep));
   TextWriter out;
   out.Line("x" + field + "y" + field + "meanProb");
   for (int x = box.X0; x < box.X1; ++x)
     for (int y = box.Y0; y < box.Y1; ++y)
       out.Line(std::to_string(x) + field + std::to_string(y) + field +
-               FormatFixed(ws.Analysis.ProbMap(x, y).meanProb, 6, sep));
+               FormatFixed(analysis.ProbMap(x, y).meanProb, 6, sep));
   out.Save(path);
 }
 
@@ -74,10 +75,10 @@ void RunProbmap(CliContext& ctx, const ProbmapOptions& o) {
       ws.Analysis.ProbMap.SizeY() != ws.Mosaic.MosaicMaxN)
     ws.Analysis.ProbMap.Resize(ws.Mosaic.MosaicMaxM, ws.Mosaic.MosaicMaxN);
   LoadProbFile(ws, ref);
-  const MapBox box = ActiveBox(ws);
+  const MapBox box = ActiveBox(ws.Mosaic);
   if (box.X1 > ws.Analysis.ProbMap.SizeX() || box.Y1 > ws.Analysis.ProbMap.SizeY())
     throw RangeError(FileMessage(o.Project, "its active tiles reach beyond the mosaic"));
-  if (!o.Csv.empty()) WriteCsv(ws, box, o.Csv);
+  if (!o.Csv.empty()) WriteCsv(ws.User.Format.DecimalSeparator, ws.Analysis, box, o.Csv);
   ws.Analysis.ProbMapRefSpec = ref;
   if (fig) WritePngMap(*fig, ws, o.Png);
   if (!ctx.Json) return;

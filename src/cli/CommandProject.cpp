@@ -22,14 +22,14 @@ const char* TextBool(bool v) {
   return v ? "true" : "false";
 }
 
-bool Checked(const Workspace& ws, std::size_t i) {
-  return i < ws.Library.RefSpecChecked.size() && ws.Library.RefSpecChecked[i];
+bool Checked(const ReferenceLibrary& library, std::size_t i) {
+  return i < library.RefSpecChecked.size() && library.RefSpecChecked[i];
 }
-std::string Heading(const Workspace& ws, std::size_t i) {
-  return i < ws.Library.RefSpec.size() ? ws.Library.RefSpec[i].Heading : std::string();
+std::string Heading(const ReferenceLibrary& library, std::size_t i) {
+  return i < library.RefSpec.size() ? library.RefSpec[i].Heading : std::string();
 }
-std::string ProbFile(const Workspace& ws, std::size_t i) {
-  return i < ws.Analysis.ProbFiles.size() ? ws.Analysis.ProbFiles[i] : std::string();
+std::string ProbFile(const AnalysisResults& analysis, std::size_t i) {
+  return i < analysis.ProbFiles.size() ? analysis.ProbFiles[i] : std::string();
 }
 
 // Singles as the shortest decimal that reads back as the same Single.
@@ -37,18 +37,20 @@ Json Pair(const std::array<float, 2>& v) {
   return Json::array({ShortestDouble(v[0]), ShortestDouble(v[1])});
 }
 
-void PrintProjectJson(const Workspace& ws, const ProjectLoadResult& r) {
-  const AnalysisSettings& s = ws.User.Settings;
+void PrintProjectJson(const AnalysisSettings& analysisSettings, const MosaicState& mosaic,
+                      const ReferenceLibrary& library, const AnalysisResults& analysis,
+                      const ProjectState& project, const ProjectLoadResult& r) {
+  const AnalysisSettings& s = analysisSettings;
   Json j = JsonResult();
-  j["project"] = ws.Project.ProjectFileName;
+  j["project"] = project.ProjectFileName;
   j["pathsRepaired"] = r.PathsRepaired;
-  j["machineType"] = ws.Mosaic.MachineType;
-  j["fpaSize"] = ws.Mosaic.FPAsize;
-  j["pixelSize"] = ShortestDouble(ws.Mosaic.FPAresolution);
-  j["modes"] = {{"mapRaw", ws.Mosaic.SpecFPArawMode},
-                {"mapConverted", ws.Mosaic.SpecFPAConvMode},
-                {"referenceRaw", ws.Library.SpecRefRawMode},
-                {"referenceConverted", ws.Library.SpecRefConvMode}};
+  j["machineType"] = mosaic.MachineType;
+  j["fpaSize"] = mosaic.FPAsize;
+  j["pixelSize"] = ShortestDouble(mosaic.FPAresolution);
+  j["modes"] = {{"mapRaw", mosaic.SpecFPArawMode},
+                {"mapConverted", mosaic.SpecFPAConvMode},
+                {"referenceRaw", library.SpecRefRawMode},
+                {"referenceConverted", library.SpecRefConvMode}};
   Json weights = Json::array(), thresholds = Json::array();
   for (std::size_t d = 0; d < 3; ++d)
     weights.push_back({s.PearsonsCorrelationWeights[d][0], s.PearsonsCorrelationWeights[d][1]});
@@ -74,29 +76,29 @@ void PrintProjectJson(const Workspace& ws, const ProjectLoadResult& r) {
   settings["HeatMapBoundaryMinScore"] = ShortestDouble(s.HeatMapBoundaryMinScore);
   settings["HeatMapBoundaryMaxScore"] = ShortestDouble(s.HeatMapBoundaryMaxScore);
   j["settings"] = settings;
-  j["mosaic"] = {{"MosaicMaxM", ws.Mosaic.MosaicMaxM}, {"MosaicMaxN", ws.Mosaic.MosaicMaxN}};
+  j["mosaic"] = {{"MosaicMaxM", mosaic.MosaicMaxM}, {"MosaicMaxN", mosaic.MosaicMaxN}};
   Json tiles = Json::array();
-  for (const TileType& t : ws.Mosaic.FPAtiles)
+  for (const TileType& t : mosaic.FPAtiles)
     tiles.push_back({{"file", t.FPAfileName},
                      {"iZero", t.iZero},
                      {"jZero", t.jZero},
                      {"mTile", t.mTile},
                      {"nTile", t.nTile}});
   j["tiles"] = tiles;
-  j["library"] = ws.Library.RefSpecFile;
-  j["useAllSpectraRange"] = ws.Library.UseAllSpectraRange;
+  j["library"] = library.RefSpecFile;
+  j["useAllSpectraRange"] = library.UseAllSpectraRange;
   Json probWeights = Json::array();
   for (std::size_t m = 0; m < 2; ++m)
-    probWeights.push_back(Json::array({ShortestDouble(ws.Library.ProbWeights[m][0]),
-                                       ShortestDouble(ws.Library.ProbWeights[m][1]),
-                                       ShortestDouble(ws.Library.ProbWeights[m][2])}));
+    probWeights.push_back(Json::array({ShortestDouble(library.ProbWeights[m][0]),
+                                       ShortestDouble(library.ProbWeights[m][1]),
+                                       ShortestDouble(library.ProbWeights[m][2])}));
   j["probWeights"] = probWeights;
   Json references = Json::array();
-  for (std::size_t i = 0; i < ws.Library.RefSpectraCount; ++i) {
-    const std::string prob = ProbFile(ws, i);
+  for (std::size_t i = 0; i < library.RefSpectraCount; ++i) {
+    const std::string prob = ProbFile(analysis, i);
     references.push_back({{"index", i},
-                          {"heading", Heading(ws, i)},
-                          {"checked", Checked(ws, i)},
+                          {"heading", Heading(library, i)},
+                          {"checked", Checked(library, i)},
                           {"probFile", prob},
                           {"probFileExists", FileExists(prob)}});
   }
@@ -104,17 +106,19 @@ void PrintProjectJson(const Workspace& ws, const ProjectLoadResult& r) {
   PrintJson(j);
 }
 
-void PrintText(const Workspace& ws, const ProjectLoadResult& r) {
-  const char sep = ws.User.Format.DecimalSeparator;
-  const AnalysisSettings& s = ws.User.Settings;
-  std::printf("project: %s%s\n", ws.Project.ProjectFileName.c_str(),
+void PrintText(const UserSettings& user, const MosaicState& mosaic, const ReferenceLibrary& library,
+               const AnalysisResults& analysis, const ProjectState& project,
+               const ProjectLoadResult& r) {
+  const char sep = user.Format.DecimalSeparator;
+  const AnalysisSettings& s = user.Settings;
+  std::printf("project: %s%s\n", project.ProjectFileName.c_str(),
               r.PathsRepaired ? " (moved paths repaired and saved)" : "");
-  std::printf("machine type: %s\n", ws.Mosaic.MachineType.c_str());
-  std::printf("FPA size: %d, pixel size: %s\n", ws.Mosaic.FPAsize,
-              FormatFixed(ws.Mosaic.FPAresolution, 2, sep).c_str());
-  std::printf("modes: map %s -> %s, references %s -> %s\n", ws.Mosaic.SpecFPArawMode.c_str(),
-              ws.Mosaic.SpecFPAConvMode.c_str(), ws.Library.SpecRefRawMode.c_str(),
-              ws.Library.SpecRefConvMode.c_str());
+  std::printf("machine type: %s\n", mosaic.MachineType.c_str());
+  std::printf("FPA size: %d, pixel size: %s\n", mosaic.FPAsize,
+              FormatFixed(mosaic.FPAresolution, 2, sep).c_str());
+  std::printf("modes: map %s -> %s, references %s -> %s\n", mosaic.SpecFPArawMode.c_str(),
+              mosaic.SpecFPAConvMode.c_str(), library.SpecRefRawMode.c_str(),
+              library.SpecRefConvMode.c_str());
   std::printf("settings:\n");
   std::printf(
       "  derivative width %d, 2nd derivative %s, suppress negative %s, exclude CO2 %s (%s to %s)\n",
@@ -126,26 +130,26 @@ void PrintText(const Workspace& ws, const ProjectLoadResult& r) {
               s.PearsonsCorrelationWeights[0][0], s.PearsonsCorrelationWeights[1][0],
               s.PearsonsCorrelationWeights[2][0], s.PearsonsCorrelationWeights[0][1],
               s.PearsonsCorrelationWeights[1][1], s.PearsonsCorrelationWeights[2][1]);
-  std::printf("  ranges: %s\n", ws.Library.UseAllSpectraRange ? "whole spectral range"
-                                                              : "the references' own ranges");
+  std::printf("  ranges: %s\n",
+              library.UseAllSpectraRange ? "whole spectral range" : "the references' own ranges");
   std::printf("  ignore small MPs %d, join in groups %s, fill boundaries %s, heat map %s to %s\n",
               s.IgnoreSmallMPs, TextBool(s.JoinParticlesInGroups),
               TextBool(s.FillParticleBoundaries),
               FormatGeneral(s.HeatMapBoundaryMinScore, sep).c_str(),
               FormatGeneral(s.HeatMapBoundaryMaxScore, sep).c_str());
-  std::printf("tiles: %zu (map %d x %d)\n", ws.Mosaic.FPAtiles.size(), ws.Mosaic.MosaicMaxM,
-              ws.Mosaic.MosaicMaxN);
-  for (const TileType& t : ws.Mosaic.FPAtiles)
+  std::printf("tiles: %zu (map %d x %d)\n", mosaic.FPAtiles.size(), mosaic.MosaicMaxM,
+              mosaic.MosaicMaxN);
+  for (const TileType& t : mosaic.FPAtiles)
     std::printf("  %s\tat %d,%d\ttile %d,%d\n", t.FPAfileName.c_str(), t.iZero, t.jZero, t.mTile,
                 t.nTile);
-  std::printf("library: %s (%zu references)\n", ws.Library.RefSpecFile.c_str(),
-              ws.Library.RefSpec.size());
+  std::printf("library: %s (%zu references)\n", library.RefSpecFile.c_str(),
+              library.RefSpec.size());
   std::printf("checked references:\n");
-  for (std::size_t i = 0; i < ws.Library.RefSpectraCount; ++i)
-    if (Checked(ws, i)) std::printf("  %zu\t%s\n", i, Heading(ws, i).c_str());
+  for (std::size_t i = 0; i < library.RefSpectraCount; ++i)
+    if (Checked(library, i)) std::printf("  %zu\t%s\n", i, Heading(library, i).c_str());
   std::printf("probability files:\n");
-  for (std::size_t i = 0; i < ws.Library.RefSpectraCount; ++i) {
-    const std::string prob = ProbFile(ws, i);
+  for (std::size_t i = 0; i < library.RefSpectraCount; ++i) {
+    const std::string prob = ProbFile(analysis, i);
     std::printf("  %zu\t%s%s\n", i, prob.c_str(), FileExists(prob) ? "" : "\t(missing)");
   }
 }
@@ -174,9 +178,9 @@ void AddProjectCommand(CLI::App& app, CliContext& ctx) {
       if (u.Index < ws.Library.RefSpecChecked.size() && ws.Library.RefSpecChecked[u.Index])
         ctx.Host.Message(UnmatchedMessage(ws, u));
     if (ctx.Json)
-      PrintProjectJson(ws, r);
+      PrintProjectJson(ws.User.Settings, ws.Mosaic, ws.Library, ws.Analysis, ws.Project, r);
     else
-      PrintText(ws, r);
+      PrintText(ws.User, ws.Mosaic, ws.Library, ws.Analysis, ws.Project, r);
   });
 }
 

@@ -16,21 +16,22 @@ namespace pelora {
 namespace {
 
 // The columns of the CSV export as arrays, after the export itself has checked them.
-Json SpectrumJson(const Workspace& ws, const std::string& out) {
-  const bool second = ws.User.Settings.Include2ndDerivative;
+Json SpectrumJson(const AnalysisSettings& settings, const MosaicState& mosaic,
+                  const LoadedTile& tile, int mapX, int mapY, const std::string& out) {
+  const bool second = settings.Include2ndDerivative;
   Json wave = Json::array(), raw = Json::array(), d1 = Json::array(), d2 = Json::array();
-  for (int b = 0; b < ws.Mosaic.nWaveNo; ++b) {
-    wave.push_back(ShortestDouble(ws.Mosaic.WaveNo[static_cast<std::size_t>(b)]));
-    raw.push_back(ShortestDouble(ws.Tile.CubeSPE.At(b, ws.Tile.TileI, ws.Tile.TileJ)));
-    d1.push_back(ShortestDouble(ws.Tile.CubeSP1.At(b, ws.Tile.TileI, ws.Tile.TileJ)));
-    if (second) d2.push_back(ShortestDouble(ws.Tile.CubeSP2.At(b, ws.Tile.TileI, ws.Tile.TileJ)));
+  for (int b = 0; b < mosaic.nWaveNo; ++b) {
+    wave.push_back(ShortestDouble(mosaic.WaveNo[static_cast<std::size_t>(b)]));
+    raw.push_back(ShortestDouble(tile.CubeSPE.At(b, tile.TileI, tile.TileJ)));
+    d1.push_back(ShortestDouble(tile.CubeSP1.At(b, tile.TileI, tile.TileJ)));
+    if (second) d2.push_back(ShortestDouble(tile.CubeSP2.At(b, tile.TileI, tile.TileJ)));
   }
   Json j = JsonResult();
-  j["MapX"] = ws.View.MapX;
-  j["MapY"] = ws.View.MapY;
-  j["FPAfileName"] = ws.Mosaic.FPAtiles.at(ws.Mosaic.nFPAtile).FPAfileName;
-  j["TileI"] = ws.Tile.TileI;
-  j["TileJ"] = ws.Tile.TileJ;
+  j["MapX"] = mapX;
+  j["MapY"] = mapY;
+  j["FPAfileName"] = mosaic.FPAtiles.at(mosaic.nFPAtile).FPAfileName;
+  j["TileI"] = tile.TileI;
+  j["TileJ"] = tile.TileJ;
   j["WaveNo"] = wave;
   j["raw"] = raw;
   j["first_derivative"] = d1;
@@ -66,7 +67,7 @@ void AddSpectrumCommand(CLI::App& app, CliContext& ctx) {
     const std::string csv = SingleSpectrumCsv(ws.User, ws.Mosaic, ws.Tile);
     if (ctx.Json) {
       if (!o->out.empty()) WriteFileAtomic(o->out, csv);
-      PrintJson(SpectrumJson(ws, o->out));
+      PrintJson(SpectrumJson(ws.User.Settings, ws.Mosaic, ws.Tile, x, y, o->out));
       return;
     }
     if (o->out.empty())

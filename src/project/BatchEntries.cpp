@@ -24,65 +24,64 @@ namespace {
 
 // The checks of the chosen files: a message for each missing file, then the machine
 // data file beside the first (MachineDataFile) must exist.
-void CheckBatchFiles(Workspace& ws, Host& host, const std::vector<std::string>& files) {
+void CheckBatchFiles(MosaicState& mosaic, Host& host, const std::vector<std::string>& files) {
   for (const auto& f : files)
     if (!FileExists(f)) host.Message("The file " + f + " is missing");
-  ws.Mosaic.MachineDataFile = FolderOf(files.front()) + kMachineDataFileName;
-  if (FileExists(ws.Mosaic.MachineDataFile)) return;
+  mosaic.MachineDataFile = FolderOf(files.front()) + kMachineDataFileName;
+  if (FileExists(mosaic.MachineDataFile)) return;
   host.SetBusy(false);
   throw IoError(
       "You must add a file with the name \"MachineTypeData.ini\" which contains the machine info");
 }
 
-void AppendBatchEntry(Workspace& ws, const std::vector<std::string>& files,
-                      const std::string& projectFile) {
-  if (ws.Batch.BatchProjects.size() >= 65535)
-    throw RangeError("a batch holds at most 65535 entries");
-  ws.Project.ProjectFileName =
-      projectFile.empty() ? "Project_" + StemOf(files.front()) : projectFile;
+void AppendBatchEntry(const MosaicState& mosaic, ProjectState& project, BatchState& batch,
+                      const std::vector<std::string>& files, const std::string& projectFile) {
+  if (batch.BatchProjects.size() >= 65535) throw RangeError("a batch holds at most 65535 entries");
+  project.ProjectFileName = projectFile.empty() ? "Project_" + StemOf(files.front()) : projectFile;
   BatchProcessingType entry;
-  entry.ProjectName = ws.Project.ProjectFileName;
-  entry.mtFN = ws.Mosaic.MachineDataFile;
+  entry.ProjectName = project.ProjectFileName;
+  entry.mtFN = mosaic.MachineDataFile;
   entry.NoOfTiles = static_cast<std::int32_t>(files.size());
   entry.TileNames = files;
-  ws.Batch.BatchProjects.push_back(std::move(entry));
+  batch.BatchProjects.push_back(std::move(entry));
 }
 
 }  // namespace
 
-bool AddBatchEntry(Workspace& ws, Host& host, const std::vector<std::string>& files,
-                   const std::string& projectFile) {
+bool AddBatchEntry(MosaicState& mosaic, ProjectState& project, BatchState& batch, Host& host,
+                   const std::vector<std::string>& files, const std::string& projectFile) {
   if (files.empty()) return false;
-  CheckBatchFiles(ws, host, files);
-  AppendBatchEntry(ws, files, projectFile);
+  CheckBatchFiles(mosaic, host, files);
+  AppendBatchEntry(mosaic, project, batch, files, projectFile);
   return true;
 }
 
-bool ChooseAndAddBatchEntry(Workspace& ws, Host& host) {
+bool ChooseAndAddBatchEntry(MosaicState& mosaic, ProjectState& project, BatchState& batch,
+                            Host& host) {
   FileDialog tiles;
   tiles.Filter = "Converted FTIR image files (*.spe)|*.spe|Any file (*.*)|*.*";
   tiles.MultiSelect = true;
   auto files = host.OpenFiles(tiles);
   if (files.empty()) return false;
-  CheckBatchFiles(ws, host, files);
-  FileDialog project;
-  project.InitialDir = FolderOf(files.front());
-  project.DefaultExt = ".ini";
-  project.Filter = kProjectFilter;
-  project.Title = "Automatically save project file when analysis is completed";
-  auto chosen = host.SaveFile(project);
-  AppendBatchEntry(ws, files, chosen.value_or(std::string()));
+  CheckBatchFiles(mosaic, host, files);
+  FileDialog projectDialog;
+  projectDialog.InitialDir = FolderOf(files.front());
+  projectDialog.DefaultExt = ".ini";
+  projectDialog.Filter = kProjectFilter;
+  projectDialog.Title = "Automatically save project file when analysis is completed";
+  auto chosen = host.SaveFile(projectDialog);
+  AppendBatchEntry(mosaic, project, batch, files, chosen.value_or(std::string()));
   return true;
 }
 
-void DeleteBatchEntry(Workspace& ws, int index) {
-  if (index < 0 || static_cast<std::size_t>(index) >= ws.Batch.BatchProjects.size()) return;
-  ws.Batch.BatchProjects.erase(ws.Batch.BatchProjects.begin() + index);
+void DeleteBatchEntry(BatchState& batch, int index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= batch.BatchProjects.size()) return;
+  batch.BatchProjects.erase(batch.BatchProjects.begin() + index);
 }
 
-std::string LibraryInUseLabel(const Workspace& ws, bool onShowing) {
+std::string LibraryInUseLabel(const ReferenceLibrary& library, bool onShowing) {
   return std::string(onShowing ? "Library in use: \t" : "Library in use: ") +
-         StemOf(ws.Library.RefSpecFile);
+         StemOf(library.RefSpecFile);
 }
 
 bool ChooseBatchLibrary(Workspace& ws, Host& host) {
@@ -90,10 +89,10 @@ bool ChooseBatchLibrary(Workspace& ws, Host& host) {
                                  RefSpecLoadOrigin::Batch);
 }
 
-void InterruptBatchClick(Workspace& ws, Host& host) {
+void InterruptBatchClick(BatchState& batch, Host& host) {
   if (host.Confirm("Please confirm you want to interrupt the batch processing after the ongoing "
                    "project is completed"))
-    ws.Batch.InterruptBatch = true;
+    batch.InterruptBatch = true;
 }
 
 }  // namespace pelora

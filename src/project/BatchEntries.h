@@ -24,24 +24,25 @@ BatchListRow BatchRowOf(const BatchProcessingType& entry);
 // then the machine data file beside the first must exist (otherwise its message and
 // false). `projectFile` empty: "Project_" + the first tile's base name, without folder.
 // Sets MachineDataFile and ProjectFileName as the window does.
-bool AddBatchEntry(Workspace& ws, Host& host, const std::vector<std::string>& files,
-                   const std::string& projectFile);
+bool AddBatchEntry(MosaicState& mosaic, ProjectState& project, BatchState& batch, Host& host,
+                   const std::vector<std::string>& files, const std::string& projectFile);
 
 // "Add a project to the batch": the tile dialog and the project dialog, then AddBatchEntry.
-bool ChooseAndAddBatchEntry(Workspace& ws, Host& host);
+bool ChooseAndAddBatchEntry(MosaicState& mosaic, ProjectState& project, BatchState& batch,
+                            Host& host);
 
 // "Delete the selected project"; an index outside the list does nothing.
-void DeleteBatchEntry(Workspace& ws, int index);
+void DeleteBatchEntry(BatchState& batch, int index);
 
 // The library label: "Library in use: \t" + the library's base name when the window is
 // shown, "Library in use: " + the base name after "Choose reference library".
-std::string LibraryInUseLabel(const Workspace& ws, bool onShowing);
+std::string LibraryInUseLabel(const ReferenceLibrary& library, bool onShowing);
 
 // "Choose reference library": the main window's library load with the modes window.
 // Returns false when nothing was loaded.
 bool ChooseBatchLibrary(Workspace& ws, Host& host);
 
 // "Interrupt after current batch": sets InterruptBatch when the user confirms.
-void InterruptBatchClick(Workspace& ws, Host& host);
+void InterruptBatchClick(BatchState& batch, Host& host);
 
 }  // namespace pelora

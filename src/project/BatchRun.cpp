@@ -20,17 +20,17 @@ bool BatchRunResult::AnyFailed() const {
                      [](const BatchEntryResult& e) { return e.Failed(); });
 }
 
-void BatchCanRun(const Workspace& ws) {
-  if (!FileExists(ws.Library.RefSpecFile))
+void BatchCanRun(const ReferenceLibrary& library, const BatchState& batch) {
+  if (!FileExists(library.RefSpecFile))
     throw RefusedError("Choose a reference spectra file before running the batch processing");
-  if (ws.Batch.BatchProjects.empty())
+  if (batch.BatchProjects.empty())
     throw RefusedError("Choose projects to process before running the batch processing");
 }
 
 namespace {
 
-std::string Now(const Workspace& ws) {
-  return FormatShortDateTime(LocalNow(), ws.User.Format);
+std::string Now(const FormatSettings& format) {
+  return FormatShortDateTime(LocalNow(), format);
 }
 
 // Steps 2 and 5 of one entry: the mosaic, the analysis with its save, the particles.
@@ -73,32 +73,35 @@ void DetectParticles(Workspace& ws, Host& host, const BatchRunRequest& request,
 
 }  // namespace
 
-BatchRunResult RunBatch(Workspace& ws, Host& host, const BatchRunRequest& request,
+BatchRunResult RunBatch(Workspace& batch, Host& host, const BatchRunRequest& request,
                         const std::string& logbookFile) {
   BatchRunResult result;
-  BatchCanRun(ws);
-  ws.Batch.InterruptBatch = false;
-  std::size_t first = 0, last = ws.Batch.BatchProjects.size();
+  BatchCanRun(batch.Library, batch.Batch);
+  batch.Batch.InterruptBatch = false;
+  std::size_t first = 0, last = batch.Batch.BatchProjects.size();
   if (request.OnlyEntry) {
-    if (*request.OnlyEntry >= ws.Batch.BatchProjects.size())
+    if (*request.OnlyEntry >= batch.Batch.BatchProjects.size())
       throw RangeError("batch entry " + std::to_string(*request.OnlyEntry) + " does not exist (" +
-                       std::to_string(ws.Batch.BatchProjects.size()) + " entries, counted from 0)");
+                       std::to_string(batch.Batch.BatchProjects.size()) +
+                       " entries, counted from 0)");
     first = *request.OnlyEntry;
     last = first + 1;
   }
 
-  BatchLogbook log(logbookFile, Now(ws), ws.Library.RefSpecFile, request.OnLogLine);
+  BatchLogbook log(logbookFile, Now(batch.User.Format), batch.Library.RefSpecFile,
+                   request.OnLogLine);
   result.Started = true;
   result.Logbook = logbookFile;
   for (std::size_t index = first; index < last; ++index) {
     // A copy: the entry list is not to change under a running entry.
-    const BatchProcessingType entry = ws.Batch.BatchProjects[index];
-    ws.Batch.BatchIndex = static_cast<std::uint16_t>(index);
-    ws.Mosaic.nTilesToLoad =
+    const BatchProcessingType entry = batch.Batch.BatchProjects[index];
+    batch.Batch.BatchIndex = static_cast<std::uint16_t>(index);
+    batch.Mosaic.nTilesToLoad =
         static_cast<std::uint16_t>(std::min<std::int32_t>(entry.NoOfTiles, 65535));
-    ws.Mosaic.MachineDataFile = entry.mtFN;
+    batch.Mosaic.MachineDataFile = entry.mtFN;
     host.SetState("Batch entry " + std::to_string(index + 1) + " of " +
-                  std::to_string(ws.Batch.BatchProjects.size()) + ": " + StemOf(entry.ProjectName));
+                  std::to_string(batch.Batch.BatchProjects.size()) + ": " +
+                  StemOf(entry.ProjectName));
     if (request.OnEntryStart) request.OnEntryStart(index);
     host.ProcessEvents();
 
@@ -112,20 +115,20 @@ BatchRunResult RunBatch(Workspace& ws, Host& host, const BatchRunRequest& reques
     // One sample that cannot be read or written must not cost the others their run:
     // its error goes to the logbook and the batch goes on.
     try {
-      AnalyseEntry(ws, tap, request, entry, r);
+      AnalyseEntry(batch, tap, request, entry, r);
     } catch (const std::exception& e) {
       r.Error = e.what();
       // The workspace holds half of this sample: no project stays active for it, so a
       // later save cannot write it over the previous entry's project.
-      ws.Project.SaveProjectMode = SaveNormal;
-      ws.Project.ProjectFileName.clear();
-      ws.Analysis.ProbFiles.clear();
-      ws.Analysis.ProbMapLoaded = false;
+      batch.Project.SaveProjectMode = SaveNormal;
+      batch.Project.ProjectFileName.clear();
+      batch.Analysis.ProbFiles.clear();
+      batch.Analysis.ProbMapLoaded = false;
     }
-    log.EntryBlock(Now(ws), entry);
+    log.EntryBlock(Now(batch.User.Format), entry);
     if (!r.Error.empty()) log.EntryError(r.Error);
 
-    if (ws.Batch.InterruptBatch) {
+    if (batch.Batch.InterruptBatch) {
       r.Seconds = NowSeconds() - start;
       result.Entries.push_back(r);
       if (request.OnEntryDone) request.OnEntryDone(index, r);
@@ -136,7 +139,7 @@ BatchRunResult RunBatch(Workspace& ws, Host& host, const BatchRunRequest& reques
     // earlier one; such an entry gets no detection and no report.
     if (request.Mode != BatchMode::NoDetection && r.Analysed && r.Error.empty()) {
       try {
-        DetectParticles(ws, tap, request, entry, r);
+        DetectParticles(batch, tap, request, entry, r);
       } catch (const std::exception& e) {
         r.Error = e.what();
         log.EntryError(r.Error);
@@ -150,17 +153,18 @@ BatchRunResult RunBatch(Workspace& ws, Host& host, const BatchRunRequest& reques
   return result;
 }
 
-BatchRunResult ChooseLogbookAndRunBatch(Workspace& ws, Host& host, const BatchRunRequest& request) {
-  BatchCanRun(ws);
-  ws.Batch.InterruptBatch = false;
+BatchRunResult ChooseLogbookAndRunBatch(Workspace& batch, Host& host,
+                                        const BatchRunRequest& request) {
+  BatchCanRun(batch.Library, batch.Batch);
+  batch.Batch.InterruptBatch = false;
   FileDialog dialog;
   dialog.InitialDir = FolderOf(ExpandFileName("."));
   dialog.DefaultExt = ".prn";
   dialog.Filter = "Logbook of the batch conversion (*.prn)|*.prn";
   dialog.Title = "Create a logbook of the batch conversion";
   auto chosen = host.SaveFile(dialog);
-  const std::string logbook = chosen ? *chosen : FallbackLogbookName(LocalNow(), ws.User.Format);
-  return RunBatch(ws, host, request, logbook);
+  const std::string logbook = chosen ? *chosen : FallbackLogbookName(LocalNow(), batch.User.Format);
+  return RunBatch(batch, host, request, logbook);
 }
 
 }  // namespace pelora

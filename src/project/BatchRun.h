@@ -21,7 +21,7 @@ enum class BatchMode { NoDetection, VEX, KOL };
 // Writes the particle report of the particles found to the given file; when empty
 // the report is MakeCSVofMP's with the natural particles included.
 using ParticleReportWriter =
-    std::function<void(Workspace& ws, Host& host, const std::string& file)>;
+    std::function<void(Workspace& batch, Host& host, const std::string& file)>;
 
 struct BatchEntryResult;
 
@@ -65,16 +65,19 @@ struct BatchRunResult {
 
 // The two start checks: a library file that exists, and entries; an Error naming the
 // one missing otherwise.
-void BatchCanRun(const Workspace& ws);
+void BatchCanRun(const ReferenceLibrary& library, const BatchState& batch);
 
-// The run into the logbook `logbookFile`, after the start checks. One entry that
+// The run into the logbook `logbookFile`, after the start checks, in the batch's own
+// workspace (PrepareBatchWorkspace), never the open one: it loads, analyses, saves and
+// searches every entry, so it drives nearly every part of `batch`. One entry that
 // fails (a file that cannot be read or written) is reported in the logbook and in
 // the result, and the run goes on with the next entry.
-BatchRunResult RunBatch(Workspace& ws, Host& host, const BatchRunRequest& request,
+BatchRunResult RunBatch(Workspace& batch, Host& host, const BatchRunRequest& request,
                         const std::string& logbookFile);
 
 // A run button: the start checks, the logbook dialog (cancelled: "Logbook " and the
 // date-time, in the current folder), then RunBatch.
-BatchRunResult ChooseLogbookAndRunBatch(Workspace& ws, Host& host, const BatchRunRequest& request);
+BatchRunResult ChooseLogbookAndRunBatch(Workspace& batch, Host& host,
+                                        const BatchRunRequest& request);
 
 }  // namespace pelora

@@ -2,32 +2,33 @@
 
 namespace pelora {
 
-void PrepareBatchWorkspace(const Workspace& open, Workspace& batch) {
-  batch.User.Format = open.User.Format;
-  batch.User.Settings = open.User.Settings;
-  batch.User.DefaultsFileName = open.User.DefaultsFileName;
-  batch.User.Report = open.User.Report;
+void PrepareBatchWorkspace(const UserSettings& user, const ReferenceLibrary& library,
+                           const ParticleState& particles, const BatchState& entries,
+                           Workspace& batch) {
+  batch.User.Format = user.Format;
+  batch.User.Settings = user.Settings;
+  batch.User.DefaultsFileName = user.DefaultsFileName;
+  batch.User.Report = user.Report;
 
-  batch.Library.RefSpecFile = open.Library.RefSpecFile;
-  batch.Library.SpecRefRawMode = open.Library.SpecRefRawMode;
-  batch.Library.SpecRefConvMode = open.Library.SpecRefConvMode;
-  batch.Library.RefSpec = open.Library.RefSpec;
-  batch.Library.RefSpecGroup = open.Library.RefSpecGroup;
-  batch.Library.RefSpectraCount = open.Library.RefSpectraCount;
-  batch.Library.RefSpecColumnNames = open.Library.RefSpecColumnNames;
-  batch.Library.ThicknessFractionOfMinorAxis = open.Library.ThicknessFractionOfMinorAxis;
-  batch.Library.RefSpecLoaded = open.Library.RefSpecLoaded;
-  batch.Library.RefSpecChecked = open.Library.RefSpecChecked;
-  batch.View.SelRefSpec = open.View.SelRefSpec;
-  batch.Library.UseAllSpectraRange = open.Library.UseAllSpectraRange;
-  batch.Library.ProbWeights = open.Library.ProbWeights;
+  batch.Library.RefSpecFile = library.RefSpecFile;
+  batch.Library.SpecRefRawMode = library.SpecRefRawMode;
+  batch.Library.SpecRefConvMode = library.SpecRefConvMode;
+  batch.Library.RefSpec = library.RefSpec;
+  batch.Library.RefSpecGroup = library.RefSpecGroup;
+  batch.Library.RefSpectraCount = library.RefSpectraCount;
+  batch.Library.RefSpecColumnNames = library.RefSpecColumnNames;
+  batch.Library.ThicknessFractionOfMinorAxis = library.ThicknessFractionOfMinorAxis;
+  batch.Library.RefSpecLoaded = library.RefSpecLoaded;
+  batch.Library.RefSpecChecked = library.RefSpecChecked;
+  batch.Library.UseAllSpectraRange = library.UseAllSpectraRange;
+  batch.Library.ProbWeights = library.ProbWeights;
 
-  batch.Particles.FieldLimited = open.Particles.FieldLimited;
-  batch.Particles.FieldCornerX = open.Particles.FieldCornerX;
-  batch.Particles.FieldCornerY = open.Particles.FieldCornerY;
-  batch.Particles.ShowSizeClass = open.Particles.ShowSizeClass;
+  batch.Particles.FieldLimited = particles.FieldLimited;
+  batch.Particles.FieldCornerX = particles.FieldCornerX;
+  batch.Particles.FieldCornerY = particles.FieldCornerY;
+  batch.Particles.ShowSizeClass = particles.ShowSizeClass;
 
-  batch.Batch.BatchProjects = open.Batch.BatchProjects;
+  batch.Batch.BatchProjects = entries.BatchProjects;
 }
 
 }  // namespace pelora

@@ -6,9 +6,13 @@
 
 namespace pelora {
 
-// `batch` takes of `open` what the batch runs with (number formats, settings, report
-// settings, the library with its checks and weights, the field limit, the size filter
-// and the batch entries) and nothing of its mosaic, analysis, particles or project.
-void PrepareBatchWorkspace(const Workspace& open, Workspace& batch);
+// `batch` takes of the open workspace's parts, read only, what the batch runs with (number
+// formats, settings, report settings, the library with its checks and weights, the field
+// limit, the size filter and the batch entries). The open mosaic, tile, analysis and project
+// are not even given, so a batch can neither read nor change them; the open particle list
+// is given only for its field limit and size filter, and stays as it is.
+void PrepareBatchWorkspace(const UserSettings& user, const ReferenceLibrary& library,
+                           const ParticleState& particles, const BatchState& entries,
+                           Workspace& batch);
 
 }  // namespace pelora

@@ -26,27 +26,28 @@ void Replace(bool first, float value, std::uint16_t id, float& best, std::uint16
 
 // Reads one probability file record by record and folds its first-range raw and
 // first-derivative r² into the best maps.
-void FoldReference(const Workspace& ws, std::uint32_t ref, bool first, Map2D<float>& g1,
-                   Map2D<float>& g2, Map2D<std::uint16_t>& d1, Map2D<std::uint16_t>& d2) {
-  const std::string& file = ws.Analysis.ProbFiles.at(ref);
+void FoldReference(const MosaicState& mosaic, const AnalysisResults& analysis, std::uint32_t ref,
+                   bool first, Map2D<float>& g1, Map2D<float>& g2, Map2D<std::uint16_t>& d1,
+                   Map2D<std::uint16_t>& d2) {
+  const std::string& file = analysis.ProbFiles.at(ref);
   RefuseNonFile(file);
   std::ifstream in(file, std::ios::binary);
   if (!in) throw IoError("'" + file + "': cannot open the probability file");
-  const int F = ws.Mosaic.FPAsize;
+  const int F = mosaic.FPAsize;
   const std::size_t recordBytes = ProbRecordBytes(F);
   std::vector<std::uint8_t> record(recordBytes);
   const auto id = static_cast<std::uint16_t>(ref);
-  for (std::size_t t = 0; t < ws.Mosaic.FPAtiles.size(); ++t) {
+  for (std::size_t t = 0; t < mosaic.FPAtiles.size(); ++t) {
     in.read(reinterpret_cast<char*>(record.data()), static_cast<std::streamsize>(recordBytes));
     if (static_cast<std::size_t>(in.gcount()) != recordBytes)
       throw IoError("'" + file + "': holds " + std::to_string(t) + " tile records, " +
-                    std::to_string(ws.Mosaic.FPAtiles.size()) + " tiles are loaded");
-    const TileType& tile = ws.Mosaic.FPAtiles[t];
+                    std::to_string(mosaic.FPAtiles.size()) + " tiles are loaded");
+    const TileType& tile = mosaic.FPAtiles[t];
     CheckProbRecord(record.data(), F, file, t);
     for (int a = 0; a < F; ++a) {
       for (int b = 0; b < F; ++b) {
         const int x = tile.iZero + a, y = tile.jZero + b;
-        if (x < 0 || y < 0 || x >= ws.Mosaic.MosaicMaxM || y >= ws.Mosaic.MosaicMaxN) continue;
+        if (x < 0 || y < 0 || x >= mosaic.MosaicMaxM || y >= mosaic.MosaicMaxN) continue;
         const ProbabilityType p = DecodeProbability(
             record.data() + (static_cast<std::size_t>(a) * F + b) * kProbabilityRecordSize);
         const float raw = p.rPearson[0][0], d = p.rPearson[0][1];
@@ -61,27 +62,29 @@ std::string Fixed6(float v) {
   return std::isnan(v) ? std::string("NaN") : FormatFixed(v, 6, '.');
 }
 
-std::string Heading(const Workspace& ws, std::uint16_t i) {
-  return i < ws.Library.RefSpec.size() ? CsvText(ws.Library.RefSpec[i].Heading) : std::string();
+std::string Heading(const ReferenceLibrary& library, std::uint16_t i) {
+  return i < library.RefSpec.size() ? CsvText(library.RefSpec[i].Heading) : std::string();
 }
 
 }  // namespace
 
-bool WritePipelineExport(Workspace& ws, Host& host, const std::string& path) {
+bool WritePipelineExport(const MosaicState& mosaic, const ReferenceLibrary& library,
+                         const AnalysisResults& analysis, const ProcessControl& process, Host& host,
+                         const std::string& path) {
   host.SetBusy(true);
   struct Idle {
     Host& h;
     ~Idle() { h.SetBusy(false); }
   } idle{host};
-  const int M = ws.Mosaic.MosaicMaxM, N = ws.Mosaic.MosaicMaxN;
+  const int M = mosaic.MosaicMaxM, N = mosaic.MosaicMaxN;
   Map2D<float> g1(M, N, 0.f), g2(M, N, 0.f);
   Map2D<std::uint16_t> d1(M, N, 0), d2(M, N, 0);
   bool first = true;
-  for (std::uint32_t i = 0; i < ws.Library.RefSpectraCount; ++i) {
-    if (i >= ws.Library.RefSpecChecked.size() || !ws.Library.RefSpecChecked[i]) continue;
+  for (std::uint32_t i = 0; i < library.RefSpectraCount; ++i) {
+    if (i >= library.RefSpecChecked.size() || !library.RefSpecChecked[i]) continue;
     host.ProcessEvents();
-    if (ws.Process.AbortProcess) return false;
-    FoldReference(ws, i, first, g1, g2, d1, d2);
+    if (process.AbortProcess) return false;
+    FoldReference(mosaic, analysis, i, first, g1, g2, d1, d2);
     first = false;
   }
   TextWriter w;
@@ -90,8 +93,8 @@ bool WritePipelineExport(Workspace& ws, Host& host, const std::string& path) {
   for (int x = 0; x < M; ++x) {
     for (int y = 0; y < N; ++y) {
       w.Line(std::to_string(x) + ";" + std::to_string(y) + ";" + Fixed6(g1.At(x, y)) + ";" +
-             Heading(ws, d1.At(x, y)) + ";" + std::to_string(d1.At(x, y)) + ";" +
-             Fixed6(g2.At(x, y)) + ";" + Heading(ws, d2.At(x, y)) + ";" +
+             Heading(library, d1.At(x, y)) + ";" + std::to_string(d1.At(x, y)) + ";" +
+             Fixed6(g2.At(x, y)) + ";" + Heading(library, d2.At(x, y)) + ";" +
              std::to_string(d2.At(x, y)));
     }
   }
@@ -99,13 +102,15 @@ bool WritePipelineExport(Workspace& ws, Host& host, const std::string& path) {
   return true;
 }
 
-void ChooseAndWritePipelineExport(Workspace& ws, Host& host) {
+void ChooseAndWritePipelineExport(const MosaicState& mosaic, const ReferenceLibrary& library,
+                                  const AnalysisResults& analysis, const ProcessControl& process,
+                                  Host& host) {
   FileDialog d;
   d.Filter = "Save pipeline data to csv file (*.csv)|*.csv";
   d.DefaultExt = ".csv";
   const auto path = host.SaveFile(d);
   if (!path) return;
-  WritePipelineExport(ws, host, *path);
+  WritePipelineExport(mosaic, library, analysis, process, host, *path);
 }
 
 }  // namespace pelora

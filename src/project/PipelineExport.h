@@ -12,9 +12,13 @@ namespace pelora {
 // Writes the export to `path` from the probability files of the last analysis.
 // Returns false (and writes nothing) when "Abort process" was pressed; IoError
 // naming the probability file when one is missing or short.
-bool WritePipelineExport(Workspace& ws, Host& host, const std::string& path);
+bool WritePipelineExport(const MosaicState& mosaic, const ReferenceLibrary& library,
+                         const AnalysisResults& analysis, const ProcessControl& process, Host& host,
+                         const std::string& path);
 
 // "Save to KOL pipeline": asks for the file, then WritePipelineExport.
-void ChooseAndWritePipelineExport(Workspace& ws, Host& host);
+void ChooseAndWritePipelineExport(const MosaicState& mosaic, const ReferenceLibrary& library,
+                                  const AnalysisResults& analysis, const ProcessControl& process,
+                                  Host& host);
 
 }  // namespace pelora

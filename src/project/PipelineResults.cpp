@@ -37,27 +37,28 @@ BRNpipelineType ParseRow(const std::string& line, const std::string& where) {
 
 }  // namespace
 
-void LoadPipelineResults(Workspace& ws, PipelineReview& review, const std::string& path) {
+void LoadPipelineResults(ParticleState& particles, PipelineReview& review,
+                         const std::string& path) {
   const auto lines = ReadTextLines(path);
   review.Entries.clear();
   review.Selected = -1;
-  ws.Particles.BRNpipeline.clear();
+  particles.BRNpipeline.clear();
   for (std::size_t k = 1; k < lines.size(); ++k) {
     // A blank last line is the file's end, not a row.
     if (k + 1 == lines.size() && Trim(lines[k]).empty()) break;
     const std::string where = "'" + path + "' line " + std::to_string(k + 1);
     BRNpipelineType row = ParseRow(lines[k], where);
     review.Entries.push_back(lines[k]);
-    ws.Particles.BRNpipeline.push_back(row);
+    particles.BRNpipeline.push_back(row);
   }
 }
 
-bool ChooseAndLoadPipelineResults(Workspace& ws, Host& host, PipelineReview& review) {
+bool ChooseAndLoadPipelineResults(ParticleState& particles, Host& host, PipelineReview& review) {
   FileDialog d;
   d.Filter = "BRN pipeline results (*.txt)|*.TXT|Any file (*.*)|*.*";
   const auto files = host.OpenFiles(d);
   if (files.empty() || !FileExists(files.front())) return false;
-  LoadPipelineResults(ws, review, files.front());
+  LoadPipelineResults(particles, review, files.front());
   return true;
 }
 
@@ -76,13 +77,14 @@ std::string GradedEntryText(const std::string& entry, float grade, char decimalS
   return text + " - " + FormatFixed(grade, 2, decimalSeparator);
 }
 
-void EvaluatePipelineRow(Workspace& ws, PipelineReview& review) {
+void EvaluatePipelineRow(const FormatSettings& format, ParticleState& particles,
+                         PipelineReview& review) {
   if (review.Selected < 0 || review.Selected >= static_cast<int>(review.Entries.size()))
     throw RefusedError("Select Listbox first");
   const float grade = GradeOfPosition(review.Position);
   auto& entry = review.Entries[static_cast<std::size_t>(review.Selected)];
-  entry = GradedEntryText(entry, grade, ws.User.Format.DecimalSeparator);
-  ws.Particles.BRNpipeline.at(static_cast<std::size_t>(review.Selected)).Goodness = grade;
+  entry = GradedEntryText(entry, grade, format.DecimalSeparator);
+  particles.BRNpipeline.at(static_cast<std::size_t>(review.Selected)).Goodness = grade;
   if (review.Selected + 1 < static_cast<int>(review.Entries.size())) ++review.Selected;
 }
 
@@ -106,10 +108,10 @@ std::vector<int> ReadPipelineGrades(const std::string& path, std::size_t rows,
   return positions;
 }
 
-void WriteGradedPipelineFile(const Workspace& ws, const std::string& path) {
+void WriteGradedPipelineFile(const ParticleState& particles, const std::string& path) {
   TextWriter w;
   w.Line("x;y;g;q;ID;Goodness");
-  for (const auto& r : ws.Particles.BRNpipeline)
+  for (const auto& r : particles.BRNpipeline)
     w.Line(std::to_string(r.x) + ";" + std::to_string(r.y) + ";" + std::to_string(r.g) + ";" +
            std::to_string(r.p) + ";" + std::to_string(r.ID) + ";" +
            FormatFixed(r.Goodness, 2, '.'));

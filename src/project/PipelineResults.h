@@ -20,9 +20,9 @@ struct PipelineReview {
 // fields. A row whose fields are not whole numbers 0 to 65535, or whose first five
 // fields do not end within its first 255 characters, throws ConvertError naming
 // the file and line; BRNpipeline and the review keep the rows before it.
-void LoadPipelineResults(Workspace& ws, PipelineReview& review, const std::string& path);
+void LoadPipelineResults(ParticleState& particles, PipelineReview& review, const std::string& path);
 // "Load KOL results": the open dialog, then LoadPipelineResults. False when cancelled.
-bool ChooseAndLoadPipelineResults(Workspace& ws, Host& host, PipelineReview& review);
+bool ChooseAndLoadPipelineResults(ParticleState& particles, Host& host, PipelineReview& review);
 
 // (100 - position) / 100.
 float GradeOfPosition(int position);
@@ -32,7 +32,8 @@ std::string EvaluateCaption(int position, char decimalSeparator);
 std::string GradedEntryText(const std::string& entry, float grade, char decimalSeparator);
 // Grades the selected row and moves the selection on; an Error "Select Listbox first"
 // without one.
-void EvaluatePipelineRow(Workspace& ws, PipelineReview& review);
+void EvaluatePipelineRow(const FormatSettings& format, ParticleState& particles,
+                         PipelineReview& review);
 
 // The grades file: one slider position (0 best to 99 worst) per non-blank line, as many
 // as `rows`. ConvertError (RangeError outside 0 to 99) naming the file and line for a
@@ -41,6 +42,6 @@ std::vector<int> ReadPipelineGrades(const std::string& path, std::size_t rows,
                                     const std::string& resultsPath);
 
 // "x;y;g;q;ID;Goodness" and one line per row, grades with two decimals and a point.
-void WriteGradedPipelineFile(const Workspace& ws, const std::string& path);
+void WriteGradedPipelineFile(const ParticleState& particles, const std::string& path);
 
 }  // namespace pelora

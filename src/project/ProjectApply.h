@@ -9,12 +9,15 @@ namespace pelora {
 
 // Machine data, FPA size with its flags, modes, settings (SpectraOrderToShow stays),
 // the tile list and the library path.
-void ApplyProjectHead(Workspace& ws, const ProjectData& d);
+void ApplyProjectHead(AnalysisSettings& settings, MosaicState& mosaic, ReferenceLibrary& library,
+                      const ProjectData& d);
 
 // After the library load set RefSpectraCount to the library's count: as many check
 // flags, then the tile extents, RefSpectraCount from the file, the weights, the
 // probability files (a missing one redirected to NewTileDirectory) and the range choice.
 // RangeError when the project names more references than the library holds.
-void ApplyProjectReferences(Workspace& ws, const ProjectData& d, const std::string& projectFile);
+void ApplyProjectReferences(MosaicState& mosaic, ReferenceLibrary& library,
+                            AnalysisResults& analysis, const ProjectData& d,
+                            const std::string& projectFile);
 
 }  // namespace pelora

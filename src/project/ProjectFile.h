@@ -94,7 +94,7 @@ void SaveActiveProject(Workspace& ws, Host& host, SaveOrigin origin = SaveOrigin
 
 // The save-or-save-as window before new weights are applied: SaveProjectMode becomes
 // SaveUpdate, SaveAsNew, or SaveCancelled when the window is closed otherwise.
-void ChooseSaveOrSaveAs(Workspace& ws, Host& host);
+void ChooseSaveOrSaveAs(ProjectState& project, Host& host);
 
 // The save of the weights update after the save-or-save-as window: the save command
 // in the chosen mode; false when it was cancelled (the "SAVE-AS" file dialog), and the

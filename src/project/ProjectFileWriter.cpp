@@ -41,22 +41,23 @@ bool SameFile(const std::string& a, const std::string& b) {
 }
 
 // Sections 1 to 30 and the library path with the check flags, then the weights.
-void WriteSettingsAndTiles(const Workspace& ws, TextWriter& out) {
-  const AnalysisSettings& s = ws.User.Settings;
+void WriteSettingsAndTiles(const UserSettings& user, const MosaicState& mosaic,
+                           const ReferenceLibrary& library, TextWriter& out) {
+  const AnalysisSettings& s = user.Settings;
   out.Line(marker::MachineType);
-  out.Line(ws.Mosaic.MachineType);
+  out.Line(mosaic.MachineType);
   out.Line(marker::FPRresolution);
-  out.Line(FormatFixed(ws.Mosaic.FPAresolution, 2, ws.User.Format.DecimalSeparator));
+  out.Line(FormatFixed(mosaic.FPAresolution, 2, user.Format.DecimalSeparator));
   out.Line(marker::FPAsize);
-  out.Line(Int(ws.Mosaic.FPAsize));
+  out.Line(Int(mosaic.FPAsize));
   out.Line(marker::SpecFPArawMode);
-  out.Line(ws.Mosaic.SpecFPArawMode);
+  out.Line(mosaic.SpecFPArawMode);
   out.Line(marker::SpecFPAConvMode);
-  out.Line(ws.Mosaic.SpecFPAConvMode);
+  out.Line(mosaic.SpecFPAConvMode);
   out.Line(marker::SpecRefRawMode);
-  out.Line(ws.Library.SpecRefRawMode);
+  out.Line(library.SpecRefRawMode);
   out.Line(marker::SpecRefConvMode);
-  out.Line(ws.Library.SpecRefConvMode);
+  out.Line(library.SpecRefConvMode);
   out.Line(marker::WidthOfArrayToCreateDerivatives);
   out.Line(Int(s.WidthOfArrayToCreateDerivatives));
   out.Line(marker::SpectraOrderToShow);
@@ -96,9 +97,9 @@ void WriteSettingsAndTiles(const Workspace& ws, TextWriter& out) {
   out.Line(marker::HeatMapBoundaryMaxScore);
   out.Line(Real(s.HeatMapBoundaryMaxScore));
   out.Line(marker::nFPAtile);
-  out.Line(Int(static_cast<long long>(ws.Mosaic.FPAtiles.size()) - 1));
+  out.Line(Int(static_cast<long long>(mosaic.FPAtiles.size()) - 1));
   out.Line(marker::FPAtiles);
-  for (const TileType& t : ws.Mosaic.FPAtiles) {
+  for (const TileType& t : mosaic.FPAtiles) {
     out.Line(t.FPAfileName);
     out.Line(Int(t.iZero));
     out.Line(Int(t.jZero));
@@ -106,49 +107,49 @@ void WriteSettingsAndTiles(const Workspace& ws, TextWriter& out) {
     out.Line(Int(t.nTile));
   }
   out.Line(marker::mnTileMin);
-  out.Line(Int(ws.Mosaic.mTileMin));
-  out.Line(Int(ws.Mosaic.nTileMin));
+  out.Line(Int(mosaic.mTileMin));
+  out.Line(Int(mosaic.nTileMin));
   out.Line(marker::MosaicMax);
-  out.Line(Int(ws.Mosaic.MosaicMaxM));
-  out.Line(Int(ws.Mosaic.MosaicMaxN));
+  out.Line(Int(mosaic.MosaicMaxM));
+  out.Line(Int(mosaic.MosaicMaxN));
   out.Line(marker::RefSpectraCount);
-  out.Line(Int(ws.Library.RefSpectraCount));
+  out.Line(Int(library.RefSpectraCount));
   out.Line(marker::RefSpecFile);
-  out.Line(ws.Library.RefSpecFile);
-  for (std::uint32_t i = 0; i < ws.Library.RefSpectraCount; ++i)
-    out.Line(Flag(i < ws.Library.RefSpecChecked.size() && ws.Library.RefSpecChecked[i]));
+  out.Line(library.RefSpecFile);
+  for (std::uint32_t i = 0; i < library.RefSpectraCount; ++i)
+    out.Line(Flag(i < library.RefSpecChecked.size() && library.RefSpecChecked[i]));
   out.Line(marker::ProbWeights);
-  for (const auto& row : ws.Library.ProbWeights)
+  for (const auto& row : library.ProbWeights)
     for (auto w : row) out.Line(Real(w));
 }
 
-bool Checked(const Workspace& ws, std::uint32_t i) {
-  return i < ws.Library.RefSpecChecked.size() && ws.Library.RefSpecChecked[i];
+bool Checked(const ReferenceLibrary& library, std::uint32_t i) {
+  return i < library.RefSpecChecked.size() && library.RefSpecChecked[i];
 }
 
 // SaveAsNew: the first records (one per tile) of an analysed reference's file under its new name.
-std::vector<std::uint8_t> ProbFileCopy(const Workspace& ws, const std::string& from) {
-  const std::size_t bytes = ProbRecordBytes(ws.Mosaic.FPAsize) * ws.Mosaic.FPAtiles.size();
+std::vector<std::uint8_t> ProbFileCopy(const MosaicState& mosaic, const std::string& from) {
+  const std::size_t bytes = ProbRecordBytes(mosaic.FPAsize) * mosaic.FPAtiles.size();
   if (!FileExists(from)) throw IoError(FileMessage(from, "probability file to copy is missing"));
   if (FileSize(from) < bytes)
     throw IoError(FileMessage(
         from, "holds " + std::to_string(FileSize(from)) + " bytes where " +
-                  std::to_string(ws.Mosaic.FPAtiles.size()) + " tile records of " +
-                  std::to_string(ProbRecordBytes(ws.Mosaic.FPAsize)) + " bytes are needed"));
+                  std::to_string(mosaic.FPAtiles.size()) + " tile records of " +
+                  std::to_string(ProbRecordBytes(mosaic.FPAsize)) + " bytes are needed"));
   std::vector<std::uint8_t> data(bytes);
   if (bytes > 0) ReadFileRange(from, 0, data.data(), bytes);
   return data;
 }
 
-std::string Staged(const Workspace& ws, std::uint32_t i) {
-  return i < ws.Analysis.StagedProbFiles.size() ? ws.Analysis.StagedProbFiles[i] : std::string();
+std::string Staged(const AnalysisResults& analysis, std::uint32_t i) {
+  return i < analysis.StagedProbFiles.size() ? analysis.StagedProbFiles[i] : std::string();
 }
 
 }  // namespace
 
 void WriteProjectToIniFile(Workspace& ws, Host& host, SaveOrigin, const std::string& projectFile) {
   TextWriter out;
-  WriteSettingsAndTiles(ws, out);
+  WriteSettingsAndTiles(ws.User, ws.Mosaic, ws.Library, out);
 
   // An entry the analysis never named (a library loaded after it) starts from the
   // analysis's own name, so that every reference still gets a project name.
@@ -173,16 +174,16 @@ void WriteProjectToIniFile(Workspace& ws, Host& host, SaveOrigin, const std::str
   FileCommit commit(projectFile, ProbFileFolders(ws));
   std::vector<std::string> unchecked;  // SaveAsNew: stale files of the new names
   for (std::uint32_t i = 0; i < ws.Library.RefSpectraCount; ++i) {
-    const std::string staged = Staged(ws, i);
+    const std::string staged = Staged(ws.Analysis, i);
     if (!staged.empty()) {
       commit.Adopt(staged, newNames[i]);
     } else if (mode == SaveNormal || mode == SaveBatch) {
       if (FileExists(oldNames[i]) && !SameFile(oldNames[i], newNames[i]))
         commit.Move(oldNames[i], newNames[i]);
     } else if (mode == SaveAsNew && !SameFile(oldNames[i], newNames[i])) {
-      if (Checked(ws, i)) {
+      if (Checked(ws.Library, i)) {
         host.SetProgress(static_cast<int>(i));
-        commit.Write(newNames[i], ProbFileCopy(ws, oldNames[i]));
+        commit.Write(newNames[i], ProbFileCopy(ws.Mosaic, oldNames[i]));
       } else {
         unchecked.push_back(newNames[i]);
       }
@@ -232,8 +233,8 @@ void SaveActiveProject(Workspace& ws, Host& host, SaveOrigin origin) {
   ws.Project.SaveProjectMode = SaveNormal;
 }
 
-void ChooseSaveOrSaveAs(Workspace& ws, Host& host) {
-  ws.Project.SaveProjectMode = SaveCancelled;
+void ChooseSaveOrSaveAs(ProjectState& project, Host& host) {
+  project.SaveProjectMode = SaveCancelled;
   auto choice = host.ChooseSaveOrSaveAs(
       "New scores are being calculated with the new Pearsons correlation weight calculations. "
       "Choose if these "
@@ -241,7 +242,7 @@ void ChooseSaveOrSaveAs(Workspace& ws, Host& host) {
       "calculations, "
       "keeping the original project.");
   if (!choice) return;
-  ws.Project.SaveProjectMode = *choice == SaveChoice::Update ? SaveUpdate : SaveAsNew;
+  project.SaveProjectMode = *choice == SaveChoice::Update ? SaveUpdate : SaveAsNew;
 }
 
 bool SaveProjectForNewWeights(Workspace& ws, Host& host) {

@@ -55,8 +55,8 @@ ProjectLoadResult LoadProject(Workspace& ws, Host& host, const std::string& proj
   // the program deletes nothing.
   try {
     ws.Project.ProjectFileName = projectFile;
-    ApplyProjectHead(ws, data);
-    RepairProjectPaths(ws, host);
+    ApplyProjectHead(ws.User.Settings, ws.Mosaic, ws.Library, data);
+    RepairProjectPaths(ws.Mosaic, ws.Library, ws.Project, host);
     // The project holds the machine data but not what was measured of each tile: that lies
     // beside the tiles, where the converter wrote it.
     ws.Mosaic.Measured = {};
@@ -77,7 +77,7 @@ ProjectLoadResult LoadProject(Workspace& ws, Host& host, const std::string& proj
     }
     LoadRefSpecFile(ws.User.Settings, ws.Library, ws.Analysis, host,
                     RefSpecLoadOrigin::ProjectLoad);
-    ApplyProjectReferences(ws, data, projectFile);
+    ApplyProjectReferences(ws.Mosaic, ws.Library, ws.Analysis, data, projectFile);
 
     if (ws.Project.ProjectPathsChanged) {
       ws.Project.SaveProjectMode = SaveUpdate;
@@ -87,7 +87,6 @@ ProjectLoadResult LoadProject(Workspace& ws, Host& host, const std::string& proj
 
     SetBoundaries(ws.User, ws.Mosaic);
     LoadTilesFromFile(ws.User.Settings, ws.Mosaic, ws.Tile, ws.Process, host, needs);
-    ws.View.SingleSpecShown = false;
     ws.Analysis.ProbMap.Resize(ws.Mosaic.MosaicMaxM, ws.Mosaic.MosaicMaxN);
     ws.Analysis.ProbMapLoaded = true;
     result.Unmatched = MatchTilesAndRefSpectra(ws);

@@ -15,14 +15,15 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
   return folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
-PathRepairQuestion FindMovedProjectFiles(Workspace& ws) {
+PathRepairQuestion FindMovedProjectFiles(MosaicState& mosaic, const ReferenceLibrary& library,
+                                         ProjectState& project) {
   PathRepairQuestion q;
-  ws.Project.ProjectPathsChanged = false;
-  for (std::size_t k = 0; k < ws.Mosaic.FPAtiles.size(); ++k) {
-    const std::string& name = ws.Mosaic.FPAtiles[k].FPAfileName;
+  project.ProjectPathsChanged = false;
+  for (std::size_t k = 0; k < mosaic.FPAtiles.size(); ++k) {
+    const std::string& name = mosaic.FPAtiles[k].FPAfileName;
     if (FileExists(name)) continue;
-    ws.Project.ProjectPathsChanged = true;
-    ws.Mosaic.MissingTileIndex = static_cast<std::uint16_t>(k);
+    project.ProjectPathsChanged = true;
+    mosaic.MissingTileIndex = static_cast<std::uint16_t>(k);
     q.TilesMissing = true;
     q.MissingTileFile = name;
     q.TileLines = {"The file path " + FolderOf(name) + " is not valid",
@@ -33,14 +34,14 @@ PathRepairQuestion FindMovedProjectFiles(Workspace& ws) {
                    "Pelora then uses "
                    "the directory of this file to rectify the error"};
   }
-  if (!ws.Mosaic.FPAtiles.empty())
-    q.OldTileFolder = FolderOf(ws.Mosaic.FPAtiles.at(ws.Mosaic.MissingTileIndex).FPAfileName);
-  q.OldLibraryFile = ws.Library.RefSpecFile;
-  q.ProjectFile = ws.Project.ProjectFileName;
-  if (!FileExists(ws.Library.RefSpecFile)) {
-    ws.Project.ProjectPathsChanged = true;
+  if (!mosaic.FPAtiles.empty())
+    q.OldTileFolder = FolderOf(mosaic.FPAtiles.at(mosaic.MissingTileIndex).FPAfileName);
+  q.OldLibraryFile = library.RefSpecFile;
+  q.ProjectFile = project.ProjectFileName;
+  if (!FileExists(library.RefSpecFile)) {
+    project.ProjectPathsChanged = true;
     q.LibraryMissing = true;
-    q.LibraryLines = {"The file path " + ws.Library.RefSpecFile + " is not valid",
+    q.LibraryLines = {"The file path " + library.RefSpecFile + " is not valid",
                       "You probably have moved the files. To rectify this issue, you need to show "
                       "Pelora where to "
                       "find the reference spectra file."};
@@ -48,7 +49,7 @@ PathRepairQuestion FindMovedProjectFiles(Workspace& ws) {
   return q;
 }
 
-void SetNewTileDirectory(Workspace& ws, const std::string& folderOrFile) {
+void SetNewTileDirectory(MosaicState& mosaic, const std::string& folderOrFile) {
   std::error_code ec;
   std::string folder;
   if (fs::is_directory(folderOrFile, ec))
@@ -57,16 +58,15 @@ void SetNewTileDirectory(Workspace& ws, const std::string& folderOrFile) {
     folder = FolderOf(folderOrFile);
   else
     throw IoError(FileMessage(folderOrFile, "new location of the .spe files does not exist"));
-  ws.Mosaic.NewTileDirectory = folder;
-  for (TileType& t : ws.Mosaic.FPAtiles)
-    t.FPAfileName = JoinPath(folder, FileNameOf(t.FPAfileName));
+  mosaic.NewTileDirectory = folder;
+  for (TileType& t : mosaic.FPAtiles) t.FPAfileName = JoinPath(folder, FileNameOf(t.FPAfileName));
 }
 
-void SetNewRefSpecFile(Workspace& ws, const std::string& file) {
+void SetNewRefSpecFile(ReferenceLibrary& library, ProjectState& project, const std::string& file) {
   if (!FileExists(file))
     throw IoError(FileMessage(file, "new reference spectra file does not exist"));
-  ws.Library.RefSpecFile = file;
-  ws.Project.ProjectPathsChanged = true;
+  library.RefSpecFile = file;
+  project.ProjectPathsChanged = true;
 }
 
 namespace {
@@ -85,44 +85,45 @@ std::string BesideTheProject(const std::string& projectFolder, const std::string
 
 }  // namespace
 
-void RepairProjectPaths(Workspace& ws, Host& host) {
-  PathRepairQuestion q = FindMovedProjectFiles(ws);
-  if (!ws.Project.ProjectPathsChanged) return;
+void RepairProjectPaths(MosaicState& mosaic, ReferenceLibrary& library, ProjectState& project,
+                        Host& host) {
+  PathRepairQuestion q = FindMovedProjectFiles(mosaic, library, project);
+  if (!project.ProjectPathsChanged) return;
   // A project moved together with its files (or made with names relative to another
   // folder) finds them in its own folder; only what is not there is asked for.
-  const std::string projectFolder = ws.Project.ProjectFileName.empty()
+  const std::string projectFolder = project.ProjectFileName.empty()
                                         ? std::string()
-                                        : FolderOf(ExpandFileName(ws.Project.ProjectFileName));
+                                        : FolderOf(ExpandFileName(project.ProjectFileName));
   bool repaired = false;
-  if (q.TilesMissing && !ws.Mosaic.FPAtiles.empty()) {
+  if (q.TilesMissing && !mosaic.FPAtiles.empty()) {
     bool allThere = true;
     std::vector<std::string> found;
-    for (const TileType& t : ws.Mosaic.FPAtiles) {
+    for (const TileType& t : mosaic.FPAtiles) {
       found.push_back(FileExists(t.FPAfileName) ? t.FPAfileName
                                                 : BesideTheProject(projectFolder, t.FPAfileName));
       allThere = allThere && !found.back().empty();
     }
     if (allThere) {
-      for (std::size_t k = 0; k < found.size(); ++k) ws.Mosaic.FPAtiles[k].FPAfileName = found[k];
-      ws.Mosaic.NewTileDirectory = FolderOf(found.front());
+      for (std::size_t k = 0; k < found.size(); ++k) mosaic.FPAtiles[k].FPAfileName = found[k];
+      mosaic.NewTileDirectory = FolderOf(found.front());
       repaired = true;
     }
   }
   if (q.LibraryMissing) {
-    const std::string library = BesideTheProject(projectFolder, ws.Library.RefSpecFile);
-    if (!library.empty()) {
-      ws.Library.RefSpecFile = library;
+    const std::string beside = BesideTheProject(projectFolder, library.RefSpecFile);
+    if (!beside.empty()) {
+      library.RefSpecFile = beside;
       repaired = true;
     }
   }
   if (repaired) {
-    q = FindMovedProjectFiles(ws);
-    ws.Project.ProjectPathsChanged = true;  // the project is saved again with the names that work
+    q = FindMovedProjectFiles(mosaic, library, project);
+    project.ProjectPathsChanged = true;  // the project is saved again with the names that work
     if (!q.TilesMissing && !q.LibraryMissing) return;
   }
   PathRepairAnswer a = host.RepairProjectPaths(q);
-  if (a.TileFolder) SetNewTileDirectory(ws, *a.TileFolder);
-  if (a.LibraryFile) SetNewRefSpecFile(ws, *a.LibraryFile);
+  if (a.TileFolder) SetNewTileDirectory(mosaic, *a.TileFolder);
+  if (a.LibraryFile) SetNewRefSpecFile(library, project, *a.LibraryFile);
 }
 
 }  // namespace pelora

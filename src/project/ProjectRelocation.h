@@ -13,16 +13,18 @@ std::string JoinPath(const std::string& folder, const std::string& name);
 
 // Checks every tile file and the library file. Sets ProjectPathsChanged (cleared
 // first) and MissingTileIndex, and returns what the relocation window shows.
-PathRepairQuestion FindMovedProjectFiles(Workspace& ws);
+PathRepairQuestion FindMovedProjectFiles(MosaicState& mosaic, const ReferenceLibrary& library,
+                                         ProjectState& project);
 
 // "Select a new location for the .spe files": every tile, missing or not, moves to
 // `folder` (an existing folder, or the folder of an existing file chosen in it).
-void SetNewTileDirectory(Workspace& ws, const std::string& folderOrFile);
+void SetNewTileDirectory(MosaicState& mosaic, const std::string& folderOrFile);
 // "Select a new location for the reference spectra file" with an existing file.
-void SetNewRefSpecFile(Workspace& ws, const std::string& file);
+void SetNewRefSpecFile(ReferenceLibrary& library, ProjectState& project, const std::string& file);
 
 // Steps of the load: finds moved files and, when there are any, asks the host for
 // the new places and applies them. A choice not made leaves the paths as they are.
-void RepairProjectPaths(Workspace& ws, Host& host);
+void RepairProjectPaths(MosaicState& mosaic, ReferenceLibrary& library, ProjectState& project,
+                        Host& host);
 
 }  // namespace pelora

@@ -13,16 +13,16 @@
 
 namespace pelora {
 
-EnviMapBox ActiveMapBox(const Workspace& ws) {
-  const int f = ws.Mosaic.FPAsize;
-  return {ws.Mosaic.ActiveMmin * f, (ws.Mosaic.ActiveMmax + 1) * f, ws.Mosaic.ActiveNmin * f,
-          (ws.Mosaic.ActiveNmax + 1) * f};
+EnviMapBox ActiveMapBox(const MosaicState& mosaic) {
+  const int f = mosaic.FPAsize;
+  return {mosaic.ActiveMmin * f, (mosaic.ActiveMmax + 1) * f, mosaic.ActiveNmin * f,
+          (mosaic.ActiveNmax + 1) * f};
 }
 
-EnviMapPlace MapPlaceOf(const Workspace& ws, const EnviMapBox& box) {
+EnviMapPlace MapPlaceOf(const MosaicState& mosaic, const EnviMapBox& box) {
   // Pixel centres lie on whole multiples of the pixel size, so the image's upper-left corner
   // is half a pixel left of its first column and above its top row (the largest y).
-  const double res = ws.Mosaic.FPAresolution;
+  const double res = mosaic.FPAresolution;
   return {(box.X0 - 0.5) * res, (box.Y1 - 0.5) * res, res};
 }
 
@@ -72,7 +72,7 @@ Map2D<std::uint8_t> MeasuredCells(const Workspace& ws) {
   Map2D<std::uint8_t> cells(std::max(0, ws.Mosaic.MosaicMaxM), std::max(0, ws.Mosaic.MosaicMaxN),
                             0);
   for (const TileType& t : ws.Mosaic.FPAtiles) {
-    if (!IsActiveTile(ws, t)) continue;
+    if (!IsActiveTile(ws.Mosaic, t)) continue;
     const TileExtent e = MeasuredExtentOf(ws.Mosaic, t);
     for (int i = 0; i < e.I; ++i)
       for (int j = 0; j < e.J; ++j) {
@@ -87,7 +87,7 @@ Map2D<std::uint8_t> MeasuredCells(const Workspace& ws) {
 
 std::vector<std::string> WriteProbabilityMapsEnvi(Workspace& ws, FileCommit& commit,
                                                   const std::string& base) {
-  const EnviMapBox box = ActiveMapBox(ws);
+  const EnviMapBox box = ActiveMapBox(ws.Mosaic);
   if (ws.Analysis.ProbMap.SizeX() != ws.Mosaic.MosaicMaxM ||
       ws.Analysis.ProbMap.SizeY() != ws.Mosaic.MosaicMaxN)
     ws.Analysis.ProbMap.Resize(ws.Mosaic.MosaicMaxM, ws.Mosaic.MosaicMaxN);
@@ -130,7 +130,7 @@ std::vector<std::string> WriteProbabilityMapsEnvi(Workspace& ws, FileCommit& com
                                   "largest y; map info's reference pixel (1, 1) is the "
                                   "upper-left corner of the first pixel; cells without a "
                                   "measurement hold the data ignore value",
-                              MapPlaceOf(ws, box)));
+                              MapPlaceOf(ws.Mosaic, box)));
   return {data, header};
 }
 

@@ -30,7 +30,7 @@ namespace pelora {
 struct EnviMapBox {
   int X0 = 0, X1 = 0, Y0 = 0, Y1 = 0;  // map pixels, X1 and Y1 excluded
 };
-EnviMapBox ActiveMapBox(const Workspace& ws);
+EnviMapBox ActiveMapBox(const MosaicState& mosaic);
 
 // The value of the cells without a measurement: no probability is below 0.
 constexpr float kEnviIgnoreValue = -1.0f;
@@ -39,7 +39,7 @@ constexpr float kEnviIgnoreValue = -1.0f;
 struct EnviMapPlace {
   double Left = 0, Top = 0, PixelSize = 0;
 };
-EnviMapPlace MapPlaceOf(const Workspace& ws, const EnviMapBox& box);
+EnviMapPlace MapPlaceOf(const MosaicState& mosaic, const EnviMapBox& box);
 
 // The header text for these band names; ',', '{' and '}' in a name become '_'.
 std::string EnviHeaderText(int samples, int lines, const std::vector<std::string>& bandNames,

@@ -158,9 +158,10 @@ std::vector<OutlinePart> PixelOutline(const std::vector<std::int32_t>& x,
   return parts;
 }
 
-std::string ParticlesGeoJson(const Workspace& ws, const std::vector<ReportParticle>& particles) {
+std::string ParticlesGeoJson(const MosaicState& mosaic, const ParticleState& particleState,
+                             const std::vector<ReportParticle>& particles) {
   using ojson = nlohmann::ordered_json;
-  const double res = ws.Mosaic.FPAresolution;
+  const double res = mosaic.FPAresolution;
   auto ringJson = [&](const Ring& r) {
     ojson a = ojson::array();
     for (const GridPoint& p : r)
@@ -170,7 +171,7 @@ std::string ParticlesGeoJson(const Workspace& ws, const std::vector<ReportPartic
   };
   ojson features = ojson::array();
   for (const ReportParticle& p : particles) {
-    const aMPtype& mp = ws.Particles.MPlist.at(p.Index);
+    const aMPtype& mp = particleState.MPlist.at(p.Index);
     const std::vector<OutlinePart> parts = PixelOutline(mp.x, mp.y);
     std::vector<ojson> polygons;
     for (const OutlinePart& part : parts) {

@@ -34,6 +34,7 @@ std::int64_t RingArea2(const Ring& ring);
 // properties id, polymer, plastic, size_class, shape, score, feret_min_um, feret_max_um. x grows
 // to the right and y upward (the maps' and a GIS's orientation, the ENVI maps' map info); the
 // collection's "coordinate_system" member says so for the reader.
-std::string ParticlesGeoJson(const Workspace& ws, const std::vector<ReportParticle>& particles);
+std::string ParticlesGeoJson(const MosaicState& mosaic, const ParticleState& particleState,
+                             const std::vector<ReportParticle>& particles);
 
 }  // namespace pelora

@@ -123,17 +123,17 @@ std::optional<std::string> BlankProjectPath(const SampleMetadata& m) {
   return FolderOf(m.File) + p;
 }
 
-bool IsActiveTile(const Workspace& ws, const TileType& t) {
-  const long m = static_cast<long>(t.mTile) - ws.Mosaic.mTileMin,
-             n = static_cast<long>(t.nTile) - ws.Mosaic.nTileMin;
-  return ws.Mosaic.ActiveTiles.Empty() ||
-         (ws.Mosaic.ActiveTiles.Contains(m, n) && ws.Mosaic.ActiveTiles.At(m, n) == 1);
+bool IsActiveTile(const MosaicState& mosaic, const TileType& t) {
+  const long m = static_cast<long>(t.mTile) - mosaic.mTileMin,
+             n = static_cast<long>(t.nTile) - mosaic.nTileMin;
+  return mosaic.ActiveTiles.Empty() ||
+         (mosaic.ActiveTiles.Contains(m, n) && mosaic.ActiveTiles.At(m, n) == 1);
 }
 
 double ActiveTilesAreaMm2(const Workspace& ws) {
   std::int64_t pixels = 0;
   for (const TileType& t : ws.Mosaic.FPAtiles)
-    if (IsActiveTile(ws, t)) {
+    if (IsActiveTile(ws.Mosaic, t)) {
       const TileExtent e = MeasuredExtentOf(ws.Mosaic, t);
       pixels += std::int64_t{e.I} * e.J;
     }
@@ -141,14 +141,13 @@ double ActiveTilesAreaMm2(const Workspace& ws) {
   return static_cast<double>(pixels) * sideMm * sideMm;
 }
 
-std::string AnalysedAreaNote(const Workspace& ws) {
-  if (!ws.Mosaic.Measured.Unknown) return {};
-  const std::string file =
-      ws.Mosaic.FPAtiles.empty()
-          ? std::string(kMachineDataFileName)
-          : FolderOf(ws.Mosaic.FPAtiles.front().FPAfileName) + kMachineDataFileName;
-  return "the analysed area counts the active tiles whole (" + std::to_string(ws.Mosaic.FPAsize) +
-         " x " + std::to_string(ws.Mosaic.FPAsize) + " pixels each), since '" + file +
+std::string AnalysedAreaNote(const MosaicState& mosaic) {
+  if (!mosaic.Measured.Unknown) return {};
+  const std::string file = mosaic.FPAtiles.empty() ? std::string(kMachineDataFileName)
+                                                   : FolderOf(mosaic.FPAtiles.front().FPAfileName) +
+                                                         kMachineDataFileName;
+  return "the analysed area counts the active tiles whole (" + std::to_string(mosaic.FPAsize) +
+         " x " + std::to_string(mosaic.FPAsize) + " pixels each), since '" + file +
          "' does not record which of their pixels were measured; tiles converted before that "
          "record was kept may hold padding, which is counted as analysed";
 }
@@ -163,7 +162,7 @@ SampleQuantities QuantitiesOf(const SampleMetadata& m, const Workspace& ws,
   else if (m.FilterDiameterMm)
     q.FilterAreaMm2 = std::acos(-1.0) / 4 * *m.FilterDiameterMm * *m.FilterDiameterMm;
   q.AnalysedAreaMm2 = ActiveTilesAreaMm2(ws);
-  q.AreaNote = AnalysedAreaNote(ws);
+  q.AreaNote = AnalysedAreaNote(ws.Mosaic);
   if (m.FractionAnalysed) {
     q.Fraction = m.FractionAnalysed;
   } else if (q.FilterAreaMm2 && q.AnalysedAreaMm2 > 0) {

@@ -56,14 +56,14 @@ struct SampleQuantities {
 };
 
 // A tile of the mosaic that the analysis took (every tile when ActiveTiles is not set).
-bool IsActiveTile(const Workspace& ws, const TileType& tile);
+bool IsActiveTile(const MosaicState& mosaic, const TileType& tile);
 
 // The area on the filter in mm² of the measured pixels of the active tiles (as the converter
 // recorded them in the machine data, padding left out), each FPAresolution² µm².
 double ActiveTilesAreaMm2(const Workspace& ws);
 // The note of SampleQuantities::AreaNote: empty unless the tiles' machine data does not say
 // what was measured, when the area counts FPAsize² pixels for each active tile.
-std::string AnalysedAreaNote(const Workspace& ws);
+std::string AnalysedAreaNote(const MosaicState& mosaic);
 
 // fallbackName names a sample without "sample_name" (the project's base name). RangeError
 // naming the sidecar when the analysed area is larger than the filter.

@@ -139,7 +139,7 @@ std::vector<std::string> CommitReportFiles(Workspace& ws, const SampleReport& re
                         report.Options.FibreRatio, version));
   write(report_file::ParticlesCsv,
         ExtendedParticlesCsv(report.Sample.SampleName, report.Particles));
-  write(report_file::Outlines, ParticlesGeoJson(ws, report.Particles));
+  write(report_file::Outlines, ParticlesGeoJson(ws.Mosaic, ws.Particles, report.Particles));
   for (const std::string& f :
        WriteProbabilityMapsEnvi(ws, commit, dir + report_file::ProbabilityMaps))
     written.push_back(FileNameOf(f));

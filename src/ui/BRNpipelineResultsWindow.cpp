@@ -101,7 +101,7 @@ void BRNpipelineResultsWindow::TrackBar1Change() {
 void BRNpipelineResultsWindow::EvaluateBitBtnClick() {
   review_.Selected = BRNresultsListBox->currentRow();
   const int graded = review_.Selected;
-  EvaluatePipelineRow(desktop_.ws, review_);
+  EvaluatePipelineRow(desktop_.ws.User.Format, desktop_.ws.Particles, review_);
   filling_ = true;
   BRNresultsListBox->item(graded)->setText(Q(review_.Entries[static_cast<std::size_t>(graded)]));
   BRNresultsListBox->setCurrentRow(review_.Selected);
@@ -128,7 +128,7 @@ void BRNpipelineResultsWindow::SaveBitBtnClick() {
   d.DefaultExt = ".txt";
   const auto path = desktop_.host.SaveFile(d);
   if (!path) return;
-  WriteGradedPipelineFile(desktop_.ws, *path);
+  WriteGradedPipelineFile(desktop_.ws.Particles, *path);
 }
 
 bool BRNpipelineResultsWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -131,7 +131,7 @@ BatchWindow::BatchWindow(Desktop& desktop, QWidget* parent)
 }
 
 void BatchWindow::showEvent(QShowEvent* event) {
-  if (!event->spontaneous()) Label2->setText(Q(LibraryInUseLabel(desktop_.ws, true)));
+  if (!event->spontaneous()) Label2->setText(Q(LibraryInUseLabel(desktop_.ws.Library, true)));
   QWidget::showEvent(event);
 }
 
@@ -148,7 +148,7 @@ void BatchWindow::AddProject_BitBtnClick() {
       ws.Mosaic.MachineDataFile = machineData;
     }
   } keep{ws};
-  const bool added = ChooseAndAddBatchEntry(ws, desktop_.host);
+  const bool added = ChooseAndAddBatchEntry(ws.Mosaic, ws.Project, ws.Batch, desktop_.host);
   if (!added || ws.Batch.BatchProjects.size() == before) return;
   const BatchListRow row = BatchRowOf(ws.Batch.BatchProjects.back());
   auto* item = new QTreeWidgetItem(
@@ -160,14 +160,14 @@ void BatchWindow::DeleteProjectBitBtnClick() {
   QTreeWidgetItem* item = ListView1->currentItem();
   if (item == nullptr) return;
   const int index = ListView1->indexOfTopLevelItem(item);
-  DeleteBatchEntry(desktop_.ws, index);
+  DeleteBatchEntry(desktop_.ws.Batch, index);
   delete item;
 }
 
 void BatchWindow::AddRefSpec_BitBtnClick() {
   if (!ChooseBatchLibrary(desktop_.ws, desktop_.host)) return;
   desktop_.Main->AfterLibraryLoad();
-  Label2->setText(Q(LibraryInUseLabel(desktop_.ws, false)));
+  Label2->setText(Q(LibraryInUseLabel(desktop_.ws.Library, false)));
 }
 
 void BatchWindow::RunBatchNoMPBitBtnClick() {
@@ -181,7 +181,7 @@ void BatchWindow::RunBatchKOLpipelineBitBtnClick() {
 }
 
 void BatchWindow::BitBtn1Click() {
-  InterruptBatchClick(desktop_.ws, desktop_.host);
+  InterruptBatchClick(desktop_.ws.Batch, desktop_.host);
 }
 
 void BatchWindow::SetRunning(bool running) {
@@ -222,7 +222,7 @@ class BatchHost : public ProgressTapHost {
 void BatchWindow::Run(BatchMode mode) {
   MainWindow& main = *desktop_.Main;
   Workspace& open = desktop_.ws;
-  BatchCanRun(open);
+  BatchCanRun(open.Library, open.Batch);
   if (!main.Unsaved->MayLeave()) return;
   BatchRunRequest request;
   request.Mode = mode;
@@ -278,7 +278,7 @@ void BatchWindow::Run(BatchMode mode) {
   // The entries are loaded, analysed and searched in a workspace of their own: the open
   // sample, its particles and its unsaved work stay as they are.
   auto batch = std::make_unique<Workspace>();
-  PrepareBatchWorkspace(open, *batch);
+  PrepareBatchWorkspace(open.User, open.Library, open.Particles, open.Batch, *batch);
   open.Process.AbortProcess = open.Batch.InterruptBatch = false;
   BatchHost host(desktop_.host, open, *batch);
   lastRun_ = ChooseLogbookAndRunBatch(*batch, host, request);

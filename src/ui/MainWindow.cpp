@@ -739,6 +739,7 @@ bool MainWindow::LoadProjectFile(const std::string& file) {
 bool MainWindow::ShowLoadedProject(const ProjectLoadResult& result) {
   if (!result.Loaded) return false;
   ws_.View.SelRefSpec = 0;  // the project's library is shown from its first reference
+  ws_.View.SingleSpecShown = false;  // the spectrum matched before belongs to another sample
   Unsaved->Clear();
   SetProjectCaption(ws_.Project.ProjectFileName);
   FillRefSpecList();
@@ -759,7 +760,7 @@ bool MainWindow::ShowLoadedProject(const ProjectLoadResult& result) {
 }
 
 void MainWindow::PearsonCorrBitBtnClick() {
-  ChooseSaveOrSaveAs(ws_, host_);
+  ChooseSaveOrSaveAs(ws_.Project, host_);
   if (ws_.Project.SaveProjectMode == SaveCancelled) return;
   const bool done =
       pelora::UpdateWeights(ws_, host_, WeightGridCells(), [](Workspace& ws, Host& host) {
@@ -926,11 +927,12 @@ void MainWindow::SelectReferenceRow(int row, bool show) {
 }
 
 void MainWindow::ScriptBitBtnClick() {
-  pelora::ChooseAndWritePipelineExport(ws_, host_);
+  pelora::ChooseAndWritePipelineExport(ws_.Mosaic, ws_.Library, ws_.Analysis, ws_.Process, host_);
 }
 
 void MainWindow::LoadBRNpipelineBitBtnClick() {
-  if (!pelora::ChooseAndLoadPipelineResults(ws_, host_, desktop_.BRNresults->Review())) return;
+  if (!pelora::ChooseAndLoadPipelineResults(ws_.Particles, host_, desktop_.BRNresults->Review()))
+    return;
   desktop_.BRNresults->ShowReview();
 }
 

@@ -36,7 +36,7 @@ TEST(BatchEntries, TwelveFilesShowElevenNamesAndTheDots) {
   auto files = TileFiles(dir, "m", 12);
   host.OpenAnswers.push_back(files);
   host.SaveAnswers.push_back(dir / "m/sample.ini");
-  ASSERT_TRUE(ChooseAndAddBatchEntry(ws, host));
+  ASSERT_TRUE(ChooseAndAddBatchEntry(ws.Mosaic, ws.Project, ws.Batch, host));
   ASSERT_EQ(ws.Batch.BatchProjects.size(), 1u);
   const BatchProcessingType& e = ws.Batch.BatchProjects[0];
   EXPECT_EQ(e.ProjectName, dir / "m/sample.ini");
@@ -69,7 +69,7 @@ TEST(BatchEntries, CancelledProjectDialogGivesTheDefaultName) {
   TestHost host;
   host.OpenAnswers.push_back(TileFiles(dir, "m", 2));
   host.SaveAnswers.push_back(std::nullopt);
-  ASSERT_TRUE(ChooseAndAddBatchEntry(ws, host));
+  ASSERT_TRUE(ChooseAndAddBatchEntry(ws.Mosaic, ws.Project, ws.Batch, host));
   EXPECT_EQ(ws.Batch.BatchProjects[0].ProjectName, "Project_s_xy_0001_0001");
   EXPECT_EQ(BatchRowOf(ws.Batch.BatchProjects[0]).Files,
             "s_xy_0001_0001.spe; s_xy_0002_0001.spe; ");
@@ -81,13 +81,13 @@ TEST(BatchEntries, MissingFilesAndMachineData) {
   TestHost host;
   auto files = TileFiles(dir, "m", 1);
   files.push_back(dir / "m/gone.spe");
-  ASSERT_TRUE(AddBatchEntry(ws, host, files, dir / "m/p.ini"));
+  ASSERT_TRUE(AddBatchEntry(ws.Mosaic, ws.Project, ws.Batch, host, files, dir / "m/p.ini"));
   EXPECT_THAT(host.Messages, ElementsAre("The file " + files[1] + " is missing"));
 
   // Without a machine data file no entry is added and no project dialog is shown.
   WriteBytes(dir / "bare/a_xy_0001_0001.spe", "x");
   host.OpenAnswers.push_back({dir / "bare/a_xy_0001_0001.spe"});
-  EXPECT_THAT([&] { ChooseAndAddBatchEntry(ws, host); },
+  EXPECT_THAT([&] { ChooseAndAddBatchEntry(ws.Mosaic, ws.Project, ws.Batch, host); },
               testing::ThrowsMessage<IoError>(testing::StrEq(
                   "You must add a file with the name \"MachineTypeData.ini\" which contains the "
                   "machine info")));
@@ -95,35 +95,35 @@ TEST(BatchEntries, MissingFilesAndMachineData) {
   EXPECT_EQ(host.Dialogs.size(), 1u);
 
   host.OpenAnswers.push_back({});  // cancelled
-  EXPECT_FALSE(ChooseAndAddBatchEntry(ws, host));
+  EXPECT_FALSE(ChooseAndAddBatchEntry(ws.Mosaic, ws.Project, ws.Batch, host));
 }
 
 TEST(BatchEntries, DeleteMovesLaterEntriesForward) {
   Workspace ws;
   ws.Batch.BatchProjects = {
       {"a.ini", "", 1, {"a"}}, {"b.ini", "", 1, {"b"}}, {"c.ini", "", 1, {"c"}}};
-  DeleteBatchEntry(ws, 1);
+  DeleteBatchEntry(ws.Batch, 1);
   ASSERT_EQ(ws.Batch.BatchProjects.size(), 2u);
   EXPECT_EQ(ws.Batch.BatchProjects[1].ProjectName, "c.ini");
-  DeleteBatchEntry(ws, -1);  // no row selected
-  DeleteBatchEntry(ws, 5);
+  DeleteBatchEntry(ws.Batch, -1);  // no row selected
+  DeleteBatchEntry(ws.Batch, 5);
   EXPECT_EQ(ws.Batch.BatchProjects.size(), 2u);
 }
 
 TEST(BatchEntries, LibraryLabel) {
   Workspace ws;
   ws.Library.RefSpecFile = "/lib/polymers 2.txt";
-  EXPECT_EQ(LibraryInUseLabel(ws, true), "Library in use: \tpolymers 2");
-  EXPECT_EQ(LibraryInUseLabel(ws, false), "Library in use: polymers 2");
+  EXPECT_EQ(LibraryInUseLabel(ws.Library, true), "Library in use: \tpolymers 2");
+  EXPECT_EQ(LibraryInUseLabel(ws.Library, false), "Library in use: polymers 2");
 }
 
 TEST(BatchEntries, InterruptNeedsConfirmation) {
   Workspace ws;
   TestHost host;
   host.ConfirmAnswers = {false, true};
-  InterruptBatchClick(ws, host);
+  InterruptBatchClick(ws.Batch, host);
   EXPECT_FALSE(ws.Batch.InterruptBatch);
-  InterruptBatchClick(ws, host);
+  InterruptBatchClick(ws.Batch, host);
   EXPECT_TRUE(ws.Batch.InterruptBatch);
   EXPECT_EQ(host.Questions[0],
             "Please confirm you want to interrupt the batch processing after the ongoing project "

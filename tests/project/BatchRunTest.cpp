@@ -41,7 +41,7 @@ struct Batch {
       tiles.push_back(test::WriteSample(dir, folder,
                                         k == 1 ? std::vector<std::pair<int, int>>{{1, 1}, {2, 1}}
                                                : std::vector<std::pair<int, int>>{{1, 1}}));
-      EXPECT_TRUE(AddBatchEntry(ws, host, tiles.back(),
+      EXPECT_TRUE(AddBatchEntry(ws.Mosaic, ws.Project, ws.Batch, host, tiles.back(),
                                 dir / (folder + "/sample" + std::to_string(k) + ".ini")));
     }
     host.ReferenceModesAnswers.push_back(ReferenceModesChoice{"A", "A"});
@@ -112,7 +112,7 @@ TEST(BatchRun, InterruptDuringTheFirstEntryEndsAfterItsLogbookBlock) {
   // "Interrupt after current batch" pressed while the first entry is being analysed.
   b.host.ConfirmAnswers.push_back(true);
   b.host.OnProcessEvents = [&](int call) {
-    if (call == 3) InterruptBatchClick(b.ws, b.host);
+    if (call == 3) InterruptBatchClick(b.ws.Batch, b.host);
   };
   BatchRunResult r = RunBatch(b.ws, b.host, b.request, b.dir / "log.prn");
   EXPECT_TRUE(r.Interrupted);
@@ -194,7 +194,7 @@ TEST(BatchRun, StartChecks) {
                   StrEq("Choose a reference spectra file before running the batch processing")));
   ws.Library.RefSpecFile = test::WriteLibrary(dir / "refs.txt");
   ws.Batch.BatchProjects = {{"a.ini", "", 1, {"a"}}};
-  DeleteBatchEntry(ws, 0);
+  DeleteBatchEntry(ws.Batch, 0);
   EXPECT_THAT([&] { ChooseLogbookAndRunBatch(ws, host, {}); },
               ThrowsMessage<RefusedError>(
                   StrEq("Choose projects to process before running the batch processing")));

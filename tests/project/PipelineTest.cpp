@@ -74,7 +74,8 @@ struct ExportFixture {
 TEST(PipelineExport, OrderBestReferenceTiesAndUncoveredPixels) {
   ExportFixture f;
   const std::string out = f.dir / "export.csv";
-  ASSERT_TRUE(WritePipelineExport(f.ws, f.host, out));
+  ASSERT_TRUE(
+      WritePipelineExport(f.ws.Mosaic, f.ws.Library, f.ws.Analysis, f.ws.Process, f.host, out));
   const auto lines = ReadTextLines(out);
   ASSERT_EQ(lines.size(), 1025u);
   EXPECT_EQ(lines[0], "x;y;g1;p1;DatabaseID1;g2;p2;DatabaseID2");
@@ -95,14 +96,16 @@ TEST(PipelineExport, NoCheckedReferenceAbortAndShortFile) {
     ExportFixture f;
     f.ws.Library.RefSpecChecked = {false, false, false};
     const std::string out = f.dir / "none.csv";
-    ASSERT_TRUE(WritePipelineExport(f.ws, f.host, out));
+    ASSERT_TRUE(
+        WritePipelineExport(f.ws.Mosaic, f.ws.Library, f.ws.Analysis, f.ws.Process, f.host, out));
     EXPECT_EQ(ReadTextLines(out)[1], "0;0;0.000000;PE; low density;0;0.000000;PE; low density;0");
   }
   {
     ExportFixture f;
     f.host.OnProcessEvents = [&](int) { f.ws.Process.AbortProcess = true; };
     const std::string out = f.dir / "aborted.csv";
-    EXPECT_FALSE(WritePipelineExport(f.ws, f.host, out));
+    EXPECT_FALSE(
+        WritePipelineExport(f.ws.Mosaic, f.ws.Library, f.ws.Analysis, f.ws.Process, f.host, out));
     EXPECT_FALSE(FileExists(out));
   }
   {
@@ -111,7 +114,7 @@ TEST(PipelineExport, NoCheckedReferenceAbortAndShortFile) {
                ReadBytes(f.ws.Analysis.ProbFiles[2]).substr(0, 52 * 256 * 2));
     const std::string out = f.dir / "short.csv";
     try {
-      WritePipelineExport(f.ws, f.host, out);
+      WritePipelineExport(f.ws.Mosaic, f.ws.Library, f.ws.Analysis, f.ws.Process, f.host, out);
       FAIL();
     } catch (const IoError& e) {
       EXPECT_NE(std::string(e.what()).find("Prob2.prp"), std::string::npos);
@@ -127,7 +130,7 @@ TEST(PipelineResults, ReadsRowsIgnoresExtraFieldsAndStopsAtABadRow) {
   Workspace ws;
   PipelineReview review;
   try {
-    LoadPipelineResults(ws, review, path);
+    LoadPipelineResults(ws.Particles, review, path);
     FAIL();
   } catch (const ConvertError& e) {
     EXPECT_NE(std::string(e.what()).find("line 4"), std::string::npos) << e.what();
@@ -144,14 +147,14 @@ TEST(PipelineResults, ReadsRowsIgnoresExtraFieldsAndStopsAtABadRow) {
   for (const auto& [row, why] : bad) {
     WriteBytes(path, std::string("h\n") + row + "\n");
     try {
-      LoadPipelineResults(ws, review, path);
+      LoadPipelineResults(ws.Particles, review, path);
       ADD_FAILURE() << row;
     } catch (const Error& e) {
       EXPECT_NE(std::string(e.what()).find(why), std::string::npos) << e.what();
     }
   }
   WriteBytes(path, "h\n" + std::string(252, ' ') + "1;2;3;4;5\n");
-  EXPECT_THROW(LoadPipelineResults(ws, review, path), ConvertError);
+  EXPECT_THROW(LoadPipelineResults(ws.Particles, review, path), ConvertError);
 }
 
 TEST(PipelineResults, GradingReplacesEarlierGradeAndSavesTheList) {
@@ -165,21 +168,21 @@ TEST(PipelineResults, GradingReplacesEarlierGradeAndSavesTheList) {
   Workspace ws;
   ws.User.Format.DecimalSeparator = ',';
   PipelineReview review;
-  LoadPipelineResults(ws, review, path);
-  EXPECT_THAT([&] { EvaluatePipelineRow(ws, review); },
+  LoadPipelineResults(ws.Particles, review, path);
+  EXPECT_THAT([&] { EvaluatePipelineRow(ws.User.Format, ws.Particles, review); },
               testing::ThrowsMessage<RefusedError>(testing::StrEq("Select Listbox first")));
 
   review.Selected = 1;
   review.Position = 0;
-  EvaluatePipelineRow(ws, review);
+  EvaluatePipelineRow(ws.User.Format, ws.Particles, review);
   EXPECT_EQ(review.Selected, 1);  // the last row stays selected
   review.Position = 75;
-  EvaluatePipelineRow(ws, review);
+  EvaluatePipelineRow(ws.User.Format, ws.Particles, review);
   EXPECT_EQ(review.Entries[1], "6;7;8;9;10;more - 0,25");
   EXPECT_FLOAT_EQ(ws.Particles.BRNpipeline[1].Goodness, 0.25f);
 
   const std::string out = dir / "graded.txt";
-  WriteGradedPipelineFile(ws, out);
+  WriteGradedPipelineFile(ws.Particles, out);
   EXPECT_EQ(ReadBytes(out), "x;y;g;q;ID;Goodness\r\n1;2;3;4;5;0.00\r\n6;7;8;9;10;0.25\r\n");
 }
 

@@ -145,9 +145,9 @@ TEST(ProjectFile, RoundTripGivesTheSameState) {
   Workspace back;
   back.User.Settings.SpectraOrderToShow = 2;
   ProjectData d = ReadProjectFile(project, back.User.Settings, '.');
-  ApplyProjectHead(back, d);
+  ApplyProjectHead(back.User.Settings, back.Mosaic, back.Library, d);
   back.Library.RefSpectraCount = 3;  // as the library load sets it
-  ApplyProjectReferences(back, d, project);
+  ApplyProjectReferences(back.Mosaic, back.Library, back.Analysis, d, project);
 
   AnalysisSettings expected = ws.User.Settings;
   expected.SpectraOrderToShow = 2;  // not taken from the file
@@ -237,7 +237,7 @@ TEST(ProjectFileReader, RequiredSectionsAloneLoadAndOptionalSettingsStay) {
 
   Workspace ws;
   SetFPAsize(ws.Mosaic, 16);
-  ApplyProjectHead(ws, d);
+  ApplyProjectHead(ws.User.Settings, ws.Mosaic, ws.Library, d);
   EXPECT_FALSE((ws.Mosaic.FPAsize == 16));
   EXPECT_TRUE((ws.Mosaic.FPAsize == 32));
   EXPECT_FALSE((ws.Mosaic.FPAsize == 64) || (ws.Mosaic.FPAsize == 128));
@@ -417,7 +417,7 @@ TEST(ProjectFileApply, LibraryCountDecidesTheCheckFlags) {
   ProjectData d = ParseProjectFile("p.ini", lines, AnalysisSettings{}, '.');
   Workspace ws;
   ws.Library.RefSpectraCount = 3;  // the library grew by two references since the save
-  ApplyProjectReferences(ws, d, "p.ini");
+  ApplyProjectReferences(ws.Mosaic, ws.Library, ws.Analysis, d, "p.ini");
   // The flags are read for the library's count: the lines after the one flag are not "true".
   EXPECT_EQ(ws.Library.RefSpecChecked, (std::vector<bool>{true, false, false}));
   EXPECT_EQ(ws.Analysis.AnalysedRefCount, 1);
@@ -426,7 +426,7 @@ TEST(ProjectFileApply, LibraryCountDecidesTheCheckFlags) {
   EXPECT_EQ(ws.Analysis.ProbFiles[0], "/t/aProb0.prp");
 
   ws.Library.RefSpectraCount = 0;  // a library with fewer references than the project analysed
-  EXPECT_THROW(ApplyProjectReferences(ws, d, "p.ini"), RangeError);
+  EXPECT_THROW(ApplyProjectReferences(ws.Mosaic, ws.Library, ws.Analysis, d, "p.ini"), RangeError);
 }
 
 TEST(ProjectFileApply, ACheckedReferenceNeedsANamedProbabilityFile) {
@@ -445,7 +445,7 @@ TEST(ProjectFileApply, ACheckedReferenceNeedsANamedProbabilityFile) {
     Workspace ws;
     ws.Library.RefSpectraCount = 1;
     try {
-      ApplyProjectReferences(ws, d, "p.ini");
+      ApplyProjectReferences(ws.Mosaic, ws.Library, ws.Analysis, d, "p.ini");
       ADD_FAILURE() << c.message;
     } catch (const Error& e) {
       EXPECT_THAT(e.what(), HasSubstr(c.message));
@@ -600,16 +600,16 @@ TEST(SaveOrSaveAs, TheSaveOfTheWeightsUpdateTellsWhetherToGoOn) {
   TestHost host;
   ws.Project.ProjectFileName = dir / "tiles/sampleA.ini";
   host.SaveChoiceAnswers = {std::nullopt, SaveChoice::SaveAsNew, SaveChoice::Update};
-  ChooseSaveOrSaveAs(ws, host);  // closed without a choice
+  ChooseSaveOrSaveAs(ws.Project, host);  // closed without a choice
   EXPECT_FALSE(SaveProjectForNewWeights(ws, host));
   EXPECT_FALSE(FileExists(ws.Project.ProjectFileName));
 
-  ChooseSaveOrSaveAs(ws, host);
+  ChooseSaveOrSaveAs(ws.Project, host);
   host.SaveAnswers.push_back(std::nullopt);  // the "SAVE-AS" file dialog cancelled
   EXPECT_FALSE(SaveProjectForNewWeights(ws, host));
   EXPECT_EQ(ws.Project.SaveProjectMode, SaveCancelled);
 
-  ChooseSaveOrSaveAs(ws, host);
+  ChooseSaveOrSaveAs(ws.Project, host);
   EXPECT_TRUE(SaveProjectForNewWeights(ws, host));
   EXPECT_TRUE(FileExists(dir / "tiles/sampleA.ini"));
   EXPECT_TRUE(FileExists(dir / "tiles/Prob0.prp"));  // an update touches no probability file
@@ -620,11 +620,11 @@ TEST(SaveOrSaveAs, ChoiceSetsTheModeAndCancelStops) {
   Workspace ws;
   TestHost host;
   host.SaveChoiceAnswers = {SaveChoice::Update, SaveChoice::SaveAsNew, std::nullopt};
-  ChooseSaveOrSaveAs(ws, host);
+  ChooseSaveOrSaveAs(ws.Project, host);
   EXPECT_EQ(ws.Project.SaveProjectMode, SaveUpdate);
-  ChooseSaveOrSaveAs(ws, host);
+  ChooseSaveOrSaveAs(ws.Project, host);
   EXPECT_EQ(ws.Project.SaveProjectMode, SaveAsNew);
-  ChooseSaveOrSaveAs(ws, host);
+  ChooseSaveOrSaveAs(ws.Project, host);
   EXPECT_EQ(ws.Project.SaveProjectMode, SaveCancelled);
 }
 

@@ -35,7 +35,7 @@ struct Moved {
 
 TEST(ProjectRelocation, MissingFilesAreReportedWithTheirLines) {
   Moved m;
-  PathRepairQuestion q = FindMovedProjectFiles(m.ws);
+  PathRepairQuestion q = FindMovedProjectFiles(m.ws.Mosaic, m.ws.Library, m.ws.Project);
   EXPECT_TRUE(m.ws.Project.ProjectPathsChanged);
   EXPECT_EQ(m.ws.Mosaic.MissingTileIndex, 2);
   EXPECT_TRUE(q.TilesMissing);
@@ -55,7 +55,7 @@ TEST(ProjectRelocation, ChosenFolderMovesEveryTileAndTheLibrary) {
   TestHost host;
   host.FolderAnswers.push_back(m.dir / "new");
   host.OpenAnswers.push_back({m.dir / "newlib/refs.txt"});
-  RepairProjectPaths(m.ws, host);
+  RepairProjectPaths(m.ws.Mosaic, m.ws.Library, m.ws.Project, host);
   // The folder holds only two of the three tiles; all three are redirected.
   EXPECT_EQ(m.ws.Mosaic.FPAtiles[0].FPAfileName, m.dir.Path() + "new/s_xy_0001_0001.spe");
   EXPECT_EQ(m.ws.Mosaic.FPAtiles[2].FPAfileName, m.dir.Path() + "new/s_xy_0003_0001.spe");
@@ -67,11 +67,12 @@ TEST(ProjectRelocation, ChosenFolderMovesEveryTileAndTheLibrary) {
 
 TEST(ProjectRelocation, AChosenTileFileGivesItsFolder) {
   Moved m;
-  SetNewTileDirectory(m.ws, m.dir / "new/s_xy_0002_0001.spe");
+  SetNewTileDirectory(m.ws.Mosaic, m.dir / "new/s_xy_0002_0001.spe");
   EXPECT_EQ(m.ws.Mosaic.NewTileDirectory, m.dir.Path() + "new/");
   EXPECT_EQ(m.ws.Mosaic.FPAtiles[1].FPAfileName, m.dir.Path() + "new/s_xy_0002_0001.spe");
-  EXPECT_THROW(SetNewTileDirectory(m.ws, m.dir.Path() + "nowhere"), IoError);
-  EXPECT_THROW(SetNewRefSpecFile(m.ws, m.dir.Path() + "nowhere.txt"), IoError);
+  EXPECT_THROW(SetNewTileDirectory(m.ws.Mosaic, m.dir.Path() + "nowhere"), IoError);
+  EXPECT_THROW(SetNewRefSpecFile(m.ws.Library, m.ws.Project, m.dir.Path() + "nowhere.txt"),
+               IoError);
 }
 
 TEST(ProjectRelocation, NoChoiceLeavesThePathsAndNothingMissingAsksNothing) {
@@ -79,7 +80,7 @@ TEST(ProjectRelocation, NoChoiceLeavesThePathsAndNothingMissingAsksNothing) {
   TestHost host;
   host.FolderAnswers.push_back(std::nullopt);
   host.OpenAnswers.push_back({});
-  RepairProjectPaths(m.ws, host);
+  RepairProjectPaths(m.ws.Mosaic, m.ws.Library, m.ws.Project, host);
   EXPECT_EQ(m.ws.Mosaic.FPAtiles[0].FPAfileName, m.dir.Path() + "old/s_xy_0001_0001.spe");
   EXPECT_TRUE(m.ws.Project.ProjectPathsChanged);  // the load still saves the project back
 
@@ -89,7 +90,7 @@ TEST(ProjectRelocation, NoChoiceLeavesThePathsAndNothingMissingAsksNothing) {
   ws.Mosaic.FPAtiles = {{m.dir / "here/a.spe", 0, 0, 1, 1}};
   ws.Library.RefSpecFile = m.dir / "here/l.txt";
   TestHost quiet;  // any question would throw: none is asked
-  RepairProjectPaths(ws, quiet);
+  RepairProjectPaths(ws.Mosaic, ws.Library, ws.Project, quiet);
   EXPECT_FALSE(ws.Project.ProjectPathsChanged);
 }
 
@@ -103,7 +104,7 @@ TEST(ProjectRelocation, MissingProbabilityFilesAreLookedForInTheNewTileFolder) {
   Workspace ws;
   ws.Library.RefSpectraCount = 2;
   ws.Mosaic.NewTileDirectory = dir / "new";
-  ApplyProjectReferences(ws, d, "p.ini");
+  ApplyProjectReferences(ws.Mosaic, ws.Library, ws.Analysis, d, "p.ini");
   EXPECT_EQ(ws.Analysis.ProbFiles[0], dir.Path() + "new/sProb0.prp");
   EXPECT_EQ(ws.Analysis.ProbFiles[1], dir.Path() + "kept/sProb1.prp");
 }

@@ -112,7 +112,7 @@ TEST(ParticleOutlines, GeoJsonInMicrometresWithTheParticlesProperties) {
   ReportParticle a, b;
   a.Id = "MP_1", a.Index = 0, a.Polymer = "PE", a.SizeClass = "10-20", a.Score = 0.9;
   b.Id = "MP_2", b.Index = 1, b.Polymer = "PP", b.SizeClass = "below", b.Fibre = true;
-  const nlohmann::json j = nlohmann::json::parse(ParticlesGeoJson(ws, {a, b}));
+  const nlohmann::json j = nlohmann::json::parse(ParticlesGeoJson(ws.Mosaic, ws.Particles, {a, b}));
   EXPECT_EQ(j["type"], "FeatureCollection");
   ASSERT_EQ(j["features"].size(), 2u);
   const auto& f = j["features"][0];
