@@ -50,7 +50,7 @@ void CommitUnderAnalysisNames(Workspace& ws) {
   bool any = false;
   for (const std::string& t : ws.Analysis.StagedProbFiles) any = any || !t.empty();
   if (!any) return;
-  FileCommit commit(AnalysisNamesRecord(ws), ProbFileFolders(ws));
+  FileCommit commit(AnalysisNamesRecord(ws), ProbFileFolders(ws.Mosaic));
   for (std::size_t b = 0; b < ws.Analysis.StagedProbFiles.size(); ++b)
     if (!ws.Analysis.StagedProbFiles[b].empty())
       commit.Adopt(ws.Analysis.StagedProbFiles[b], ws.Analysis.ProbFiles[b]);
@@ -85,7 +85,7 @@ AnalysisResult AnalyzeTiles(Workspace& ws, Host& host, const AnalysisRequest& re
   op.ProgressMax(static_cast<int>(ws.Mosaic.FPAtiles.size()) - 1);
 
   // The whole numbers first: a grid that fails there changes no weight at all.
-  ReadPearsonsCorrelationWeights(ws, request.Weights);
+  ReadPearsonsCorrelationWeights(ws.User.Settings, request.Weights);
   CheckwRangeActive(ws, request.Weights);
 
   ws.Library.RefSpecChecked.assign(ws.Library.RefSpec.size(), false);
@@ -112,13 +112,13 @@ AnalysisResult AnalyzeTiles(Workspace& ws, Host& host, const AnalysisRequest& re
 
   op.State("Matching map spectra and reference spectra to same format");
   host.ProcessEvents();
-  auto unmatched = MatchTilesAndRefSpectra(ws);
+  auto unmatched = MatchTilesAndRefSpectra(ws.User.Format, ws.Mosaic, ws.Library);
   for (const UnmatchedReference& u : unmatched) {
     if (u.Index >= ws.Library.RefSpecChecked.size() || !ws.Library.RefSpecChecked[u.Index])
       continue;
     // A reference without points on the map grid cannot be correlated: it is left
     // out, and its file stays as it was, like that of any reference not checked.
-    host.Message(UnmatchedMessage(ws, u));
+    host.Message(UnmatchedMessage(ws.Library, u));
     ws.Library.RefSpecChecked[u.Index] = false;
     --ws.Analysis.AnalysedRefCount;
     result.Unmatched.push_back(u);
@@ -132,16 +132,16 @@ AnalysisResult AnalyzeTiles(Workspace& ws, Host& host, const AnalysisRequest& re
   ws.Analysis.ProbMap.Resize(ws.Mosaic.MosaicMaxM, ws.Mosaic.MosaicMaxN);
   ws.Analysis.ProbFiles.clear();
   for (std::uint32_t b = 0; b < ws.Library.RefSpec.size(); ++b)
-    ws.Analysis.ProbFiles.push_back(ProbFileName(ws, b));
+    ws.Analysis.ProbFiles.push_back(ProbFileName(ws.Mosaic, b));
 
-  const AnalysisPlan plan = PlanAnalysis(ws);
+  const AnalysisPlan plan = PlanAnalysis(ws.User.Settings, ws.Mosaic, ws.Library);
   // Each file is written for the name it will have: the project's when one is saved.
   // A commit to those names that a killed run left is finished first, before its
   // temporaries could be taken for stale ones; then the stale ones of every
   // reference's file go.
   const bool saving = !ws.Project.ProjectFileName.empty() && request.SaveProject;
   FinishInterruptedCommit(saving ? ws.Project.ProjectFileName : AnalysisNamesRecord(ws),
-                          ProbFileFolders(ws));
+                          ProbFileFolders(ws.Mosaic));
   auto targetOf = [&](std::uint32_t b) {
     return saving ? ProjectProbFileName(ws.Analysis.ProbFiles[b], ws.Project.ProjectFileName, b)
                   : ws.Analysis.ProbFiles[b];
@@ -176,7 +176,7 @@ AnalysisResult AnalyzeTiles(Workspace& ws, Host& host, const AnalysisRequest& re
     CheckSameGrid(ws, matchedGrid, h);
     ws.Mosaic.nFPAtile = static_cast<std::uint32_t>(h);
     const TileType& tile = ws.Mosaic.FPAtiles[h];
-    CorrelateTile(ws, tile, plan, results);
+    CorrelateTile(ws.User.Settings, ws.Mosaic, ws.Tile, ws.Library, tile, plan, results);
     if (ws.Process.AbortProcess) {
       result.Aborted = true;
       return result;
@@ -210,7 +210,7 @@ AnalysisResult AnalyzeTiles(Workspace& ws, Host& host, const AnalysisRequest& re
   // The save takes the new files into its commit, the project last.
   if (saving) request.SaveProject(ws, host);
   CommitUnderAnalysisNames(ws);
-  LoadProb(ws, request.SelectedRef, ws.Library.RefSpec.size());
+  LoadProb(ws.Mosaic, ws.Library, ws.Analysis, request.SelectedRef, ws.Library.RefSpec.size());
   ComputeActiveBox(ws);
   ws.Analysis.ProbMapLoaded = true;
   op.Finish();

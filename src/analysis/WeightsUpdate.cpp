@@ -40,7 +40,7 @@ void CommitStagedAlone(Workspace& ws) {
   for (std::size_t p = 0; p < ws.Analysis.StagedProbFiles.size(); ++p)
     if (!ws.Analysis.StagedProbFiles[p].empty()) record = ws.Analysis.ProbFiles[p];
   if (record.empty()) return;
-  std::vector<std::string> folders = ProbFileFolders(ws);
+  std::vector<std::string> folders = ProbFileFolders(ws.Mosaic);
   if (!ws.Project.ProjectFileName.empty()) folders.push_back(FolderOf(ws.Project.ProjectFileName));
   FileCommit commit(record, folders);
   for (std::size_t p = 0; p < ws.Analysis.StagedProbFiles.size(); ++p)
@@ -64,14 +64,14 @@ void RewriteMeanProb(Workspace& ws, Host& host) {
       throw RangeError("reference " + std::to_string(p) + " has no probability file (" +
                        std::to_string(ws.Analysis.ProbFiles.size()) + " files known)");
     const std::string& name = ws.Analysis.ProbFiles[p];
-    CheckProbFileFolder(ws, name);
+    CheckProbFileFolder(ws.Mosaic, ws.Project, name);
     if (!FileExists(name)) throw IoError(FileMessage(name, "probability file does not exist"));
     std::vector<std::uint8_t> bytes = ReadWholeFile(name);
     if (bytes.size() < tiles * record)
       throw IoError(FileMessage(name, "holds " + std::to_string(bytes.size() / record) +
                                           " tile records where " + std::to_string(tiles) +
                                           " are needed"));
-    const std::array<bool, 2> on = RangesOn(ws, ws.Library.RefSpec[p]);
+    const std::array<bool, 2> on = RangesOn(ws.Library, ws.Library.RefSpec[p]);
     ws.Analysis.ProbTile.resize(entries);
     for (std::size_t t = 0; t < tiles; ++t) {
       CheckProbRecord(bytes.data() + t * record, ws.Mosaic.FPAsize, name, t);
@@ -95,7 +95,7 @@ void RewriteMeanProb(Workspace& ws, Host& host) {
 
 bool UpdateWeights(Workspace& ws, Host& host, const WeightsGrid& grid,
                    const WeightsProjectSaver& save) {
-  ReadPearsonsCorrelationWeights(ws, grid);
+  ReadPearsonsCorrelationWeights(ws.User.Settings, grid);
   KeepDefaultsFile(ws);  // the new defaults are a convenience; the scores do not need them
   host.SetProgressMax(static_cast<int>(ws.Library.RefSpectraCount));
   // The new scores are complete under temporary names before the save, which puts them
@@ -104,7 +104,7 @@ bool UpdateWeights(Workspace& ws, Host& host, const WeightsGrid& grid,
   const auto oldWeights = ws.Library.ProbWeights;
   DiscardStaged staged(ws);
   if (!ws.Project.ProjectFileName.empty())
-    FinishInterruptedCommit(ws.Project.ProjectFileName, ProbFileFolders(ws));
+    FinishInterruptedCommit(ws.Project.ProjectFileName, ProbFileFolders(ws.Mosaic));
   host.SetBusy(true);
   CheckwRangeActive(ws, grid);
   RewriteMeanProb(ws, host);

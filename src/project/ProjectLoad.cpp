@@ -89,7 +89,7 @@ ProjectLoadResult LoadProject(Workspace& ws, Host& host, const std::string& proj
     ws.View.SingleSpecShown = false;
     ws.Analysis.ProbMap.Resize(ws.Mosaic.MosaicMaxM, ws.Mosaic.MosaicMaxN);
     ws.Analysis.ProbMapLoaded = true;
-    result.Unmatched = MatchTilesAndRefSpectra(ws);
+    result.Unmatched = MatchTilesAndRefSpectra(ws.User.Format, ws.Mosaic, ws.Library);
     RecomputeExtents(ws);
   } catch (...) {
     ws.Project.ProjectFileName.clear();

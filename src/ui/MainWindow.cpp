@@ -532,7 +532,7 @@ void MainWindow::FormCreate() {
 
 void MainWindow::FormClose() {
   // Without a project the probability files of an analysis are temporary.
-  DeleteUnsavedProbFiles(ws_);
+  DeleteUnsavedProbFiles(ws_.Analysis, ws_.Project);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -625,7 +625,8 @@ void MainWindow::ShowNewMosaic(bool showOverview) {
   if (showOverview) {
     desktop_.HeatMap->ShowOverview();
     ws_.View.MapOffset = ws_.Mosaic.FPAresolution * 0.5f;
-    desktop_.HeatMap->DrawCrossHair(HeatMapCrossHair(ws_));
+    desktop_.HeatMap->DrawCrossHair(
+        HeatMapCrossHair(ws_.Mosaic, ws_.View.MapX, ws_.View.MapY, ws_.View.MapOffset));
   }
 }
 
@@ -686,14 +687,17 @@ void MainWindow::AnalyzeForProbabilityBitBtnClick() {
   if (!result.Completed) return;
   // What the overview mask left out, where the analyst looks after a run.
   const AnalysisMaskCount mask = CountAnalysisMask(ws_);
-  std::vector<std::string> warnings = AnalysisWarnings(ws_, result);
-  if (auto warning = AnalysisMaskWarning(ws_, mask)) warnings.insert(warnings.begin(), *warning);
-  std::string state = warnings.empty() ? AnalysisMaskText(ws_, mask) : std::string();
+  std::vector<std::string> warnings =
+      AnalysisWarnings(ws_.User.Settings, ws_.Mosaic, ws_.Library, result);
+  if (auto warning = AnalysisMaskWarning(ws_.Mosaic, mask))
+    warnings.insert(warnings.begin(), *warning);
+  std::string state = warnings.empty() ? AnalysisMaskText(ws_.Mosaic, mask) : std::string();
   for (const std::string& w : warnings) state += (state.empty() ? "Warning: " : " Warning: ") + w;
   host_.SetState(state);
   UpdateProbMap(true);
   StringGridCorUpdate();
-  desktop_.HeatMap->SetScore(ProbScoreText(ws_));
+  desktop_.HeatMap->SetScore(
+      ProbScoreText(ws_.User.Format, ws_.Analysis, ws_.View.MapX, ws_.View.MapY));
 }
 
 void MainWindow::UpdateProbMap(bool show) {
@@ -819,7 +823,9 @@ void MainWindow::ShowPixelLabels(bool tileInfo) {
 
 void MainWindow::UpdateTileInfos() {
   if (ws_.View.MapX < 0 || ws_.View.MapX >= ws_.Mosaic.MosaicMaxM) return;
-  if (ws_.Analysis.ProbMapLoaded) desktop_.HeatMap->SetScore(ProbScoreText(ws_));
+  if (ws_.Analysis.ProbMapLoaded)
+    desktop_.HeatMap->SetScore(
+        ProbScoreText(ws_.User.Format, ws_.Analysis, ws_.View.MapX, ws_.View.MapY));
   ShowPixelLabels(true);
   if (ws_.Mosaic.nFPAtile < ws_.Mosaic.FPAtiles.size())
     TileNameLabel->setText(Q(FileNameOf(ws_.Mosaic.FPAtiles[ws_.Mosaic.nFPAtile].FPAfileName)));
@@ -841,9 +847,13 @@ void MainWindow::ShowSpectrumSpeedButtonClick() {
     SelectPixelInMemory(ws_);
     return;
   }
-  if (ws_.View.HeatMapShown) desktop_.HeatMap->DrawCrossHair(MosaicCrossHair(ws_));
+  if (ws_.View.HeatMapShown)
+    desktop_.HeatMap->DrawCrossHair(
+        MosaicCrossHair(ws_.Mosaic, ws_.View.MapX, ws_.View.MapY, ws_.View.MapOffset));
   if (ws_.View.MPmapShown && desktop_.MPmap) desktop_.MPmap->FollowSelectedPixel();
-  if (ws_.Analysis.ProbMapLoaded) desktop_.HeatMap->SetScore(ProbScoreText(ws_));
+  if (ws_.Analysis.ProbMapLoaded)
+    desktop_.HeatMap->SetScore(
+        ProbScoreText(ws_.User.Format, ws_.Analysis, ws_.View.MapX, ws_.View.MapY));
   ShowPixelLabels(false);
   if (ws_.Mosaic.nFPAtile < ws_.Mosaic.FPAtiles.size())
     TileNameLabel->setText(Q(FileNameOf(ws_.Mosaic.FPAtiles[ws_.Mosaic.nFPAtile].FPAfileName)));
@@ -882,7 +892,7 @@ void MainWindow::ChooseRefSpecCheckListBoxClick() {
   }
   SpectrumAreaSelectUpdate();
   if (ws_.Analysis.ProbMapLoaded) {
-    LoadProb(ws_, ws_.View.SelRefSpec,
+    LoadProb(ws_.Mosaic, ws_.Library, ws_.Analysis, ws_.View.SelRefSpec,
              static_cast<std::size_t>(ChooseRefSpecCheckListBox->count()));
     UpdateProbMap(false);
     {
@@ -890,7 +900,8 @@ void MainWindow::ChooseRefSpecCheckListBoxClick() {
       // as it is (a half-read pixel entry keeps its new x).
       PixelShown shown(ws_, shownPixel_);
       StringGridCorUpdate();
-      desktop_.HeatMap->SetScore(ProbScoreText(ws_));
+      desktop_.HeatMap->SetScore(
+          ProbScoreText(ws_.User.Format, ws_.Analysis, ws_.View.MapX, ws_.View.MapY));
     }
     ChooseRefSpecCheckListBox->setFocus();
   }

@@ -75,14 +75,16 @@ void MainWindow::MatchSingleSpectrum(int formatIndex) {
       format == SingleSpectrumFormat::Csv  ? RefSpecLoadOrigin::SingleSpectrumCsv
       : format == SingleSpectrumFormat::Dx ? RefSpecLoadOrigin::SingleSpectrumDx
                                            : RefSpecLoadOrigin::SingleSpectrumJcm;
-  auto load = [&](Workspace& ws, Host& host) {
-    if (!pelora::ChooseAndLoadRefSpectra(ws, host, origin)) return false;
+  auto load = [&](Host& host) {
+    if (!pelora::ChooseAndLoadRefSpectra(ws_, host, origin)) return false;
     // The list and the default weights come with the library; the match reads them.
     AfterLibraryLoad();
     CheckwRangeActive();
     return true;
   };
-  auto path = MatchSingleSpecToDBClick(ws_, host_, format, load);
+  if (!LibraryForSingleSpectrum(ws_.Library, host_, load)) return;
+  ws_.View.SingleSpecShown = true;
+  auto path = MatchSingleSpecToDBClick(ws_.User, ws_.Library, ws_.Single, host_, format);
   if (!path) return;
   desktop_.SingleSpecCorr->ShowResults(*path);
 }

@@ -199,7 +199,7 @@ TEST(MapViews, ClicksShowWhatTheyMeanAtOnce) {
   QListWidget& list = *w.ChooseRefSpecCheckListBox;
   QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
                     list.visualItemRect(list.item(0)).center());
-  EXPECT_EQ(h.Title->text().toStdString(), ProbMapTitle(f.ws));
+  EXPECT_EQ(h.Title->text().toStdString(), ProbMapTitle(f.ws.Library, f.ws.Analysis));
   EXPECT_EQ(f.ws.Analysis.ProbMapRefSpec, 0u);
 
   // The far edge of the last column and row is in them; beside the map is no pixel.
