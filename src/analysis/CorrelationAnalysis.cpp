@@ -25,48 +25,48 @@ namespace {
 // the earlier files whole. Whatever no commit took when the analysis ends is removed.
 class StagedProbFiles {
  public:
-  explicit StagedProbFiles(Workspace& ws) : ws_(ws) {}
+  explicit StagedProbFiles(AnalysisResults& analysis) : analysis_(analysis) {}
   ~StagedProbFiles() { Discard(); }
   StagedProbFiles(const StagedProbFiles&) = delete;
   StagedProbFiles& operator=(const StagedProbFiles&) = delete;
   void Discard() {
-    for (const std::string& t : ws_.Analysis.StagedProbFiles)
+    for (const std::string& t : analysis_.StagedProbFiles)
       if (!t.empty()) std::remove(t.c_str());
-    ws_.Analysis.StagedProbFiles.clear();
+    analysis_.StagedProbFiles.clear();
   }
 
  private:
-  Workspace& ws_;
+  AnalysisResults& analysis_;
 };
 
 // The record of a commit of files under the analysis's names, which no project names.
-std::string AnalysisNamesRecord(const Workspace& ws) {
-  return FolderOf(ws.Analysis.ProbFiles.front()) + "Prob.prp";
+std::string AnalysisNamesRecord(const AnalysisResults& analysis) {
+  return FolderOf(analysis.ProbFiles.front()) + "Prob.prp";
 }
 
 // Without a project (or with a save that did not take them) the files keep the
 // analysis's names, all put in place as one commit.
-void CommitUnderAnalysisNames(Workspace& ws) {
+void CommitUnderAnalysisNames(const MosaicState& mosaic, AnalysisResults& analysis) {
   bool any = false;
-  for (const std::string& t : ws.Analysis.StagedProbFiles) any = any || !t.empty();
+  for (const std::string& t : analysis.StagedProbFiles) any = any || !t.empty();
   if (!any) return;
-  FileCommit commit(AnalysisNamesRecord(ws), ProbFileFolders(ws.Mosaic));
-  for (std::size_t b = 0; b < ws.Analysis.StagedProbFiles.size(); ++b)
-    if (!ws.Analysis.StagedProbFiles[b].empty())
-      commit.Adopt(ws.Analysis.StagedProbFiles[b], ws.Analysis.ProbFiles[b]);
-  ws.Analysis.StagedProbFiles.clear();  // the commit owns them now
+  FileCommit commit(AnalysisNamesRecord(analysis), ProbFileFolders(mosaic));
+  for (std::size_t b = 0; b < analysis.StagedProbFiles.size(); ++b)
+    if (!analysis.StagedProbFiles[b].empty())
+      commit.Adopt(analysis.StagedProbFiles[b], analysis.ProbFiles[b]);
+  analysis.StagedProbFiles.clear();  // the commit owns them now
   commit.Commit();
 }
 
 // The mosaic shares one wavenumber grid, the one the references were matched to.
-void CheckSameGrid(const Workspace& ws, const std::vector<float>& matched, std::size_t h) {
-  bool same = ws.Mosaic.WaveNo.size() == matched.size();
+void CheckSameGrid(const MosaicState& mosaic, const std::vector<float>& matched, std::size_t h) {
+  bool same = mosaic.WaveNo.size() == matched.size();
   for (std::size_t k = 0; same && k < matched.size(); ++k)
-    same = std::abs(ws.Mosaic.WaveNo[k] - matched[k]) <= 1e-3f;
+    same = std::abs(mosaic.WaveNo[k] - matched[k]) <= 1e-3f;
   if (!same)
-    throw RangeError(FileMessage(ws.Mosaic.FPAtiles[h].FPAfileName,
+    throw RangeError(FileMessage(mosaic.FPAtiles[h].FPAfileName,
                                  "the wavenumbers of this tile differ from those of the mosaic (" +
-                                     std::to_string(ws.Mosaic.WaveNo.size()) + " bands where " +
+                                     std::to_string(mosaic.WaveNo.size()) + " bands where " +
                                      std::to_string(matched.size()) + " were matched)"));
 }
 
@@ -140,14 +140,14 @@ AnalysisResult AnalyzeTiles(Workspace& ws, Host& host, const AnalysisRequest& re
   // temporaries could be taken for stale ones; then the stale ones of every
   // reference's file go.
   const bool saving = !ws.Project.ProjectFileName.empty() && request.SaveProject;
-  FinishInterruptedCommit(saving ? ws.Project.ProjectFileName : AnalysisNamesRecord(ws),
+  FinishInterruptedCommit(saving ? ws.Project.ProjectFileName : AnalysisNamesRecord(ws.Analysis),
                           ProbFileFolders(ws.Mosaic));
   auto targetOf = [&](std::uint32_t b) {
     return saving ? ProjectProbFileName(ws.Analysis.ProbFiles[b], ws.Project.ProjectFileName, b)
                   : ws.Analysis.ProbFiles[b];
   };
   for (std::uint32_t b = 0; b < ws.Library.RefSpec.size(); ++b) RemoveStaleTemporaries(targetOf(b));
-  StagedProbFiles staged(ws);
+  StagedProbFiles staged(ws.Analysis);
   ws.Analysis.StagedProbFiles.assign(ws.Library.RefSpec.size(), std::string());
   std::vector<std::string> targets(ws.Library.RefSpec.size());
   for (const auto& ref : plan.Refs) {
@@ -173,7 +173,7 @@ AnalysisResult AnalyzeTiles(Workspace& ws, Host& host, const AnalysisRequest& re
       return result;
     }
     if (!request.LoadTile(ws, host, h)) return result;
-    CheckSameGrid(ws, matchedGrid, h);
+    CheckSameGrid(ws.Mosaic, matchedGrid, h);
     ws.Mosaic.nFPAtile = static_cast<std::uint32_t>(h);
     const TileType& tile = ws.Mosaic.FPAtiles[h];
     CorrelateTile(ws.User.Settings, ws.Mosaic, ws.Tile, ws.Library, tile, plan, results);
@@ -209,7 +209,7 @@ AnalysisResult AnalyzeTiles(Workspace& ws, Host& host, const AnalysisRequest& re
   ws.Project.SaveProjectMode = 0;  // SaveNormal
   // The save takes the new files into its commit, the project last.
   if (saving) request.SaveProject(ws, host);
-  CommitUnderAnalysisNames(ws);
+  CommitUnderAnalysisNames(ws.Mosaic, ws.Analysis);
   LoadProb(ws.Mosaic, ws.Library, ws.Analysis, request.SelectedRef, ws.Library.RefSpec.size());
   ComputeActiveBox(ws);
   ws.Analysis.ProbMapLoaded = true;

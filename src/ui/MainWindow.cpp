@@ -621,7 +621,7 @@ void MainWindow::ShowNewMosaic(bool showOverview) {
   desktop_.HeatMap->ForgetPixel();
   MapSpectrumUpdate();
   UpdateTileInfos();
-  WaveNumberLabel->setText(Q(WaveNumberText(ws_)));
+  WaveNumberLabel->setText(Q(WaveNumberText(ws_.User.Format, ws_.View.SelectedWaveNo)));
   if (showOverview) {
     desktop_.HeatMap->ShowOverview();
     ws_.View.MapOffset = ws_.Mosaic.FPAresolution * 0.5f;
@@ -781,16 +781,17 @@ void MainWindow::UpdateMapWithNewWaveNumberClick() {
   desktop_.HeatMap->DrawOverview(true);
   desktop_.HeatMap->show();
   ws_.View.HeatMapShown = true;
-  WaveNumberLabel->setText(Q(WaveNumberText(ws_)));
+  WaveNumberLabel->setText(Q(WaveNumberText(ws_.User.Format, ws_.View.SelectedWaveNo)));
 }
 
 // ---- Spectra and pixel selection ----
 
 void MainWindow::RedrawMapSeries() {
   EnsureDerivatives(ws_);  // the mosaic load leaves the last tile's for this view
-  const SeriesPoints upper = MapSpectrumPoints(ws_, false);
+  const SeriesPoints upper = MapSpectrumPoints(ws_.User.Settings, ws_.Mosaic, ws_.Tile, false);
   SpectrumChart::SetPoints(SpecAChart->MapSpec, upper);
-  SpectrumChart::SetPoints(SpecBChart->MapSpec, MapSpectrumPoints(ws_, true));
+  SpectrumChart::SetPoints(SpecBChart->MapSpec,
+                           MapSpectrumPoints(ws_.User.Settings, ws_.Mosaic, ws_.Tile, true));
   shownPixel_.reset();
   if (!upper.x.empty() && ws_.Mosaic.nFPAtile < ws_.Mosaic.FPAtiles.size()) {
     const auto& tile = ws_.Mosaic.FPAtiles[ws_.Mosaic.nFPAtile];
@@ -814,7 +815,8 @@ void MainWindow::MapSpectrumUpdate() {
 }
 
 void MainWindow::ShowPixelLabels(bool tileInfo) {
-  PixelLabelTexts t = PixelLabels(ws_, tileInfo);
+  PixelLabelTexts t =
+      PixelLabels(ws_.User.Format, ws_.Mosaic, ws_.Tile, ws_.View.MapX, ws_.View.MapY, tileInfo);
   MapXYlabel->setText(Q(t.MapXY));
   TileXYlabel->setText(Q(t.TileXY));
   MapIJLabel->setText(Q(t.MapIJ));
@@ -906,7 +908,7 @@ void MainWindow::ChooseRefSpecCheckListBoxClick() {
     ChooseRefSpecCheckListBox->setFocus();
   }
   if (!ws_.Library.RefSpec.empty())
-    ws_.View.SelectedWaveNo = PickedWaveNo(ws_, ws_.View.SelectedWaveNo, 1);
+    ws_.View.SelectedWaveNo = PickedWaveNo(ws_.Library, ws_.Analysis, ws_.View.SelectedWaveNo, 1);
   SpecChartsClick();
 }
 
@@ -956,8 +958,8 @@ void MainWindow::SpectrumAreaSelectUpdate() {
   if (ws_.Library.RefSpecLoaded) {
     if (showAll) {
       const std::vector<bool> checks = ListChecks();
-      allA = CheckedRefPoints(ws_, checks, false);
-      allB = CheckedRefPoints(ws_, checks, true);
+      allA = CheckedRefPoints(ws_.User.Settings, ws_.Library, checks, false);
+      allB = CheckedRefPoints(ws_.User.Settings, ws_.Library, checks, true);
     }
     // Each checked reference is a curve of its own: merged into one series, the
     // references' points zig-zag between them at every wavenumber. The highlighted one
@@ -970,19 +972,22 @@ void MainWindow::SpectrumAreaSelectUpdate() {
         const auto& c = ws_.Library.RefSpec[r].c;
         const QColor colour(c[0], c[1], c[2]);
         const QString name = Q(ws_.Library.RefSpec[r].Heading);
-        curvesA.push_back(
-            {RefSpectrumPoints(ws_, static_cast<std::uint32_t>(r), false), colour, name});
+        curvesA.push_back({RefSpectrumPoints(ws_.User.Settings, ws_.Library,
+                                             static_cast<std::uint32_t>(r), false),
+                           colour, name});
         curvesB.push_back(
-            {RefSpectrumPoints(ws_, static_cast<std::uint32_t>(r), true), colour, name});
+            {RefSpectrumPoints(ws_.User.Settings, ws_.Library, static_cast<std::uint32_t>(r), true),
+             colour, name});
       }
     }
     SpectrumChart::SetPoints(SpecAChart->RefAll, SeriesPoints{});
     SpectrumChart::SetPoints(SpecBChart->RefAll, SeriesPoints{});
     SpecAChart->SetReferenceCurves(curvesA);
     SpecBChart->SetReferenceCurves(curvesB);
-    SpectrumChart::SetPoints(SpecAChart->RefOne,
-                             RefSpectrumPoints(ws_, ws_.View.SelRefSpec, false));
-    SpectrumChart::SetPoints(SpecBChart->RefOne, RefSpectrumPoints(ws_, ws_.View.SelRefSpec, true));
+    SpectrumChart::SetPoints(SpecAChart->RefOne, RefSpectrumPoints(ws_.User.Settings, ws_.Library,
+                                                                   ws_.View.SelRefSpec, false));
+    SpectrumChart::SetPoints(SpecBChart->RefOne, RefSpectrumPoints(ws_.User.Settings, ws_.Library,
+                                                                   ws_.View.SelRefSpec, true));
     const QString selected = ws_.View.SelRefSpec < ws_.Library.RefSpec.size()
                                  ? Q(ws_.Library.RefSpec[ws_.View.SelRefSpec].Heading)
                                  : "Reference";
@@ -996,13 +1001,14 @@ void MainWindow::SpectrumAreaSelectUpdate() {
       g->setVisible(!ws_.Library.UseAllSpectraRange);
     }
   if (!ws_.Library.RefSpec.empty() && !ws_.Library.UseAllSpectraRange) {
-    auto shade = RangeShading(ws_);
+    auto shade = RangeShading(ws_.Library, ws_.View.SelRefSpec);
     auto height = [&](bool lower, const SeriesPoints& all) {
-      std::optional<double> h = SeriesMax(RefSpectrumPoints(ws_, ws_.View.SelRefSpec, lower));
+      std::optional<double> h =
+          SeriesMax(RefSpectrumPoints(ws_.User.Settings, ws_.Library, ws_.View.SelRefSpec, lower));
       auto widen = [&](std::optional<double> v) {
         if (v && (!h || *v > *h)) h = v;
       };
-      widen(SeriesMax(MapSpectrumPoints(ws_, lower)));
+      widen(SeriesMax(MapSpectrumPoints(ws_.User.Settings, ws_.Mosaic, ws_.Tile, lower)));
       if (sameScale && showAll) widen(SeriesMax(all));
       return h.value_or(1.0);
     };
@@ -1037,10 +1043,10 @@ void MainWindow::DrawMarkers(bool always) {
       if (auto m = SeriesMin(s); m && (!lo || *m < *lo)) lo = m;
       if (auto m = SeriesMax(s); m && (!hi || *m > *hi)) hi = m;
     };
-    widen(MapSpectrumPoints(ws_, lower));
+    widen(MapSpectrumPoints(ws_.User.Settings, ws_.Mosaic, ws_.Tile, lower));
     if (!mapOnly) {
-      widen(RefSpectrumPoints(ws_, ws_.View.SelRefSpec, lower));
-      if (showAll) widen(CheckedRefPoints(ws_, checks, lower));
+      widen(RefSpectrumPoints(ws_.User.Settings, ws_.Library, ws_.View.SelRefSpec, lower));
+      if (showAll) widen(CheckedRefPoints(ws_.User.Settings, ws_.Library, checks, lower));
     }
     if (lo && hi)
       c->SetMarker(ws_.View.SelectedWaveNo, *lo, *hi);
@@ -1057,7 +1063,7 @@ void MainWindow::SpecChartsClick() {
     c->yAxis2->setLabel("Ref spectrum");
   }
   DrawMarkers(false);
-  WaveNumberLabel->setText(Q(WaveNumberText(ws_)));
+  WaveNumberLabel->setText(Q(WaveNumberText(ws_.User.Format, ws_.View.SelectedWaveNo)));
   SpecAChart->Rescale(same);
   SpecBChart->Rescale(same);
   SpecAChart->replot();
@@ -1067,7 +1073,7 @@ void MainWindow::SpecChartsClick() {
 void MainWindow::SpecChartClick(SpectrumChart* chart, double x, double y) {
   if (ws_.Library.RefSpec.empty()) return;
   (void)chart;
-  ws_.View.SelectedWaveNo = PickedWaveNo(ws_, x, y);
+  ws_.View.SelectedWaveNo = PickedWaveNo(ws_.Library, ws_.Analysis, x, y);
   SpecChartsClick();
 }
 
@@ -1079,13 +1085,15 @@ void MainWindow::SpecChartKeyDown(int key) {
   else
     return;
   DrawMarkers(true);
-  WaveNumberLabel->setText(Q(WaveNumberText(ws_)));
+  WaveNumberLabel->setText(Q(WaveNumberText(ws_.User.Format, ws_.View.SelectedWaveNo)));
   SpecAChart->replot();
   SpecBChart->replot();
 }
 
 void MainWindow::StringGridCorUpdate() {
-  auto cells = CorrelationCells(ws_, static_cast<std::size_t>(ChooseRefSpecCheckListBox->count()));
+  auto cells = CorrelationCells(ws_.User.Format, ws_.Library, ws_.Analysis, ws_.View.SelRefSpec,
+                                ws_.View.MapX, ws_.View.MapY,
+                                static_cast<std::size_t>(ChooseRefSpecCheckListBox->count()));
   if (!cells) return;
   for (int q = 0; q < 2; ++q)
     for (int c = 0; c < 6; ++c) StringGridCorrelations->SetCellText(c, q + 1, (*cells)[q][c]);

@@ -88,8 +88,9 @@ void SingleSpecCorrWindow::DrawCharts() {
                                                                 : "2nd derivative of the spectrum");
   for (SpectrumChart* c : {SpecAChart, SpecBChart}) {
     const bool lower = c == SpecBChart;
-    SpectrumChart::SetPoints(c->MapSpec, SingleSpecPoints(ws, lower));
-    SpectrumChart::SetPoints(c->RefOne, SingleSpecRefPoints(ws, ref, lower));
+    SpectrumChart::SetPoints(c->MapSpec, SingleSpecPoints(ws.User.Settings, ws.Single, lower));
+    SpectrumChart::SetPoints(c->RefOne,
+                             SingleSpecRefPoints(ws.User.Settings, ws.Single, ref, lower));
     c->SetCurveNames(QString::fromStdString(FileNameOf(SpectrumPath)), name);
     c->Rescale(false);
     c->replot();
