@@ -71,8 +71,6 @@ std::string BestSpectraText(Workspace& ws, Host& host, double t) {
   for (float w : ws.Mosaic.WaveNo) text += "\t" + FormatFixed(w, 2, sep);
   text += "\r\n";
   const int prevX = ws.View.MapX, prevY = ws.View.MapY;
-  ws.View.PrevMapX = prevX;
-  ws.View.PrevMapY = prevY;
   // A tile read before the noise analysis existed has no noise record yet.
   if (ws.Tile.NoiseData.planes.size() != 6 * NoiseRecord::kPlane)
     ws.Mosaic.nFPAtile = static_cast<std::uint32_t>(ws.Mosaic.FPAtiles.size());

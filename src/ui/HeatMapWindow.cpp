@@ -430,6 +430,9 @@ void HeatMapWindow::FilterAbsBitBtnClick() {
 void HeatMapWindow::ExpBestSpectraBitBtnClick() {
   const double t = ParseField(FilterAbsEdit, "Filter absorbance above");
   if (!pelora::ChooseAndWriteBestSpectra(desktop_.ws, desktop_.host, t)) return;
+  // A zoom after the export goes back to the pixel selected before it.
+  desktop_.ws.View.PrevMapX = desktop_.ws.View.MapX;
+  desktop_.ws.View.PrevMapY = desktop_.ws.View.MapY;
   // The scan brought other tiles into memory; the selected pixel's comes back.
   desktop_.Main->MapSpectrumUpdate();
   desktop_.Main->UpdateTileInfos();
