@@ -142,7 +142,8 @@ void PlainLoop(benchmark::State& state) {
   Sample& s = TheSample();
   for (auto _ : state)
     for (const TileType& tile : s.ws.Mosaic.FPAtiles) {
-      auto out = test::PlainCorrelateTile(s.ws, tile);
+      auto out =
+          test::PlainCorrelateTile(s.ws.User.Settings, s.ws.Mosaic, s.ws.Tile, s.ws.Library, tile);
       benchmark::DoNotOptimize(out.data());
     }
   state.counters["tiles/s"] =

@@ -73,7 +73,8 @@ TEST_P(FastPathMatchesPlainLoop, OnEveryTile) {
     ASSERT_TRUE(loader(ws, f.fx.host, h));
     CorrelateTile(ws.User.Settings, ws.Mosaic, ws.Tile, ws.Library, ws.Mosaic.FPAtiles[h], plan,
                   fast);
-    const auto plain = test::PlainCorrelateTile(ws, ws.Mosaic.FPAtiles[h]);
+    const auto plain = test::PlainCorrelateTile(ws.User.Settings, ws.Mosaic, ws.Tile, ws.Library,
+                                                ws.Mosaic.FPAtiles[h]);
     ASSERT_EQ(plain.size(), 3u);
     const std::size_t pixels = static_cast<std::size_t>(ws.Mosaic.FPAsize) * ws.Mosaic.FPAsize;
     for (std::size_t s = 0; s < 3; ++s)
