@@ -65,7 +65,7 @@ struct Sample {
     ws.Library.RefSpecChecked.assign(kRefs, true);
     ws.Library.UseAllSpectraRange = false;
     ws.Library.ProbWeights = {{{0, 1, 1}, {0, 1, 1}}};
-    MatchTilesAndRefSpectra(ws);
+    MatchTilesAndRefSpectra(ws.User.Format, ws.Mosaic, ws.Library);
 
     folder = std::filesystem::temp_directory_path() /
              ("pelora-bench-analysis-" + std::to_string(::getpid()));
@@ -118,11 +118,11 @@ void FastPath(benchmark::State& state) {
   Sample& s = TheSample();
   const int before = omp_get_max_threads();
   if (state.range(0) > 0) omp_set_num_threads(static_cast<int>(state.range(0)));
-  const AnalysisPlan plan = PlanAnalysis(s.ws);
+  const AnalysisPlan plan = PlanAnalysis(s.ws.User.Settings, s.ws.Mosaic, s.ws.Library);
   TileScores out;
   for (auto _ : state)
     for (const TileType& tile : s.ws.Mosaic.FPAtiles) {
-      CorrelateTile(s.ws, tile, plan, out);
+      CorrelateTile(s.ws.User.Settings, s.ws.Mosaic, s.ws.Tile, s.ws.Library, tile, plan, out);
       benchmark::DoNotOptimize(out.data());
     }
   omp_set_num_threads(before);
@@ -142,7 +142,8 @@ void PlainLoop(benchmark::State& state) {
   Sample& s = TheSample();
   for (auto _ : state)
     for (const TileType& tile : s.ws.Mosaic.FPAtiles) {
-      auto out = test::PlainCorrelateTile(s.ws, tile);
+      auto out =
+          test::PlainCorrelateTile(s.ws.User.Settings, s.ws.Mosaic, s.ws.Tile, s.ws.Library, tile);
       benchmark::DoNotOptimize(out.data());
     }
   state.counters["tiles/s"] =

@@ -57,7 +57,7 @@ struct Mosaic {
       ref.Density = 1.0f;
       ws.Library.RefSpec.push_back(ref);
       ws.Library.RefSpecChecked.push_back(true);
-      ws.Analysis.ProbFiles.push_back(ProbFileName(ws, static_cast<std::uint32_t>(r)));
+      ws.Analysis.ProbFiles.push_back(ProbFileName(ws.Mosaic, static_cast<std::uint32_t>(r)));
     }
     ws.Library.RefSpectraCount = kRefs;
     // Particles of 1 to 12 pixels radius, about one per 40 x 40 pixels.
@@ -145,7 +145,7 @@ void BM_ReadProbFilesOnly(benchmark::State& state) {
 void BM_LoadProbFiles(benchmark::State& state) {
   Mosaic& m = Generated(static_cast<int>(state.range(0)));
   for (auto _ : state)
-    for (std::uint32_t r = 0; r < kRefs; ++r) LoadProbFile(m.ws, r);
+    for (std::uint32_t r = 0; r < kRefs; ++r) LoadProbFile(m.ws.Mosaic, m.ws.Analysis, r);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * m.FileBytes()));
 }
 

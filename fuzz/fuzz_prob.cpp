@@ -26,10 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ws.MosaicMaxM = 16;
   ws.MosaicMaxN = 32;
   ws.ProbMap.Resize(16, 32);
-  ws.ProbFiles = {ProbFileName(ws, 0)};
+  ws.ProbFiles = {ProbFileName(ws.Mosaic, 0)};
   fuzz::WriteBytes(ws.ProbFiles[0], std::string(reinterpret_cast<const char*>(data), size));
   try {
-    LoadProbFile(ws, 0);
+    LoadProbFile(ws.Mosaic, ws.Analysis, 0);
     if (size < 2 * ProbRecordBytes(16)) __builtin_trap();
     for (int x = 0; x < 16; ++x)
       for (int y = 0; y < 32; ++y)

@@ -22,26 +22,27 @@ AnalysisMaskCount CountAnalysisMask(const Workspace& ws) {
   return c;
 }
 
-std::string OverviewBandText(const Workspace& ws) {
-  if (ws.Mosaic.OverviewBand < 0) return "the overview band";
-  std::string t = "band " + std::to_string(ws.Mosaic.OverviewBand);
-  if (static_cast<std::size_t>(ws.Mosaic.OverviewBand) < ws.Mosaic.WaveNo.size())
+std::string OverviewBandText(const MosaicState& mosaic) {
+  if (mosaic.OverviewBand < 0) return "the overview band";
+  std::string t = "band " + std::to_string(mosaic.OverviewBand);
+  if (static_cast<std::size_t>(mosaic.OverviewBand) < mosaic.WaveNo.size())
     t += " at " +
-         FormatFixed(ws.Mosaic.WaveNo[static_cast<std::size_t>(ws.Mosaic.OverviewBand)], 0, '.') +
+         FormatFixed(mosaic.WaveNo[static_cast<std::size_t>(mosaic.OverviewBand)], 0, '.') +
          " cm\u207b\u00b9";
   return t;
 }
 
-std::string AnalysisMaskText(const Workspace& ws, const AnalysisMaskCount& c) {
+std::string AnalysisMaskText(const MosaicState& mosaic, const AnalysisMaskCount& c) {
   return "analysed " + std::to_string(c.Analysed()) + " of " + std::to_string(c.Covered) +
-         " covered pixels; the overview mask (" + OverviewBandText(ws) + ") skipped " +
+         " covered pixels; the overview mask (" + OverviewBandText(mosaic) + ") skipped " +
          std::to_string(c.Skipped);
 }
 
-std::optional<std::string> AnalysisMaskWarning(const Workspace& ws, const AnalysisMaskCount& c) {
+std::optional<std::string> AnalysisMaskWarning(const MosaicState& mosaic,
+                                               const AnalysisMaskCount& c) {
   if (c.Covered == 0 || 2 * c.Skipped <= c.Covered) return std::nullopt;
-  return "the overview mask (" + OverviewBandText(ws) + ") leaves " + std::to_string(c.Skipped) +
-         " of " + std::to_string(c.Covered) +
+  return "the overview mask (" + OverviewBandText(mosaic) + ") leaves " +
+         std::to_string(c.Skipped) + " of " + std::to_string(c.Covered) +
          " covered pixels out of the analysis, since their value in that band is not above 0";
 }
 

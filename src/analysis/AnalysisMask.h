@@ -18,11 +18,12 @@ struct AnalysisMaskCount {
 AnalysisMaskCount CountAnalysisMask(const Workspace& ws);
 
 // "band 200 (2260 cm⁻¹)" of the overview, or "the overview band" when it is not known.
-std::string OverviewBandText(const Workspace& ws);
+std::string OverviewBandText(const MosaicState& mosaic);
 
 // "analysed N of M covered pixels; the overview mask (band …) skipped S".
-std::string AnalysisMaskText(const Workspace& ws, const AnalysisMaskCount& count);
+std::string AnalysisMaskText(const MosaicState& mosaic, const AnalysisMaskCount& count);
 // A warning when the mask skips more than half the covered pixels; nullopt otherwise.
-std::optional<std::string> AnalysisMaskWarning(const Workspace& ws, const AnalysisMaskCount& count);
+std::optional<std::string> AnalysisMaskWarning(const MosaicState& mosaic,
+                                               const AnalysisMaskCount& count);
 
 }  // namespace pelora

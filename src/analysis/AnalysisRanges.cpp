@@ -13,20 +13,21 @@ int FirstAtOrAbove(const std::vector<float>& waveNo, float v) {
   return k;
 }
 
-PointSet RangePointSet(const Workspace& ws, float lo, float hi) {
-  const std::vector<float>& waveNo = ws.Mosaic.WaveNo;
+PointSet RangePointSet(const AnalysisSettings& settings, const MosaicState& mosaic, float lo,
+                       float hi) {
+  const std::vector<float>& waveNo = mosaic.WaveNo;
   const int n = static_cast<int>(waveNo.size());
   PointSet set;
   if (n == 0) return set;
   const int s = FirstAtOrAbove(waveNo, lo);
   const int e = std::min(FirstAtOrAbove(waveNo, hi), n - 1);
   if (s > e) return set;
-  if (!ws.User.Settings.ExcludeCO2) {
+  if (!settings.ExcludeCO2) {
     set.Parts[0] = {s, e + 1};
     return set;
   }
-  const int cu = FirstAtOrAbove(waveNo, ws.User.Settings.CO2boundaries[0]) - 1;
-  const int cv = FirstAtOrAbove(waveNo, ws.User.Settings.CO2boundaries[1]);
+  const int cu = FirstAtOrAbove(waveNo, settings.CO2boundaries[0]) - 1;
+  const int cv = FirstAtOrAbove(waveNo, settings.CO2boundaries[1]);
   // Kept: q <= cu or q >= cv.
   set.Parts[0] = {s, std::min(e, cu) + 1};
   set.Parts[1] = {std::max(s, std::max(cv, cu + 1)), e + 1};
@@ -37,13 +38,13 @@ PointSet RangePointSet(const Workspace& ws, float lo, float hi) {
   return set;
 }
 
-std::array<bool, 2> RangesOn(const Workspace& ws, const RefSpecType& ref) {
-  if (ws.Library.UseAllSpectraRange) return {true, false};
+std::array<bool, 2> RangesOn(const ReferenceLibrary& library, const RefSpecType& ref) {
+  if (library.UseAllSpectraRange) return {true, false};
   return ref.ra;
 }
 
-std::array<float, 2> RangeBounds(const Workspace& ws, const RefSpecType& ref, int m) {
-  if (ws.Library.UseAllSpectraRange) return {ref.wLow, ref.wHigh};
+std::array<float, 2> RangeBounds(const ReferenceLibrary& library, const RefSpecType& ref, int m) {
+  if (library.UseAllSpectraRange) return {ref.wLow, ref.wHigh};
   return {ref.r[m][1], ref.r[m][0]};
 }
 

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "core/Workspace.h"
+#include "core/Settings.h"
+#include "core/state/MosaicState.h"
+#include "core/state/ReferenceLibrary.h"
 
 namespace pelora {
 
@@ -29,13 +31,14 @@ int FirstAtOrAbove(const std::vector<float>& waveNo, float v);
 // The points from the first band at or above lo to the first band at or above hi
 // (the last band when none is: a bound above the grid is clamped to it), less the
 // bands from CO2boundaries[0] up to, not including, CO2boundaries[1] when ExcludeCO2 is set.
-PointSet RangePointSet(const Workspace& ws, float lo, float hi);
+PointSet RangePointSet(const AnalysisSettings& settings, const MosaicState& mosaic, float lo,
+                       float hi);
 
 // The ranges analysed for a reference: the first only, over wLow..wHigh, with
 // UseAllSpectraRange; otherwise the ranges whose ra flag is set.
-std::array<bool, 2> RangesOn(const Workspace& ws, const RefSpecType& ref);
+std::array<bool, 2> RangesOn(const ReferenceLibrary& library, const RefSpecType& ref);
 // Low and high bound of range m under the same rule.
-std::array<float, 2> RangeBounds(const Workspace& ws, const RefSpecType& ref, int m);
+std::array<float, 2> RangeBounds(const ReferenceLibrary& library, const RefSpecType& ref, int m);
 
 // meanProb: sum of ProbWeights[m][d] * rPearson[m][d] over the ranges on and all
 // three orders, divided by the sum of those weights when it is above 0; 0 otherwise.

@@ -2,13 +2,15 @@
 
 namespace pelora {
 
-std::vector<std::string> DerivativeWindowWarnings(const Workspace& ws) {
-  const int bands = ws.Mosaic.nWaveNo;
-  const int window = ws.User.Settings.WidthOfArrayToCreateDerivatives;
+std::vector<std::string> DerivativeWindowWarnings(const AnalysisSettings& settings,
+                                                  const MosaicState& mosaic,
+                                                  const ReferenceLibrary& library) {
+  const int bands = mosaic.nWaveNo;
+  const int window = settings.WidthOfArrayToCreateDerivatives;
   if (bands <= 0 || bands > window) return {};
   // Without weight on a derivative the constant derivatives change no score.
   bool derivativesWeighed = false;
-  for (const auto& row : ws.Library.ProbWeights)
+  for (const auto& row : library.ProbWeights)
     derivativesWeighed = derivativesWeighed || row[1] != 0 || row[2] != 0;
   if (!derivativesWeighed) return {};
   return {"the tiles hold " + std::to_string(bands) +
@@ -17,11 +19,14 @@ std::vector<std::string> DerivativeWindowWarnings(const Workspace& ws) {
           "in the options or give the raw spectra a weight"};
 }
 
-std::vector<std::string> AnalysisWarnings(const Workspace& ws, const AnalysisResult& result) {
-  std::vector<std::string> warnings = DerivativeWindowWarnings(ws);
+std::vector<std::string> AnalysisWarnings(const AnalysisSettings& settings,
+                                          const MosaicState& mosaic,
+                                          const ReferenceLibrary& library,
+                                          const AnalysisResult& result) {
+  std::vector<std::string> warnings = DerivativeWindowWarnings(settings, mosaic, library);
   for (std::uint32_t b : result.AllZero) {
     const std::string heading =
-        b < ws.Library.RefSpec.size() ? ws.Library.RefSpec[b].Heading : std::string();
+        b < library.RefSpec.size() ? library.RefSpec[b].Heading : std::string();
     warnings.push_back("every pixel scored 0 against reference " + std::to_string(b) + " '" +
                        heading + "': the analysis cannot find it with these ranges and weights");
   }

@@ -12,8 +12,13 @@ namespace pelora {
 // A warning when the tiles hold no more bands than the derivative window and a derivative
 // has weight: the window then fits at most once, every derivative is one value repeated, and
 // its correlations are 0.
-std::vector<std::string> DerivativeWindowWarnings(const Workspace& ws);
+std::vector<std::string> DerivativeWindowWarnings(const AnalysisSettings& settings,
+                                                  const MosaicState& mosaic,
+                                                  const ReferenceLibrary& library);
 // The derivative window's warning, then one per analysed reference whose every score is 0.
-std::vector<std::string> AnalysisWarnings(const Workspace& ws, const AnalysisResult& result);
+std::vector<std::string> AnalysisWarnings(const AnalysisSettings& settings,
+                                          const MosaicState& mosaic,
+                                          const ReferenceLibrary& library,
+                                          const AnalysisResult& result);
 
 }  // namespace pelora

@@ -38,13 +38,12 @@ std::vector<std::vector<MapPixelIndex>> AbsorbingAreas(const Map2D<float>& overv
   return areas;
 }
 
-float SelectedSignalToNoise(const Workspace& ws) {
-  if (ws.Tile.NoiseData.planes.size() != 6 * NoiseRecord::kPlane || ws.Tile.TileI < 0 ||
-      ws.Tile.TileJ < 0 || ws.Tile.TileI >= NoiseRecord::kEdge ||
-      ws.Tile.TileJ >= NoiseRecord::kEdge)
+float SelectedSignalToNoise(const LoadedTile& tile) {
+  if (tile.NoiseData.planes.size() != 6 * NoiseRecord::kPlane || tile.TileI < 0 || tile.TileJ < 0 ||
+      tile.TileI >= NoiseRecord::kEdge || tile.TileJ >= NoiseRecord::kEdge)
     return 0.f;
-  const float n = ws.Tile.NoiseData.At(1, ws.Tile.TileI, ws.Tile.TileJ);
-  const float s = ws.Tile.NoiseData.At(4, ws.Tile.TileI, ws.Tile.TileJ);
+  const float n = tile.NoiseData.At(1, tile.TileI, tile.TileJ);
+  const float s = tile.NoiseData.At(4, tile.TileI, tile.TileJ);
   return n > 0 ? s / n : 0.f;
 }
 
@@ -72,8 +71,6 @@ std::string BestSpectraText(Workspace& ws, Host& host, double t) {
   for (float w : ws.Mosaic.WaveNo) text += "\t" + FormatFixed(w, 2, sep);
   text += "\r\n";
   const int prevX = ws.View.MapX, prevY = ws.View.MapY;
-  ws.View.PrevMapX = prevX;
-  ws.View.PrevMapY = prevY;
   // A tile read before the noise analysis existed has no noise record yet.
   if (ws.Tile.NoiseData.planes.size() != 6 * NoiseRecord::kPlane)
     ws.Mosaic.nFPAtile = static_cast<std::uint32_t>(ws.Mosaic.FPAtiles.size());
@@ -81,7 +78,7 @@ std::string BestSpectraText(Workspace& ws, Host& host, double t) {
     BestSpectrum best{area.front(), static_cast<int>(area.size()), -1.f};
     for (const MapPixelIndex& p : area) {
       SelectPixel(ws, host, p);
-      const float ratio = SelectedSignalToNoise(ws);
+      const float ratio = SelectedSignalToNoise(ws.Tile);
       if (ratio > best.Ratio) best.Pixel = p, best.Ratio = ratio;
     }
     SelectPixel(ws, host, best.Pixel);

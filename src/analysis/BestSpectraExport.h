@@ -33,7 +33,7 @@ struct BestSpectrum {
 // The signal-to-noise ratio of the selected pixel (TileI, TileJ) of the tile in
 // memory: largest first derivative over its noise; 0 where the noise is not above 0,
 // so that a dead pixel never wins.
-float SelectedSignalToNoise(const Workspace& ws);
+float SelectedSignalToNoise(const LoadedTile& tile);
 
 // The whole file. Needs the noise analysis of the mosaic (NoiseAvailable, FPA size
 // 128): RangeError otherwise. Tiles are brought into memory through FindTheTile;

@@ -25,48 +25,48 @@ namespace {
 // the earlier files whole. Whatever no commit took when the analysis ends is removed.
 class StagedProbFiles {
  public:
-  explicit StagedProbFiles(Workspace& ws) : ws_(ws) {}
+  explicit StagedProbFiles(AnalysisResults& analysis) : analysis_(analysis) {}
   ~StagedProbFiles() { Discard(); }
   StagedProbFiles(const StagedProbFiles&) = delete;
   StagedProbFiles& operator=(const StagedProbFiles&) = delete;
   void Discard() {
-    for (const std::string& t : ws_.Analysis.StagedProbFiles)
+    for (const std::string& t : analysis_.StagedProbFiles)
       if (!t.empty()) std::remove(t.c_str());
-    ws_.Analysis.StagedProbFiles.clear();
+    analysis_.StagedProbFiles.clear();
   }
 
  private:
-  Workspace& ws_;
+  AnalysisResults& analysis_;
 };
 
 // The record of a commit of files under the analysis's names, which no project names.
-std::string AnalysisNamesRecord(const Workspace& ws) {
-  return FolderOf(ws.Analysis.ProbFiles.front()) + "Prob.prp";
+std::string AnalysisNamesRecord(const AnalysisResults& analysis) {
+  return FolderOf(analysis.ProbFiles.front()) + "Prob.prp";
 }
 
 // Without a project (or with a save that did not take them) the files keep the
 // analysis's names, all put in place as one commit.
-void CommitUnderAnalysisNames(Workspace& ws) {
+void CommitUnderAnalysisNames(const MosaicState& mosaic, AnalysisResults& analysis) {
   bool any = false;
-  for (const std::string& t : ws.Analysis.StagedProbFiles) any = any || !t.empty();
+  for (const std::string& t : analysis.StagedProbFiles) any = any || !t.empty();
   if (!any) return;
-  FileCommit commit(AnalysisNamesRecord(ws), ProbFileFolders(ws));
-  for (std::size_t b = 0; b < ws.Analysis.StagedProbFiles.size(); ++b)
-    if (!ws.Analysis.StagedProbFiles[b].empty())
-      commit.Adopt(ws.Analysis.StagedProbFiles[b], ws.Analysis.ProbFiles[b]);
-  ws.Analysis.StagedProbFiles.clear();  // the commit owns them now
+  FileCommit commit(AnalysisNamesRecord(analysis), ProbFileFolders(mosaic));
+  for (std::size_t b = 0; b < analysis.StagedProbFiles.size(); ++b)
+    if (!analysis.StagedProbFiles[b].empty())
+      commit.Adopt(analysis.StagedProbFiles[b], analysis.ProbFiles[b]);
+  analysis.StagedProbFiles.clear();  // the commit owns them now
   commit.Commit();
 }
 
 // The mosaic shares one wavenumber grid, the one the references were matched to.
-void CheckSameGrid(const Workspace& ws, const std::vector<float>& matched, std::size_t h) {
-  bool same = ws.Mosaic.WaveNo.size() == matched.size();
+void CheckSameGrid(const MosaicState& mosaic, const std::vector<float>& matched, std::size_t h) {
+  bool same = mosaic.WaveNo.size() == matched.size();
   for (std::size_t k = 0; same && k < matched.size(); ++k)
-    same = std::abs(ws.Mosaic.WaveNo[k] - matched[k]) <= 1e-3f;
+    same = std::abs(mosaic.WaveNo[k] - matched[k]) <= 1e-3f;
   if (!same)
-    throw RangeError(FileMessage(ws.Mosaic.FPAtiles[h].FPAfileName,
+    throw RangeError(FileMessage(mosaic.FPAtiles[h].FPAfileName,
                                  "the wavenumbers of this tile differ from those of the mosaic (" +
-                                     std::to_string(ws.Mosaic.WaveNo.size()) + " bands where " +
+                                     std::to_string(mosaic.WaveNo.size()) + " bands where " +
                                      std::to_string(matched.size()) + " were matched)"));
 }
 
@@ -86,7 +86,7 @@ AnalysisResult AnalyzeTiles(Workspace& ws, Host& host, const AnalysisRequest& re
   op.ProgressMax(static_cast<int>(ws.Mosaic.FPAtiles.size()) - 1);
 
   // The whole numbers first: a grid that fails there changes no weight at all.
-  ReadPearsonsCorrelationWeights(ws, request.Weights);
+  ReadPearsonsCorrelationWeights(ws.User.Settings, request.Weights);
   CheckwRangeActive(ws.User, ws.Library, request.Weights);
 
   ws.Library.RefSpecChecked.assign(ws.Library.RefSpec.size(), false);
@@ -113,13 +113,13 @@ AnalysisResult AnalyzeTiles(Workspace& ws, Host& host, const AnalysisRequest& re
 
   op.State("Matching map spectra and reference spectra to same format");
   host.ProcessEvents();
-  auto unmatched = MatchTilesAndRefSpectra(ws);
+  auto unmatched = MatchTilesAndRefSpectra(ws.User.Format, ws.Mosaic, ws.Library);
   for (const UnmatchedReference& u : unmatched) {
     if (u.Index >= ws.Library.RefSpecChecked.size() || !ws.Library.RefSpecChecked[u.Index])
       continue;
     // A reference without points on the map grid cannot be correlated: it is left
     // out, and its file stays as it was, like that of any reference not checked.
-    host.Message(UnmatchedMessage(ws, u));
+    host.Message(UnmatchedMessage(ws.Library, u));
     ws.Library.RefSpecChecked[u.Index] = false;
     --ws.Analysis.AnalysedRefCount;
     result.Unmatched.push_back(u);
@@ -133,22 +133,22 @@ AnalysisResult AnalyzeTiles(Workspace& ws, Host& host, const AnalysisRequest& re
   ws.Analysis.ProbMap.Resize(ws.Mosaic.MosaicMaxM, ws.Mosaic.MosaicMaxN);
   ws.Analysis.ProbFiles.clear();
   for (std::uint32_t b = 0; b < ws.Library.RefSpec.size(); ++b)
-    ws.Analysis.ProbFiles.push_back(ProbFileName(ws, b));
+    ws.Analysis.ProbFiles.push_back(ProbFileName(ws.Mosaic, b));
 
-  const AnalysisPlan plan = PlanAnalysis(ws);
+  const AnalysisPlan plan = PlanAnalysis(ws.User.Settings, ws.Mosaic, ws.Library);
   // Each file is written for the name it will have: the project's when one is saved.
   // A commit to those names that a killed run left is finished first, before its
   // temporaries could be taken for stale ones; then the stale ones of every
   // reference's file go.
   const bool saving = !ws.Project.ProjectFileName.empty() && request.SaveProject;
-  FinishInterruptedCommit(saving ? ws.Project.ProjectFileName : AnalysisNamesRecord(ws),
-                          ProbFileFolders(ws));
+  FinishInterruptedCommit(saving ? ws.Project.ProjectFileName : AnalysisNamesRecord(ws.Analysis),
+                          ProbFileFolders(ws.Mosaic));
   auto targetOf = [&](std::uint32_t b) {
     return saving ? ProjectProbFileName(ws.Analysis.ProbFiles[b], ws.Project.ProjectFileName, b)
                   : ws.Analysis.ProbFiles[b];
   };
   for (std::uint32_t b = 0; b < ws.Library.RefSpec.size(); ++b) RemoveStaleTemporaries(targetOf(b));
-  StagedProbFiles staged(ws);
+  StagedProbFiles staged(ws.Analysis);
   ws.Analysis.StagedProbFiles.assign(ws.Library.RefSpec.size(), std::string());
   std::vector<std::string> targets(ws.Library.RefSpec.size());
   for (const auto& ref : plan.Refs) {
@@ -174,10 +174,10 @@ AnalysisResult AnalyzeTiles(Workspace& ws, Host& host, const AnalysisRequest& re
       return result;
     }
     if (!request.LoadTile(ws, host, h)) return result;
-    CheckSameGrid(ws, matchedGrid, h);
+    CheckSameGrid(ws.Mosaic, matchedGrid, h);
     ws.Mosaic.nFPAtile = static_cast<std::uint32_t>(h);
     const TileType& tile = ws.Mosaic.FPAtiles[h];
-    CorrelateTile(ws, tile, plan, results);
+    CorrelateTile(ws.User.Settings, ws.Mosaic, ws.Tile, ws.Library, tile, plan, results);
     if (ws.Process.AbortProcess) {
       result.Aborted = true;
       return result;
@@ -210,8 +210,8 @@ AnalysisResult AnalyzeTiles(Workspace& ws, Host& host, const AnalysisRequest& re
   ws.Project.SaveProjectMode = 0;  // SaveNormal
   // The save takes the new files into its commit, the project last.
   if (saving) request.SaveProject(ws, host);
-  CommitUnderAnalysisNames(ws);
-  LoadProb(ws, request.SelectedRef, ws.Library.RefSpec.size());
+  CommitUnderAnalysisNames(ws.Mosaic, ws.Analysis);
+  LoadProb(ws.Mosaic, ws.Library, ws.Analysis, request.SelectedRef, ws.Library.RefSpec.size());
   ComputeActiveBox(ws.Mosaic);
   ws.Analysis.ProbMapLoaded = true;
   op.Finish();

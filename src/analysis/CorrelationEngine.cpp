@@ -36,8 +36,8 @@ struct Job {
   int Column = 0;             // column in the reference matrix of its order
 };
 
-const SpectralCube& CubeOfOrder(const Workspace& ws, int d) {
-  return d == 0 ? ws.Tile.CubeSPE : d == 1 ? ws.Tile.CubeSP1 : ws.Tile.CubeSP2;
+const SpectralCube& CubeOfOrder(const LoadedTile& loaded, int d) {
+  return d == 0 ? loaded.CubeSPE : d == 1 ? loaded.CubeSP1 : loaded.CubeSP2;
 }
 
 void ReferenceStats(const RefSpecType& ref, Job& job) {
@@ -78,7 +78,7 @@ struct OrderWork {
   Eigen::MatrixXd X;
 };
 
-OrderWork PrepareOrder(const Workspace& ws, const AnalysisPlan& plan, int d) {
+OrderWork PrepareOrder(const ReferenceLibrary& library, const AnalysisPlan& plan, int d) {
   OrderWork w;
   w.Order = d;
   for (std::size_t s = 0; s < plan.Refs.size(); ++s)
@@ -89,7 +89,7 @@ OrderWork PrepareOrder(const Workspace& ws, const AnalysisPlan& plan, int d) {
       job.Range = m;
       job.Order = d;
       job.Points = plan.Refs[s].Points[m];
-      ReferenceStats(ws.Library.RefSpec[plan.Refs[s].Ref], job);
+      ReferenceStats(library.RefSpec[plan.Refs[s].Ref], job);
       if (job.Usable)
         for (const BandInterval& part : job.Points.Parts)
           if (part.Count() > 0) {
@@ -133,7 +133,7 @@ OrderWork PrepareOrder(const Workspace& ws, const AnalysisPlan& plan, int d) {
   w.X = Eigen::MatrixXd::Zero(w.BandHi - w.BandLo, w.Columns);
   for (const Job& job : w.Jobs) {
     if (!job.Usable) continue;
-    const RefSpecType& ref = ws.Library.RefSpec[plan.Refs[job.Slot].Ref];
+    const RefSpecType& ref = library.RefSpec[plan.Refs[job.Slot].Ref];
     for (const BandInterval& part : job.Points.Parts)
       for (int q = part.Begin; q < part.End; ++q)
         w.X(q - w.BandLo, job.Column) = ref.w[q][d] - job.XMean;
@@ -438,30 +438,31 @@ bool CorrelationKernelSupported(CorrelationKernel kernel) {
   return kernel != CorrelationKernel::Avx2 || CpuHasAvx2();
 }
 
-AnalysisPlan PlanAnalysis(const Workspace& ws) {
+AnalysisPlan PlanAnalysis(const AnalysisSettings& settings, const MosaicState& mosaic,
+                          const ReferenceLibrary& library) {
   AnalysisPlan plan;
-  plan.Orders = ws.User.Settings.Include2ndDerivative ? 3 : 2;
-  for (std::uint32_t b = 0; b < ws.Library.RefSpec.size() && b < ws.Library.RefSpecChecked.size();
-       ++b) {
-    if (!ws.Library.RefSpecChecked[b]) continue;
+  plan.Orders = settings.Include2ndDerivative ? 3 : 2;
+  for (std::uint32_t b = 0; b < library.RefSpec.size() && b < library.RefSpecChecked.size(); ++b) {
+    if (!library.RefSpecChecked[b]) continue;
     RefPlan rp;
     rp.Ref = b;
-    rp.On = RangesOn(ws, ws.Library.RefSpec[b]);
+    rp.On = RangesOn(library, library.RefSpec[b]);
     for (int m = 0; m < 2; ++m)
       if (rp.On[m]) {
-        auto bounds = RangeBounds(ws, ws.Library.RefSpec[b], m);
-        rp.Points[m] = RangePointSet(ws, bounds[0], bounds[1]);
+        auto bounds = RangeBounds(library, library.RefSpec[b], m);
+        rp.Points[m] = RangePointSet(settings, mosaic, bounds[0], bounds[1]);
       }
     plan.Refs.push_back(rp);
   }
   return plan;
 }
 
-void CorrelateTile(const Workspace& ws, const TileType& tile, const AnalysisPlan& plan,
-                   TileScores& out, CorrelationKernel kernel) {
-  const int f = ws.Mosaic.FPAsize;
+void CorrelateTile(const AnalysisSettings& settings, const MosaicState& mosaic,
+                   const LoadedTile& loaded, const ReferenceLibrary& library, const TileType& tile,
+                   const AnalysisPlan& plan, TileScores& out, CorrelationKernel kernel) {
+  const int f = mosaic.FPAsize;
   const int pixels = f * f;
-  const int bands = static_cast<int>(ws.Mosaic.WaveNo.size());
+  const int bands = static_cast<int>(mosaic.WaveNo.size());
   const std::size_t slots = plan.Refs.size();
   // Left unset here and cleared block by block below, by the thread that fills the block.
   out.resize(slots * pixels);
@@ -470,12 +471,11 @@ void CorrelateTile(const Workspace& ws, const TileType& tile, const AnalysisPlan
   // Derivatives that are not in their cubes yet are computed here, a block of pixels at
   // a time, so that a block's derivatives are still in cache when they are correlated:
   // the same values as the cubes would hold, without writing and reading them again.
-  const bool derive = ws.Tile.DerivativesPending && plan.Orders > 1;
+  const bool derive = loaded.DerivativesPending && plan.Orders > 1;
   std::optional<BlockDerivative> derivative;
-  if (derive)
-    derivative.emplace(ws.Mosaic.WaveNo, ws.User.Settings.WidthOfArrayToCreateDerivatives, bands);
+  if (derive) derivative.emplace(mosaic.WaveNo, settings.WidthOfArrayToCreateDerivatives, bands);
   for (int d = 0; d < (derive ? 1 : plan.Orders); ++d) {
-    const SpectralCube& cube = CubeOfOrder(ws, d);
+    const SpectralCube& cube = CubeOfOrder(loaded, d);
     if (cube.Edge() != f || cube.Bands() != bands)
       throw RangeError(FileMessage(
           tile.FPAfileName,
@@ -484,32 +484,31 @@ void CorrelateTile(const Workspace& ws, const TileType& tile, const AnalysisPlan
               std::to_string(bands) + " of " + std::to_string(f) + " are needed"));
   }
   for (const RefPlan& rp : plan.Refs)
-    if (ws.Library.RefSpec.at(rp.Ref).w.size() != static_cast<std::size_t>(bands))
+    if (library.RefSpec.at(rp.Ref).w.size() != static_cast<std::size_t>(bands))
       throw RangeError("reference spectrum " + std::to_string(rp.Ref) +
                        " is not matched to the map wavenumbers");
-  if (tile.iZero + f > ws.Mosaic.OverviewMap.SizeX() ||
-      tile.jZero + f > ws.Mosaic.OverviewMap.SizeY())
+  if (tile.iZero + f > mosaic.OverviewMap.SizeX() || tile.jZero + f > mosaic.OverviewMap.SizeY())
     throw RangeError(FileMessage(tile.FPAfileName, "tile lies outside the overview map"));
 
   // Pixels that take part: the overview value is above 0.
   std::vector<std::uint8_t> active(pixels);
   for (int i = 0; i < f; ++i)
     for (int j = 0; j < f; ++j)
-      active[i * f + j] = ws.Mosaic.OverviewMap(tile.iZero + i, tile.jZero + j) > 0 ? 1 : 0;
+      active[i * f + j] = mosaic.OverviewMap(tile.iZero + i, tile.jZero + j) > 0 ? 1 : 0;
 
   std::vector<OrderWork> work;
   int maxWidth = 0, maxColumns = 0, maxSnaps = 0;
   for (int d = 0; d < plan.Orders; ++d) {
-    work.push_back(PrepareOrder(ws, plan, d));
+    work.push_back(PrepareOrder(library, plan, d));
     maxWidth = std::max(maxWidth, work.back().BandHi - work.back().BandLo);
     maxColumns = std::max(maxColumns, work.back().Columns);
     maxSnaps = std::max(maxSnaps, static_cast<int>(work.back().Bounds.size()));
   }
 
   const int blocks = (pixels + kBlockPixels - 1) / kBlockPixels;
-  const bool suppress = ws.User.Settings.SuppressNegativeCorrelation;
+  const bool suppress = settings.SuppressNegativeCorrelation;
   const Kernels kernels = KernelsFor(kernel);
-  const auto weights = ws.Library.ProbWeights;
+  const auto weights = library.ProbWeights;
   // One parallel loop per tile: each block of pixels goes through every order and gets
   // its scores, so threads meet only once.
 #pragma omp parallel
@@ -525,7 +524,7 @@ void CorrelateTile(const Workspace& ws, const TileType& tile, const AnalysisPlan
       const float* data[3] = {};
       std::size_t stride[3] = {};
       for (int d = 0; d < plan.Orders; ++d) {
-        data[d] = d == 0 || !derive ? CubeOfOrder(ws, d).Data() + p0 : nullptr;
+        data[d] = d == 0 || !derive ? CubeOfOrder(loaded, d).Data() + p0 : nullptr;
         stride[d] = static_cast<std::size_t>(pixels);
       }
       if (derive) {

@@ -14,7 +14,10 @@
 #include <vector>
 
 #include "analysis/AnalysisRanges.h"
-#include "core/Workspace.h"
+#include "core/Settings.h"
+#include "core/state/LoadedTile.h"
+#include "core/state/MosaicState.h"
+#include "core/state/ReferenceLibrary.h"
 
 namespace pelora {
 
@@ -41,13 +44,16 @@ enum class CorrelationKernel { Best, Baseline, Avx2 };
 bool CorrelationKernelSupported(CorrelationKernel kernel);
 
 // One entry per reference with RefSpecChecked, in library order (w from matching).
-AnalysisPlan PlanAnalysis(const Workspace& ws);
+AnalysisPlan PlanAnalysis(const AnalysisSettings& settings, const MosaicState& mosaic,
+                          const ReferenceLibrary& library);
 
 // Results for `tile` from the cubes in memory: out[slot * FPAsize^2 + i * FPAsize + j],
 // slot the position in plan.Refs. Entries of ranges not analysed and of orders not
 // computed are 0; meanProb is filled from ProbWeights. Pixels whose OverviewMap
 // value is not above 0 get 0 entries.
-void CorrelateTile(const Workspace& ws, const TileType& tile, const AnalysisPlan& plan,
-                   TileScores& out, CorrelationKernel kernel = CorrelationKernel::Best);
+void CorrelateTile(const AnalysisSettings& settings, const MosaicState& mosaic,
+                   const LoadedTile& loaded, const ReferenceLibrary& library, const TileType& tile,
+                   const AnalysisPlan& plan, TileScores& out,
+                   CorrelationKernel kernel = CorrelationKernel::Best);
 
 }  // namespace pelora

@@ -6,7 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "core/Workspace.h"
+#include "core/NumberFormat.h"
+#include "core/state/AnalysisResults.h"
+#include "core/state/LoadedTile.h"
+#include "core/state/MosaicState.h"
+#include "core/state/ReferenceLibrary.h"
 
 namespace pelora {
 
@@ -25,54 +29,55 @@ struct HeatMapGrid {
 struct PixelRect {
   int x0 = 0, y0 = 0, nx = 0, ny = 0;
 };
-PixelRect ActivePixelRect(const Workspace& ws);
+PixelRect ActivePixelRect(const MosaicState& mosaic);
 
 // "Show heatmap": the overview over the active tiles.
-HeatMapGrid OverviewCells(const Workspace& ws);
+HeatMapGrid OverviewCells(const MosaicState& mosaic);
 // The overview of the whole mosaic (drawn after masking).
-HeatMapGrid WholeOverviewCells(const Workspace& ws);
+HeatMapGrid WholeOverviewCells(const MosaicState& mosaic);
 // "Filter absorbance above": the overview over the active tiles, a value not above t drawn as 0.
-HeatMapGrid FilteredOverviewCells(const Workspace& ws, double t);
+HeatMapGrid FilteredOverviewCells(const MosaicState& mosaic, double t);
 // The probability score (meanProb) of ProbMap over the active tiles.
-HeatMapGrid ProbMapCells(const Workspace& ws);
+HeatMapGrid ProbMapCells(const MosaicState& mosaic, const AnalysisResults& analysis);
 
 // The map pixel under a chart position (h, v) in micrometres: trunc(h / r), trunc(v / r).
 struct MapPixel {
   int x = 0, y = 0;
 };
-MapPixel PixelAtPosition(const Workspace& ws, double h, double v);
+MapPixel PixelAtPosition(const MosaicState& mosaic, double h, double v);
 // The pixel of a click on a map drawn over pixels x0..x1 by y0..y1 (inclusive): a click
 // on the map's edges, up to `slack` µm (a screen pixel) beyond them, is in the first or
 // last column or row; a click beside the map, on the margin the chart's aspect leaves,
 // is on no pixel.
-std::optional<MapPixel> PixelOnMap(const Workspace& ws, double h, double v, int x0, int x1, int y0,
-                                   int y1, double slack);
+std::optional<MapPixel> PixelOnMap(const MosaicState& mosaic, double h, double v, int x0, int x1,
+                                   int y0, int y1, double slack);
 
-// Two lines through the selected pixel; MapOffset shifts them within the pixel.
+// Two lines through the selected pixel (mapX, mapY); mapOffset shifts them within the pixel.
 struct CrossHairLines {
   double vx1 = 0, vy1 = 0, vx2 = 0, vy2 = 0;  // vertical line
   double hx1 = 0, hy1 = 0, hx2 = 0, hy2 = 0;  // horizontal line
 };
 // Over the active tiles (clicks and keys on the heat map).
-CrossHairLines HeatMapCrossHair(const Workspace& ws);
+CrossHairLines HeatMapCrossHair(const MosaicState& mosaic, int mapX, int mapY, float mapOffset);
 // Over the whole mosaic (the pixel typed in the main window).
-CrossHairLines MosaicCrossHair(const Workspace& ws);
+CrossHairLines MosaicCrossHair(const MosaicState& mosaic, int mapX, int mapY, float mapOffset);
 
 // "Do masking": every pixel of the mosaic farther than R from (x, y) (all in
 // micrometres, rounded to whole pixels half to even) gets overview value 0, so the
 // next analysis skips it. ConvertError-free: the caller has parsed the numbers.
-void MaskOutsideCircle(Workspace& ws, double x, double y, double radius);
+void MaskOutsideCircle(MosaicState& mosaic, double x, double y, double radius);
 
 // The signal-to-noise text of the selected pixel, when a noise analysis exists and
 // the pixel's first-derivative noise is above 0.
-std::optional<std::string> SignalToNoiseText(const Workspace& ws);
+std::optional<std::string> SignalToNoiseText(const FormatSettings& format, const LoadedTile& tile);
 
 // What the heat map shows, for its title: "Overview, band 200 (2260 cm⁻¹)" or
 // "Probability: PS" (the reference of ProbMap).
-std::string OverviewTitle(const Workspace& ws);
-std::string ProbMapTitle(const Workspace& ws);
+std::string OverviewTitle(const MosaicState& mosaic);
+std::string ProbMapTitle(const ReferenceLibrary& library, const AnalysisResults& analysis);
 
-// The score label: meanProb of the selected pixel with four decimals.
-std::string ProbScoreText(const Workspace& ws);
+// The score label: meanProb of the selected pixel (mapX, mapY) with four decimals.
+std::string ProbScoreText(const FormatSettings& format, const AnalysisResults& analysis, int mapX,
+                          int mapY);
 
 }  // namespace pelora

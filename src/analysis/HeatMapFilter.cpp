@@ -28,21 +28,23 @@ FilterCuts FilterCutsFromCells(const std::array<std::array<std::string, 6>, 2>& 
   return cuts;
 }
 
-std::array<bool, 2> FilterRangesCounted(const Workspace& ws) {
-  if (ws.Library.UseAllSpectraRange) return {true, false};
-  if (ws.Analysis.ProbMapRefSpec >= ws.Library.RefSpec.size()) return {false, false};
-  return ws.Library.RefSpec[ws.Analysis.ProbMapRefSpec].ra;
+std::array<bool, 2> FilterRangesCounted(const ReferenceLibrary& library,
+                                        const AnalysisResults& analysis) {
+  if (library.UseAllSpectraRange) return {true, false};
+  if (analysis.ProbMapRefSpec >= library.RefSpec.size()) return {false, false};
+  return library.RefSpec[analysis.ProbMapRefSpec].ra;
 }
 
-void FilterProbMap(Workspace& ws, const FilterCuts& cuts) {
-  const std::array<bool, 2> counted = FilterRangesCounted(ws);
+void FilterProbMap(const ReferenceLibrary& library, AnalysisResults& analysis,
+                   const FilterCuts& cuts) {
+  const std::array<bool, 2> counted = FilterRangesCounted(library, analysis);
   double weightSum = 0;
   for (int m = 0; m < 2; ++m)
     if (counted[m])
-      for (int d = 0; d < 3; ++d) weightSum += ws.Library.ProbWeights[m][d];
-  ProbabilityType* p = ws.Analysis.ProbMap.Data();
+      for (int d = 0; d < 3; ++d) weightSum += library.ProbWeights[m][d];
+  ProbabilityType* p = analysis.ProbMap.Data();
   const std::size_t count =
-      static_cast<std::size_t>(ws.Analysis.ProbMap.SizeX()) * ws.Analysis.ProbMap.SizeY();
+      static_cast<std::size_t>(analysis.ProbMap.SizeX()) * analysis.ProbMap.SizeY();
   for (std::size_t k = 0; k < count; ++k) {
     ProbabilityType& e = p[k];
     e.meanProb = 0;
@@ -60,7 +62,7 @@ void FilterProbMap(Workspace& ws, const FilterCuts& cuts) {
     double sum = 0;
     for (int m = 0; m < 2; ++m)
       if (counted[m])
-        for (int d = 0; d < 3; ++d) sum += ws.Library.ProbWeights[m][d] * e.rPearson[m][d];
+        for (int d = 0; d < 3; ++d) sum += library.ProbWeights[m][d] * e.rPearson[m][d];
     e.meanProb = static_cast<float>(weightSum > 0 ? sum / weightSum : sum);
   }
 }

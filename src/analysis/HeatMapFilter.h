@@ -4,7 +4,8 @@
 #include <array>
 #include <string>
 
-#include "core/Workspace.h"
+#include "core/state/AnalysisResults.h"
+#include "core/state/ReferenceLibrary.h"
 
 namespace pelora {
 
@@ -24,11 +25,13 @@ FilterCuts FilterCutsFromCells(const std::array<std::array<std::string, 6>, 2>& 
 
 // The ranges that count: the first only with UseAllSpectraRange, otherwise the
 // active ranges of reference ProbMapRefSpec.
-std::array<bool, 2> FilterRangesCounted(const Workspace& ws);
+std::array<bool, 2> FilterRangesCounted(const ReferenceLibrary& library,
+                                        const AnalysisResults& analysis);
 
 // Rewrites meanProb of every ProbMap pixel: the weighted mean of the counted r²
 // entries when every counted range passes (strictly above the cut, slopes by
 // absolute value), otherwise 0.
-void FilterProbMap(Workspace& ws, const FilterCuts& cuts);
+void FilterProbMap(const ReferenceLibrary& library, AnalysisResults& analysis,
+                   const FilterCuts& cuts);
 
 }  // namespace pelora

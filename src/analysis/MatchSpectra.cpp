@@ -53,12 +53,13 @@ namespace {
 // Resamples every reference onto `waveNo`; `out(j)` is where reference j's values go.
 // Unmatched references get the baseline and keep the bounds they had.
 template <typename Out>
-std::vector<UnmatchedReference> MatchAll(const Workspace& ws, const std::vector<float>& waveNo,
-                                         Out&& out) {
+std::vector<UnmatchedReference> MatchAll(const FormatSettings& format,
+                                         const ReferenceLibrary& library,
+                                         const std::vector<float>& waveNo, Out&& out) {
   std::vector<UnmatchedReference> unmatched;
-  const float baseline = RawBaseline(ws.Library.SpecRefConvMode);
-  for (std::uint32_t j = 0; j < ws.Library.RefSpec.size(); ++j) {
-    const RefSpecType& ref = ws.Library.RefSpec[j];
+  const float baseline = RawBaseline(library.SpecRefConvMode);
+  for (std::uint32_t j = 0; j < library.RefSpec.size(); ++j) {
+    const RefSpecType& ref = library.RefSpec[j];
     const std::size_t n = ref.WaveNoCount;
     if (ref.WaveNoR.size() < n || ref.wR.size() < n)
       throw RangeError("reference spectrum " + std::to_string(j) + " '" + ref.Heading +
@@ -70,8 +71,8 @@ std::vector<UnmatchedReference> MatchAll(const Workspace& ws, const std::vector<
                ref.WaveNoR[n - 1] < waveNo.front()) {
       // Every map point would lie below or beyond the reference: nothing bounds wLow or wHigh.
       reason = "does not overlap the map wavenumbers " +
-               FormatGeneral(waveNo.front(), ws.User.Format.DecimalSeparator) + " to " +
-               FormatGeneral(waveNo.back(), ws.User.Format.DecimalSeparator);
+               FormatGeneral(waveNo.front(), format.DecimalSeparator) + " to " +
+               FormatGeneral(waveNo.back(), format.DecimalSeparator);
     }
     if (!reason.empty()) {
       out(j).w.assign(waveNo.size(), {baseline, 0.f, 0.f});
@@ -84,17 +85,19 @@ std::vector<UnmatchedReference> MatchAll(const Workspace& ws, const std::vector<
 }
 }  // namespace
 
-std::vector<UnmatchedReference> MatchTilesAndRefSpectra(Workspace& ws) {
-  if (ws.Library.RefSpec.empty() || ws.Mosaic.WaveNo.empty()) return {};
+std::vector<UnmatchedReference> MatchTilesAndRefSpectra(const FormatSettings& format,
+                                                        const MosaicState& mosaic,
+                                                        ReferenceLibrary& library) {
+  if (library.RefSpec.empty() || mosaic.WaveNo.empty()) return {};
   // The reference's own members are filled through one record and moved back, so the
   // map grid and any other grid are resampled by the same code.
-  std::vector<RefOnGridType> onGrid(ws.Library.RefSpec.size());
-  for (std::size_t j = 0; j < ws.Library.RefSpec.size(); ++j)
-    onGrid[j] = {{}, ws.Library.RefSpec[j].wLow, ws.Library.RefSpec[j].wHigh};
-  auto unmatched =
-      MatchAll(ws, ws.Mosaic.WaveNo, [&](std::uint32_t j) -> RefOnGridType& { return onGrid[j]; });
-  for (std::size_t j = 0; j < ws.Library.RefSpec.size(); ++j) {
-    RefSpecType& ref = ws.Library.RefSpec[j];
+  std::vector<RefOnGridType> onGrid(library.RefSpec.size());
+  for (std::size_t j = 0; j < library.RefSpec.size(); ++j)
+    onGrid[j] = {{}, library.RefSpec[j].wLow, library.RefSpec[j].wHigh};
+  auto unmatched = MatchAll(format, library, mosaic.WaveNo,
+                            [&](std::uint32_t j) -> RefOnGridType& { return onGrid[j]; });
+  for (std::size_t j = 0; j < library.RefSpec.size(); ++j) {
+    RefSpecType& ref = library.RefSpec[j];
     ref.w.swap(onGrid[j].w);
     ref.wLow = onGrid[j].wLow;
     ref.wHigh = onGrid[j].wHigh;
@@ -102,19 +105,21 @@ std::vector<UnmatchedReference> MatchTilesAndRefSpectra(Workspace& ws) {
   return unmatched;
 }
 
-std::vector<UnmatchedReference> MatchRefSpectraToGrid(const Workspace& ws,
+std::vector<UnmatchedReference> MatchRefSpectraToGrid(const FormatSettings& format,
+                                                      const ReferenceLibrary& library,
                                                       const std::vector<float>& waveNo,
                                                       std::vector<RefOnGridType>& out) {
-  out.assign(ws.Library.RefSpec.size(), RefOnGridType{});
-  for (std::size_t j = 0; j < ws.Library.RefSpec.size(); ++j)
-    out[j] = {{}, ws.Library.RefSpec[j].wLow, ws.Library.RefSpec[j].wHigh};
-  if (ws.Library.RefSpec.empty() || waveNo.empty()) return {};
-  return MatchAll(ws, waveNo, [&](std::uint32_t j) -> RefOnGridType& { return out[j]; });
+  out.assign(library.RefSpec.size(), RefOnGridType{});
+  for (std::size_t j = 0; j < library.RefSpec.size(); ++j)
+    out[j] = {{}, library.RefSpec[j].wLow, library.RefSpec[j].wHigh};
+  if (library.RefSpec.empty() || waveNo.empty()) return {};
+  return MatchAll(format, library, waveNo,
+                  [&](std::uint32_t j) -> RefOnGridType& { return out[j]; });
 }
 
-std::string UnmatchedMessage(const Workspace& ws, const UnmatchedReference& u) {
+std::string UnmatchedMessage(const ReferenceLibrary& library, const UnmatchedReference& u) {
   const std::string heading =
-      u.Index < ws.Library.RefSpec.size() ? ws.Library.RefSpec[u.Index].Heading : std::string();
+      u.Index < library.RefSpec.size() ? library.RefSpec[u.Index].Heading : std::string();
   return "Reference spectrum " + std::to_string(u.Index) + " '" + heading + "' " + u.Reason +
          " and is left out of the analysis";
 }

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "core/Workspace.h"
+#include "core/NumberFormat.h"
+#include "core/state/MosaicState.h"
+#include "core/state/ReferenceLibrary.h"
 
 namespace pelora {
 
@@ -21,15 +23,18 @@ float RawBaseline(const std::string& convMode);
 
 // Fills w, wLow and wHigh of every reference from WaveNo; does nothing when the
 // library or WaveNo is empty. Returns the references that could not be matched.
-std::vector<UnmatchedReference> MatchTilesAndRefSpectra(Workspace& ws);
+std::vector<UnmatchedReference> MatchTilesAndRefSpectra(const FormatSettings& format,
+                                                        const MosaicState& mosaic,
+                                                        ReferenceLibrary& library);
 
 // The same onto another grid (a single spectrum's): out gets one record per reference;
-// nothing of the workspace changes.
-std::vector<UnmatchedReference> MatchRefSpectraToGrid(const Workspace& ws,
+// the library does not change.
+std::vector<UnmatchedReference> MatchRefSpectraToGrid(const FormatSettings& format,
+                                                      const ReferenceLibrary& library,
                                                       const std::vector<float>& waveNo,
                                                       std::vector<RefOnGridType>& out);
 
 // "Reference spectrum 3 'PE' has a single point and is left out of the analysis".
-std::string UnmatchedMessage(const Workspace& ws, const UnmatchedReference& u);
+std::string UnmatchedMessage(const ReferenceLibrary& library, const UnmatchedReference& u);
 
 }  // namespace pelora

@@ -15,9 +15,9 @@
 
 namespace pelora {
 
-std::string ProbFileName(const Workspace& ws, std::uint32_t refIndex) {
+std::string ProbFileName(const MosaicState& mosaic, std::uint32_t refIndex) {
   std::string folder =
-      ws.Mosaic.FPAtiles.empty() ? std::string() : FolderOf(ws.Mosaic.FPAtiles[0].FPAfileName);
+      mosaic.FPAtiles.empty() ? std::string() : FolderOf(mosaic.FPAtiles[0].FPAfileName);
   return folder + "Prob" + std::to_string(refIndex) + ".prp";
 }
 
@@ -26,21 +26,21 @@ std::string ProjectProbFileName(const std::string& currentPath, const std::strin
   return FolderOf(currentPath) + StemOf(projectFile) + "Prob" + std::to_string(refIndex) + ".prp";
 }
 
-std::vector<std::string> ProbFileFolders(const Workspace& ws) {
+std::vector<std::string> ProbFileFolders(const MosaicState& mosaic) {
   std::vector<std::string> folders;
-  if (!ws.Mosaic.FPAtiles.empty())
-    folders.push_back(FolderOf(ws.Mosaic.FPAtiles.front().FPAfileName));
-  if (!ws.Mosaic.NewTileDirectory.empty()) folders.push_back(ws.Mosaic.NewTileDirectory);
+  if (!mosaic.FPAtiles.empty()) folders.push_back(FolderOf(mosaic.FPAtiles.front().FPAfileName));
+  if (!mosaic.NewTileDirectory.empty()) folders.push_back(mosaic.NewTileDirectory);
   return folders;
 }
 
-void CheckProbFileFolder(const Workspace& ws, const std::string& probFile) {
-  std::vector<std::string> folders = ProbFileFolders(ws);
+void CheckProbFileFolder(const MosaicState& mosaic, const ProjectState& project,
+                         const std::string& probFile) {
+  std::vector<std::string> folders = ProbFileFolders(mosaic);
   std::string namedBy =
-      ws.Mosaic.FPAtiles.empty() ? std::string() : ws.Mosaic.FPAtiles.front().FPAfileName;
-  if (!ws.Project.ProjectFileName.empty()) {
-    folders.push_back(FolderOf(ws.Project.ProjectFileName));
-    namedBy = ws.Project.ProjectFileName;
+      mosaic.FPAtiles.empty() ? std::string() : mosaic.FPAtiles.front().FPAfileName;
+  if (!project.ProjectFileName.empty()) {
+    folders.push_back(FolderOf(project.ProjectFileName));
+    namedBy = project.ProjectFileName;
   }
   CheckWrittenWithin(probFile, namedBy, folders,
                      "the project's own, its tiles' and the tile folder given");
@@ -84,11 +84,11 @@ std::vector<std::uint8_t> EncodeProbTile(const std::vector<ProbabilityType>& ent
 namespace {
 
 // The file of reference RefIndex, open for reading; IoError naming it when it cannot be.
-std::ifstream OpenProbFile(const Workspace& ws, std::uint32_t RefIndex) {
-  if (RefIndex >= ws.Analysis.ProbFiles.size())
+std::ifstream OpenProbFile(const AnalysisResults& analysis, std::uint32_t RefIndex) {
+  if (RefIndex >= analysis.ProbFiles.size())
     throw RangeError("reference " + std::to_string(RefIndex) + " has no probability file (" +
-                     std::to_string(ws.Analysis.ProbFiles.size()) + " files known)");
-  const std::string& name = ws.Analysis.ProbFiles[RefIndex];
+                     std::to_string(analysis.ProbFiles.size()) + " files known)");
+  const std::string& name = analysis.ProbFiles[RefIndex];
   if (name.empty())
     throw IoError("reference " + std::to_string(RefIndex + 1) + " has no probability file name");
   RefuseNonFile(name);
@@ -97,10 +97,11 @@ std::ifstream OpenProbFile(const Workspace& ws, std::uint32_t RefIndex) {
   return in;
 }
 
-[[noreturn]] void ThrowShortFile(const Workspace& ws, std::uint32_t RefIndex, std::size_t records) {
-  throw IoError(FileMessage(ws.Analysis.ProbFiles[RefIndex],
+[[noreturn]] void ThrowShortFile(const MosaicState& mosaic, const AnalysisResults& analysis,
+                                 std::uint32_t RefIndex, std::size_t records) {
+  throw IoError(FileMessage(analysis.ProbFiles[RefIndex],
                             "holds " + std::to_string(records) + " tile records where " +
-                                std::to_string(ws.Mosaic.FPAtiles.size()) + " are needed"));
+                                std::to_string(mosaic.FPAtiles.size()) + " are needed"));
 }
 
 // `bytes` of `storage` that start on a page. Into a buffer a few bytes past a page, as a
@@ -114,9 +115,10 @@ std::uint8_t* PageAligned(std::vector<std::uint8_t>& storage, std::size_t bytes)
   return storage.data() + skip;
 }
 
-void CheckTileOnMap(const Workspace& ws, const TileType& tile) {
-  const int f = ws.Mosaic.FPAsize;
-  if (tile.iZero + f > ws.Analysis.ProbMap.SizeX() || tile.jZero + f > ws.Analysis.ProbMap.SizeY())
+void CheckTileOnMap(const MosaicState& mosaic, const AnalysisResults& analysis,
+                    const TileType& tile) {
+  const int f = mosaic.FPAsize;
+  if (tile.iZero + f > analysis.ProbMap.SizeX() || tile.jZero + f > analysis.ProbMap.SizeY())
     throw RangeError(FileMessage(tile.FPAfileName, "tile lies outside the probability map"));
 }
 
@@ -170,38 +172,36 @@ void CheckProbScore(float score, int fpaSize, const std::string& file, std::size
   if (!InProbabilityRange(score)) ThrowBadValue(file, fpaSize, tile, entry, "the score", score);
 }
 
-void LoadProbFile(Workspace& ws, std::uint32_t RefIndex) {
-  std::ifstream in = OpenProbFile(ws, RefIndex);
-  const int f = ws.Mosaic.FPAsize;
+void LoadProbFile(const MosaicState& mosaic, AnalysisResults& analysis, std::uint32_t RefIndex) {
+  std::ifstream in = OpenProbFile(analysis, RefIndex);
+  const int f = mosaic.FPAsize;
   const std::size_t record = ProbRecordBytes(f);
   // The records are the entries' own bytes (see Records.h): a tile is copied into the
   // map a row at a time.
   std::vector<std::uint8_t> storage;
   std::uint8_t* const data = PageAligned(storage, record);
   const std::size_t row = static_cast<std::size_t>(f) * kProbabilityRecordSize;
-  for (std::size_t t = 0; t < ws.Mosaic.FPAtiles.size(); ++t) {
+  for (std::size_t t = 0; t < mosaic.FPAtiles.size(); ++t) {
     if (!in.read(reinterpret_cast<char*>(data), static_cast<std::streamsize>(record)))
-      ThrowShortFile(ws, RefIndex, t);
-    const TileType& tile = ws.Mosaic.FPAtiles[t];
-    CheckTileOnMap(ws, tile);
-    CheckProbRecord(data, f, ws.Analysis.ProbFiles[RefIndex], t);
+      ThrowShortFile(mosaic, analysis, RefIndex, t);
+    const TileType& tile = mosaic.FPAtiles[t];
+    CheckTileOnMap(mosaic, analysis, tile);
+    CheckProbRecord(data, f, analysis.ProbFiles[RefIndex], t);
     for (int i = 0; i < f; ++i)
-      std::memcpy(
-          ws.Analysis.ProbMap.Data() + ws.Analysis.ProbMap.Index(tile.iZero + i, tile.jZero),
-          data + static_cast<std::size_t>(i) * row, row);
+      std::memcpy(analysis.ProbMap.Data() + analysis.ProbMap.Index(tile.iZero + i, tile.jZero),
+                  data + static_cast<std::size_t>(i) * row, row);
   }
   // The last tile's entries (none read: all zero).
-  ws.Analysis.ProbTile.assign(static_cast<std::size_t>(f) * f, ProbabilityType{});
-  if (!ws.Mosaic.FPAtiles.empty() && record > 0)
-    std::memcpy(ws.Analysis.ProbTile.data(), data, record);
+  analysis.ProbTile.assign(static_cast<std::size_t>(f) * f, ProbabilityType{});
+  if (!mosaic.FPAtiles.empty() && record > 0) std::memcpy(analysis.ProbTile.data(), data, record);
 }
 
-void LoadProbScores(const Workspace& ws, std::uint32_t RefIndex, float* scores,
-                    std::vector<std::uint8_t>& buffer) {
-  std::ifstream in = OpenProbFile(ws, RefIndex);
-  const int f = ws.Mosaic.FPAsize;
+void LoadProbScores(const MosaicState& mosaic, const AnalysisResults& analysis,
+                    std::uint32_t RefIndex, float* scores, std::vector<std::uint8_t>& buffer) {
+  std::ifstream in = OpenProbFile(analysis, RefIndex);
+  const int f = mosaic.FPAsize;
   const std::size_t record = ProbRecordBytes(f);
-  const std::size_t tiles = ws.Mosaic.FPAtiles.size();
+  const std::size_t tiles = mosaic.FPAtiles.size();
   if (record == 0 || tiles == 0) return;
   // A read of about a megabyte: large enough that the calls cost nothing, small enough
   // to stay in the cache while its scores are picked out.
@@ -213,11 +213,11 @@ void LoadProbScores(const Workspace& ws, std::uint32_t RefIndex, float* scores,
     in.read(reinterpret_cast<char*>(data), static_cast<std::streamsize>(want * record));
     const std::size_t got = static_cast<std::size_t>(in.gcount()) / record;
     for (std::size_t k = 0; k < got; ++k) {
-      const TileType& tile = ws.Mosaic.FPAtiles[t0 + k];
-      CheckTileOnMap(ws, tile);
+      const TileType& tile = mosaic.FPAtiles[t0 + k];
+      CheckTileOnMap(mosaic, analysis, tile);
       const std::uint8_t* src = data + k * record + kScoreOffset;
       for (int i = 0; i < f; ++i) {
-        float* row = scores + ws.Analysis.ProbMap.Index(tile.iZero + i, tile.jZero);
+        float* row = scores + analysis.ProbMap.Index(tile.iZero + i, tile.jZero);
         bool ok = true;
         for (int j = 0; j < f; ++j, src += kProbabilityRecordSize) {
           std::memcpy(row + j, src, sizeof(float));
@@ -225,11 +225,11 @@ void LoadProbScores(const Workspace& ws, std::uint32_t RefIndex, float* scores,
         }
         if (!ok)
           for (int j = 0; j < f; ++j)
-            CheckProbScore(row[j], f, ws.Analysis.ProbFiles[RefIndex], t0 + k,
+            CheckProbScore(row[j], f, analysis.ProbFiles[RefIndex], t0 + k,
                            static_cast<std::size_t>(i) * f + j);
       }
     }
-    if (got < want) ThrowShortFile(ws, RefIndex, t0 + got);
+    if (got < want) ThrowShortFile(mosaic, analysis, RefIndex, t0 + got);
   }
 }
 

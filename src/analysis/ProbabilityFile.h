@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "core/Host.h"
-#include "core/Workspace.h"
+#include "core/state/AnalysisResults.h"
+#include "core/state/JobState.h"
+#include "core/state/MosaicState.h"
 
 namespace pelora {
 
 // "Prob" + b + ".prp" in the folder of the first tile's file.
-std::string ProbFileName(const Workspace& ws, std::uint32_t refIndex);
+std::string ProbFileName(const MosaicState& mosaic, std::uint32_t refIndex);
 // The name a probability file takes in a project: the folder of its current path,
 // the project file's base name, "Prob", the reference index and ".prp".
 std::string ProjectProbFileName(const std::string& currentPath, const std::string& projectFile,
@@ -22,10 +24,11 @@ std::size_t ProbRecordBytes(int fpaSize);
 // The folders beside the project's own where its probability files may be written:
 // the first tile's, where the analysis puts them, and the one the user pointed the
 // tiles to when they had moved. Any other folder a project names is not written to.
-std::vector<std::string> ProbFileFolders(const Workspace& ws);
+std::vector<std::string> ProbFileFolders(const MosaicState& mosaic);
 // IoError naming the file and the project (or the first tile, without a project)
 // when a probability file lies in none of the project's folders.
-void CheckProbFileFolder(const Workspace& ws, const std::string& probFile);
+void CheckProbFileFolder(const MosaicState& mosaic, const ProjectState& project,
+                         const std::string& probFile);
 
 // Byte image of one entry and its reverse (52 bytes, little-endian).
 void EncodeProbability(const ProbabilityType& p, std::uint8_t* out);
@@ -49,14 +52,14 @@ void CheckProbScore(float score, int fpaSize, const std::string& file, std::size
 // per read; IoError naming the file when it is missing or holds fewer records than
 // there are tiles, RangeError for a value out of range (ProbMap keeps the tiles read so
 // far).
-void LoadProbFile(Workspace& ws, std::uint32_t RefIndex);
+void LoadProbFile(const MosaicState& mosaic, AnalysisResults& analysis, std::uint32_t RefIndex);
 
 // The meanProb of every entry of ProbFiles[RefIndex] into `scores`, a map of ProbMap's
 // extent indexed as ProbMap: record t goes to the pixels of tile t, the other pixels
 // keep what they hold. Reads about a megabyte a call into `buffer`, and touches
-// nothing of ws, so threads may read different references at once. The errors of
+// nothing of the state, so threads may read different references at once. The errors of
 // LoadProbFile, with the scores of the tiles read so far.
-void LoadProbScores(const Workspace& ws, std::uint32_t RefIndex, float* scores,
-                    std::vector<std::uint8_t>& buffer);
+void LoadProbScores(const MosaicState& mosaic, const AnalysisResults& analysis,
+                    std::uint32_t RefIndex, float* scores, std::vector<std::uint8_t>& buffer);
 
 }  // namespace pelora

@@ -39,22 +39,23 @@ SingleSpectrumData ReadSingleSpectrum(const std::string& path, SingleSpectrumFor
   return ReadSingleSpectrumJcm(path, decimalSeparator);
 }
 
-void SetSingleSpectrum(Workspace& ws, const SingleSpectrumData& spectrum) {
+void SetSingleSpectrum(SingleSpectrum& single, const SingleSpectrumData& spectrum) {
   if (spectrum.WaveNo.size() > 65535)
     throw RangeError("a single spectrum of " + std::to_string(spectrum.WaveNo.size()) +
                      " points is more than the 65535 the program holds");
   // The mosaic's grid, modes and heat map bounds stay the mosaic's: the spectrum's own
   // mode is kept beside it.
-  ws.Single.SingleSpecRawMode = spectrum.RawMode.value_or("");
-  ws.Single.SingleSpecWaveNo = spectrum.WaveNo;
-  ws.Single.SingleSpecRefs.clear();
-  ws.Single.SingleSpec.assign(spectrum.WaveNo.size(), {0.f, 0.f, 0.f});
-  for (std::size_t k = 0; k < spectrum.Values.size() && k < ws.Single.SingleSpec.size(); ++k)
-    ws.Single.SingleSpec[k][0] = spectrum.Values[k];
+  single.SingleSpecRawMode = spectrum.RawMode.value_or("");
+  single.SingleSpecWaveNo = spectrum.WaveNo;
+  single.SingleSpecRefs.clear();
+  single.SingleSpec.assign(spectrum.WaveNo.size(), {0.f, 0.f, 0.f});
+  for (std::size_t k = 0; k < spectrum.Values.size() && k < single.SingleSpec.size(); ++k)
+    single.SingleSpec[k][0] = spectrum.Values[k];
 }
 
-std::vector<int> SingleSpectrumPoints(const Workspace& ws, float lo, float hi) {
-  const std::vector<float>& waveNo = ws.Single.SingleSpecWaveNo;
+std::vector<int> SingleSpectrumPoints(const AnalysisSettings& settings,
+                                      const SingleSpectrum& single, float lo, float hi) {
+  const std::vector<float>& waveNo = single.SingleSpecWaveNo;
   const int n = static_cast<int>(waveNo.size());
   std::vector<int> points;
   if (n == 0) return points;
@@ -68,32 +69,32 @@ std::vector<int> SingleSpectrumPoints(const Workspace& ws, float lo, float hi) {
   // below the CO2 band keeps all its points. cu may be -1 when the spectrum starts
   // inside the band, which leaves out everything below its upper bound.
   int cu = 0, cv = 0;
-  const bool excludeCO2 = ws.User.Settings.ExcludeCO2;
+  const bool excludeCO2 = settings.ExcludeCO2;
   if (excludeCO2) {
-    if (waveNo[e] > ws.User.Settings.CO2boundaries[0])
-      cu = FirstAtOrAbove(waveNo, ws.User.Settings.CO2boundaries[0]) - 1;
-    if (waveNo[e] > ws.User.Settings.CO2boundaries[1])
-      cv = FirstAtOrAbove(waveNo, ws.User.Settings.CO2boundaries[1]);
+    if (waveNo[e] > settings.CO2boundaries[0])
+      cu = FirstAtOrAbove(waveNo, settings.CO2boundaries[0]) - 1;
+    if (waveNo[e] > settings.CO2boundaries[1])
+      cv = FirstAtOrAbove(waveNo, settings.CO2boundaries[1]);
   }
   for (int q = s; q <= e; ++q)
     if (!(excludeCO2 && cu < q && q < cv)) points.push_back(q);
   return points;
 }
 
-void CorrelateSingleSpectrum(const Workspace& ws, const RefSpecType& ref,
+void CorrelateSingleSpectrum(const SingleSpectrum& single, const RefSpecType& ref,
                              const RefOnGridType& onGrid, const std::vector<int>& points, int order,
                              float& r2, float& slope) {
   r2 = 0;
   slope = 0;
   const std::size_t n = points.size();
   if (n == 0) return;
-  if (onGrid.w.size() < ws.Single.SingleSpec.size())
+  if (onGrid.w.size() < single.SingleSpec.size())
     throw RangeError("reference '" + ref.Heading +
                      "' is not on the single spectrum's wavenumber grid");
   double sx = 0, sy = 0, sxx = 0, syy = 0, sxy = 0;
   for (int q : points) {
     const double x = onGrid.w[q][order];
-    const double y = ws.Single.SingleSpec[q][order];
+    const double y = single.SingleSpec[q][order];
     sx += x;
     sy += y;
     sxx += x * x;
@@ -113,109 +114,119 @@ void CorrelateSingleSpectrum(const Workspace& ws, const RefSpecType& ref,
   }
 }
 
-std::vector<float> SingleSpectrumScores(const Workspace& ws) {
-  std::vector<float> scores(ws.Library.RefSpec.size(), 0.f);
-  const int orders = ws.User.Settings.Include2ndDerivative ? 3 : 2;
-  if (ws.Single.SingleSpecRefs.size() < ws.Library.RefSpec.size())
+std::vector<float> SingleSpectrumScores(const AnalysisSettings& settings,
+                                        const ReferenceLibrary& library,
+                                        const SingleSpectrum& single) {
+  std::vector<float> scores(library.RefSpec.size(), 0.f);
+  const int orders = settings.Include2ndDerivative ? 3 : 2;
+  if (single.SingleSpecRefs.size() < library.RefSpec.size())
     throw RangeError("the references are not on the single spectrum's wavenumber grid");
-  for (std::size_t k = 0; k < ws.Library.RefSpec.size(); ++k) {
-    const RefSpecType& ref = ws.Library.RefSpec[k];
-    const RefOnGridType& onGrid = ws.Single.SingleSpecRefs[k];
-    const auto on = RangesOn(ws, ref);
+  for (std::size_t k = 0; k < library.RefSpec.size(); ++k) {
+    const RefSpecType& ref = library.RefSpec[k];
+    const RefOnGridType& onGrid = single.SingleSpecRefs[k];
+    const auto on = RangesOn(library, ref);
     ProbabilityType p;
     for (int m = 0; m < 2; ++m) {
       if (!on[m]) continue;
       // The whole covered range is the one on the spectrum's grid.
-      const auto bounds = ws.Library.UseAllSpectraRange
+      const auto bounds = library.UseAllSpectraRange
                               ? std::array<float, 2>{onGrid.wLow, onGrid.wHigh}
-                              : RangeBounds(ws, ref, m);
-      const auto points = SingleSpectrumPoints(ws, bounds[0], bounds[1]);
+                              : RangeBounds(library, ref, m);
+      const auto points = SingleSpectrumPoints(settings, single, bounds[0], bounds[1]);
       for (int d = 0; d < orders; ++d)
-        CorrelateSingleSpectrum(ws, ref, onGrid, points, d, p.rPearson[m][d], p.Slope[m][d]);
+        CorrelateSingleSpectrum(single, ref, onGrid, points, d, p.rPearson[m][d], p.Slope[m][d]);
     }
-    scores[k] = MeanProb(p, on, ws.Library.ProbWeights);
+    scores[k] = MeanProb(p, on, library.ProbWeights);
   }
   return scores;
 }
 
-void RankSingleSpectrum(Workspace& ws, std::vector<float> scores) {
-  const std::size_t count = ws.Library.RefSpec.size();
+void RankSingleSpectrum(const ReferenceLibrary& library, SingleSpectrum& single,
+                        std::vector<float> scores) {
+  const std::size_t count = library.RefSpec.size();
   scores.resize(count, 0.f);
-  ws.Single.SingleSpecCorrResult.assign(count, SingleSpecCorrResultType{"", "", -1.0f});
-  ws.Single.SingleSpecRank.assign(count, 0);
+  single.SingleSpecCorrResult.assign(count, SingleSpecCorrResultType{"", "", -1.0f});
+  single.SingleSpecRank.assign(count, 0);
   for (std::size_t row = 0; row < count; ++row) {
     std::size_t best = 0;
     for (std::size_t k = 1; k < count; ++k)
       if (scores[k] > scores[best]) best = k;
     if (!(scores[best] > 0)) break;
-    ws.Single.SingleSpecCorrResult[row] = {ws.Library.RefSpec[best].Heading,
-                                           ws.Library.RefSpec[best].Group, scores[best]};
-    ws.Single.SingleSpecRank[row] = static_cast<std::uint16_t>(best);
+    single.SingleSpecCorrResult[row] = {library.RefSpec[best].Heading, library.RefSpec[best].Group,
+                                        scores[best]};
+    single.SingleSpecRank[row] = static_cast<std::uint16_t>(best);
     scores[best] = 0;
   }
 }
 
-std::vector<std::string> MatchSingleSpecToDB(Workspace& ws, Host& host) {
-  const std::vector<float>& waveNo = ws.Single.SingleSpecWaveNo;
+std::vector<std::string> MatchSingleSpecToDB(const UserSettings& user,
+                                             const ReferenceLibrary& library,
+                                             SingleSpectrum& single, Host& host) {
+  const std::vector<float>& waveNo = single.SingleSpecWaveNo;
   const int n = static_cast<int>(waveNo.size());
-  if (ws.Single.SingleSpec.size() != waveNo.size())
-    throw RangeError("the single spectrum holds " + std::to_string(ws.Single.SingleSpec.size()) +
+  if (single.SingleSpec.size() != waveNo.size())
+    throw RangeError("the single spectrum holds " + std::to_string(single.SingleSpec.size()) +
                      " values for " + std::to_string(n) + " wavenumbers");
-  const int width = ws.User.Settings.WidthOfArrayToCreateDerivatives;
+  const int width = user.Settings.WidthOfArrayToCreateDerivatives;
   CheckDerivativeWidth(width);
   std::vector<float> y(n), d(n, 0.f);
-  for (int k = 0; k < n; ++k) y[k] = ws.Single.SingleSpec[k][0];
+  for (int k = 0; k < n; ++k) y[k] = single.SingleSpec[k][0];
   DerivativeOfSeries(waveNo.data(), y.data(), n, width, d.data());
-  for (int k = 0; k < n; ++k) ws.Single.SingleSpec[k][1] = d[k];
-  if (ws.User.Settings.Include2ndDerivative) {
+  for (int k = 0; k < n; ++k) single.SingleSpec[k][1] = d[k];
+  if (user.Settings.Include2ndDerivative) {
     y = d;
     std::fill(d.begin(), d.end(), 0.f);
     DerivativeOfSeries(waveNo.data(), y.data(), n, width, d.data());
-    for (int k = 0; k < n; ++k) ws.Single.SingleSpec[k][2] = d[k];
+    for (int k = 0; k < n; ++k) single.SingleSpec[k][2] = d[k];
   }
 
   host.SetState("Matching spectrum and reference spectra to same format");
   host.ProcessEvents();
   std::vector<std::string> messages;
-  for (const auto& u : MatchRefSpectraToGrid(ws, waveNo, ws.Single.SingleSpecRefs))
-    messages.push_back(UnmatchedMessage(ws, u));
+  for (const auto& u : MatchRefSpectraToGrid(user.Format, library, waveNo, single.SingleSpecRefs))
+    messages.push_back(UnmatchedMessage(library, u));
   host.SetState("Correlating spectrum to reference spectra");
   host.ProcessEvents();
-  RankSingleSpectrum(ws, SingleSpectrumScores(ws));
+  RankSingleSpectrum(library, single, SingleSpectrumScores(user.Settings, library, single));
   return messages;
 }
 
-std::vector<std::string> MatchSingleSpectrumFile(Workspace& ws, Host& host, const std::string& path,
-                                                 SingleSpectrumFormat format,
-                                                 const std::string& queryMode) {
+std::vector<std::string> MatchSingleSpectrumFile(
+    const UserSettings& user, const ReferenceLibrary& library, SingleSpectrum& single, Host& host,
+    const std::string& path, SingleSpectrumFormat format, const std::string& queryMode) {
   host.SetState("Reading spectrum from file");
   host.ProcessEvents();
-  SingleSpectrumData spectrum = ReadSingleSpectrum(path, format, ws.User.Format.DecimalSeparator);
+  SingleSpectrumData spectrum = ReadSingleSpectrum(path, format, user.Format.DecimalSeparator);
   if (!queryMode.empty()) {
     ConvertValuesGuarded(spectrum.Values.data(), spectrum.Values.size(), queryMode,
-                         ws.Library.SpecRefConvMode);
-    if (spectrum.RawMode) spectrum.RawMode = ws.Library.SpecRefConvMode;
+                         library.SpecRefConvMode);
+    if (spectrum.RawMode) spectrum.RawMode = library.SpecRefConvMode;
   }
-  SetSingleSpectrum(ws, spectrum);
-  auto messages = MatchSingleSpecToDB(ws, host);
+  SetSingleSpectrum(single, spectrum);
+  auto messages = MatchSingleSpecToDB(user, library, single, host);
   host.SetState("");
   return messages;
 }
 
-std::optional<std::string> MatchSingleSpecToDBClick(Workspace& ws, Host& host,
-                                                    SingleSpectrumFormat format,
-                                                    const LibraryLoader& loadLibrary) {
-  if (!ws.Library.RefSpecLoaded) {
-    host.Message("You must first open a reference spectrum file");
-    if (!loadLibrary || !loadLibrary(ws, host) || !ws.Library.RefSpecLoaded) return std::nullopt;
-  }
+bool LibraryForSingleSpectrum(const ReferenceLibrary& library, Host& host,
+                              const LibraryLoader& loadLibrary) {
+  if (library.RefSpecLoaded) return true;
+  host.Message("You must first open a reference spectrum file");
+  return loadLibrary && loadLibrary(host) && library.RefSpecLoaded;
+}
+
+std::optional<std::string> MatchSingleSpecToDBClick(const UserSettings& user,
+                                                    const ReferenceLibrary& library,
+                                                    SingleSpectrum& single, Host& host,
+                                                    SingleSpectrumFormat format) {
   FileDialog dialog;
   dialog.Filter = SingleSpectrumFilter(format);
-  ws.View.SingleSpecShown = true;
   auto chosen = host.OpenFiles(dialog);
   if (chosen.empty() || !FileExists(chosen.front())) return std::nullopt;
   try {
-    for (const auto& m : MatchSingleSpectrumFile(ws, host, chosen.front(), format)) host.Message(m);
+    for (const auto& m :
+         MatchSingleSpectrumFile(user, library, single, host, chosen.front(), format))
+      host.Message(m);
   } catch (const DxEntryError&) {
     host.SetState("");
     throw;
@@ -223,36 +234,38 @@ std::optional<std::string> MatchSingleSpecToDBClick(Workspace& ws, Host& host,
   return chosen.front();
 }
 
-std::vector<std::string> SingleSpecResultLines(const Workspace& ws) {
+std::vector<std::string> SingleSpecResultLines(const FormatSettings& format,
+                                               const SingleSpectrum& single) {
   std::vector<std::string> lines;
-  lines.reserve(ws.Single.SingleSpecCorrResult.size());
-  for (const auto& r : ws.Single.SingleSpecCorrResult)
+  lines.reserve(single.SingleSpecCorrResult.size());
+  for (const auto& r : single.SingleSpecCorrResult)
     lines.push_back(r.Group + "  (" + r.Heading +
-                    ") - Score: " + FormatFixed(r.meanProb, 4, ws.User.Format.DecimalSeparator));
+                    ") - Score: " + FormatFixed(r.meanProb, 4, format.DecimalSeparator));
   return lines;
 }
 
-std::uint16_t SingleSpecRefForLine(const Workspace& ws, int line) {
-  if (line < 0 || static_cast<std::size_t>(line) >= ws.Single.SingleSpecRank.size())
+std::uint16_t SingleSpecRefForLine(const SingleSpectrum& single, int line) {
+  if (line < 0 || static_cast<std::size_t>(line) >= single.SingleSpecRank.size())
     throw RangeError("result line " + std::to_string(line) + " is outside the " +
-                     std::to_string(ws.Single.SingleSpecRank.size()) + " lines of the ranking");
-  return ws.Single.SingleSpecRank[static_cast<std::size_t>(line)];
+                     std::to_string(single.SingleSpecRank.size()) + " lines of the ranking");
+  return single.SingleSpecRank[static_cast<std::size_t>(line)];
 }
 
-void SingleSpecCorrCloseClick(Workspace& ws) {
-  ws.Single.SingleSpecCorrResult.clear();
+void SingleSpecCorrCloseClick(SingleSpectrum& single) {
+  single.SingleSpecCorrResult.clear();
 }
 
 std::string SingleSpecExportName(const std::string& spectrumPath) {
   return spectrumPath + "_Correlations.csv";
 }
 
-std::string SingleSpecExportText(Workspace& ws, const std::string& spectrumPath) {
-  const char sep = CsvSeparator(ws.User.Format.DecimalSeparator);
+std::string SingleSpecExportText(const FormatSettings& format, SingleSpectrum& single,
+                                 const std::string& spectrumPath) {
+  const char sep = CsvSeparator(format.DecimalSeparator);
   TextWriter out;
   out.Line("Spectrum file name: " + spectrumPath);
   out.Line("");
-  for (auto& r : ws.Single.SingleSpecCorrResult) {
+  for (auto& r : single.SingleSpecCorrResult) {
     std::replace(r.Group.begin(), r.Group.end(), sep, '_');
     std::replace(r.Heading.begin(), r.Heading.end(), sep, '_');
     out.Line(CsvText(r.Group) + sep + CsvText(r.Heading) + sep + FormatFixed(r.meanProb, 4, '.'));
@@ -260,12 +273,13 @@ std::string SingleSpecExportText(Workspace& ws, const std::string& spectrumPath)
   return out.Text();
 }
 
-void WriteSingleSpecExport(Workspace& ws, const std::string& spectrumPath,
-                           const std::string& outPath) {
-  WriteFileAtomic(outPath, Utf8ToCp1252(SingleSpecExportText(ws, spectrumPath)));
+void WriteSingleSpecExport(const FormatSettings& format, SingleSpectrum& single,
+                           const std::string& spectrumPath, const std::string& outPath) {
+  WriteFileAtomic(outPath, Utf8ToCp1252(SingleSpecExportText(format, single, spectrumPath)));
 }
 
-std::optional<std::string> SingleSpecExportClick(Workspace& ws, Host& host,
+std::optional<std::string> SingleSpecExportClick(const FormatSettings& format,
+                                                 SingleSpectrum& single, Host& host,
                                                  const std::string& spectrumPath) {
   FileDialog dialog;
   dialog.Title = "Save the output of the single spectrum correlation";
@@ -276,7 +290,7 @@ std::optional<std::string> SingleSpecExportClick(Workspace& ws, Host& host,
   if (!chosen) return std::nullopt;
   std::string path = *chosen;
   if (ExtensionOf(path).empty()) path += ".csv";
-  WriteSingleSpecExport(ws, spectrumPath, path);
+  WriteSingleSpecExport(format, single, spectrumPath, path);
   return path;
 }
 

@@ -2,6 +2,7 @@
 // Matching one spectrum read from a file against every reference of the library:
 // derivatives, resampling of the references onto the spectrum's grid, correlation
 // over each reference's ranges, ranking, and the result window's lines and export.
+// Nothing here is handed the open mosaic, so a match cannot change it.
 #include <functional>
 #include <optional>
 #include <string>
@@ -9,7 +10,9 @@
 
 #include "analysis/SingleSpectrumReaders.h"
 #include "core/Host.h"
-#include "core/Workspace.h"
+#include "core/state/ReferenceLibrary.h"
+#include "core/state/SingleSpectrum.h"
+#include "core/state/UserSettings.h"
 
 namespace pelora {
 
@@ -24,61 +27,74 @@ SingleSpectrumData ReadSingleSpectrum(const std::string& path, SingleSpectrumFor
 // The spectrum goes into SingleSpecWaveNo and SingleSpec[.][0] (derivatives 0), its
 // stated mode (.dx) into SingleSpecRawMode; the mosaic's WaveNo, modes and bounds stay.
 // RangeError for more than 65535 points.
-void SetSingleSpectrum(Workspace& ws, const SingleSpectrumData& spectrum);
+void SetSingleSpectrum(SingleSpectrum& single, const SingleSpectrumData& spectrum);
 
 // The map points a reference is correlated over in range bounds lo..hi: the bounds
 // clipped to the spectrum, then with ExcludeCO2 the CO2 window left out only where
 // the range reaches above the band's bounds.
-std::vector<int> SingleSpectrumPoints(const Workspace& ws, float lo, float hi);
+std::vector<int> SingleSpectrumPoints(const AnalysisSettings& settings,
+                                      const SingleSpectrum& single, float lo, float hi);
 // r^2 and slope of order d over the points (both 0 when Sxx or Syy is 0 or no point is left);
 // `onGrid` is the reference on the spectrum's grid.
-void CorrelateSingleSpectrum(const Workspace& ws, const RefSpecType& ref,
+void CorrelateSingleSpectrum(const SingleSpectrum& single, const RefSpecType& ref,
                              const RefOnGridType& onGrid, const std::vector<int>& points, int order,
                              float& r2, float& slope);
 // The score of every reference against SingleSpec; SingleSpecRefs must be on SingleSpecWaveNo.
-std::vector<float> SingleSpectrumScores(const Workspace& ws);
+std::vector<float> SingleSpectrumScores(const AnalysisSettings& settings,
+                                        const ReferenceLibrary& library,
+                                        const SingleSpectrum& single);
 // SingleSpecCorrResult and SingleSpecRank from the scores: the greatest score first,
 // the lower index on ties, only scores above 0; the other rows stay unranked (-1).
-void RankSingleSpectrum(Workspace& ws, std::vector<float> scores);
+void RankSingleSpectrum(const ReferenceLibrary& library, SingleSpectrum& single,
+                        std::vector<float> scores);
 
 // Derivatives, resampling of the references into SingleSpecRefs, correlation and
-// ranking; the references' w on the map grid are left alone. ws.ProbWeights and
-// ws.UseAllSpectraRange are the caller's (the main window's weights grid and range choice).
+// ranking; the references' w on the map grid are left alone. The library's ProbWeights and
+// UseAllSpectraRange are the caller's (the main window's weights grid and range choice).
 // Returns the messages about references that could not be matched.
-std::vector<std::string> MatchSingleSpecToDB(Workspace& ws, Host& host);
+std::vector<std::string> MatchSingleSpecToDB(const UserSettings& user,
+                                             const ReferenceLibrary& library,
+                                             SingleSpectrum& single, Host& host);
 
 // Reads the file, then MatchSingleSpecToDB. The state label shows
 // "Reading spectrum from file" while reading and is cleared at the end. With a queryMode
 // ("A", "T", "%T") the spectrum's values are in that mode and are converted, with the
 // guarded logarithm, into the mode the library was converted to (SpecRefConvMode).
-std::vector<std::string> MatchSingleSpectrumFile(Workspace& ws, Host& host, const std::string& path,
-                                                 SingleSpectrumFormat format,
-                                                 const std::string& queryMode = "");
+std::vector<std::string> MatchSingleSpectrumFile(
+    const UserSettings& user, const ReferenceLibrary& library, SingleSpectrum& single, Host& host,
+    const std::string& path, SingleSpectrumFormat format, const std::string& queryMode = "");
 
-// The menu entries: the library load when none is loaded (`loadLibrary`, which
-// returns false when the analyst gave none), the open dialog, reading and matching.
-// Returns the chosen spectrum file, nullopt when the command ended early. A .dx
-// header real that is not a number is shown as its message and ends the command.
-using LibraryLoader = std::function<bool(Workspace&, Host&)>;
-std::optional<std::string> MatchSingleSpecToDBClick(Workspace& ws, Host& host,
-                                                    SingleSpectrumFormat format,
-                                                    const LibraryLoader& loadLibrary);
+// The menu entries begin with the library load when none is loaded (`loadLibrary`, which
+// returns false when the analyst gave none); true when there is a library to match against.
+using LibraryLoader = std::function<bool(Host&)>;
+bool LibraryForSingleSpectrum(const ReferenceLibrary& library, Host& host,
+                              const LibraryLoader& loadLibrary);
+// Then the open dialog, reading and matching. Returns the chosen spectrum file, nullopt
+// when the command ended early. A .dx header real that is not a number is shown as its
+// message and ends the command.
+std::optional<std::string> MatchSingleSpecToDBClick(const UserSettings& user,
+                                                    const ReferenceLibrary& library,
+                                                    SingleSpectrum& single, Host& host,
+                                                    SingleSpectrumFormat format);
 
 // One line of the result window per result row:
 // Group + "  (" + Heading + ") - Score: " + score with four decimals.
-std::vector<std::string> SingleSpecResultLines(const Workspace& ws);
+std::vector<std::string> SingleSpecResultLines(const FormatSettings& format,
+                                               const SingleSpectrum& single);
 // The library index of the reference a clicked line shows.
-std::uint16_t SingleSpecRefForLine(const Workspace& ws, int line);
+std::uint16_t SingleSpecRefForLine(const SingleSpectrum& single, int line);
 // "&Close": the ranking is emptied.
-void SingleSpecCorrCloseClick(Workspace& ws);
+void SingleSpecCorrCloseClick(SingleSpectrum& single);
 // The proposed export name: the spectrum's path + "_Correlations" + ".csv".
 std::string SingleSpecExportName(const std::string& spectrumPath);
 // The export text; separators inside Group and Heading become "_" in the stored rows too.
-std::string SingleSpecExportText(Workspace& ws, const std::string& spectrumPath);
-void WriteSingleSpecExport(Workspace& ws, const std::string& spectrumPath,
-                           const std::string& outPath);
+std::string SingleSpecExportText(const FormatSettings& format, SingleSpectrum& single,
+                                 const std::string& spectrumPath);
+void WriteSingleSpecExport(const FormatSettings& format, SingleSpectrum& single,
+                           const std::string& spectrumPath, const std::string& outPath);
 // "Export results": asks the host for the name; returns the written file.
-std::optional<std::string> SingleSpecExportClick(Workspace& ws, Host& host,
+std::optional<std::string> SingleSpecExportClick(const FormatSettings& format,
+                                                 SingleSpectrum& single, Host& host,
                                                  const std::string& spectrumPath);
 
 }  // namespace pelora

@@ -16,12 +16,12 @@ std::string CellName(int row, int column) {
 }
 }  // namespace
 
-void ReadPearsonsCorrelationWeights(Workspace& ws, const WeightsGrid& grid) {
-  auto weights = ws.User.Settings.PearsonsCorrelationWeights;
+void ReadPearsonsCorrelationWeights(AnalysisSettings& settings, const WeightsGrid& grid) {
+  auto weights = settings.PearsonsCorrelationWeights;
   for (int m = 0; m < 2; ++m)
     for (int d = 0; d < 3; ++d)
       weights[d][m] = static_cast<std::uint8_t>(ParseInt(Trim(grid[m][d]), 0, 255, CellName(m, d)));
-  ws.User.Settings.PearsonsCorrelationWeights = weights;
+  settings.PearsonsCorrelationWeights = weights;
 }
 
 }  // namespace pelora

@@ -2,7 +2,7 @@
 // The weights grid of the main window as plain data: two rows (ranges) of three
 // cells ("Weight raw", "Weight 1st", "Weight 2nd"). ProbWeights are read from it by
 // CheckwRangeActive (library/WaveRanges.h); the whole numbers saved with a project here.
-#include "core/Workspace.h"
+#include "core/Settings.h"
 #include "library/WaveRanges.h"
 
 namespace pelora {
@@ -11,6 +11,6 @@ using WeightsGrid = WeightCells;  // [row][column]
 
 // PearsonsCorrelationWeights[d][m] := cell (m, d) as a whole number 0 to 255
 // (ConvertError or RangeError otherwise); nothing changes unless all six are good.
-void ReadPearsonsCorrelationWeights(Workspace& ws, const WeightsGrid& grid);
+void ReadPearsonsCorrelationWeights(AnalysisSettings& settings, const WeightsGrid& grid);
 
 }  // namespace pelora

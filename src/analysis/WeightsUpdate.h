@@ -13,10 +13,11 @@ namespace pelora {
 // file of every reference checked in the last analysis, from ProbWeights and the
 // ranges that count; rPearson, Slope and any bytes after the last tile record stay
 // as they were. The new files are written whole under temporary names
-// (ws.StagedProbFiles) for the save to put in place; the files themselves do not
+// (StagedProbFiles) for the save to put in place; the files themselves do not
 // change here. A file shorter than the tile list stops the command. Progress once
 // per reference.
-void RewriteMeanProb(Workspace& ws, Host& host);
+void RewriteMeanProb(const MosaicState& mosaic, const ReferenceLibrary& library,
+                     AnalysisResults& analysis, const ProjectState& project, Host& host);
 
 // Saves the project as chosen in the save-or-save-as dialog (SaveProjectMode);
 // returns false when that save was cancelled.

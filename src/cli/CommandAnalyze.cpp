@@ -81,11 +81,13 @@ void RunAnalyze(CliContext& ctx, const AnalyzeOptions& o) {
   if (!result.Unmatched.empty()) ctx.ExitCode = 1;  // part of the asked work was left out
   const AnalysisMaskCount mask = CountAnalysisMask(ws);
   // The count goes to stderr: stdout keeps one line per reference for scripts.
-  if (!ctx.Quiet) std::fprintf(stderr, "pelora-cli: %s\n", AnalysisMaskText(ws, mask).c_str());
-  if (auto warning = AnalysisMaskWarning(ws, mask))
+  if (!ctx.Quiet)
+    std::fprintf(stderr, "pelora-cli: %s\n", AnalysisMaskText(ws.Mosaic, mask).c_str());
+  if (auto warning = AnalysisMaskWarning(ws.Mosaic, mask))
     std::fprintf(stderr, "pelora-cli: warning: %s; choose another band with --overview-band\n",
                  warning->c_str());
-  const std::vector<std::string> warnings = AnalysisWarnings(ws, result);
+  const std::vector<std::string> warnings =
+      AnalysisWarnings(ws.User.Settings, ws.Mosaic, ws.Library, result);
   for (const std::string& w : warnings)
     std::fprintf(stderr, "pelora-cli: warning: %s\n", w.c_str());
   if (ctx.Json) {

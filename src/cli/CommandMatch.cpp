@@ -100,9 +100,11 @@ void AddMatchCommand(CLI::App& app, CliContext& ctx) {
     ws.Library.UseAllSpectraRange = o->wholeRange;
     CheckwRangeActive(ws.User, ws.Library,
                       DefaultWeightCells(ws.User.Settings));  // the weights of the defaults
-    for (const auto& m : MatchSingleSpectrumFile(ws, host, spectrum, format, o->mode))
+    for (const auto& m :
+         MatchSingleSpectrumFile(ws.User, ws.Library, ws.Single, host, spectrum, format, o->mode))
       host.Message(m);
-    if (!o->out.empty()) WriteSingleSpecExport(ws, spectrum, ExpandFileName(o->out));
+    if (!o->out.empty())
+      WriteSingleSpecExport(ws.User.Format, ws.Single, spectrum, ExpandFileName(o->out));
 
     const auto& rows = ws.Single.SingleSpecCorrResult;
     if (ctx.Json) {
@@ -123,7 +125,8 @@ void AddMatchCommand(CLI::App& app, CliContext& ctx) {
       PrintJson(j);
       return;
     }
-    for (const auto& line : SingleSpecResultLines(ws)) std::printf("%s\n", line.c_str());
+    for (const auto& line : SingleSpecResultLines(ws.User.Format, ws.Single))
+      std::printf("%s\n", line.c_str());
   });
 }
 

@@ -20,7 +20,7 @@ namespace {
 // The whole map, titled as the heat map window titles it, coloured over the range.
 figures::HeatMapFigure OverviewFigure(const FiguresModule& fig, const Workspace& ws,
                                       const Map2D<float>& values, const OverviewRange& range) {
-  return {fig.WholeMapGrid(values, ws.Mosaic.FPAresolution), OverviewTitle(ws),
+  return {fig.WholeMapGrid(values, ws.Mosaic.FPAresolution), OverviewTitle(ws.Mosaic),
           ws.Mosaic.SpecFPAConvMode, range.Min, range.Max};
 }
 
@@ -75,7 +75,7 @@ void AddOverviewCommand(CLI::App& app, CliContext& ctx) {
     fig.WriteHeatMap(o->out, OverviewFigure(fig, ws, values, range), fig.FigureFormatOf(o->out));
     if (!ctx.Quiet)
       std::fprintf(stderr, "pelora-cli: overview of %s, coloured from %s to %s\n",
-                   OverviewBandText(ws).c_str(), FormatFixed(range.Min, 4, '.').c_str(),
+                   OverviewBandText(ws.Mosaic).c_str(), FormatFixed(range.Min, 4, '.').c_str(),
                    FormatFixed(range.Max, 4, '.').c_str());
     if (!ctx.Json) return;
     Json j = JsonResult();

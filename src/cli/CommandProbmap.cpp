@@ -48,7 +48,8 @@ void WriteCsv(char decimalSeparator, const AnalysisResults& analysis, const MapB
 // As the heat map window shows the reference: over the active tiles, coloured from 0 to
 // the highest score.
 void WritePngMap(const FiguresModule& fig, const Workspace& ws, const std::string& path) {
-  figures::HeatMapFigure f{ProbMapCells(ws), ProbMapTitle(ws), "Score"};
+  figures::HeatMapFigure f{ProbMapCells(ws.Mosaic, ws.Analysis),
+                           ProbMapTitle(ws.Library, ws.Analysis), "Score"};
   const figures::ValueRange range = fig.ShownRange(f.Grid, true);
   f.Min = range.Min;
   f.Max = range.Max;
@@ -74,7 +75,7 @@ void RunProbmap(CliContext& ctx, const ProbmapOptions& o) {
   if (ws.Analysis.ProbMap.SizeX() != ws.Mosaic.MosaicMaxM ||
       ws.Analysis.ProbMap.SizeY() != ws.Mosaic.MosaicMaxN)
     ws.Analysis.ProbMap.Resize(ws.Mosaic.MosaicMaxM, ws.Mosaic.MosaicMaxN);
-  LoadProbFile(ws, ref);
+  LoadProbFile(ws.Mosaic, ws.Analysis, ref);
   const MapBox box = ActiveBox(ws.Mosaic);
   if (box.X1 > ws.Analysis.ProbMap.SizeX() || box.Y1 > ws.Analysis.ProbMap.SizeY())
     throw RangeError(FileMessage(o.Project, "its active tiles reach beyond the mosaic"));

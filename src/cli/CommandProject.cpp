@@ -176,7 +176,7 @@ void AddProjectCommand(CLI::App& app, CliContext& ctx) {
     ProjectLoadResult r = LoadProject(ws, ctx.Host, opt->Project);
     for (const UnmatchedReference& u : r.Unmatched)
       if (u.Index < ws.Library.RefSpecChecked.size() && ws.Library.RefSpecChecked[u.Index])
-        ctx.Host.Message(UnmatchedMessage(ws, u));
+        ctx.Host.Message(UnmatchedMessage(ws.Library, u));
     if (ctx.Json)
       PrintProjectJson(ws.User.Settings, ws.Mosaic, ws.Library, ws.Analysis, ws.Project, r);
     else

@@ -63,7 +63,7 @@ BestFit MakeBestFitGrid(Workspace& ws, Host& host) {
     if (!ws.Library.RefSpecChecked[ref]) continue;
     host.ProcessEvents();
     if (ws.Process.AbortProcess) break;
-    LoadProbFile(ws, ref);
+    LoadProbFile(ws.Mosaic, ws.Analysis, ref);
     for (const TileType& tile : ws.Mosaic.FPAtiles)
       for (int i = 0; i < f; ++i)
         for (int j = 0; j < f; ++j) {

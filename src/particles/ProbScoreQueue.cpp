@@ -83,12 +83,12 @@ void ProbScoreQueue::Read(std::size_t position, Slot& slot, std::vector<std::uin
   float* s = slot.score.get();
   if (position + 1 == refs_.size()) {
     // The last reference's whole entries stay in ProbMap for whoever looks at it next.
-    LoadProbFile(ws_, ref);
+    LoadProbFile(ws_.Mosaic, ws_.Analysis, ref);
     const ProbabilityType* map = ws_.Analysis.ProbMap.Data();
     for (std::size_t c = 0; c < cells_; ++c) s[c] = map[c].meanProb;
   } else {
     for (const auto& [c, v] : uncovered_) s[c] = v;
-    LoadProbScores(ws_, ref, s, buffer);
+    LoadProbScores(ws_.Mosaic, ws_.Analysis, ref, s, buffer);
   }
   const float threshold = thresholds_[position];
   for (std::size_t b = 0; b < slot.reaches.size(); ++b) {

@@ -158,7 +158,7 @@ void WriteProjectToIniFile(Workspace& ws, Host& host, SaveOrigin, const std::str
   for (std::uint32_t i = 0; i < ws.Library.RefSpectraCount; ++i) {
     oldNames[i] = i < ws.Analysis.ProbFiles.size() && !ws.Analysis.ProbFiles[i].empty()
                       ? ws.Analysis.ProbFiles[i]
-                      : ProbFileName(ws, i);
+                      : ProbFileName(ws.Mosaic, i);
     newNames[i] = ProjectProbFileName(oldNames[i], projectFile, i);
   }
   out.Line(marker::ProbFiles);
@@ -171,7 +171,7 @@ void WriteProjectToIniFile(Workspace& ws, Host& host, SaveOrigin, const std::str
   // its files. New contents that wait under temporary names (an analysis, new
   // scores) take their project names in every mode.
   const std::uint8_t mode = ws.Project.SaveProjectMode;
-  FileCommit commit(projectFile, ProbFileFolders(ws));
+  FileCommit commit(projectFile, ProbFileFolders(ws.Mosaic));
   std::vector<std::string> unchecked;  // SaveAsNew: stale files of the new names
   for (std::uint32_t i = 0; i < ws.Library.RefSpectraCount; ++i) {
     const std::string staged = Staged(ws.Analysis, i);

@@ -89,7 +89,7 @@ ProjectLoadResult LoadProject(Workspace& ws, Host& host, const std::string& proj
     LoadTilesFromFile(ws.User.Settings, ws.Mosaic, ws.Tile, ws.Process, host, needs);
     ws.Analysis.ProbMap.Resize(ws.Mosaic.MosaicMaxM, ws.Mosaic.MosaicMaxN);
     ws.Analysis.ProbMapLoaded = true;
-    result.Unmatched = MatchTilesAndRefSpectra(ws);
+    result.Unmatched = MatchTilesAndRefSpectra(ws.User.Format, ws.Mosaic, ws.Library);
     RecomputeExtents(ws.Mosaic);
   } catch (...) {
     ws.Project.ProjectFileName.clear();

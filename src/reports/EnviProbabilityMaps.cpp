@@ -105,7 +105,7 @@ std::vector<std::string> WriteProbabilityMapsEnvi(Workspace& ws, FileCommit& com
   const Map2D<std::uint8_t> measured = MeasuredCells(ws);
   for (std::uint32_t r = 0; r < ws.Library.RefSpec.size(); ++r) {
     if (r >= ws.Library.RefSpecChecked.size() || !ws.Library.RefSpecChecked[r]) continue;
-    LoadProbFile(ws, r);
+    LoadProbFile(ws.Mosaic, ws.Analysis, r);
     std::size_t at = 0;
     for (int y = box.Y1 - 1; y >= box.Y0; --y)
       for (int x = box.X0; x < box.X1; ++x, at += 4) {

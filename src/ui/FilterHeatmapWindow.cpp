@@ -101,7 +101,7 @@ void FilterHeatmapWindow::FilterProbBitBtnClick() {
   desktop_.Main->ChooseRefSpecCheckListBoxClick();
   desktop_.HeatMap->show();
   desktop_.Main->CheckwRangeActive();
-  FilterProbMap(ws, FilterCutsFromCells(CutCells()));
+  FilterProbMap(ws.Library, ws.Analysis, FilterCutsFromCells(CutCells()));
   desktop_.HeatMap->DrawProbMap();
 }
 

@@ -202,7 +202,7 @@ void HeatMapWindow::ShowOverview() {
 void HeatMapWindow::DrawOverview(bool wholeMosaic) {
   const Workspace& ws = desktop_.ws;
   ColourScale->axis()->setLabel(QString::fromStdString(ws.Mosaic.SpecFPAConvMode));
-  HeatMapGrid grid = wholeMosaic ? WholeOverviewCells(ws) : OverviewCells(ws);
+  HeatMapGrid grid = wholeMosaic ? WholeOverviewCells(ws.Mosaic) : OverviewCells(ws.Mosaic);
   if (AutoRangeCheckBox->isChecked() && ws.Mosaic.OverviewBand >= 0 && grid.nx > 0) {
     const Map2D<float> values = ReadOverviewValues(ws.Mosaic, ws.Mosaic.OverviewBand);
     for (int x = grid.x0; x < grid.x0 + grid.nx; ++x)
@@ -214,14 +214,14 @@ void HeatMapWindow::DrawOverview(bool wholeMosaic) {
   } else {
     DrawGrid(grid, false);
   }
-  SetTitle(OverviewTitle(ws));
+  SetTitle(OverviewTitle(ws.Mosaic));
   shown_ = wholeMosaic ? Shown::WholeOverview : Shown::ActiveOverview;
 }
 
 void HeatMapWindow::DrawProbMap() {
   ColourScale->axis()->setLabel("Score");
-  DrawGrid(ProbMapCells(desktop_.ws), true);
-  SetTitle(ProbMapTitle(desktop_.ws));
+  DrawGrid(ProbMapCells(desktop_.ws.Mosaic, desktop_.ws.Analysis), true);
+  SetTitle(ProbMapTitle(desktop_.ws.Library, desktop_.ws.Analysis));
 }
 
 void HeatMapWindow::SetTitle(const std::string& text) {
@@ -314,9 +314,9 @@ void HeatMapWindow::SetScore(const std::string& text) {
 
 void HeatMapWindow::HeatMapChartClick(double h, double v) {
   Workspace& ws = desktop_.ws;
-  MapPixel p = PixelAtPosition(ws, h, v);
+  MapPixel p = PixelAtPosition(ws.Mosaic, h, v);
   if (grid_.nx > 0 && grid_.ny > 0) {
-    const auto onMap = PixelOnMap(ws, h, v, grid_.x0, grid_.x0 + grid_.nx - 1, grid_.y0,
+    const auto onMap = PixelOnMap(ws.Mosaic, h, v, grid_.x0, grid_.x0 + grid_.nx - 1, grid_.y0,
                                   grid_.y0 + grid_.ny - 1, ScreenPixel(*HeatMapChart));
     if (!onMap) return;  // beside the map: no pixel, nothing to show
     p = *onMap;
@@ -326,7 +326,7 @@ void HeatMapWindow::HeatMapChartClick(double h, double v) {
   ws.View.MapX = p.x;
   ws.View.MapY = p.y;
   ws.View.MapOffset = ws.Mosaic.FPAresolution * 0.5f;
-  DrawCrossHair(HeatMapCrossHair(ws));
+  DrawCrossHair(HeatMapCrossHair(ws.Mosaic, ws.View.MapX, ws.View.MapY, ws.View.MapOffset));
   desktop_.Main->MapSpectrumUpdate();
   desktop_.Main->UpdateTileInfos();
   if (desktop_.MPmap) desktop_.MPmap->FollowSelectedPixel();
@@ -334,18 +334,19 @@ void HeatMapWindow::HeatMapChartClick(double h, double v) {
     ws.Tile.TileI = ws.View.MapX - ws.Mosaic.FPAtiles[ws.Mosaic.nFPAtile].iZero;
     ws.Tile.TileJ = ws.View.MapY - ws.Mosaic.FPAtiles[ws.Mosaic.nFPAtile].jZero;
   }
-  if (auto text = SignalToNoiseText(ws))
+  if (auto text = SignalToNoiseText(ws.User.Format, ws.Tile))
     desktop_.Main->NoiseLabel->setText(QString::fromStdString(*text));
 }
 
 void HeatMapWindow::AfterPixelMove() {
   Workspace& ws = desktop_.ws;
   ws.View.MapOffset = ws.Mosaic.FPAresolution * 0.5f;
-  DrawCrossHair(HeatMapCrossHair(ws));
+  DrawCrossHair(HeatMapCrossHair(ws.Mosaic, ws.View.MapX, ws.View.MapY, ws.View.MapOffset));
   // Both maps mark the same pixel, whatever moved it.
   if (desktop_.MPmap) desktop_.MPmap->FollowSelectedPixel();
   desktop_.Main->MapSpectrumUpdate();
-  if (ws.Analysis.ProbMapLoaded) SetScore(ProbScoreText(ws));
+  if (ws.Analysis.ProbMapLoaded)
+    SetScore(ProbScoreText(ws.User.Format, ws.Analysis, ws.View.MapX, ws.View.MapY));
   desktop_.Main->UpdateTileInfos();
 }
 
@@ -383,7 +384,7 @@ void HeatMapWindow::HeatMapChartKeyDown(int key, const QString& text) {
       HeatMapChart->replot();
     }
   }
-  if (auto s = SignalToNoiseText(ws))
+  if (auto s = SignalToNoiseText(ws.User.Format, ws.Tile))
     desktop_.Main->NoiseLabel->setText(QString::fromStdString(*s));
 }
 
@@ -393,7 +394,7 @@ void HeatMapWindow::HeatMapChartZoom() {
   ws.View.MapX = ws.View.PrevMapX;
   ws.View.MapY = ws.View.PrevMapY;
   ws.View.MapOffset = ws.Mosaic.FPAresolution * -0.5f;
-  DrawCrossHair(HeatMapCrossHair(ws));
+  DrawCrossHair(HeatMapCrossHair(ws.Mosaic, ws.View.MapX, ws.View.MapY, ws.View.MapOffset));
   if (desktop_.MPmap) desktop_.MPmap->FollowSelectedPixel();
   KeepAspect();
   desktop_.Main->MapSpectrumUpdate();
@@ -414,21 +415,24 @@ void HeatMapWindow::Button2Click() {
   const double x = ParseField(Edit1, "x-coord."), y = ParseField(Edit2, "y-coord."),
                r = ParseField(Edit3, "Radius");
   MaskSeries->setVisible(false);
-  MaskOutsideCircle(desktop_.ws, x, y, r);
-  DrawGrid(WholeOverviewCells(desktop_.ws), false);
-  SetTitle(OverviewTitle(desktop_.ws) + ", masked");
+  MaskOutsideCircle(desktop_.ws.Mosaic, x, y, r);
+  DrawGrid(WholeOverviewCells(desktop_.ws.Mosaic), false);
+  SetTitle(OverviewTitle(desktop_.ws.Mosaic) + ", masked");
 }
 
 void HeatMapWindow::FilterAbsBitBtnClick() {
   const double t = ParseField(FilterAbsEdit, "Filter absorbance above");
-  DrawGrid(FilteredOverviewCells(desktop_.ws, t), false);
-  SetTitle(OverviewTitle(desktop_.ws) + ", above " +
+  DrawGrid(FilteredOverviewCells(desktop_.ws.Mosaic, t), false);
+  SetTitle(OverviewTitle(desktop_.ws.Mosaic) + ", above " +
            FormatGeneral(t, desktop_.ws.User.Format.DecimalSeparator));
 }
 
 void HeatMapWindow::ExpBestSpectraBitBtnClick() {
   const double t = ParseField(FilterAbsEdit, "Filter absorbance above");
   if (!pelora::ChooseAndWriteBestSpectra(desktop_.ws, desktop_.host, t)) return;
+  // A zoom after the export goes back to the pixel selected before it.
+  desktop_.ws.View.PrevMapX = desktop_.ws.View.MapX;
+  desktop_.ws.View.PrevMapY = desktop_.ws.View.MapY;
   // The scan brought other tiles into memory; the selected pixel's comes back.
   desktop_.Main->MapSpectrumUpdate();
   desktop_.Main->UpdateTileInfos();

@@ -681,10 +681,10 @@ void MPmapWindow::ExcludePixelSpeedButtonClick() {
 void MPmapWindow::autoMPChartClick(double h, double v) {
   Workspace& ws = desktop_.ws;
   if (ws.Particles.MaxFitIndex.Empty()) return;
-  MapPixel p = PixelAtPosition(ws, h, v);
+  MapPixel p = PixelAtPosition(ws.Mosaic, h, v);
   if (area_.Width() > 0 && area_.Height() > 0) {
-    const auto onMap =
-        PixelOnMap(ws, h, v, area_.x0, area_.x1, area_.y0, area_.y1, ScreenPixel(*autoMPChart));
+    const auto onMap = PixelOnMap(ws.Mosaic, h, v, area_.x0, area_.x1, area_.y0, area_.y1,
+                                  ScreenPixel(*autoMPChart));
     if (!onMap) return;  // beside the map: no pixel, nothing to show
     p = *onMap;
   }
@@ -697,7 +697,7 @@ void MPmapWindow::autoMPChartClick(double h, double v) {
 
 void MPmapWindow::autoMPChartDblClick(double h, double v) {
   Workspace& ws = desktop_.ws;
-  const MapPixel p = PixelAtPosition(ws, h, v);
+  const MapPixel p = PixelAtPosition(ws.Mosaic, h, v);
   if (ws.View.FieldCornerStep != 0) {
     desktop_.LimitField->MapDoubleClick(p.x, p.y);
     return;
@@ -714,7 +714,7 @@ void MPmapWindow::ShowWholeMap() {
 void MPmapWindow::autoMPChartMouseMove(double h, double v) {
   const Workspace& ws = desktop_.ws;
   lastHover_ = {h, v};
-  const MapPixel p = PixelAtPosition(ws, h, v);
+  const MapPixel p = PixelAtPosition(ws.Mosaic, h, v);
   if (h < 0 || v < 0 || CellAt(p.x, p.y) < 0) {
     HoverLabel->clear();
     return;
@@ -810,7 +810,9 @@ void MPmapWindow::autoMPChartZoom() {
   ws.View.MapY = ws.View.PrevMapY;
   KeepAspect();
   DrawCrossHair();
-  if (ws.View.HeatMapShown) desktop_.HeatMap->DrawCrossHair(HeatMapCrossHair(ws));
+  if (ws.View.HeatMapShown)
+    desktop_.HeatMap->DrawCrossHair(
+        HeatMapCrossHair(ws.Mosaic, ws.View.MapX, ws.View.MapY, ws.View.MapOffset));
 }
 
 void MPmapWindow::AfterPixelMove(bool fromClick) {
@@ -822,7 +824,9 @@ void MPmapWindow::AfterPixelMove(bool fromClick) {
   }
   ws.View.MapOffset = ws.Mosaic.FPAresolution * 0.5f;
   DrawCrossHair();
-  if (fromClick && ws.View.HeatMapShown) desktop_.HeatMap->DrawCrossHair(HeatMapCrossHair(ws));
+  if (fromClick && ws.View.HeatMapShown)
+    desktop_.HeatMap->DrawCrossHair(
+        HeatMapCrossHair(ws.Mosaic, ws.View.MapX, ws.View.MapY, ws.View.MapOffset));
   const bool update = UpdateSpectraMapsCheckBox->isChecked();
   if (update) {
     desktop_.Main->MapSpectrumUpdate();

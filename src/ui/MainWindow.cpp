@@ -532,7 +532,7 @@ void MainWindow::FormCreate() {
 
 void MainWindow::FormClose() {
   // Without a project the probability files of an analysis are temporary.
-  DeleteUnsavedProbFiles(ws_);
+  DeleteUnsavedProbFiles(ws_.Analysis, ws_.Project);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -623,11 +623,12 @@ void MainWindow::ShowNewMosaic(bool showOverview) {
   desktop_.HeatMap->ForgetPixel();
   MapSpectrumUpdate();
   UpdateTileInfos();
-  WaveNumberLabel->setText(Q(WaveNumberText(ws_)));
+  WaveNumberLabel->setText(Q(WaveNumberText(ws_.User.Format, ws_.View.SelectedWaveNo)));
   if (showOverview) {
     desktop_.HeatMap->ShowOverview();
     ws_.View.MapOffset = ws_.Mosaic.FPAresolution * 0.5f;
-    desktop_.HeatMap->DrawCrossHair(HeatMapCrossHair(ws_));
+    desktop_.HeatMap->DrawCrossHair(
+        HeatMapCrossHair(ws_.Mosaic, ws_.View.MapX, ws_.View.MapY, ws_.View.MapOffset));
   }
 }
 
@@ -693,14 +694,17 @@ void MainWindow::AnalyzeForProbabilityBitBtnClick() {
   if (!result.Completed) return;
   // What the overview mask left out, where the analyst looks after a run.
   const AnalysisMaskCount mask = CountAnalysisMask(ws_);
-  std::vector<std::string> warnings = AnalysisWarnings(ws_, result);
-  if (auto warning = AnalysisMaskWarning(ws_, mask)) warnings.insert(warnings.begin(), *warning);
-  std::string state = warnings.empty() ? AnalysisMaskText(ws_, mask) : std::string();
+  std::vector<std::string> warnings =
+      AnalysisWarnings(ws_.User.Settings, ws_.Mosaic, ws_.Library, result);
+  if (auto warning = AnalysisMaskWarning(ws_.Mosaic, mask))
+    warnings.insert(warnings.begin(), *warning);
+  std::string state = warnings.empty() ? AnalysisMaskText(ws_.Mosaic, mask) : std::string();
   for (const std::string& w : warnings) state += (state.empty() ? "Warning: " : " Warning: ") + w;
   host_.SetState(state);
   UpdateProbMap(true);
   StringGridCorUpdate();
-  desktop_.HeatMap->SetScore(ProbScoreText(ws_));
+  desktop_.HeatMap->SetScore(
+      ProbScoreText(ws_.User.Format, ws_.Analysis, ws_.View.MapX, ws_.View.MapY));
 }
 
 void MainWindow::UpdateProbMap(bool show) {
@@ -738,7 +742,7 @@ bool MainWindow::LoadProjectFile(const std::string& file) {
 
 bool MainWindow::ShowLoadedProject(const ProjectLoadResult& result) {
   if (!result.Loaded) return false;
-  ws_.View.SelRefSpec = 0;  // the project's library is shown from its first reference
+  ws_.View.SelRefSpec = 0;           // the project's library is shown from its first reference
   ws_.View.SingleSpecShown = false;  // the spectrum matched before belongs to another sample
   Unsaved->Clear();
   SetProjectCaption(ws_.Project.ProjectFileName);
@@ -786,7 +790,7 @@ void MainWindow::UpdateMapWithNewWaveNumberClick() {
   desktop_.HeatMap->DrawOverview(true);
   desktop_.HeatMap->show();
   ws_.View.HeatMapShown = true;
-  WaveNumberLabel->setText(Q(WaveNumberText(ws_)));
+  WaveNumberLabel->setText(Q(WaveNumberText(ws_.User.Format, ws_.View.SelectedWaveNo)));
 }
 
 // ---- Spectra and pixel selection ----
@@ -794,9 +798,10 @@ void MainWindow::UpdateMapWithNewWaveNumberClick() {
 void MainWindow::RedrawMapSeries() {
   EnsureDerivatives(ws_.User.Settings, ws_.Mosaic,
                     ws_.Tile);  // the mosaic load leaves the last tile's for this view
-  const SeriesPoints upper = MapSpectrumPoints(ws_, false);
+  const SeriesPoints upper = MapSpectrumPoints(ws_.User.Settings, ws_.Mosaic, ws_.Tile, false);
   SpectrumChart::SetPoints(SpecAChart->MapSpec, upper);
-  SpectrumChart::SetPoints(SpecBChart->MapSpec, MapSpectrumPoints(ws_, true));
+  SpectrumChart::SetPoints(SpecBChart->MapSpec,
+                           MapSpectrumPoints(ws_.User.Settings, ws_.Mosaic, ws_.Tile, true));
   shownPixel_.reset();
   if (!upper.x.empty() && ws_.Mosaic.nFPAtile < ws_.Mosaic.FPAtiles.size()) {
     const auto& tile = ws_.Mosaic.FPAtiles[ws_.Mosaic.nFPAtile];
@@ -820,7 +825,8 @@ void MainWindow::MapSpectrumUpdate() {
 }
 
 void MainWindow::ShowPixelLabels(bool tileInfo) {
-  PixelLabelTexts t = PixelLabels(ws_, tileInfo);
+  PixelLabelTexts t =
+      PixelLabels(ws_.User.Format, ws_.Mosaic, ws_.Tile, ws_.View.MapX, ws_.View.MapY, tileInfo);
   MapXYlabel->setText(Q(t.MapXY));
   TileXYlabel->setText(Q(t.TileXY));
   MapIJLabel->setText(Q(t.MapIJ));
@@ -829,7 +835,9 @@ void MainWindow::ShowPixelLabels(bool tileInfo) {
 
 void MainWindow::UpdateTileInfos() {
   if (ws_.View.MapX < 0 || ws_.View.MapX >= ws_.Mosaic.MosaicMaxM) return;
-  if (ws_.Analysis.ProbMapLoaded) desktop_.HeatMap->SetScore(ProbScoreText(ws_));
+  if (ws_.Analysis.ProbMapLoaded)
+    desktop_.HeatMap->SetScore(
+        ProbScoreText(ws_.User.Format, ws_.Analysis, ws_.View.MapX, ws_.View.MapY));
   ShowPixelLabels(true);
   if (ws_.Mosaic.nFPAtile < ws_.Mosaic.FPAtiles.size())
     TileNameLabel->setText(Q(FileNameOf(ws_.Mosaic.FPAtiles[ws_.Mosaic.nFPAtile].FPAfileName)));
@@ -854,9 +862,13 @@ void MainWindow::ShowSpectrumSpeedButtonClick() {
     }
     return;
   }
-  if (ws_.View.HeatMapShown) desktop_.HeatMap->DrawCrossHair(MosaicCrossHair(ws_));
+  if (ws_.View.HeatMapShown)
+    desktop_.HeatMap->DrawCrossHair(
+        MosaicCrossHair(ws_.Mosaic, ws_.View.MapX, ws_.View.MapY, ws_.View.MapOffset));
   if (ws_.View.MPmapShown && desktop_.MPmap) desktop_.MPmap->FollowSelectedPixel();
-  if (ws_.Analysis.ProbMapLoaded) desktop_.HeatMap->SetScore(ProbScoreText(ws_));
+  if (ws_.Analysis.ProbMapLoaded)
+    desktop_.HeatMap->SetScore(
+        ProbScoreText(ws_.User.Format, ws_.Analysis, ws_.View.MapX, ws_.View.MapY));
   ShowPixelLabels(false);
   if (ws_.Mosaic.nFPAtile < ws_.Mosaic.FPAtiles.size())
     TileNameLabel->setText(Q(FileNameOf(ws_.Mosaic.FPAtiles[ws_.Mosaic.nFPAtile].FPAfileName)));
@@ -895,7 +907,7 @@ void MainWindow::ChooseRefSpecCheckListBoxClick() {
   }
   SpectrumAreaSelectUpdate();
   if (ws_.Analysis.ProbMapLoaded) {
-    LoadProb(ws_, ws_.View.SelRefSpec,
+    LoadProb(ws_.Mosaic, ws_.Library, ws_.Analysis, ws_.View.SelRefSpec,
              static_cast<std::size_t>(ChooseRefSpecCheckListBox->count()));
     UpdateProbMap(false);
     {
@@ -903,12 +915,13 @@ void MainWindow::ChooseRefSpecCheckListBoxClick() {
       // as it is (a half-read pixel entry keeps its new x).
       PixelShown shown(ws_, shownPixel_);
       StringGridCorUpdate();
-      desktop_.HeatMap->SetScore(ProbScoreText(ws_));
+      desktop_.HeatMap->SetScore(
+          ProbScoreText(ws_.User.Format, ws_.Analysis, ws_.View.MapX, ws_.View.MapY));
     }
     ChooseRefSpecCheckListBox->setFocus();
   }
   if (!ws_.Library.RefSpec.empty())
-    ws_.View.SelectedWaveNo = PickedWaveNo(ws_, ws_.View.SelectedWaveNo, 1);
+    ws_.View.SelectedWaveNo = PickedWaveNo(ws_.Library, ws_.Analysis, ws_.View.SelectedWaveNo, 1);
   SpecChartsClick();
 }
 
@@ -959,8 +972,8 @@ void MainWindow::SpectrumAreaSelectUpdate() {
   if (ws_.Library.RefSpecLoaded) {
     if (showAll) {
       const std::vector<bool> checks = ListChecks();
-      allA = CheckedRefPoints(ws_, checks, false);
-      allB = CheckedRefPoints(ws_, checks, true);
+      allA = CheckedRefPoints(ws_.User.Settings, ws_.Library, checks, false);
+      allB = CheckedRefPoints(ws_.User.Settings, ws_.Library, checks, true);
     }
     // Each checked reference is a curve of its own: merged into one series, the
     // references' points zig-zag between them at every wavenumber. The highlighted one
@@ -973,19 +986,22 @@ void MainWindow::SpectrumAreaSelectUpdate() {
         const auto& c = ws_.Library.RefSpec[r].c;
         const QColor colour(c[0], c[1], c[2]);
         const QString name = Q(ws_.Library.RefSpec[r].Heading);
-        curvesA.push_back(
-            {RefSpectrumPoints(ws_, static_cast<std::uint32_t>(r), false), colour, name});
+        curvesA.push_back({RefSpectrumPoints(ws_.User.Settings, ws_.Library,
+                                             static_cast<std::uint32_t>(r), false),
+                           colour, name});
         curvesB.push_back(
-            {RefSpectrumPoints(ws_, static_cast<std::uint32_t>(r), true), colour, name});
+            {RefSpectrumPoints(ws_.User.Settings, ws_.Library, static_cast<std::uint32_t>(r), true),
+             colour, name});
       }
     }
     SpectrumChart::SetPoints(SpecAChart->RefAll, SeriesPoints{});
     SpectrumChart::SetPoints(SpecBChart->RefAll, SeriesPoints{});
     SpecAChart->SetReferenceCurves(curvesA);
     SpecBChart->SetReferenceCurves(curvesB);
-    SpectrumChart::SetPoints(SpecAChart->RefOne,
-                             RefSpectrumPoints(ws_, ws_.View.SelRefSpec, false));
-    SpectrumChart::SetPoints(SpecBChart->RefOne, RefSpectrumPoints(ws_, ws_.View.SelRefSpec, true));
+    SpectrumChart::SetPoints(SpecAChart->RefOne, RefSpectrumPoints(ws_.User.Settings, ws_.Library,
+                                                                   ws_.View.SelRefSpec, false));
+    SpectrumChart::SetPoints(SpecBChart->RefOne, RefSpectrumPoints(ws_.User.Settings, ws_.Library,
+                                                                   ws_.View.SelRefSpec, true));
     const QString selected = ws_.View.SelRefSpec < ws_.Library.RefSpec.size()
                                  ? Q(ws_.Library.RefSpec[ws_.View.SelRefSpec].Heading)
                                  : "Reference";
@@ -999,13 +1015,14 @@ void MainWindow::SpectrumAreaSelectUpdate() {
       g->setVisible(!ws_.Library.UseAllSpectraRange);
     }
   if (!ws_.Library.RefSpec.empty() && !ws_.Library.UseAllSpectraRange) {
-    auto shade = RangeShading(ws_);
+    auto shade = RangeShading(ws_.Library, ws_.View.SelRefSpec);
     auto height = [&](bool lower, const SeriesPoints& all) {
-      std::optional<double> h = SeriesMax(RefSpectrumPoints(ws_, ws_.View.SelRefSpec, lower));
+      std::optional<double> h =
+          SeriesMax(RefSpectrumPoints(ws_.User.Settings, ws_.Library, ws_.View.SelRefSpec, lower));
       auto widen = [&](std::optional<double> v) {
         if (v && (!h || *v > *h)) h = v;
       };
-      widen(SeriesMax(MapSpectrumPoints(ws_, lower)));
+      widen(SeriesMax(MapSpectrumPoints(ws_.User.Settings, ws_.Mosaic, ws_.Tile, lower)));
       if (sameScale && showAll) widen(SeriesMax(all));
       return h.value_or(1.0);
     };
@@ -1040,10 +1057,10 @@ void MainWindow::DrawMarkers(bool always) {
       if (auto m = SeriesMin(s); m && (!lo || *m < *lo)) lo = m;
       if (auto m = SeriesMax(s); m && (!hi || *m > *hi)) hi = m;
     };
-    widen(MapSpectrumPoints(ws_, lower));
+    widen(MapSpectrumPoints(ws_.User.Settings, ws_.Mosaic, ws_.Tile, lower));
     if (!mapOnly) {
-      widen(RefSpectrumPoints(ws_, ws_.View.SelRefSpec, lower));
-      if (showAll) widen(CheckedRefPoints(ws_, checks, lower));
+      widen(RefSpectrumPoints(ws_.User.Settings, ws_.Library, ws_.View.SelRefSpec, lower));
+      if (showAll) widen(CheckedRefPoints(ws_.User.Settings, ws_.Library, checks, lower));
     }
     if (lo && hi)
       c->SetMarker(ws_.View.SelectedWaveNo, *lo, *hi);
@@ -1060,7 +1077,7 @@ void MainWindow::SpecChartsClick() {
     c->yAxis2->setLabel("Ref spectrum");
   }
   DrawMarkers(false);
-  WaveNumberLabel->setText(Q(WaveNumberText(ws_)));
+  WaveNumberLabel->setText(Q(WaveNumberText(ws_.User.Format, ws_.View.SelectedWaveNo)));
   SpecAChart->Rescale(same);
   SpecBChart->Rescale(same);
   SpecAChart->replot();
@@ -1070,7 +1087,7 @@ void MainWindow::SpecChartsClick() {
 void MainWindow::SpecChartClick(SpectrumChart* chart, double x, double y) {
   if (ws_.Library.RefSpec.empty()) return;
   (void)chart;
-  ws_.View.SelectedWaveNo = PickedWaveNo(ws_, x, y);
+  ws_.View.SelectedWaveNo = PickedWaveNo(ws_.Library, ws_.Analysis, x, y);
   SpecChartsClick();
 }
 
@@ -1082,13 +1099,15 @@ void MainWindow::SpecChartKeyDown(int key) {
   else
     return;
   DrawMarkers(true);
-  WaveNumberLabel->setText(Q(WaveNumberText(ws_)));
+  WaveNumberLabel->setText(Q(WaveNumberText(ws_.User.Format, ws_.View.SelectedWaveNo)));
   SpecAChart->replot();
   SpecBChart->replot();
 }
 
 void MainWindow::StringGridCorUpdate() {
-  auto cells = CorrelationCells(ws_, static_cast<std::size_t>(ChooseRefSpecCheckListBox->count()));
+  auto cells = CorrelationCells(ws_.User.Format, ws_.Library, ws_.Analysis, ws_.View.SelRefSpec,
+                                ws_.View.MapX, ws_.View.MapY,
+                                static_cast<std::size_t>(ChooseRefSpecCheckListBox->count()));
   if (!cells) return;
   for (int q = 0; q < 2; ++q)
     for (int c = 0; c < 6; ++c) StringGridCorrelations->SetCellText(c, q + 1, (*cells)[q][c]);

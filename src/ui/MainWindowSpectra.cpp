@@ -75,15 +75,18 @@ void MainWindow::MatchSingleSpectrum(int formatIndex) {
       format == SingleSpectrumFormat::Csv  ? RefSpecLoadOrigin::SingleSpectrumCsv
       : format == SingleSpectrumFormat::Dx ? RefSpecLoadOrigin::SingleSpectrumDx
                                            : RefSpecLoadOrigin::SingleSpectrumJcm;
-  auto load = [&](Workspace& ws, Host& host) {
-    if (!pelora::ChooseAndLoadRefSpectra(ws.User.Settings, ws.Library, ws.Analysis, host, origin))
+  auto load = [&](Host& host) {
+    if (!pelora::ChooseAndLoadRefSpectra(ws_.User.Settings, ws_.Library, ws_.Analysis, host,
+                                         origin))
       return false;
     // The list and the default weights come with the library; the match reads them.
     AfterLibraryLoad();
     CheckwRangeActive();
     return true;
   };
-  auto path = MatchSingleSpecToDBClick(ws_, host_, format, load);
+  if (!LibraryForSingleSpectrum(ws_.Library, host_, load)) return;
+  ws_.View.SingleSpecShown = true;
+  auto path = MatchSingleSpecToDBClick(ws_.User, ws_.Library, ws_.Single, host_, format);
   if (!path) return;
   desktop_.SingleSpecCorr->ShowResults(*path);
 }

@@ -61,7 +61,7 @@ void SingleSpecCorrWindow::ShowResults(const std::string& spectrumPath) {
 
 void SingleSpecCorrWindow::FormShow() {
   RefSpecListBox->clear();
-  for (const std::string& line : SingleSpecResultLines(desktop_.ws))
+  for (const std::string& line : SingleSpecResultLines(desktop_.ws.User.Format, desktop_.ws.Single))
     RefSpecListBox->addItem(QString::fromStdString(line));
   if (RefSpecListBox->count() > 0) RefSpecListBox->setCurrentRow(0);
   setWindowTitle(QString::fromStdString(FileNameOf(SpectrumPath)));
@@ -79,7 +79,8 @@ void SingleSpecCorrWindow::DrawCharts() {
   const int line = RefSpecListBox->currentRow();
   const bool haveRef =
       line >= 0 && static_cast<std::size_t>(line) < ws.Single.SingleSpecRank.size();
-  const std::size_t ref = haveRef ? SingleSpecRefForLine(ws, line) : ws.Library.RefSpec.size();
+  const std::size_t ref =
+      haveRef ? SingleSpecRefForLine(ws.Single, line) : ws.Library.RefSpec.size();
   const QString name = ref < ws.Library.RefSpec.size()
                            ? QString::fromStdString(ws.Library.RefSpec[ref].Heading)
                            : "Reference";
@@ -87,8 +88,9 @@ void SingleSpecCorrWindow::DrawCharts() {
                                                                 : "2nd derivative of the spectrum");
   for (SpectrumChart* c : {SpecAChart, SpecBChart}) {
     const bool lower = c == SpecBChart;
-    SpectrumChart::SetPoints(c->MapSpec, SingleSpecPoints(ws, lower));
-    SpectrumChart::SetPoints(c->RefOne, SingleSpecRefPoints(ws, ref, lower));
+    SpectrumChart::SetPoints(c->MapSpec, SingleSpecPoints(ws.User.Settings, ws.Single, lower));
+    SpectrumChart::SetPoints(c->RefOne,
+                             SingleSpecRefPoints(ws.User.Settings, ws.Single, ref, lower));
     c->SetCurveNames(QString::fromStdString(FileNameOf(SpectrumPath)), name);
     c->Rescale(false);
     c->replot();
@@ -96,7 +98,9 @@ void SingleSpecCorrWindow::DrawCharts() {
 }
 
 void SingleSpecCorrWindow::BitBtn1Click() {
-  if (!SingleSpecExportClick(desktop_.ws, desktop_.host, SpectrumPath)) return;
+  if (!SingleSpecExportClick(desktop_.ws.User.Format, desktop_.ws.Single, desktop_.host,
+                             SpectrumPath))
+    return;
   // Separators inside the names became "_" in the ranking too.
   const int row = RefSpecListBox->currentRow();
   FormShow();
@@ -104,7 +108,7 @@ void SingleSpecCorrWindow::BitBtn1Click() {
 }
 
 void SingleSpecCorrWindow::CloseBitBtnClick() {
-  SingleSpecCorrCloseClick(desktop_.ws);
+  SingleSpecCorrCloseClick(desktop_.ws.Single);
   close();
 }
 

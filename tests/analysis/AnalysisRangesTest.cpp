@@ -10,20 +10,20 @@ namespace {
 using test::Grid;
 using test::MosaicFixture;
 
-std::vector<float> Points(const Workspace& ws, const PointSet& set) {
+std::vector<float> Points(const MosaicState& mosaic, const PointSet& set) {
   std::vector<float> w;
   for (const BandInterval& part : set.Parts)
-    for (int q = part.Begin; q < part.End; ++q) w.push_back(ws.Mosaic.WaveNo[q]);
+    for (int q = part.Begin; q < part.End; ++q) w.push_back(mosaic.WaveNo[q]);
   return w;
 }
 
 TEST(RangePointSet, Co2WindowExcludesFromLowerBoundUpToButNotIncludingUpper) {
   MosaicFixture fx;
   fx.Mosaic(16, {{0, 0}}, Grid(2200.f, 10.f, 31));  // 2200 ... 2500
-  PointSet set = RangePointSet(fx.ws, 2230.f, 2470.f);
-  EXPECT_EQ(Points(fx.ws, set), (std::vector<float>{2230, 2240, 2450, 2460, 2470}));
+  PointSet set = RangePointSet(fx.ws.User.Settings, fx.ws.Mosaic, 2230.f, 2470.f);
+  EXPECT_EQ(Points(fx.ws.Mosaic, set), (std::vector<float>{2230, 2240, 2450, 2460, 2470}));
   fx.ws.User.Settings.ExcludeCO2 = false;
-  EXPECT_EQ(RangePointSet(fx.ws, 2230.f, 2470.f).Count(), 25);
+  EXPECT_EQ(RangePointSet(fx.ws.User.Settings, fx.ws.Mosaic, 2230.f, 2470.f).Count(), 25);
 }
 
 TEST(RangePointSet, BoundsBetweenPointsAndOutsideTheGrid) {
@@ -41,7 +41,9 @@ TEST(RangePointSet, BoundsBetweenPointsAndOutsideTheGrid) {
       {1200.f, 1300.f, {}},  // above the grid
   };
   for (const Case& c : cases)
-    EXPECT_EQ(Points(fx.ws, RangePointSet(fx.ws, c.lo, c.hi)), c.expected) << c.lo << " " << c.hi;
+    EXPECT_EQ(Points(fx.ws.Mosaic, RangePointSet(fx.ws.User.Settings, fx.ws.Mosaic, c.lo, c.hi)),
+              c.expected)
+        << c.lo << " " << c.hi;
 }
 
 TEST(MeanProb, CountsOnlyRangesOnAndEveryOrder) {

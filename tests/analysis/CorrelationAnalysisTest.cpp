@@ -20,10 +20,10 @@ using test::Grid;
 using test::MosaicFixture;
 
 // Decoded entries of record `tile` of a probability file.
-std::vector<ProbabilityType> ReadRecord(const Workspace& ws, const std::string& path,
+std::vector<ProbabilityType> ReadRecord(const MosaicState& mosaic, const std::string& path,
                                         std::size_t tile) {
   const auto bytes = ReadWholeFile(path);
-  const std::size_t record = ProbRecordBytes(ws.Mosaic.FPAsize);
+  const std::size_t record = ProbRecordBytes(mosaic.FPAsize);
   std::vector<ProbabilityType> entries;
   for (std::size_t e = 0; e < record / kProbabilityRecordSize; ++e)
     entries.push_back(DecodeProbability(bytes.data() + tile * record + e * kProbabilityRecordSize));
@@ -46,7 +46,7 @@ struct Correlated : ::testing::Test {
     MosaicFixture::SetRange(ref, 0, 1800.f, 1100.f);
   }
   ProbabilityType Pixel(int i, int j, std::uint32_t ref = 0) {
-    return ReadRecord(fx.ws, fx.ws.Analysis.ProbFiles[ref],
+    return ReadRecord(fx.ws.Mosaic, fx.ws.Analysis.ProbFiles[ref],
                       0)[static_cast<std::size_t>(i) * 16 + j];
   }
 };

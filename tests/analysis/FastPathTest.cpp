@@ -39,7 +39,7 @@ struct FastPathFixture {
       MosaicFixture::SetRange(ref, 1, r == 1 ? 0.f : 3100.f, 2700.f);
     }
     fx.ws.Library.RefSpecChecked = {true, true, true};
-    MatchTilesAndRefSpectra(fx.ws);
+    MatchTilesAndRefSpectra(fx.ws.User.Format, fx.ws.Mosaic, fx.ws.Library);
     for (int i = 0; i < fpa; i += 5) fx.ws.Mosaic.OverviewMap(i, (i * 7) % fpa) = 0.f;
     const auto* refs = &fx.ws.Library.RefSpec;
     fx.Pixel = [refs, fpa](std::size_t h, int d, int k, int i, int j) {
@@ -63,7 +63,7 @@ class FastPathMatchesPlainLoop : public ::testing::TestWithParam<FastCase> {};
 TEST_P(FastPathMatchesPlainLoop, OnEveryTile) {
   FastPathFixture f(GetParam().fpa, GetParam().second);
   Workspace& ws = f.fx.ws;
-  const AnalysisPlan plan = PlanAnalysis(ws);
+  const AnalysisPlan plan = PlanAnalysis(ws.User.Settings, ws.Mosaic, ws.Library);
   ASSERT_EQ(plan.Refs.size(), 3u);
   auto loader = f.fx.Loader();
   TileScores fast;
@@ -71,8 +71,10 @@ TEST_P(FastPathMatchesPlainLoop, OnEveryTile) {
   int compared = 0;
   for (std::size_t h = 0; h < ws.Mosaic.FPAtiles.size(); ++h) {
     ASSERT_TRUE(loader(ws, f.fx.host, h));
-    CorrelateTile(ws, ws.Mosaic.FPAtiles[h], plan, fast);
-    const auto plain = test::PlainCorrelateTile(ws, ws.Mosaic.FPAtiles[h]);
+    CorrelateTile(ws.User.Settings, ws.Mosaic, ws.Tile, ws.Library, ws.Mosaic.FPAtiles[h], plan,
+                  fast);
+    const auto plain = test::PlainCorrelateTile(ws.User.Settings, ws.Mosaic, ws.Tile, ws.Library,
+                                                ws.Mosaic.FPAtiles[h]);
     ASSERT_EQ(plain.size(), 3u);
     const std::size_t pixels = static_cast<std::size_t>(ws.Mosaic.FPAsize) * ws.Mosaic.FPAsize;
     for (std::size_t s = 0; s < 3; ++s)
@@ -109,12 +111,13 @@ INSTANTIATE_TEST_SUITE_P(Fpa, FastPathMatchesPlainLoop,
 TEST(FastPath, SameBytesOnEveryInstructionSet) {
   FastPathFixture f(128, true);
   Workspace& ws = f.fx.ws;
-  const AnalysisPlan plan = PlanAnalysis(ws);
+  const AnalysisPlan plan = PlanAnalysis(ws.User.Settings, ws.Mosaic, ws.Library);
   ASSERT_TRUE(f.fx.Loader()(ws, f.fx.host, 0));
   for (bool suppress : {true, false}) {
     ws.User.Settings.SuppressNegativeCorrelation = suppress;
     TileScores baseline;
-    CorrelateTile(ws, ws.Mosaic.FPAtiles[0], plan, baseline, CorrelationKernel::Baseline);
+    CorrelateTile(ws.User.Settings, ws.Mosaic, ws.Tile, ws.Library, ws.Mosaic.FPAtiles[0], plan,
+                  baseline, CorrelationKernel::Baseline);
     int negativeScored = 0;
     for (const ProbabilityType& e : baseline)
       negativeScored += e.Slope[0][0] < 0 && e.rPearson[0][0] > 0;
@@ -122,7 +125,8 @@ TEST(FastPath, SameBytesOnEveryInstructionSet) {
     for (CorrelationKernel kernel : {CorrelationKernel::Best, CorrelationKernel::Avx2}) {
       if (!CorrelationKernelSupported(kernel)) continue;
       TileScores wide;
-      CorrelateTile(ws, ws.Mosaic.FPAtiles[0], plan, wide, kernel);
+      CorrelateTile(ws.User.Settings, ws.Mosaic, ws.Tile, ws.Library, ws.Mosaic.FPAtiles[0], plan,
+                    wide, kernel);
       ASSERT_EQ(wide.size(), baseline.size());
       EXPECT_EQ(
           std::memcmp(wide.data(), baseline.data(), baseline.size() * sizeof(ProbabilityType)), 0)
@@ -134,7 +138,7 @@ TEST(FastPath, SameBytesOnEveryInstructionSet) {
 TEST(FastPath, SameBytesWhateverTheThreadCount) {
   FastPathFixture f(64, true);
   Workspace& ws = f.fx.ws;
-  const AnalysisPlan plan = PlanAnalysis(ws);
+  const AnalysisPlan plan = PlanAnalysis(ws.User.Settings, ws.Mosaic, ws.Library);
   ASSERT_TRUE(f.fx.Loader()(ws, f.fx.host, 1));
   std::vector<TileScores> runs;
   {
@@ -142,7 +146,8 @@ TEST(FastPath, SameBytesWhateverTheThreadCount) {
     for (int threads : {1, 3, 8}) {
       count.Set(threads);
       runs.emplace_back();
-      CorrelateTile(ws, ws.Mosaic.FPAtiles[1], plan, runs.back());
+      CorrelateTile(ws.User.Settings, ws.Mosaic, ws.Tile, ws.Library, ws.Mosaic.FPAtiles[1], plan,
+                    runs.back());
     }
   }
   for (std::size_t r = 1; r < runs.size(); ++r) {
@@ -160,19 +165,21 @@ TEST(FastPath, DerivativesOfEachBlockGiveTheCubesScores) {
   for (bool second : {true, false}) {
     FastPathFixture f(32, second);
     Workspace& ws = f.fx.ws;
-    const AnalysisPlan plan = PlanAnalysis(ws);
+    const AnalysisPlan plan = PlanAnalysis(ws.User.Settings, ws.Mosaic, ws.Library);
     ASSERT_TRUE(f.fx.Loader()(ws, f.fx.host, 0));
     ws.Mosaic.nWaveNo = static_cast<std::uint16_t>(ws.Tile.CubeSPE.Bands());
     ComputeDerivatives(ws.User.Settings, ws.Mosaic, ws.Tile);
     TileScores cubes;
-    CorrelateTile(ws, ws.Mosaic.FPAtiles[0], plan, cubes);
+    CorrelateTile(ws.User.Settings, ws.Mosaic, ws.Tile, ws.Library, ws.Mosaic.FPAtiles[0], plan,
+                  cubes);
     for (int threads : {1, 5}) {
       count.Set(threads);
       ws.Tile.CubeSP1.Clear();  // not to be read
       ws.Tile.CubeSP2.Clear();
       ws.Tile.DerivativesPending = true;
       TileScores blocks;
-      CorrelateTile(ws, ws.Mosaic.FPAtiles[0], plan, blocks);
+      CorrelateTile(ws.User.Settings, ws.Mosaic, ws.Tile, ws.Library, ws.Mosaic.FPAtiles[0], plan,
+                    blocks);
       ASSERT_EQ(blocks.size(), cubes.size());
       EXPECT_EQ(std::memcmp(blocks.data(), cubes.data(), cubes.size() * sizeof(ProbabilityType)), 0)
           << "second " << second << ", " << threads << " threads";

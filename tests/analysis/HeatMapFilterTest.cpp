@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/Workspace.h"
+
 namespace pelora {
 namespace {
 
@@ -56,7 +58,7 @@ TEST(HeatMapFilter, StrictCutsAbsoluteSlopesAndTheWeightedMean) {
     p.meanProb = 0.9f;
     ws.Analysis.ProbMap.At(0, 0).meanProb = 0.9f;  // all zero: fails
     FilterCuts cuts = FilterCutsFromCells(FilterLevelCells(3, '.'));
-    FilterProbMap(ws, cuts);
+    FilterProbMap(ws.Library, ws.Analysis, cuts);
     EXPECT_FLOAT_EQ(p.meanProb, c.expected) << c.what;
     EXPECT_EQ(ws.Analysis.ProbMap.At(0, 0).meanProb, 0.f);
   }
@@ -66,9 +68,9 @@ TEST(HeatMapFilter, WholeRangeCountsTheFirstRangeOnly) {
   Workspace ws;
   ws.Library.RefSpec.resize(1);
   ws.Library.RefSpec[0].ra = {false, true};
-  EXPECT_EQ(FilterRangesCounted(ws), (std::array<bool, 2>{false, true}));
+  EXPECT_EQ(FilterRangesCounted(ws.Library, ws.Analysis), (std::array<bool, 2>{false, true}));
   ws.Library.UseAllSpectraRange = true;
-  EXPECT_EQ(FilterRangesCounted(ws), (std::array<bool, 2>{true, false}));
+  EXPECT_EQ(FilterRangesCounted(ws.Library, ws.Analysis), (std::array<bool, 2>{true, false}));
 }
 
 }  // namespace

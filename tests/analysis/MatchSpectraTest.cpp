@@ -33,7 +33,7 @@ TEST_P(MatchCoverTest, BaselineOutsideAndBoundsInside) {
   fx.AddReference("R", Grid(c.refFirst, 2.f, n), [](int k, int l) {
     return l == 0 ? 5.f + k : l == 1 ? 1.f : -1.f;
   });
-  EXPECT_TRUE(MatchTilesAndRefSpectra(fx.ws).empty());
+  EXPECT_TRUE(MatchTilesAndRefSpectra(fx.ws.User.Format, fx.ws.Mosaic, fx.ws.Library).empty());
   const RefSpecType& ref = fx.ws.Library.RefSpec[0];
   ASSERT_EQ(ref.w.size(), kMap.size());
   EXPECT_FLOAT_EQ(ref.wLow, c.wLow);
@@ -66,7 +66,7 @@ TEST(MatchSpectra, LowEndToleranceExtrapolatesFromFirstTwoPoints) {
   fx.Mosaic(16, {{0, 0}}, {999.995f, 1000.5f, 1001.5f, 1010.f});
   // Reference 1000, 1001, 1002 with raw values 10, 12, 14: slope 2 per wavenumber.
   fx.AddReference("R", {1000.f, 1001.f, 1002.f}, [](int k, int) { return 10.f + 2.f * k; });
-  MatchTilesAndRefSpectra(fx.ws);
+  MatchTilesAndRefSpectra(fx.ws.User.Format, fx.ws.Mosaic, fx.ws.Library);
   const RefSpecType& ref = fx.ws.Library.RefSpec[0];
   EXPECT_NEAR(ref.w[0][0], 10.f - 2.f * 0.005f,
               1e-4);  // 0.005 below the first point: still covered
@@ -81,7 +81,7 @@ TEST(MatchSpectra, PointEqualToReferencePointTakesItsValue) {
   MosaicFixture fx;
   fx.Mosaic(16, {{0, 0}}, {1000.f, 1001.f, 1002.f});
   fx.AddReference("R", {1000.f, 1001.f, 1002.f}, [](int k, int l) { return 3.f * k * k + l; });
-  MatchTilesAndRefSpectra(fx.ws);
+  MatchTilesAndRefSpectra(fx.ws.User.Format, fx.ws.Mosaic, fx.ws.Library);
   for (int k = 0; k < 3; ++k)
     for (int l = 0; l < 3; ++l) EXPECT_FLOAT_EQ(fx.ws.Library.RefSpec[0].w[k][l], 3.f * k * k + l);
 }
@@ -94,10 +94,10 @@ TEST(MatchSpectra, UnmatchableReferencesAreReportedAndOthersStillMatched) {
   fx.AddReference("Above", {4000.f, 4100.f}, [](int, int) { return 1.f; });
   fx.AddReference("Below", {300.f, 600.f}, [](int, int) { return 1.f; });
   fx.AddReference("Good", {1000.f, 2000.f}, [](int, int) { return 1.f; });
-  auto unmatched = MatchTilesAndRefSpectra(fx.ws);
+  auto unmatched = MatchTilesAndRefSpectra(fx.ws.User.Format, fx.ws.Mosaic, fx.ws.Library);
   ASSERT_EQ(unmatched.size(), 3u);
   EXPECT_EQ(unmatched[0].Index, 0u);
-  EXPECT_EQ(UnmatchedMessage(fx.ws, unmatched[0]),
+  EXPECT_EQ(UnmatchedMessage(fx.ws.Library, unmatched[0]),
             "Reference spectrum 0 'Single' has a single point and is left out of the analysis");
   EXPECT_EQ(unmatched[1].Index, 1u);
   EXPECT_NE(unmatched[1].Reason.find("does not overlap the map wavenumbers 700 to 3900"),
@@ -115,7 +115,7 @@ TEST(MatchSpectra, EmptyLibraryOrGridChangesNothing) {
   MosaicFixture fx;
   fx.Mosaic(16, {{0, 0}}, {});
   fx.AddReference("R", {1000.f, 2000.f}, [](int, int) { return 1.f; }).wLow = 123.f;
-  EXPECT_TRUE(MatchTilesAndRefSpectra(fx.ws).empty());
+  EXPECT_TRUE(MatchTilesAndRefSpectra(fx.ws.User.Format, fx.ws.Mosaic, fx.ws.Library).empty());
   EXPECT_TRUE(fx.ws.Library.RefSpec[0].w.empty());
   EXPECT_EQ(fx.ws.Library.RefSpec[0].wLow, 123.f);
 }

@@ -6,48 +6,51 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/Workspace.h"
+#include "core/Settings.h"
+#include "core/state/LoadedTile.h"
+#include "core/state/MosaicState.h"
+#include "core/state/ReferenceLibrary.h"
 
 namespace pelora::test {
 
 // Results of the tile in memory (placed at iZero/jZero of `tile`) for every
 // reference with RefSpecChecked, in library order: out[slot][i * F + j].
-inline std::vector<std::vector<ProbabilityType>> PlainCorrelateTile(const Workspace& ws,
-                                                                    const TileType& tile) {
+inline std::vector<std::vector<ProbabilityType>> PlainCorrelateTile(
+    const AnalysisSettings& settings, const MosaicState& mosaic, const LoadedTile& loaded,
+    const ReferenceLibrary& library, const TileType& tile) {
   constexpr double kFlat = 1e-12;
-  const int f = ws.Mosaic.FPAsize;
-  const int nw = static_cast<int>(ws.Mosaic.WaveNo.size());
+  const int f = mosaic.FPAsize;
+  const int nw = static_cast<int>(mosaic.WaveNo.size());
   auto firstAtOrAbove = [&](float v) {
     int k = 0;
-    while (k < nw && ws.Mosaic.WaveNo[k] < v) ++k;
+    while (k < nw && mosaic.WaveNo[k] < v) ++k;
     return k;
   };
-  const int orders = ws.User.Settings.Include2ndDerivative ? 3 : 2;
+  const int orders = settings.Include2ndDerivative ? 3 : 2;
   std::vector<std::vector<ProbabilityType>> out;
-  for (std::size_t b = 0; b < ws.Library.RefSpec.size(); ++b) {
-    if (b >= ws.Library.RefSpecChecked.size() || !ws.Library.RefSpecChecked[b]) continue;
-    const RefSpecType& ref = ws.Library.RefSpec[b];
+  for (std::size_t b = 0; b < library.RefSpec.size(); ++b) {
+    if (b >= library.RefSpecChecked.size() || !library.RefSpecChecked[b]) continue;
+    const RefSpecType& ref = library.RefSpec[b];
     std::vector<ProbabilityType> tileOut(static_cast<std::size_t>(f) *
                                          f);  // everything not computed is 0
-    std::array<bool, 2> on =
-        ws.Library.UseAllSpectraRange ? std::array<bool, 2>{true, false} : ref.ra;
+    std::array<bool, 2> on = library.UseAllSpectraRange ? std::array<bool, 2>{true, false} : ref.ra;
     for (int m = 0; m < 2; ++m) {
       if (!on[m]) continue;
-      const float lo = ws.Library.UseAllSpectraRange ? ref.wLow : ref.r[m][1];
-      const float hi = ws.Library.UseAllSpectraRange ? ref.wHigh : ref.r[m][0];
+      const float lo = library.UseAllSpectraRange ? ref.wLow : ref.r[m][1];
+      const float hi = library.UseAllSpectraRange ? ref.wHigh : ref.r[m][0];
       const int s = firstAtOrAbove(lo);
       int e = firstAtOrAbove(hi);
       if (e > nw - 1) e = nw - 1;  // a bound above the grid is clamped to its last point
-      const int cu = firstAtOrAbove(ws.User.Settings.CO2boundaries[0]) - 1;
-      const int cv = firstAtOrAbove(ws.User.Settings.CO2boundaries[1]);
+      const int cu = firstAtOrAbove(settings.CO2boundaries[0]) - 1;
+      const int cv = firstAtOrAbove(settings.CO2boundaries[1]);
       std::vector<int> q;
       for (int k = s; k <= e; ++k)
-        if (!(ws.User.Settings.ExcludeCO2 && cu < k && k < cv)) q.push_back(k);
+        if (!(settings.ExcludeCO2 && cu < k && k < cv)) q.push_back(k);
       const double n = static_cast<double>(q.size());
       for (int d = 0; d < orders; ++d) {
-        const SpectralCube& cube = d == 0   ? ws.Tile.CubeSPE
-                                   : d == 1 ? ws.Tile.CubeSP1
-                                            : ws.Tile.CubeSP2;
+        const SpectralCube& cube = d == 0   ? loaded.CubeSPE
+                                   : d == 1 ? loaded.CubeSP1
+                                            : loaded.CubeSP2;
         double sx = 0, sxx = 0;
         for (int k : q) {
           sx += ref.w[k][d];
@@ -60,7 +63,7 @@ inline std::vector<std::vector<ProbabilityType>> PlainCorrelateTile(const Worksp
             ProbabilityType& p = tileOut[static_cast<std::size_t>(i) * f + j];
             p.rPearson[m][d] = 0;
             p.Slope[m][d] = 0;
-            if (!(ws.Mosaic.OverviewMap(tile.iZero + i, tile.jZero + j) > 0) || q.empty()) continue;
+            if (!(mosaic.OverviewMap(tile.iZero + i, tile.jZero + j) > 0) || q.empty()) continue;
             double sy = 0, syy = 0, sxy = 0;
             for (int k : q) {
               const double y = cube.At(k, i, j);
@@ -75,8 +78,7 @@ inline std::vector<std::vector<ProbabilityType>> PlainCorrelateTile(const Worksp
               p.rPearson[m][d] = static_cast<float>(Sxy * Sxy / (Sxx * Syy));
               p.Slope[m][d] = static_cast<float>(Sxy / Sxx);
             }
-            if (ws.User.Settings.SuppressNegativeCorrelation && p.Slope[m][d] < 0)
-              p.rPearson[m][d] = 0;
+            if (settings.SuppressNegativeCorrelation && p.Slope[m][d] < 0) p.rPearson[m][d] = 0;
           }
       }
     }
@@ -85,8 +87,8 @@ inline std::vector<std::vector<ProbabilityType>> PlainCorrelateTile(const Worksp
       for (int m = 0; m < 2; ++m)
         if (on[m])
           for (int d = 0; d < 3; ++d) {
-            sum += ws.Library.ProbWeights[m][d] * static_cast<double>(p.rPearson[m][d]);
-            wsum += ws.Library.ProbWeights[m][d];
+            sum += library.ProbWeights[m][d] * static_cast<double>(p.rPearson[m][d]);
+            wsum += library.ProbWeights[m][d];
           }
       p.meanProb = wsum > 0 ? static_cast<float>(sum / wsum) : 0.f;
     }

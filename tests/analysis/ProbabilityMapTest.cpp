@@ -33,10 +33,11 @@ TEST(LoadProb, SecondRecordLandsOnTheSecondTileAndExtraRecordsAreNotRead) {
   fx.ws.Analysis.ProbFiles = {fx.dir / "Prob0.prp", fx.dir / "Prob1.prp"};
   fx.ws.Library.RefSpecChecked = {false, true};
   WriteNumberedFile(fx.ws.Analysis.ProbFiles[1], 16, 3);
-  EXPECT_FALSE(LoadProb(fx.ws, 0, 2));  // not checked: nothing loaded
+  EXPECT_FALSE(
+      LoadProb(fx.ws.Mosaic, fx.ws.Library, fx.ws.Analysis, 0, 2));  // not checked: nothing loaded
   EXPECT_EQ(fx.ws.Analysis.ProbMapRefSpec, 0u);
   EXPECT_EQ(fx.ws.Analysis.ProbMap(0, 0).meanProb, 0.f);
-  ASSERT_TRUE(LoadProb(fx.ws, 1, 2));
+  ASSERT_TRUE(LoadProb(fx.ws.Mosaic, fx.ws.Library, fx.ws.Analysis, 1, 2));
   EXPECT_EQ(fx.ws.Analysis.ProbMapRefSpec, 1u);
   EXPECT_EQ(fx.ws.Analysis.ProbMap(0, 1).meanProb, 1.f / 4096);
   EXPECT_EQ(fx.ws.Analysis.ProbMap(16, 0).meanProb, 1000.f / 4096);
@@ -52,13 +53,13 @@ TEST(LoadProb, ShortOrMissingFileNamesTheFile) {
   fx.ws.Analysis.ProbFiles = {fx.dir / "Prob0.prp"};
   fx.ws.Library.RefSpecChecked = {true};
   try {
-    LoadProb(fx.ws, 0, 1);
+    LoadProb(fx.ws.Mosaic, fx.ws.Library, fx.ws.Analysis, 0, 1);
     FAIL();
   } catch (const IoError& e) {
     EXPECT_NE(std::string(e.what()).find("Prob0.prp"), std::string::npos);
   }
   WriteNumberedFile(fx.ws.Analysis.ProbFiles[0], 16, 1);
-  EXPECT_THROW(LoadProb(fx.ws, 0, 1), IoError);
+  EXPECT_THROW(LoadProb(fx.ws.Mosaic, fx.ws.Library, fx.ws.Analysis, 0, 1), IoError);
   EXPECT_EQ(fx.ws.Analysis.ProbMap(0, 1).meanProb, 1.f / 4096);  // the tiles read so far stay
 }
 
@@ -71,7 +72,7 @@ TEST(ProbMapPoints, CoverTheActiveBoxInMicrometres) {
   fx.ws.Mosaic.ActiveMmin = fx.ws.Mosaic.ActiveMmax = 1;
   fx.ws.Mosaic.ActiveNmin = fx.ws.Mosaic.ActiveNmax = 0;
   bool drawn = false;
-  auto points = ProbMapPoints(fx.ws, 0, drawn);
+  auto points = ProbMapPoints(fx.ws.Mosaic, fx.ws.Library, fx.ws.Analysis, 0, drawn);
   ASSERT_TRUE(drawn);
   ASSERT_EQ(points.size(), 1024u);
   EXPECT_FLOAT_EQ(points.front().X, 176.f);
@@ -79,7 +80,7 @@ TEST(ProbMapPoints, CoverTheActiveBoxInMicrometres) {
   EXPECT_FLOAT_EQ(points.back().X, 346.5f);
   EXPECT_FLOAT_EQ(points.back().Y, 170.5f);
   EXPECT_FLOAT_EQ(points[8 * 32 + 3].Value, 0.75f);  // x outer: (40, 3)
-  EXPECT_TRUE(ProbMapPoints(fx.ws, 1, drawn).empty());
+  EXPECT_TRUE(ProbMapPoints(fx.ws.Mosaic, fx.ws.Library, fx.ws.Analysis, 1, drawn).empty());
   EXPECT_FALSE(drawn);
 }
 
@@ -88,10 +89,11 @@ TEST(DeleteUnsavedProbFiles, OnlyWithoutAnActiveProject) {
   fx.ws.Analysis.ProbFiles = {fx.dir / "Prob0.prp", fx.dir / "Prob1.prp"};
   test::WriteBytes(fx.ws.Analysis.ProbFiles[0], "x");
   fx.ws.Project.ProjectFileName = fx.dir / "p.ini";
-  EXPECT_TRUE(DeleteUnsavedProbFiles(fx.ws).empty());
+  EXPECT_TRUE(DeleteUnsavedProbFiles(fx.ws.Analysis, fx.ws.Project).empty());
   EXPECT_TRUE(FileExists(fx.ws.Analysis.ProbFiles[0]));
   fx.ws.Project.ProjectFileName.clear();
-  EXPECT_EQ(DeleteUnsavedProbFiles(fx.ws), std::vector<std::string>{fx.ws.Analysis.ProbFiles[0]});
+  EXPECT_EQ(DeleteUnsavedProbFiles(fx.ws.Analysis, fx.ws.Project),
+            std::vector<std::string>{fx.ws.Analysis.ProbFiles[0]});
   EXPECT_FALSE(FileExists(fx.ws.Analysis.ProbFiles[0]));
 }
 

@@ -24,7 +24,7 @@ Workspace GridWorkspace(float first, float last, float step) {
     d.WaveNo.push_back(w);
     d.Values.push_back(0);
   }
-  SetSingleSpectrum(ws, d);
+  SetSingleSpectrum(ws.Single, d);
   return ws;
 }
 
@@ -36,21 +36,21 @@ TEST(SingleSpectrumMatch, RankingTakesTheLowerIndexOnTiesAndLeavesZerosUnranked)
     ws.Library.RefSpec[k].Heading = names[k];
     ws.Library.RefSpec[k].Group = k == 1 ? "natural" : "pe";
   }
-  RankSingleSpectrum(ws, {0.8f, 0.f, 0.8f});
+  RankSingleSpectrum(ws.Library, ws.Single, {0.8f, 0.f, 0.8f});
   ASSERT_EQ(ws.Single.SingleSpecCorrResult.size(), 3u);
   EXPECT_EQ(ws.Single.SingleSpecCorrResult[0].Heading, "PE a");
   EXPECT_EQ(ws.Single.SingleSpecCorrResult[1].Heading, "PE b");
   EXPECT_EQ(ws.Single.SingleSpecCorrResult[2].meanProb, -1.0f);
   EXPECT_EQ(ws.Single.SingleSpecRank[0], 0);
   EXPECT_EQ(ws.Single.SingleSpecRank[1], 2);
-  EXPECT_EQ(SingleSpecRefForLine(ws, 2), 0);  // an unranked line shows the first reference
-  EXPECT_EQ(SingleSpecResultLines(ws),
+  EXPECT_EQ(SingleSpecRefForLine(ws.Single, 2), 0);  // an unranked line shows the first reference
+  EXPECT_EQ(SingleSpecResultLines(ws.User.Format, ws.Single),
             (std::vector<std::string>{"pe  (PE a) - Score: 0.8000", "pe  (PE b) - Score: 0.8000",
                                       "  () - Score: -1.0000"}));
   ws.User.Format.DecimalSeparator = ',';
-  EXPECT_EQ(SingleSpecResultLines(ws)[0], "pe  (PE a) - Score: 0,8000");
-  EXPECT_THROW(SingleSpecRefForLine(ws, 3), RangeError);
-  SingleSpecCorrCloseClick(ws);
+  EXPECT_EQ(SingleSpecResultLines(ws.User.Format, ws.Single)[0], "pe  (PE a) - Score: 0,8000");
+  EXPECT_THROW(SingleSpecRefForLine(ws.Single, 3), RangeError);
+  SingleSpecCorrCloseClick(ws.Single);
   EXPECT_TRUE(ws.Single.SingleSpecCorrResult.empty());
 }
 
@@ -78,7 +78,7 @@ TEST(SingleSpectrumMatch, Co2WindowOnlyWhereTheRangeReachesAboveIt) {
   for (const auto& c : cases) {
     Workspace ws = GridWorkspace(c.first, c.last, 10);
     ws.User.Settings.ExcludeCO2 = c.exclude;
-    auto p = SingleSpectrumPoints(ws, c.lo, c.hi);
+    auto p = SingleSpectrumPoints(ws.User.Settings, ws.Single, c.lo, c.hi);
     ASSERT_EQ(static_cast<int>(p.size()), c.expectCount)
         << c.first << " " << c.last << " " << c.lo << " " << c.hi;
     if (p.empty()) continue;
@@ -103,15 +103,15 @@ TEST(SingleSpectrumMatch, CorrelationOfScaledFlatAndInvertedSpectra) {
     for (std::size_t k = 0; k < n; ++k)
       ws.Single.SingleSpec[k][0] = c.scale * onGrid.w[k][0] + c.offset;
     float r2 = -9, slope = -9;
-    CorrelateSingleSpectrum(ws, ref, onGrid, all, 0, r2, slope);
+    CorrelateSingleSpectrum(ws.Single, ref, onGrid, all, 0, r2, slope);
     EXPECT_NEAR(r2, c.r2, 1e-5) << c.scale;
     EXPECT_NEAR(slope, c.slope, 1e-5) << c.scale;
   }
   float r2 = -9, slope = -9;
-  CorrelateSingleSpectrum(ws, ref, onGrid, {}, 0, r2, slope);
+  CorrelateSingleSpectrum(ws.Single, ref, onGrid, {}, 0, r2, slope);
   EXPECT_EQ(r2, 0);
   onGrid.w.resize(3);
-  EXPECT_THROW(CorrelateSingleSpectrum(ws, ref, onGrid, all, 0, r2, slope), RangeError);
+  EXPECT_THROW(CorrelateSingleSpectrum(ws.Single, ref, onGrid, all, 0, r2, slope), RangeError);
 }
 
 // The library of six real ATR spectra against the six real queries.
@@ -135,7 +135,7 @@ TEST_F(RealLibrary, EachRealQueryRanksAReferenceOfItsOwnGroupFirst) {
   ws.Mosaic.WaveNo = {900, 1000, 1100, 1200, 1300, 1400, 1500, 1600, 1700, 1800};
   ws.Mosaic.nWaveNo = 10;
   ws.Mosaic.SpecFPArawMode = "A";
-  MatchTilesAndRefSpectra(ws);
+  MatchTilesAndRefSpectra(ws.User.Format, ws.Mosaic, ws.Library);
   const auto mapGrid = ws.Mosaic.WaveNo;
   const auto mapRef = ws.Library.RefSpec[0].w;
   const float mapLow = ws.Library.RefSpec[0].wLow;
@@ -149,7 +149,8 @@ TEST_F(RealLibrary, EachRealQueryRanksAReferenceOfItsOwnGroupFirst) {
     for (const auto& c : cases) {
       const std::string path =
           std::string(PELORA_REAL_DATA) + "/spectra/mpx_" + c.file + "_atr.csv";
-      auto messages = MatchSingleSpectrumFile(ws, host, path, SingleSpectrumFormat::Csv);
+      auto messages = MatchSingleSpectrumFile(ws.User, ws.Library, ws.Single, host, path,
+                                              SingleSpectrumFormat::Csv);
       EXPECT_TRUE(messages.empty());
       ASSERT_EQ(ws.Single.SingleSpecCorrResult.size(), 6u);
       EXPECT_EQ(ws.Single.SingleSpecCorrResult[0].Group, c.group)
@@ -175,18 +176,20 @@ TEST_F(RealLibrary, TheClickReadsTheChosenFileAndThrowsADxEntryError) {
       dir / "bad.dx",
       "##FIRSTX=x1\n##LASTX=2\n##DELTAX=1\n##NPOINTS=2\n##YFACTOR=1\n##XYDATA\n1 1 2\n##END=\n");
   host.OpenAnswers.push_back({dir / "bad.dx"});
-  EXPECT_THAT([&] { MatchSingleSpecToDBClick(ws, host, SingleSpectrumFormat::Dx, nullptr); },
-              testing::ThrowsMessage<DxEntryError>(
-                  testing::StrEq("'" + dir / "bad.dx" +
-                                 "': ##FIRSTX: The .dx file had an invalid entry. x1 should "
-                                 "be a real number")));
+  auto click = [&] {
+    return MatchSingleSpecToDBClick(ws.User, ws.Library, ws.Single, host, SingleSpectrumFormat::Dx);
+  };
+  EXPECT_TRUE(LibraryForSingleSpectrum(ws.Library, host, nullptr));
+  EXPECT_THAT(click, testing::ThrowsMessage<DxEntryError>(
+                         testing::StrEq("'" + dir / "bad.dx" +
+                                        "': ##FIRSTX: The .dx file had an invalid entry. x1 should "
+                                        "be a real number")));
   EXPECT_EQ(host.Dialogs.back().Filter,
             "Single spectrum for database match (*.dx)|*.DX|Any file (*.*)|*.*");
-  EXPECT_TRUE(ws.View.SingleSpecShown);
 
   const std::string sbo = std::string(PELORA_REAL_DATA) + "/jcamp/SBO.jdx";
   host.OpenAnswers.push_back({sbo});
-  EXPECT_EQ(MatchSingleSpecToDBClick(ws, host, SingleSpectrumFormat::Dx, nullptr), sbo);
+  EXPECT_EQ(click(), sbo);
   EXPECT_EQ(ws.Single.SingleSpecRawMode, "T");
   EXPECT_EQ(ws.Mosaic.SpecFPArawMode, "");  // the mosaic's mode is not the spectrum's
   EXPECT_EQ(ws.Single.SingleSpecWaveNo.size(), 1868u);
@@ -197,11 +200,11 @@ TEST(SingleSpectrumMatch, WithoutALibraryTheLoaderIsOffered) {
   Workspace ws;
   TestHost host;
   int calls = 0;
-  auto loader = [&](Workspace&, Host&) {
+  auto loader = [&](Host&) {
     ++calls;
     return false;
   };
-  EXPECT_FALSE(MatchSingleSpecToDBClick(ws, host, SingleSpectrumFormat::Csv, loader));
+  EXPECT_FALSE(LibraryForSingleSpectrum(ws.Library, host, loader));
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(host.Messages,
             (std::vector<std::string>{"You must first open a reference spectrum file"}));
@@ -218,7 +221,7 @@ TEST(SingleSpectrumMatch, ExportReplacesTheSeparatorInNames) {
     EXPECT_EQ(SingleSpecExportName(spectrum), spectrum + "_Correlations.csv");
     TestHost host;
     host.SaveAnswers.push_back(dir / "out");
-    auto written = SingleSpecExportClick(ws, host, spectrum);
+    auto written = SingleSpecExportClick(ws.User.Format, ws.Single, host, spectrum);
     ASSERT_EQ(written, dir / "out.csv");
     EXPECT_EQ(host.Dialogs.back().Title, "Save the output of the single spectrum correlation");
     EXPECT_EQ(host.Dialogs.back().FileName, spectrum + "_Correlations.csv");
@@ -234,7 +237,7 @@ TEST(SingleSpectrumMatch, ExportReplacesTheSeparatorInNames) {
 TEST(SingleSpectrumMatch, ExportWritesFormulaNamesAsText) {
   Workspace ws;
   ws.Single.SingleSpecCorrResult = {{"@PE", "=pe", 0.5f}, {"-PP", "+pp", 0.25f}};
-  EXPECT_EQ(SingleSpecExportText(ws, "q.csv"),
+  EXPECT_EQ(SingleSpecExportText(ws.User.Format, ws.Single, "q.csv"),
             "Spectrum file name: q.csv\r\n\r\n'=pe,'@PE,0.5000\r\n'+pp,'-PP,0.2500\r\n");
 }
 

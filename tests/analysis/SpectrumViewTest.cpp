@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/Workspace.h"
+
 #include <cmath>
 
 namespace pelora {
@@ -33,47 +35,55 @@ RefSpecType Ref(float lo, float hi) {
 
 TEST(SpectrumView, TheLowerChartFollowsTheOrderAndTheSecondDerivativeSetting) {
   Workspace ws = WithTile();
-  EXPECT_EQ(MapSpectrumPoints(ws, false).y, (std::vector<double>{1, 2, 3}));
-  EXPECT_EQ(MapSpectrumPoints(ws, true).y, (std::vector<double>{20, 21, 22}));
+  EXPECT_EQ(MapSpectrumPoints(ws.User.Settings, ws.Mosaic, ws.Tile, false).y,
+            (std::vector<double>{1, 2, 3}));
+  EXPECT_EQ(MapSpectrumPoints(ws.User.Settings, ws.Mosaic, ws.Tile, true).y,
+            (std::vector<double>{20, 21, 22}));
   ws.User.Settings.Include2ndDerivative = false;
-  EXPECT_TRUE(MapSpectrumPoints(ws, true).Empty());
+  EXPECT_TRUE(MapSpectrumPoints(ws.User.Settings, ws.Mosaic, ws.Tile, true).Empty());
   ws.User.Settings.SpectraOrderToShow = 1;
-  EXPECT_EQ(MapSpectrumPoints(ws, true).y, (std::vector<double>{10, 11, 12}));
+  EXPECT_EQ(MapSpectrumPoints(ws.User.Settings, ws.Mosaic, ws.Tile, true).y,
+            (std::vector<double>{10, 11, 12}));
 }
 
 TEST(SpectrumView, CheckedReferencesAreSeparatedByGaps) {
   Workspace ws;
   ws.Library.RefSpec = {Ref(800, 1800), Ref(900, 1900), Ref(1000, 2000)};
-  SeriesPoints s = CheckedRefPoints(ws, {true, false, true}, false);
+  SeriesPoints s = CheckedRefPoints(ws.User.Settings, ws.Library, {true, false, true}, false);
   ASSERT_EQ(s.x.size(), 8u);
   EXPECT_EQ(s.x[3], 1800);
   EXPECT_TRUE(std::isnan(s.y[3]));
   EXPECT_EQ(s.x[4], 1000);
   EXPECT_EQ(s.y[4], 1);
   EXPECT_EQ(*SeriesMax(s), 7);
-  EXPECT_EQ(RefSpectrumPoints(ws, 1, true).y, (std::vector<double>{3, 6, 9}));  // order 2
+  EXPECT_EQ(RefSpectrumPoints(ws.User.Settings, ws.Library, 1, true).y,
+            (std::vector<double>{3, 6, 9}));  // order 2
 }
 
 TEST(SpectrumView, PickedWavenumberSnapsIntoTheReference) {
   Workspace ws;
-  EXPECT_EQ(PickedWaveNo(ws, 0, 0), 2000);
+  EXPECT_EQ(PickedWaveNo(ws.Library, ws.Analysis, 0, 0), 2000);
   ws.Library.RefSpec = {Ref(1000, 3000)};
-  EXPECT_EQ(PickedWaveNo(ws, 0, 0), 2000);
-  EXPECT_EQ(PickedWaveNo(ws, 1500, 0.2), 1500);
-  EXPECT_EQ(PickedWaveNo(ws, 3000, 0.2), 2000);  // not strictly inside: the mean
-  EXPECT_EQ(PickedWaveNo(ws, 500, 0.2), 2000);
+  EXPECT_EQ(PickedWaveNo(ws.Library, ws.Analysis, 0, 0), 2000);
+  EXPECT_EQ(PickedWaveNo(ws.Library, ws.Analysis, 1500, 0.2), 1500);
+  EXPECT_EQ(PickedWaveNo(ws.Library, ws.Analysis, 3000, 0.2),
+            2000);  // not strictly inside: the mean
+  EXPECT_EQ(PickedWaveNo(ws.Library, ws.Analysis, 500, 0.2), 2000);
 }
 
 TEST(SpectrumView, LabelsAndGridCells) {
   Workspace ws = WithTile();
   ws.View.MapX = 18;
   ws.View.MapY = 5;
-  PixelLabelTexts t = PixelLabels(ws, false);
+  PixelLabelTexts t =
+      PixelLabels(ws.User.Format, ws.Mosaic, ws.Tile, ws.View.MapX, ws.View.MapY, false);
   EXPECT_EQ(t.MapXY, "[x,y] coordinates, map: [99.0,27.5]");
   EXPECT_EQ(t.TileIJ, "[i,j] coordinates, tile: [2,5]");
-  EXPECT_EQ(PixelLabels(ws, true).TileXY, "Coordinates on tile: [11.0,27.5]");
+  EXPECT_EQ(
+      PixelLabels(ws.User.Format, ws.Mosaic, ws.Tile, ws.View.MapX, ws.View.MapY, true).TileXY,
+      "Coordinates on tile: [11.0,27.5]");
   ws.View.SelectedWaveNo = 1523.6;
-  EXPECT_EQ(WaveNumberText(ws), "Wavenumber: 1524");
+  EXPECT_EQ(WaveNumberText(ws.User.Format, ws.View.SelectedWaveNo), "Wavenumber: 1524");
 
   RefSpecType r = Ref(800, 1800);
   r.r = {{{1800, 1200}, {0, 0}}};
@@ -85,13 +95,18 @@ TEST(SpectrumView, LabelsAndGridCells) {
 
   ws.Library.RefSpec = {r};
   ws.Analysis.ProbMap.Resize(32, 32);
-  EXPECT_FALSE(CorrelationCells(ws, 1));  // not checked in the last analysis
+  EXPECT_FALSE(CorrelationCells(ws.User.Format, ws.Library, ws.Analysis, ws.View.SelRefSpec,
+                                ws.View.MapX, ws.View.MapY,
+                                1));  // not checked in the last analysis
   ws.Library.RefSpecChecked = {true};
   ws.Analysis.ProbMap.At(18, 5).rPearson[0] = {0.5f, 0.25f, 0.125f};
   ws.Analysis.ProbMap.At(18, 5).Slope[0] = {2, -1, 0.0005f};
-  EXPECT_FALSE(CorrelationCells(ws, 1));  // a map left from the mosaic before
+  EXPECT_FALSE(CorrelationCells(ws.User.Format, ws.Library, ws.Analysis, ws.View.SelRefSpec,
+                                ws.View.MapX, ws.View.MapY,
+                                1));  // a map left from the mosaic before
   ws.Analysis.ProbMapLoaded = true;
-  auto c = CorrelationCells(ws, 1);
+  auto c = CorrelationCells(ws.User.Format, ws.Library, ws.Analysis, ws.View.SelRefSpec,
+                            ws.View.MapX, ws.View.MapY, 1);
   ASSERT_TRUE(c);
   EXPECT_EQ((*c)[0],
             (std::array<std::string, 6>{"0.500", "2.000", "0.250", "-1.000", "0.125", "0.001"}));

@@ -172,7 +172,7 @@ struct PlainMaxFit {
     const std::size_t cells = static_cast<std::size_t>(ws.Mosaic.MosaicMaxM) * ws.Mosaic.MosaicMaxN;
     for (std::uint32_t ref = 0; ref < ws.Library.RefSpecChecked.size(); ++ref) {
       if (!ws.Library.RefSpecChecked[ref]) continue;
-      LoadProbFile(ws, ref);
+      LoadProbFile(ws.Mosaic, ws.Analysis, ref);
       for (std::size_t c = 0; c < cells; ++c) {
         if (!ws.Particles.FieldMask.Data()[c]) ws.Analysis.ProbMap.Data()[c] = ProbabilityType{};
         const float score = ws.Analysis.ProbMap.Data()[c].meanProb;

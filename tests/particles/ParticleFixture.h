@@ -62,7 +62,7 @@ struct ProbFixture {
       ws.Library.RefSpecGroup[static_cast<std::size_t>(groups[r])].RefIndex.push_back(
           static_cast<std::uint32_t>(r));
       ws.Library.RefSpecChecked.push_back(true);
-      ws.Analysis.ProbFiles.push_back(ProbFileName(ws, static_cast<std::uint32_t>(r)));
+      ws.Analysis.ProbFiles.push_back(ProbFileName(ws.Mosaic, static_cast<std::uint32_t>(r)));
       prob.emplace_back(ws.Mosaic.MosaicMaxM, ws.Mosaic.MosaicMaxN);
     }
     ws.Library.RefSpectraCount = static_cast<std::uint32_t>(groups.size());

@@ -66,7 +66,7 @@ Workspace MakeWorkspace(const TempDir& dir) {
   ws.Library.ProbWeights = {{{1.f, 2.f, 0.f}, {0.5f, 0.25f, 0.f}}};
   ws.Library.UseAllSpectraRange = false;
   for (std::uint32_t i = 0; i < 3; ++i) {
-    ws.Analysis.ProbFiles.push_back(ProbFileName(ws, i));
+    ws.Analysis.ProbFiles.push_back(ProbFileName(ws.Mosaic, i));
     // Three tile records where the mosaic has two: a copy must take exactly two.
     WriteBytes(ws.Analysis.ProbFiles.back(),
                std::string(3 * ProbRecordBytes(16), static_cast<char>('a' + i)));

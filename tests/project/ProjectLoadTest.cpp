@@ -84,7 +84,7 @@ TEST(ProjectLoad, AnalysedSampleComesBackWithoutANewAnalysis) {
   EXPECT_EQ(host.States.front(), "Loading project");
   EXPECT_EQ(host.States.back(), "Finished");
   // The probability map of a reference reads back from the project's files.
-  LoadProbFile(ws, 0);
+  LoadProbFile(ws.Mosaic, ws.Analysis, 0);
   EXPECT_NEAR(ws.Analysis.ProbMap(3, 3).rPearson[0][0], 1.f, 1e-4);
   EXPECT_NEAR(ws.Analysis.ProbMap(3, 3).Slope[0][0], 2.f, 1e-3);
 }

@@ -91,9 +91,9 @@ TEST(HeatMapReading, AutoRangeStretchesTheOverview) {
                    PercentileRange(ReadOverviewValues(f.ws.Mosaic, f.ws.Mosaic.OverviewBand)).Min);
 
   h.AutoRangeCheckBox->click();
-  EXPECT_EQ(h.Grid().values, WholeOverviewCells(f.ws).values);
+  EXPECT_EQ(h.Grid().values, WholeOverviewCells(f.ws.Mosaic).values);
   QTest::mouseClick(w.ShowHeatmapBitBtn, Qt::LeftButton);
-  EXPECT_EQ(h.Grid().values, OverviewCells(f.ws).values);
+  EXPECT_EQ(h.Grid().values, OverviewCells(f.ws.Mosaic).values);
 }
 
 // Either chart's menu writes its picture as PNG or SVG; a cancelled dialog writes nothing.

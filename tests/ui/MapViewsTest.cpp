@@ -199,7 +199,7 @@ TEST(MapViews, ClicksShowWhatTheyMeanAtOnce) {
   QListWidget& list = *w.ChooseRefSpecCheckListBox;
   QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
                     list.visualItemRect(list.item(0)).center());
-  EXPECT_EQ(h.Title->text().toStdString(), ProbMapTitle(f.ws));
+  EXPECT_EQ(h.Title->text().toStdString(), ProbMapTitle(f.ws.Library, f.ws.Analysis));
   EXPECT_EQ(f.ws.Analysis.ProbMapRefSpec, 0u);
 
   // The far edge of the last column and row is in them; beside the map is no pixel.
@@ -278,7 +278,8 @@ TEST(MapViews, NothingOfTheSampleBeforeStaysAfterAConversion) {
   EXPECT_EQ(h.Title->text().toStdString(),
             "Overview, band 8 (" + FormatFixed(f.ws.Mosaic.WaveNo[8], 0, '.') + " cm\u207b\u00b9)");
   EXPECT_FLOAT_EQ(static_cast<float>(f.ws.View.SelectedWaveNo), f.ws.Mosaic.WaveNo[8]);
-  EXPECT_EQ(w.WaveNumberLabel->text().toStdString(), WaveNumberText(f.ws));
+  EXPECT_EQ(w.WaveNumberLabel->text().toStdString(),
+            WaveNumberText(f.ws.User.Format, f.ws.View.SelectedWaveNo));
   for (int q = 1; q <= 2; ++q)
     for (int c = 0; c < 6; ++c) EXPECT_EQ(w.StringGridCorrelations->CellText(c, q), "") << c;
   EXPECT_TRUE(h.HoverLabel->text().isEmpty());
