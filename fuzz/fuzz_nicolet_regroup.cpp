@@ -8,11 +8,11 @@
 #include <string>
 
 #include "FuzzFiles.h"
-#include "analysis/JcampText.h"
 #include "core/Errors.h"
 #include "core/TextFile.h"
 #include "core/Workspace.h"
 #include "import/BrukerReader.h"
+#include "import/JcampText.h"
 #include "import/NicoletRegroup.h"
 #include "support/TestHost.h"
 

@@ -14,31 +14,6 @@
 
 namespace pelora {
 
-std::string SingleSpectrumFilter(SingleSpectrumFormat format) {
-  switch (format) {
-    case SingleSpectrumFormat::Csv:
-      return "Single spectrum for database match (*.csv)|*.CSV|Any file (*.*)|*.*";
-    case SingleSpectrumFormat::Dx:
-      return "Single spectrum for database match (*.dx)|*.DX|Any file (*.*)|*.*";
-    case SingleSpectrumFormat::Jcm:
-      break;
-  }
-  return "Single spectrum for database match (*.jcm)|*.JCM|Any file (*.*)|*.*";
-}
-
-SingleSpectrumData ReadSingleSpectrum(const std::string& path, SingleSpectrumFormat format,
-                                      char decimalSeparator) {
-  switch (format) {
-    case SingleSpectrumFormat::Csv:
-      return ReadSingleSpectrumCsv(path, decimalSeparator);
-    case SingleSpectrumFormat::Dx:
-      return ReadSingleSpectrumDx(path);
-    case SingleSpectrumFormat::Jcm:
-      break;
-  }
-  return ReadSingleSpectrumJcm(path, decimalSeparator);
-}
-
 void SetSingleSpectrum(Workspace& ws, const SingleSpectrumData& spectrum) {
   if (spectrum.WaveNo.size() > 65535)
     throw RangeError("a single spectrum of " + std::to_string(spectrum.WaveNo.size()) +
@@ -185,12 +160,8 @@ std::vector<std::string> MatchSingleSpecToDB(Workspace& ws, Host& host) {
   return messages;
 }
 
-std::vector<std::string> MatchSingleSpectrumFile(Workspace& ws, Host& host, const std::string& path,
-                                                 SingleSpectrumFormat format,
-                                                 const std::string& queryMode) {
-  host.SetState("Reading spectrum from file");
-  host.ProcessEvents();
-  SingleSpectrumData spectrum = ReadSingleSpectrum(path, format, ws.User.Format.DecimalSeparator);
+std::vector<std::string> MatchReadSpectrum(Workspace& ws, Host& host, SingleSpectrumData spectrum,
+                                           const std::string& queryMode) {
   if (!queryMode.empty()) {
     ConvertValuesGuarded(spectrum.Values.data(), spectrum.Values.size(), queryMode,
                          ws.Library.SpecRefConvMode);
@@ -203,23 +174,28 @@ std::vector<std::string> MatchSingleSpectrumFile(Workspace& ws, Host& host, cons
 }
 
 std::optional<std::string> MatchSingleSpecToDBClick(Workspace& ws, Host& host,
-                                                    SingleSpectrumFormat format,
+                                                    const std::string& filter,
+                                                    const SpectrumReader& read,
                                                     const LibraryLoader& loadLibrary) {
   if (!ws.Library.RefSpecLoaded) {
     host.Message("You must first open a reference spectrum file");
     if (!loadLibrary || !loadLibrary(ws, host) || !ws.Library.RefSpecLoaded) return std::nullopt;
   }
   FileDialog dialog;
-  dialog.Filter = SingleSpectrumFilter(format);
+  dialog.Filter = filter;
   ws.View.SingleSpecShown = true;
   auto chosen = host.OpenFiles(dialog);
   if (chosen.empty() || !FileExists(chosen.front())) return std::nullopt;
+  host.SetState("Reading spectrum from file");
+  host.ProcessEvents();
+  SingleSpectrumData spectrum;
   try {
-    for (const auto& m : MatchSingleSpectrumFile(ws, host, chosen.front(), format)) host.Message(m);
-  } catch (const DxEntryError&) {
+    spectrum = read(chosen.front());
+  } catch (...) {
     host.SetState("");
     throw;
   }
+  for (const auto& m : MatchReadSpectrum(ws, host, std::move(spectrum))) host.Message(m);
   return chosen.front();
 }
 

@@ -7,19 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "analysis/SingleSpectrumReaders.h"
 #include "core/Host.h"
+#include "core/SingleSpectrumData.h"
 #include "core/Workspace.h"
 
 namespace pelora {
-
-enum class SingleSpectrumFormat { Csv, Dx, Jcm };
-
-// The open dialog filter of each "Single spectra" entry.
-std::string SingleSpectrumFilter(SingleSpectrumFormat format);
-// Reads the file of the given format with the system's decimal separator.
-SingleSpectrumData ReadSingleSpectrum(const std::string& path, SingleSpectrumFormat format,
-                                      char decimalSeparator);
 
 // The spectrum goes into SingleSpecWaveNo and SingleSpec[.][0] (derivatives 0), its
 // stated mode (.dx) into SingleSpecRawMode; the mosaic's WaveNo, modes and bounds stay.
@@ -47,21 +39,23 @@ void RankSingleSpectrum(Workspace& ws, std::vector<float> scores);
 // Returns the messages about references that could not be matched.
 std::vector<std::string> MatchSingleSpecToDB(Workspace& ws, Host& host);
 
-// Reads the file, then MatchSingleSpecToDB. The state label shows
-// "Reading spectrum from file" while reading and is cleared at the end. With a queryMode
-// ("A", "T", "%T") the spectrum's values are in that mode and are converted, with the
-// guarded logarithm, into the mode the library was converted to (SpecRefConvMode).
-std::vector<std::string> MatchSingleSpectrumFile(Workspace& ws, Host& host, const std::string& path,
-                                                 SingleSpectrumFormat format,
-                                                 const std::string& queryMode = "");
+// A spectrum the caller has read (SingleSpectrumReaders), then MatchSingleSpecToDB; the state
+// label is cleared at the end. With a queryMode ("A", "T", "%T") the spectrum's values are in
+// that mode and are converted, with the guarded logarithm, into the mode the library was
+// converted to (SpecRefConvMode).
+std::vector<std::string> MatchReadSpectrum(Workspace& ws, Host& host, SingleSpectrumData spectrum,
+                                           const std::string& queryMode = "");
 
 // The menu entries: the library load when none is loaded (`loadLibrary`, which
-// returns false when the analyst gave none), the open dialog, reading and matching.
-// Returns the chosen spectrum file, nullopt when the command ended early. A .dx
-// header real that is not a number is shown as its message and ends the command.
+// returns false when the analyst gave none), the open dialog with `filter`, reading with
+// `read` and matching. The state label shows "Reading spectrum from file" while reading and
+// is cleared when the reading fails. Returns the chosen spectrum file, nullopt when the
+// command ended early.
 using LibraryLoader = std::function<bool(Workspace&, Host&)>;
+using SpectrumReader = std::function<SingleSpectrumData(const std::string& path)>;
 std::optional<std::string> MatchSingleSpecToDBClick(Workspace& ws, Host& host,
-                                                    SingleSpectrumFormat format,
+                                                    const std::string& filter,
+                                                    const SpectrumReader& read,
                                                     const LibraryLoader& loadLibrary);
 
 // One line of the result window per result row:

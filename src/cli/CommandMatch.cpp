@@ -8,6 +8,7 @@
 #include "cli/JsonOutput.h"
 #include "core/NumberFormat.h"
 #include "core/Paths.h"
+#include "import/SingleSpectrumReaders.h"
 #include "library/RefSpecLoader.h"
 #include "library/WaveRanges.h"
 
@@ -98,7 +99,11 @@ void AddMatchCommand(CLI::App& app, CliContext& ctx) {
     }
     ws.Library.UseAllSpectraRange = o->wholeRange;
     CheckwRangeActive(ws, DefaultWeightCells(ws));  // the weights of the defaults
-    for (const auto& m : MatchSingleSpectrumFile(ws, host, spectrum, format, o->mode))
+    host.SetState("Reading spectrum from file");
+    host.ProcessEvents();
+    for (const auto& m : MatchReadSpectrum(
+             ws, host, ReadSingleSpectrum(spectrum, format, ws.User.Format.DecimalSeparator),
+             o->mode))
       host.Message(m);
     if (!o->out.empty()) WriteSingleSpecExport(ws, spectrum, ExpandFileName(o->out));
 

@@ -4,14 +4,14 @@
 #include <cmath>
 #include <limits>
 
-#include "analysis/JcampText.h"
-#include "analysis/SingleSpectrumReaders.h"
 #include "core/BinaryIO.h"
 #include "core/Checks.h"
 #include "core/NumberFormat.h"
 #include "core/Paths.h"
 #include "core/TextFile.h"
 #include "import/ConversionFiles.h"
+#include "import/JcampText.h"
+#include "import/SingleSpectrumReaders.h"
 #include "tiles/MachineData.h"
 #include "tiles/Mosaic.h"
 #include "tiles/TileFiles.h"

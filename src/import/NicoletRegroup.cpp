@@ -3,12 +3,12 @@
 #include <cmath>
 #include <filesystem>
 
-#include "analysis/SingleSpectrumReaders.h"
 #include "core/BinaryIO.h"
 #include "core/Checks.h"
 #include "core/NumberFormat.h"
 #include "core/Paths.h"
 #include "core/TextFile.h"
+#include "import/SingleSpectrumReaders.h"
 
 namespace pelora {
 

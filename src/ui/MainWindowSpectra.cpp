@@ -8,6 +8,7 @@
 
 #include "analysis/SingleSpectrumMatch.h"
 #include "core/Host.h"
+#include "import/SingleSpectrumReaders.h"
 #include "library/RefSpecCopy.h"
 #include "library/RefSpecEditing.h"
 #include "library/RefSpecLoader.h"
@@ -82,7 +83,11 @@ void MainWindow::MatchSingleSpectrum(int formatIndex) {
     CheckwRangeActive();
     return true;
   };
-  auto path = MatchSingleSpecToDBClick(ws_, host_, format, load);
+  const char separator = ws_.User.Format.DecimalSeparator;
+  auto read = [format, separator](const std::string& file) {
+    return ReadSingleSpectrum(file, format, separator);
+  };
+  auto path = MatchSingleSpecToDBClick(ws_, host_, SingleSpectrumFilter(format), read, load);
   if (!path) return;
   desktop_.SingleSpecCorr->ShowResults(*path);
 }
