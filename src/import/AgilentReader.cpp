@@ -13,6 +13,7 @@
 #include "core/TextFile.h"
 #include "import/BlockFile.h"
 #include "import/ConversionFiles.h"
+#include "import/InstrumentImage.h"
 #include "import/MachineDataPrompt.h"
 #include "tiles/MachineData.h"
 #include "tiles/Mosaic.h"
@@ -225,39 +226,29 @@ struct DmdPiece {
 // Tiles smaller than the FPA size: the pieces laid edge to edge form one image, which is cut
 // into FPA tiles numbered from 0 (as a small ENVI cube or PerkinElmer image is), so that the
 // map holds the measured pixels with no gap and a particle on a piece's border stays whole.
-void ConvertAssembledDmd(Workspace& ws, Host& host, const std::vector<DmdPiece>& pieces, int imageI,
+// Returns false when "Abort process" came: nothing is committed.
+bool ConvertAssembledDmd(Workspace& ws, Host& host, const std::vector<DmdPiece>& pieces, int imageI,
                          int imageJ, const std::string& prefix, ConversionFiles& out) {
   const int edge = ws.Mosaic.FPAsize;
   const int bands = pieces.front().Header.Bands;
-  const int cols = (imageI + edge - 1) / edge, rows = (imageJ + edge - 1) / edge;
-  ws.Mosaic.nWaveNo = static_cast<std::uint16_t>(bands);
-  ws.Mosaic.WaveNo.resize(static_cast<std::size_t>(bands));
+  InstrumentImage image;
+  image.MosaicName = ws.Mosaic.MosaicName;
+  image.MachineType = "Agilent";
+  image.WaveNo.resize(static_cast<std::size_t>(bands));
   for (int k = 0; k < bands; ++k)
-    ws.Mosaic.WaveNo[static_cast<std::size_t>(k)] =
+    image.WaveNo[static_cast<std::size_t>(k)] =
         static_cast<float>(ws.Mosaic.WaveNoFirst + k * ws.Mosaic.WaveNoStep);
+  image.Tiles = TileGrid(prefix, imageI, imageJ, edge);
+  image.ImageI = imageI;
+  image.ImageJ = imageJ;
+  image.Overview = true;
 
-  std::vector<TileType> tiles;
-  for (int row = 0; row < rows; ++row)
-    for (int col = 0; col < cols; ++col) {
-      TileType t;
-      t.mTile = static_cast<std::uint16_t>(col);
-      t.nTile = static_cast<std::uint16_t>(row);
-      t.FPAfileName = TileFileName(prefix, col, row, "spe");
-      tiles.push_back(t);
-    }
-  ws.Mosaic.FPAtiles = tiles;
-  ws.Mosaic.nFPAtile = static_cast<std::uint32_t>(tiles.size() - 1);
-  RecomputeExtents(ws);
-  PlaceTiles(ws);
-  ws.Mosaic.OverviewMap.Resize(ws.Mosaic.MosaicMaxM, ws.Mosaic.MosaicMaxN, 0.f);
-  host.SetProgressMax(static_cast<int>(tiles.size()));
-
+  const std::string rawMode = ws.Mosaic.SpecFPArawMode, convMode = ws.Mosaic.SpecFPAConvMode;
   std::vector<float> record;
-  for (std::size_t t = 0; t < ws.Mosaic.FPAtiles.size(); ++t) {
-    const TileType& tile = ws.Mosaic.FPAtiles[t];
+  image.ReadTile = [&](std::size_t t, SpectralCube& cube) {
+    const TileType& tile = image.Tiles[t];
     const int ti = tile.mTile * edge, tj = tile.nTile * edge;
-    ws.Tile.CubeSPE.Clear();
-    ws.Tile.CubeSPE.Resize(edge, bands);
+    std::fill(cube.Data(), cube.Data() + cube.Size(), 0.0f);
     for (const DmdPiece& p : pieces) {
       const DmdHeader& h = p.Header;
       const int i0 = std::max(ti, p.I0), i1 = std::min(ti + edge, p.I0 + h.CountI);
@@ -269,9 +260,8 @@ void ConvertAssembledDmd(Workspace& ws, Host& host, const std::vector<DmdPiece>&
       for (int k = 0; k < bands; ++k) {
         file.ReadAt(kDmdHeaderBytes + static_cast<std::uintmax_t>(k) * values * 4u, record.data(),
                     values * 4);
-        ConvertValuesGuarded(record.data(), values, ws.Mosaic.SpecFPArawMode,
-                             ws.Mosaic.SpecFPAConvMode);
-        float* band = ws.Tile.CubeSPE.Band(k);
+        ConvertValuesGuarded(record.data(), values, rawMode, convMode);
+        float* band = cube.Band(k);
         // Within a record j outer, i inner; a cell [i][j] of the tile at i * F + j.
         for (int i = i0; i < i1; ++i)
           for (int j = j0; j < j1; ++j)
@@ -280,19 +270,11 @@ void ConvertAssembledDmd(Workspace& ws, Host& host, const std::vector<DmdPiece>&
                        static_cast<std::size_t>(i - p.I0)];
       }
       host.ProcessEvents();
-      if (ws.Process.AbortProcess) return;
+      if (ws.Process.AbortProcess) break;
     }
-    out.Tile(tile.FPAfileName, ws.Tile.CubeSPE, bands, ws.Mosaic.WaveNo);
-    const float* values = ws.Tile.CubeSPE.Band(std::min(kOverviewBand, bands - 1));
-    for (int i = 0; i < edge; ++i)
-      for (int j = 0; j < edge; ++j)
-        ws.Mosaic.OverviewMap.At(tile.iZero + i, tile.jZero + j) =
-            ClipToHeatMapBounds(ws, values[static_cast<std::size_t>(i) * edge + j]);
-    host.SetProgress(static_cast<int>(t + 1));
-    host.ProcessEvents();
-  }
-  ws.Mosaic.Measured = {};
-  if (imageI % edge != 0 || imageJ % edge != 0) ws.Mosaic.Measured = {0, 0, imageI, imageJ};
+    return true;
+  };
+  return WriteInstrumentImage(ws, host, image, out);
 }
 
 }  // namespace
@@ -406,9 +388,15 @@ void ConvertDMDMosaic(Workspace& ws, Host& host, const std::vector<std::string>&
   ws.Mosaic.MosaicName = AgilentMosaicName(files.front());
   ws.Mosaic.MosaicBands = tileHeader.Bands;
   if (tileHeader.CountI != edge || tileHeader.CountJ != edge) {
-    ConvertAssembledDmd(ws, host, pieces, static_cast<int>(imageI), static_cast<int>(imageJ),
-                        folder + ws.Mosaic.MosaicName, out);
-  } else {
+    if (!ConvertAssembledDmd(ws, host, pieces, static_cast<int>(imageI), static_cast<int>(imageJ),
+                             folder + ws.Mosaic.MosaicName, out)) {
+      // "Abort process" leaves the folder as it was: no tile is kept without its machine data.
+      host.SetBusy(false);
+      ws.Import.ConversionAborted = true;
+    }
+    return;
+  }
+  {
     // Tiles of the FPA size are the FPA tiles themselves, each named after its own file.
     for (auto& tile : ws.Mosaic.FPAtiles) {
       tile.iZero = static_cast<std::uint16_t>((tile.mTile - ws.Mosaic.mTileMin) * edge);
