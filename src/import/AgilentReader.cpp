@@ -353,7 +353,7 @@ void ConvertDMDMosaic(Workspace& ws, Host& host, const std::vector<std::string>&
     ws.Mosaic.FPAresolution = 5.5f;
     ws.Import.MachineSources.FPAresolution = MachineValueSource::Default;
   }
-  if (!AskMachineData(ws, host, true)) {
+  if (!AskMachineData(ws.User.Format.DecimalSeparator, ws.Mosaic, ws.Import, host, true)) {
     ws.Import.ConversionAborted = true;
     return;
   }

@@ -480,7 +480,7 @@ void LoadTileFromENVIfile(Workspace& ws, Host& host, const std::vector<std::stri
 
   ws.Mosaic.SpecFPArawMode = "A";
   ws.Import.MachineSources.RawMode = MachineValueSource::Default;
-  if (!AskMachineData(ws, host, true)) {
+  if (!AskMachineData(ws.User.Format.DecimalSeparator, ws.Mosaic, ws.Import, host, true)) {
     ws.Import.ConversionAborted = true;
     return;
   }

@@ -113,7 +113,7 @@ void LoadTileFromFSMfile(Workspace& ws, Host& host, std::string& perkinElmerFile
   ws.Import.MachineSources.RawMode = ws.Import.MachineSources.FPAresolution =
       MachineValueSource::Header;
   // The file states its own mode: the raw-mode list is not the user's to change.
-  if (!AskMachineData(ws, host, false)) {
+  if (!AskMachineData(ws.User.Format.DecimalSeparator, ws.Mosaic, ws.Import, host, false)) {
     ws.Import.ConversionAborted = true;
     return;
   }
