@@ -166,8 +166,11 @@ void DmdBandToCube(const float* record, const DmdHeader& h, int edge, const std:
                          rawMode, convMode);
 }
 
-bool LoadTileFromDMDfile(Workspace& ws, Host& host, std::string& fileName, int h,
-                         ConversionFiles* out) {
+namespace {
+
+// The spectra of one .dmd into `cube`, converted into the mode chosen; false when "Abort
+// process" came between two bands.
+bool ReadDmdTile(Workspace& ws, Host& host, const std::string& fileName, SpectralCube& cube) {
   BlockFile file(fileName);
   std::uint8_t head[kDmdFieldBytes] = {};
   std::size_t n = static_cast<std::size_t>(std::min<std::uintmax_t>(file.Size(), kDmdFieldBytes));
@@ -179,9 +182,8 @@ bool LoadTileFromDMDfile(Workspace& ws, Host& host, std::string& fileName, int h
         fileName, "its " + std::to_string(hd.CountI) + " x " + std::to_string(hd.CountJ) +
                       " pixels do not fit the chosen FPA size " + std::to_string(edge)));
 
-  ws.Tile.CubeSPE.Clear();
-  ws.Tile.CubeSPE.Resize(edge, hd.Bands);
-  ws.Mosaic.WaveNo.assign(static_cast<std::size_t>(hd.Bands), 0.0f);
+  cube.Clear();
+  cube.Resize(edge, hd.Bands);
   const std::size_t recordValues =
       static_cast<std::size_t>(hd.CountI) * static_cast<std::size_t>(hd.CountJ);
   std::vector<float> record(recordValues);
@@ -189,27 +191,36 @@ bool LoadTileFromDMDfile(Workspace& ws, Host& host, std::string& fileName, int h
     file.ReadAt(kDmdHeaderBytes + static_cast<std::uintmax_t>(k) * recordValues * 4u, record.data(),
                 recordValues * 4);
     DmdBandToCube(record.data(), hd, edge, ws.Mosaic.SpecFPArawMode, ws.Mosaic.SpecFPAConvMode,
-                  ws.Tile.CubeSPE.Band(k));
+                  cube.Band(k));
     host.ProcessEvents();
     if (ws.Process.AbortProcess) return false;
   }
-  ws.Mosaic.nWaveNo = static_cast<std::uint16_t>(hd.Bands);
-  // Band 0 lies at the header's first wavenumber: the header list and the mosaic's axis agree on
-  // it.
-  for (int k = 0; k < hd.Bands; ++k)
-    ws.Mosaic.WaveNo[static_cast<std::size_t>(k)] =
-        static_cast<float>(ws.Mosaic.WaveNoFirst + k * ws.Mosaic.WaveNoStep);
+  return true;
+}
+
+// Band 0 lies at the header's first wavenumber: the header list and the mosaic's axis agree on
+// it.
+std::vector<float> DmdWaveNumbers(const MosaicState& mosaic, int bands) {
+  std::vector<float> w(static_cast<std::size_t>(bands));
+  for (int k = 0; k < bands; ++k)
+    w[static_cast<std::size_t>(k)] = static_cast<float>(mosaic.WaveNoFirst + k * mosaic.WaveNoStep);
+  return w;
+}
+
+}  // namespace
+
+bool LoadTileFromDMDfile(Workspace& ws, Host& host, std::string& fileName, int h) {
+  if (!ReadDmdTile(ws, host, fileName, ws.Tile.CubeSPE)) return false;
+  const int bands = ws.Tile.CubeSPE.Bands();
+  ws.Mosaic.WaveNo = DmdWaveNumbers(ws.Mosaic, bands);
+  ws.Mosaic.nWaveNo = static_cast<std::uint16_t>(bands);
 
   const TileType& tile = ws.Mosaic.FPAtiles.at(static_cast<std::size_t>(h));
   const std::string folder =
       ws.Import.ConvertOutputFolder.empty() ? FolderOf(fileName) : ws.Import.ConvertOutputFolder;
   std::string spe = TileFileName(folder + StemOf(fileName), tile.mTile, tile.nTile, "spe");
-  if (out) {
-    out->Tile(spe, ws.Tile.CubeSPE, hd.Bands, ws.Mosaic.WaveNo);
-  } else {
-    WriteBandRecords(spe, ws.Tile.CubeSPE, hd.Bands);
-    WriteWaveNumbers(ChangeExtension(spe, "wno"), ws.Mosaic.WaveNo, hd.Bands);
-  }
+  WriteBandRecords(spe, ws.Tile.CubeSPE, bands);
+  WriteWaveNumbers(ChangeExtension(spe, "wno"), ws.Mosaic.WaveNo, bands);
   fileName = spe;
   return true;
 }
@@ -234,14 +245,16 @@ bool ConvertAssembledDmd(Workspace& ws, Host& host, const std::vector<DmdPiece>&
   InstrumentImage image;
   image.MosaicName = ws.Mosaic.MosaicName;
   image.MachineType = "Agilent";
-  image.WaveNo.resize(static_cast<std::size_t>(bands));
-  for (int k = 0; k < bands; ++k)
-    image.WaveNo[static_cast<std::size_t>(k)] =
-        static_cast<float>(ws.Mosaic.WaveNoFirst + k * ws.Mosaic.WaveNoStep);
+  image.WaveNo = DmdWaveNumbers(ws.Mosaic, bands);
   image.Tiles = TileGrid(prefix, imageI, imageJ, edge);
   image.ImageI = imageI;
   image.ImageJ = imageJ;
-  image.Overview = true;
+  image.Overview = InstrumentImage::OverviewValues::Clipped;
+  // The overview is drawn while the tiles are written: the map's extents are needed first.
+  ws.Mosaic.FPAtiles = image.Tiles;
+  RecomputeExtents(ws);
+  PlaceTiles(ws);
+  ws.Mosaic.OverviewMap.Resize(ws.Mosaic.MosaicMaxM, ws.Mosaic.MosaicMaxN, 0.f);
 
   const std::string rawMode = ws.Mosaic.SpecFPArawMode, convMode = ws.Mosaic.SpecFPAConvMode;
   std::vector<float> record;
@@ -396,47 +409,39 @@ void ConvertDMDMosaic(Workspace& ws, Host& host, const std::vector<std::string>&
     }
     return;
   }
-  {
-    // Tiles of the FPA size are the FPA tiles themselves, each named after its own file.
-    for (auto& tile : ws.Mosaic.FPAtiles) {
-      tile.iZero = static_cast<std::uint16_t>((tile.mTile - ws.Mosaic.mTileMin) * edge);
-      tile.jZero = static_cast<std::uint16_t>((tile.nTile - ws.Mosaic.nTileMin) * edge);
-    }
-    ws.Mosaic.TileSpan =
-        std::max(ws.Mosaic.mTileMax - ws.Mosaic.mTileMin, ws.Mosaic.nTileMax - ws.Mosaic.nTileMin) +
-        1;
-    if (static_cast<long long>(ws.Mosaic.TileSpan) * edge > 65535)
-      throw RangeError("a mosaic of " + std::to_string(ws.Mosaic.TileSpan) +
-                       " tiles a side at FPA size " + std::to_string(edge) +
-                       " is wider than 65535 pixels");
-    ws.Mosaic.MosaicMaxM = ws.Mosaic.MosaicMaxN = ws.Mosaic.TileSpan * edge;
-    ws.Mosaic.OverviewMap.Resize(ws.Mosaic.MosaicMaxM, ws.Mosaic.MosaicMaxN);
-    ws.Mosaic.Measured = {};
-    for (std::size_t t = 0; t < ws.Mosaic.FPAtiles.size() && !ws.Process.AbortProcess; ++t) {
-      host.SetProgress(static_cast<int>(t));
-      host.ProcessEvents();
-      std::string name = ws.Mosaic.FPAtiles[t].FPAfileName;
-      if (!LoadTileFromDMDfile(ws, host, name, static_cast<int>(t), &out)) break;
-      ws.Mosaic.FPAtiles[t].FPAfileName = name;
-      host.ProcessEvents();
-      // Tiles with few bands (binned exports) show their last band instead.
-      const int band = std::min(kOverviewBand, ws.Tile.CubeSPE.Bands() - 1);
-      const TileType& tile = ws.Mosaic.FPAtiles[t];
-      const float* values = ws.Tile.CubeSPE.Band(band);
-      for (int i = 0; i < edge; ++i)
-        for (int j = 0; j < edge; ++j)
-          ws.Mosaic.OverviewMap.At(tile.iZero + i, tile.jZero + j) =
-              ClipToHeatMapBounds(ws, values[static_cast<std::size_t>(i) * edge + j]);
-    }
+  // Tiles of the FPA size are the FPA tiles themselves, each named after its own file.
+  for (auto& tile : ws.Mosaic.FPAtiles) {
+    tile.iZero = static_cast<std::uint16_t>((tile.mTile - ws.Mosaic.mTileMin) * edge);
+    tile.jZero = static_cast<std::uint16_t>((tile.nTile - ws.Mosaic.nTileMin) * edge);
   }
+  ws.Mosaic.TileSpan =
+      std::max(ws.Mosaic.mTileMax - ws.Mosaic.mTileMin, ws.Mosaic.nTileMax - ws.Mosaic.nTileMin) +
+      1;
+  if (static_cast<long long>(ws.Mosaic.TileSpan) * edge > 65535)
+    throw RangeError("a mosaic of " + std::to_string(ws.Mosaic.TileSpan) +
+                     " tiles a side at FPA size " + std::to_string(edge) +
+                     " is wider than 65535 pixels");
+  ws.Mosaic.MosaicMaxM = ws.Mosaic.MosaicMaxN = ws.Mosaic.TileSpan * edge;
+  ws.Mosaic.OverviewMap.Resize(ws.Mosaic.MosaicMaxM, ws.Mosaic.MosaicMaxN);
+  InstrumentImage image;
+  image.MosaicName = ws.Mosaic.MosaicName;
+  image.MachineType = "Agilent";
+  image.WaveNo = DmdWaveNumbers(ws.Mosaic, tileHeader.Bands);
+  image.Placed = true;
+  image.Overview = InstrumentImage::OverviewValues::Clipped;
+  image.Tiles = ws.Mosaic.FPAtiles;
+  for (TileType& tile : image.Tiles)
+    tile.FPAfileName =
+        TileFileName(folder + StemOf(tile.FPAfileName), tile.mTile, tile.nTile, "spe");
+  image.ReadTile = [&](std::size_t t, SpectralCube& cube) {
+    ReadDmdTile(ws, host, files[t], cube);
+    return true;
+  };
   // "Abort process" leaves the folder as it was: no tile is kept without its machine data.
-  if (ws.Process.AbortProcess) {
+  if (!WriteInstrumentImage(ws, host, image, out)) {
     host.SetBusy(false);
     ws.Import.ConversionAborted = true;
-    return;
   }
-  ws.Mosaic.MachineType = "Agilent";
-  out.Commit(ws, MachineDataLines::All);
 }
 
 }  // namespace pelora

@@ -33,11 +33,6 @@ bool WriteInstrumentImage(Workspace& ws, Host& host, const InstrumentImage& imag
   ws.Mosaic.WaveNo = image.WaveNo;
   ws.Mosaic.FPAtiles = image.Tiles;
   ws.Mosaic.nFPAtile = image.Tiles.empty() ? 0 : static_cast<std::uint32_t>(image.Tiles.size() - 1);
-  if (image.Overview) {
-    RecomputeExtents(ws);
-    PlaceTiles(ws);
-    ws.Mosaic.OverviewMap.Resize(ws.Mosaic.MosaicMaxM, ws.Mosaic.MosaicMaxN, 0.f);
-  }
   host.SetProgressMax(static_cast<int>(image.Tiles.size()));
 
   SpectralCube& cube = ws.Tile.CubeSPE;
@@ -51,13 +46,16 @@ bool WriteInstrumentImage(Workspace& ws, Host& host, const InstrumentImage& imag
     if (holds) {
       out.Tile(tile.FPAfileName, cube, bands, ws.Mosaic.WaveNo);
       written.push_back(tile);
-      if (image.Overview) {
+      if (image.Overview != InstrumentImage::OverviewValues::None) {
         // Tiles with few bands (binned exports) show their last band instead.
         const float* values = cube.Band(std::min(kOverviewBand, bands - 1));
+        const bool clip = image.Overview == InstrumentImage::OverviewValues::Clipped;
         for (int i = 0; i < edge; ++i)
-          for (int j = 0; j < edge; ++j)
+          for (int j = 0; j < edge; ++j) {
+            const float v = values[static_cast<std::size_t>(i) * edge + j];
             ws.Mosaic.OverviewMap.At(tile.iZero + i, tile.jZero + j) =
-                ClipToHeatMapBounds(ws, values[static_cast<std::size_t>(i) * edge + j]);
+                clip ? ClipToHeatMapBounds(ws, v) : v;
+          }
       }
     }
     host.SetProgress(static_cast<int>(t + 1));
@@ -66,7 +64,7 @@ bool WriteInstrumentImage(Workspace& ws, Host& host, const InstrumentImage& imag
   }
   ws.Mosaic.FPAtiles = written;
   ws.Mosaic.nFPAtile = written.empty() ? 0 : static_cast<std::uint32_t>(written.size() - 1);
-  RecomputeExtents(ws);
+  if (!image.Placed) RecomputeExtents(ws);
   ws.Mosaic.Measured = {};
   if (image.ImageI % edge != 0 || image.ImageJ % edge != 0)
     ws.Mosaic.Measured = {0, 0, image.ImageI, image.ImageJ};

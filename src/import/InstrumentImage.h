@@ -31,8 +31,14 @@ struct InstrumentImage {
   // The pixels of one image cut into the tiles; the last row and column of tiles may hold fewer
   // than the FPA size. 0 x 0: the tiles are whole.
   int ImageI = 0, ImageJ = 0;
-  // The writer fills the overview map from every written tile, clipped to the heat map bounds.
-  bool Overview = false;
+  // Tiles of their own instrument files: the reader placed them on the map, set its extents
+  // and sized the overview map. Otherwise the extents come from the tiles written.
+  bool Placed = false;
+  // What the writer puts into the overview map from every written tile: nothing (the tiles
+  // are loaded afterwards, which builds it), the values clipped to the heat map bounds, or the
+  // values as read.
+  enum class OverviewValues { None, Clipped, AsRead };
+  OverviewValues Overview = OverviewValues::None;
   // Tile t's converted spectra into `cube` (the FPA size by WaveNo), every value of it, 0 where
   // no pixel was measured; false, with the cube as it was, when no measured pixel lies in the
   // tile, which then gets no files and leaves the tile list.
