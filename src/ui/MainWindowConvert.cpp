@@ -51,7 +51,8 @@ void MainWindow::ConvertMosaicsClick(int format) {
 }
 
 void MainWindow::ConvertNicoletDXfilesToSPEfilesClick() {
-  std::vector<std::string> written = pelora::ConvertNicoletDXfilesToSPEfilesClick(ws_, host_);
+  std::vector<std::string> written = pelora::ConvertNicoletDXfilesToSPEfilesClick(
+      ws_.User.Format.DecimalSeparator, ws_.Mosaic, host_);
   if (!written.empty()) host_.SetState("Finished");
 }
 
