@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <string>
 
-#include "analysis/JcampText.h"
 #include "core/BinaryIO.h"
 #include "core/TextFile.h"
 #include "import/BrukerReader.h"
+#include "import/JcampText.h"
 #include "support/TempDir.h"
 
 namespace {

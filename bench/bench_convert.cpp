@@ -122,7 +122,7 @@ void ConverterOnly(benchmark::State& state, pelora::ConvertFormat format,
     pelora::MachineDataChoice choice;
     choice.FPAsize = fpa;
     host.MachineDataAnswers.push_back(choice);
-    pelora::ResetMosaic(ws);
+    pelora::ResetMosaic(ws.Mosaic);
     pelora::RunConverter(ws, host, format, files);
     benchmark::DoNotOptimize(ws.Tile.CubeSPE.Data());
   }

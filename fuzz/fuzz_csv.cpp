@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "analysis/SingleSpectrumReaders.h"
 #include "core/TextFile.h"
+#include "import/SingleSpectrumReaders.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace pelora;

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string>
 
-#include "analysis/JcampText.h"
 #include "core/Errors.h"
 #include "core/TextFile.h"
 #include "import/BrukerReader.h"
+#include "import/JcampText.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace pelora;

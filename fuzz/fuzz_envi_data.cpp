@@ -20,8 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::WriteBytes(header, parts[0]);
   fuzz::WriteBytes(dataFile, parts[1]);
   Workspace ws;
-  ws.DefaultsFileName = folder + kDefaultsFileName;  // never the one of the current folder
-  SetFPAsize(ws, 16);
+  ws.User.DefaultsFileName = folder + kDefaultsFileName;  // never the one of the current folder
+  SetFPAsize(ws.Mosaic, 16);
   TestHost host;
   MachineDataChoice choice;
   choice.FPAsize = 16;
@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   host.MachineDataAnswers.push_back(choice);
   try {
     ConvertENVImosaic(ws, host, {header, dataFile});
-    if (!ws.ConversionAborted && ws.WaveNo.size() != ws.nWaveNo) __builtin_trap();
+    if (!ws.Import.ConversionAborted && ws.Mosaic.WaveNo.size() != ws.Mosaic.nWaveNo)
+      __builtin_trap();
   } catch (const Error&) {
   }
   return 0;

@@ -17,8 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string path = folder + "image.fsm";
   fuzz::WriteBytes(path, std::string(reinterpret_cast<const char*>(data), size));
   Workspace ws;
-  ws.DefaultsFileName = folder + kDefaultsFileName;  // never the one of the current folder
-  SetFPAsize(ws, 16);
+  ws.User.DefaultsFileName = folder + kDefaultsFileName;  // never the one of the current folder
+  SetFPAsize(ws.Mosaic, 16);
   TestHost host;
   MachineDataChoice choice;
   choice.FPAsize = 16;
@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   host.MachineDataAnswers.push_back(choice);
   try {
     ConvertFSMmosaic(ws, host, {path});
-    if (!ws.ConversionAborted && ws.WaveNo.size() != ws.nWaveNo) __builtin_trap();
+    if (!ws.Import.ConversionAborted && ws.Mosaic.WaveNo.size() != ws.Mosaic.nWaveNo)
+      __builtin_trap();
   } catch (const Error&) {
   }
   return 0;

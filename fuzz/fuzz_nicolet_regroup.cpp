@@ -8,11 +8,11 @@
 #include <string>
 
 #include "FuzzFiles.h"
-#include "analysis/JcampText.h"
 #include "core/Errors.h"
 #include "core/TextFile.h"
 #include "core/Workspace.h"
 #include "import/BrukerReader.h"
+#include "import/JcampText.h"
 #include "import/NicoletRegroup.h"
 #include "support/TestHost.h"
 
@@ -31,8 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Workspace ws;
   TestHost host;
   try {
-    const auto tiles = ConvertNicoletDXfiles(ws, host, description);
-    if (tiles.empty() || tiles.size() != ws.FPAtiles.size()) __builtin_trap();
+    const auto tiles =
+        ConvertNicoletDXfiles(ws.User.Format.DecimalSeparator, ws.Mosaic, host, description);
+    if (tiles.empty() || tiles.size() != ws.Mosaic.FPAtiles.size()) __builtin_trap();
     const std::string text = ReadDxText(tiles.front());
     const auto lines = SplitLineViews(text);
     DxTileHeader h = ParseDxTileHeader(lines, tiles.front());

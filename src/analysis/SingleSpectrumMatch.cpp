@@ -14,31 +14,6 @@
 
 namespace pelora {
 
-std::string SingleSpectrumFilter(SingleSpectrumFormat format) {
-  switch (format) {
-    case SingleSpectrumFormat::Csv:
-      return "Single spectrum for database match (*.csv)|*.CSV|Any file (*.*)|*.*";
-    case SingleSpectrumFormat::Dx:
-      return "Single spectrum for database match (*.dx)|*.DX|Any file (*.*)|*.*";
-    case SingleSpectrumFormat::Jcm:
-      break;
-  }
-  return "Single spectrum for database match (*.jcm)|*.JCM|Any file (*.*)|*.*";
-}
-
-SingleSpectrumData ReadSingleSpectrum(const std::string& path, SingleSpectrumFormat format,
-                                      char decimalSeparator) {
-  switch (format) {
-    case SingleSpectrumFormat::Csv:
-      return ReadSingleSpectrumCsv(path, decimalSeparator);
-    case SingleSpectrumFormat::Dx:
-      return ReadSingleSpectrumDx(path);
-    case SingleSpectrumFormat::Jcm:
-      break;
-  }
-  return ReadSingleSpectrumJcm(path, decimalSeparator);
-}
-
 void SetSingleSpectrum(SingleSpectrum& single, const SingleSpectrumData& spectrum) {
   if (spectrum.WaveNo.size() > 65535)
     throw RangeError("a single spectrum of " + std::to_string(spectrum.WaveNo.size()) +
@@ -191,12 +166,10 @@ std::vector<std::string> MatchSingleSpecToDB(const UserSettings& user,
   return messages;
 }
 
-std::vector<std::string> MatchSingleSpectrumFile(
-    const UserSettings& user, const ReferenceLibrary& library, SingleSpectrum& single, Host& host,
-    const std::string& path, SingleSpectrumFormat format, const std::string& queryMode) {
-  host.SetState("Reading spectrum from file");
-  host.ProcessEvents();
-  SingleSpectrumData spectrum = ReadSingleSpectrum(path, format, user.Format.DecimalSeparator);
+std::vector<std::string> MatchReadSpectrum(const UserSettings& user,
+                                           const ReferenceLibrary& library, SingleSpectrum& single,
+                                           Host& host, SingleSpectrumData spectrum,
+                                           const std::string& queryMode) {
   if (!queryMode.empty()) {
     ConvertValuesGuarded(spectrum.Values.data(), spectrum.Values.size(), queryMode,
                          library.SpecRefConvMode);
@@ -218,19 +191,23 @@ bool LibraryForSingleSpectrum(const ReferenceLibrary& library, Host& host,
 std::optional<std::string> MatchSingleSpecToDBClick(const UserSettings& user,
                                                     const ReferenceLibrary& library,
                                                     SingleSpectrum& single, Host& host,
-                                                    SingleSpectrumFormat format) {
+                                                    const std::string& filter,
+                                                    const SpectrumReader& read) {
   FileDialog dialog;
-  dialog.Filter = SingleSpectrumFilter(format);
+  dialog.Filter = filter;
   auto chosen = host.OpenFiles(dialog);
   if (chosen.empty() || !FileExists(chosen.front())) return std::nullopt;
+  host.SetState("Reading spectrum from file");
+  host.ProcessEvents();
+  SingleSpectrumData spectrum;
   try {
-    for (const auto& m :
-         MatchSingleSpectrumFile(user, library, single, host, chosen.front(), format))
-      host.Message(m);
-  } catch (const DxEntryError&) {
+    spectrum = read(chosen.front());
+  } catch (...) {
     host.SetState("");
     throw;
   }
+  for (const auto& m : MatchReadSpectrum(user, library, single, host, std::move(spectrum)))
+    host.Message(m);
   return chosen.front();
 }
 

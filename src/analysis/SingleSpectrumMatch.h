@@ -8,21 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "analysis/SingleSpectrumReaders.h"
 #include "core/Host.h"
+#include "core/SingleSpectrumData.h"
 #include "core/state/ReferenceLibrary.h"
 #include "core/state/SingleSpectrum.h"
 #include "core/state/UserSettings.h"
 
 namespace pelora {
-
-enum class SingleSpectrumFormat { Csv, Dx, Jcm };
-
-// The open dialog filter of each "Single spectra" entry.
-std::string SingleSpectrumFilter(SingleSpectrumFormat format);
-// Reads the file of the given format with the system's decimal separator.
-SingleSpectrumData ReadSingleSpectrum(const std::string& path, SingleSpectrumFormat format,
-                                      char decimalSeparator);
 
 // The spectrum goes into SingleSpecWaveNo and SingleSpec[.][0] (derivatives 0), its
 // stated mode (.dx) into SingleSpecRawMode; the mosaic's WaveNo, modes and bounds stay.
@@ -56,26 +48,29 @@ std::vector<std::string> MatchSingleSpecToDB(const UserSettings& user,
                                              const ReferenceLibrary& library,
                                              SingleSpectrum& single, Host& host);
 
-// Reads the file, then MatchSingleSpecToDB. The state label shows
-// "Reading spectrum from file" while reading and is cleared at the end. With a queryMode
-// ("A", "T", "%T") the spectrum's values are in that mode and are converted, with the
-// guarded logarithm, into the mode the library was converted to (SpecRefConvMode).
-std::vector<std::string> MatchSingleSpectrumFile(
-    const UserSettings& user, const ReferenceLibrary& library, SingleSpectrum& single, Host& host,
-    const std::string& path, SingleSpectrumFormat format, const std::string& queryMode = "");
+// A spectrum the caller has read (the importers' single spectrum readers), then
+// MatchSingleSpecToDB; the state label is cleared at the end. With a queryMode ("A", "T", "%T")
+// the spectrum's values are in that mode and are converted, with the guarded logarithm, into
+// the mode the library was converted to (SpecRefConvMode).
+std::vector<std::string> MatchReadSpectrum(const UserSettings& user,
+                                           const ReferenceLibrary& library, SingleSpectrum& single,
+                                           Host& host, SingleSpectrumData spectrum,
+                                           const std::string& queryMode = "");
 
 // The menu entries begin with the library load when none is loaded (`loadLibrary`, which
 // returns false when the analyst gave none); true when there is a library to match against.
 using LibraryLoader = std::function<bool(Host&)>;
 bool LibraryForSingleSpectrum(const ReferenceLibrary& library, Host& host,
                               const LibraryLoader& loadLibrary);
-// Then the open dialog, reading and matching. Returns the chosen spectrum file, nullopt
-// when the command ended early. A .dx header real that is not a number is shown as its
-// message and ends the command.
+// Then the open dialog with `filter`, reading with `read` and matching. The state label
+// shows "Reading spectrum from file" while reading and is cleared when the reading fails.
+// Returns the chosen spectrum file, nullopt when the command ended early.
+using SpectrumReader = std::function<SingleSpectrumData(const std::string& path)>;
 std::optional<std::string> MatchSingleSpecToDBClick(const UserSettings& user,
                                                     const ReferenceLibrary& library,
                                                     SingleSpectrum& single, Host& host,
-                                                    SingleSpectrumFormat format);
+                                                    const std::string& filter,
+                                                    const SpectrumReader& read);
 
 // One line of the result window per result row:
 // Group + "  (" + Heading + ") - Score: " + score with four decimals.

@@ -109,7 +109,8 @@ void RunConvert(CliContext& ctx, const ConvertOptions& o) {
   if (o.Format == "nicolet") {
 #ifdef PELORA_HAS_NICOLET
     if (files.size() != 1) throw ConvertError("convert nicolet takes one map description file");
-    auto written = ConvertNicoletDXfiles(ws, ctx.Host, files.front());
+    auto written =
+        ConvertNicoletDXfiles(ws.User.Format.DecimalSeparator, ws.Mosaic, ctx.Host, files.front());
     if (ctx.Json) {
       Json j = JsonResult();
       j["format"] = o.Format;

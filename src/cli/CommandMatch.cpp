@@ -8,6 +8,7 @@
 #include "cli/JsonOutput.h"
 #include "core/NumberFormat.h"
 #include "core/Paths.h"
+#include "import/SingleSpectrumReaders.h"
 #include "library/RefSpecLoader.h"
 #include "library/WaveRanges.h"
 
@@ -100,8 +101,11 @@ void AddMatchCommand(CLI::App& app, CliContext& ctx) {
     ws.Library.UseAllSpectraRange = o->wholeRange;
     CheckwRangeActive(ws.User, ws.Library,
                       DefaultWeightCells(ws.User.Settings));  // the weights of the defaults
-    for (const auto& m :
-         MatchSingleSpectrumFile(ws.User, ws.Library, ws.Single, host, spectrum, format, o->mode))
+    host.SetState("Reading spectrum from file");
+    host.ProcessEvents();
+    for (const auto& m : MatchReadSpectrum(
+             ws.User, ws.Library, ws.Single, host,
+             ReadSingleSpectrum(spectrum, format, ws.User.Format.DecimalSeparator), o->mode))
       host.Message(m);
     if (!o->out.empty())
       WriteSingleSpecExport(ws.User.Format, ws.Single, spectrum, ExpandFileName(o->out));

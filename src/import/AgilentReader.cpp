@@ -13,6 +13,7 @@
 #include "core/TextFile.h"
 #include "import/BlockFile.h"
 #include "import/ConversionFiles.h"
+#include "import/InstrumentImage.h"
 #include "import/MachineDataPrompt.h"
 #include "tiles/MachineData.h"
 #include "tiles/Mosaic.h"
@@ -165,8 +166,11 @@ void DmdBandToCube(const float* record, const DmdHeader& h, int edge, const std:
                          rawMode, convMode);
 }
 
-bool LoadTileFromDMDfile(Workspace& ws, Host& host, std::string& fileName, int h,
-                         ConversionFiles* out) {
+namespace {
+
+// The spectra of one .dmd into `cube`, converted into the mode chosen; false when "Abort
+// process" came between two bands.
+bool ReadDmdTile(Workspace& ws, Host& host, const std::string& fileName, SpectralCube& cube) {
   BlockFile file(fileName);
   std::uint8_t head[kDmdFieldBytes] = {};
   std::size_t n = static_cast<std::size_t>(std::min<std::uintmax_t>(file.Size(), kDmdFieldBytes));
@@ -178,9 +182,8 @@ bool LoadTileFromDMDfile(Workspace& ws, Host& host, std::string& fileName, int h
         fileName, "its " + std::to_string(hd.CountI) + " x " + std::to_string(hd.CountJ) +
                       " pixels do not fit the chosen FPA size " + std::to_string(edge)));
 
-  ws.Tile.CubeSPE.Clear();
-  ws.Tile.CubeSPE.Resize(edge, hd.Bands);
-  ws.Mosaic.WaveNo.assign(static_cast<std::size_t>(hd.Bands), 0.0f);
+  cube.Clear();
+  cube.Resize(edge, hd.Bands);
   const std::size_t recordValues =
       static_cast<std::size_t>(hd.CountI) * static_cast<std::size_t>(hd.CountJ);
   std::vector<float> record(recordValues);
@@ -188,27 +191,36 @@ bool LoadTileFromDMDfile(Workspace& ws, Host& host, std::string& fileName, int h
     file.ReadAt(kDmdHeaderBytes + static_cast<std::uintmax_t>(k) * recordValues * 4u, record.data(),
                 recordValues * 4);
     DmdBandToCube(record.data(), hd, edge, ws.Mosaic.SpecFPArawMode, ws.Mosaic.SpecFPAConvMode,
-                  ws.Tile.CubeSPE.Band(k));
+                  cube.Band(k));
     host.ProcessEvents();
     if (ws.Process.AbortProcess) return false;
   }
-  ws.Mosaic.nWaveNo = static_cast<std::uint16_t>(hd.Bands);
-  // Band 0 lies at the header's first wavenumber: the header list and the mosaic's axis agree on
-  // it.
-  for (int k = 0; k < hd.Bands; ++k)
-    ws.Mosaic.WaveNo[static_cast<std::size_t>(k)] =
-        static_cast<float>(ws.Mosaic.WaveNoFirst + k * ws.Mosaic.WaveNoStep);
+  return true;
+}
+
+// Band 0 lies at the header's first wavenumber: the header list and the mosaic's axis agree on
+// it.
+std::vector<float> DmdWaveNumbers(const MosaicState& mosaic, int bands) {
+  std::vector<float> w(static_cast<std::size_t>(bands));
+  for (int k = 0; k < bands; ++k)
+    w[static_cast<std::size_t>(k)] = static_cast<float>(mosaic.WaveNoFirst + k * mosaic.WaveNoStep);
+  return w;
+}
+
+}  // namespace
+
+bool LoadTileFromDMDfile(Workspace& ws, Host& host, std::string& fileName, int h) {
+  if (!ReadDmdTile(ws, host, fileName, ws.Tile.CubeSPE)) return false;
+  const int bands = ws.Tile.CubeSPE.Bands();
+  ws.Mosaic.WaveNo = DmdWaveNumbers(ws.Mosaic, bands);
+  ws.Mosaic.nWaveNo = static_cast<std::uint16_t>(bands);
 
   const TileType& tile = ws.Mosaic.FPAtiles.at(static_cast<std::size_t>(h));
   const std::string folder =
       ws.Import.ConvertOutputFolder.empty() ? FolderOf(fileName) : ws.Import.ConvertOutputFolder;
   std::string spe = TileFileName(folder + StemOf(fileName), tile.mTile, tile.nTile, "spe");
-  if (out) {
-    out->Tile(spe, ws.Tile.CubeSPE, hd.Bands, ws.Mosaic.WaveNo);
-  } else {
-    WriteBandRecords(spe, ws.Tile.CubeSPE, hd.Bands);
-    WriteWaveNumbers(ChangeExtension(spe, "wno"), ws.Mosaic.WaveNo, hd.Bands);
-  }
+  WriteBandRecords(spe, ws.Tile.CubeSPE, bands);
+  WriteWaveNumbers(ChangeExtension(spe, "wno"), ws.Mosaic.WaveNo, bands);
   fileName = spe;
   return true;
 }
@@ -225,39 +237,31 @@ struct DmdPiece {
 // Tiles smaller than the FPA size: the pieces laid edge to edge form one image, which is cut
 // into FPA tiles numbered from 0 (as a small ENVI cube or PerkinElmer image is), so that the
 // map holds the measured pixels with no gap and a particle on a piece's border stays whole.
-void ConvertAssembledDmd(Workspace& ws, Host& host, const std::vector<DmdPiece>& pieces, int imageI,
+// Returns false when "Abort process" came: nothing is committed.
+bool ConvertAssembledDmd(Workspace& ws, Host& host, const std::vector<DmdPiece>& pieces, int imageI,
                          int imageJ, const std::string& prefix, ConversionFiles& out) {
   const int edge = ws.Mosaic.FPAsize;
   const int bands = pieces.front().Header.Bands;
-  const int cols = (imageI + edge - 1) / edge, rows = (imageJ + edge - 1) / edge;
-  ws.Mosaic.nWaveNo = static_cast<std::uint16_t>(bands);
-  ws.Mosaic.WaveNo.resize(static_cast<std::size_t>(bands));
-  for (int k = 0; k < bands; ++k)
-    ws.Mosaic.WaveNo[static_cast<std::size_t>(k)] =
-        static_cast<float>(ws.Mosaic.WaveNoFirst + k * ws.Mosaic.WaveNoStep);
-
-  std::vector<TileType> tiles;
-  for (int row = 0; row < rows; ++row)
-    for (int col = 0; col < cols; ++col) {
-      TileType t;
-      t.mTile = static_cast<std::uint16_t>(col);
-      t.nTile = static_cast<std::uint16_t>(row);
-      t.FPAfileName = TileFileName(prefix, col, row, "spe");
-      tiles.push_back(t);
-    }
-  ws.Mosaic.FPAtiles = tiles;
-  ws.Mosaic.nFPAtile = static_cast<std::uint32_t>(tiles.size() - 1);
+  InstrumentImage image;
+  image.MosaicName = ws.Mosaic.MosaicName;
+  image.MachineType = "Agilent";
+  image.WaveNo = DmdWaveNumbers(ws.Mosaic, bands);
+  image.Tiles = TileGrid(prefix, imageI, imageJ, edge);
+  image.ImageI = imageI;
+  image.ImageJ = imageJ;
+  image.Overview = InstrumentImage::OverviewValues::Clipped;
+  // The overview is drawn while the tiles are written: the map's extents are needed first.
+  ws.Mosaic.FPAtiles = image.Tiles;
   RecomputeExtents(ws.Mosaic);
   PlaceTiles(ws.Mosaic);
   ws.Mosaic.OverviewMap.Resize(ws.Mosaic.MosaicMaxM, ws.Mosaic.MosaicMaxN, 0.f);
-  host.SetProgressMax(static_cast<int>(tiles.size()));
 
+  const std::string rawMode = ws.Mosaic.SpecFPArawMode, convMode = ws.Mosaic.SpecFPAConvMode;
   std::vector<float> record;
-  for (std::size_t t = 0; t < ws.Mosaic.FPAtiles.size(); ++t) {
-    const TileType& tile = ws.Mosaic.FPAtiles[t];
+  image.ReadTile = [&](std::size_t t, SpectralCube& cube) {
+    const TileType& tile = image.Tiles[t];
     const int ti = tile.mTile * edge, tj = tile.nTile * edge;
-    ws.Tile.CubeSPE.Clear();
-    ws.Tile.CubeSPE.Resize(edge, bands);
+    std::fill(cube.Data(), cube.Data() + cube.Size(), 0.0f);
     for (const DmdPiece& p : pieces) {
       const DmdHeader& h = p.Header;
       const int i0 = std::max(ti, p.I0), i1 = std::min(ti + edge, p.I0 + h.CountI);
@@ -269,9 +273,8 @@ void ConvertAssembledDmd(Workspace& ws, Host& host, const std::vector<DmdPiece>&
       for (int k = 0; k < bands; ++k) {
         file.ReadAt(kDmdHeaderBytes + static_cast<std::uintmax_t>(k) * values * 4u, record.data(),
                     values * 4);
-        ConvertValuesGuarded(record.data(), values, ws.Mosaic.SpecFPArawMode,
-                             ws.Mosaic.SpecFPAConvMode);
-        float* band = ws.Tile.CubeSPE.Band(k);
+        ConvertValuesGuarded(record.data(), values, rawMode, convMode);
+        float* band = cube.Band(k);
         // Within a record j outer, i inner; a cell [i][j] of the tile at i * F + j.
         for (int i = i0; i < i1; ++i)
           for (int j = j0; j < j1; ++j)
@@ -280,19 +283,11 @@ void ConvertAssembledDmd(Workspace& ws, Host& host, const std::vector<DmdPiece>&
                        static_cast<std::size_t>(i - p.I0)];
       }
       host.ProcessEvents();
-      if (ws.Process.AbortProcess) return;
+      if (ws.Process.AbortProcess) break;
     }
-    out.Tile(tile.FPAfileName, ws.Tile.CubeSPE, bands, ws.Mosaic.WaveNo);
-    const float* values = ws.Tile.CubeSPE.Band(std::min(kOverviewBand, bands - 1));
-    for (int i = 0; i < edge; ++i)
-      for (int j = 0; j < edge; ++j)
-        ws.Mosaic.OverviewMap.At(tile.iZero + i, tile.jZero + j) =
-            ClipToHeatMapBounds(ws.User.Settings, values[static_cast<std::size_t>(i) * edge + j]);
-    host.SetProgress(static_cast<int>(t + 1));
-    host.ProcessEvents();
-  }
-  ws.Mosaic.Measured = {};
-  if (imageI % edge != 0 || imageJ % edge != 0) ws.Mosaic.Measured = {0, 0, imageI, imageJ};
+    return true;
+  };
+  return WriteInstrumentImage(ws, host, image, out);
 }
 
 }  // namespace
@@ -371,7 +366,7 @@ void ConvertDMDMosaic(Workspace& ws, Host& host, const std::vector<std::string>&
     ws.Mosaic.FPAresolution = 5.5f;
     ws.Import.MachineSources.FPAresolution = MachineValueSource::Default;
   }
-  if (!AskMachineData(ws, host, true)) {
+  if (!AskMachineData(ws.User.Format.DecimalSeparator, ws.Mosaic, ws.Import, host, true)) {
     ws.Import.ConversionAborted = true;
     return;
   }
@@ -406,49 +401,47 @@ void ConvertDMDMosaic(Workspace& ws, Host& host, const std::vector<std::string>&
   ws.Mosaic.MosaicName = AgilentMosaicName(files.front());
   ws.Mosaic.MosaicBands = tileHeader.Bands;
   if (tileHeader.CountI != edge || tileHeader.CountJ != edge) {
-    ConvertAssembledDmd(ws, host, pieces, static_cast<int>(imageI), static_cast<int>(imageJ),
-                        folder + ws.Mosaic.MosaicName, out);
-  } else {
-    // Tiles of the FPA size are the FPA tiles themselves, each named after its own file.
-    for (auto& tile : ws.Mosaic.FPAtiles) {
-      tile.iZero = static_cast<std::uint16_t>((tile.mTile - ws.Mosaic.mTileMin) * edge);
-      tile.jZero = static_cast<std::uint16_t>((tile.nTile - ws.Mosaic.nTileMin) * edge);
+    if (!ConvertAssembledDmd(ws, host, pieces, static_cast<int>(imageI), static_cast<int>(imageJ),
+                             folder + ws.Mosaic.MosaicName, out)) {
+      // "Abort process" leaves the folder as it was: no tile is kept without its machine data.
+      host.SetBusy(false);
+      ws.Import.ConversionAborted = true;
     }
-    ws.Mosaic.TileSpan =
-        std::max(ws.Mosaic.mTileMax - ws.Mosaic.mTileMin, ws.Mosaic.nTileMax - ws.Mosaic.nTileMin) +
-        1;
-    if (static_cast<long long>(ws.Mosaic.TileSpan) * edge > 65535)
-      throw RangeError("a mosaic of " + std::to_string(ws.Mosaic.TileSpan) +
-                       " tiles a side at FPA size " + std::to_string(edge) +
-                       " is wider than 65535 pixels");
-    ws.Mosaic.MosaicMaxM = ws.Mosaic.MosaicMaxN = ws.Mosaic.TileSpan * edge;
-    ws.Mosaic.OverviewMap.Resize(ws.Mosaic.MosaicMaxM, ws.Mosaic.MosaicMaxN);
-    ws.Mosaic.Measured = {};
-    for (std::size_t t = 0; t < ws.Mosaic.FPAtiles.size() && !ws.Process.AbortProcess; ++t) {
-      host.SetProgress(static_cast<int>(t));
-      host.ProcessEvents();
-      std::string name = ws.Mosaic.FPAtiles[t].FPAfileName;
-      if (!LoadTileFromDMDfile(ws, host, name, static_cast<int>(t), &out)) break;
-      ws.Mosaic.FPAtiles[t].FPAfileName = name;
-      host.ProcessEvents();
-      // Tiles with few bands (binned exports) show their last band instead.
-      const int band = std::min(kOverviewBand, ws.Tile.CubeSPE.Bands() - 1);
-      const TileType& tile = ws.Mosaic.FPAtiles[t];
-      const float* values = ws.Tile.CubeSPE.Band(band);
-      for (int i = 0; i < edge; ++i)
-        for (int j = 0; j < edge; ++j)
-          ws.Mosaic.OverviewMap.At(tile.iZero + i, tile.jZero + j) =
-              ClipToHeatMapBounds(ws.User.Settings, values[static_cast<std::size_t>(i) * edge + j]);
-    }
-  }
-  // "Abort process" leaves the folder as it was: no tile is kept without its machine data.
-  if (ws.Process.AbortProcess) {
-    host.SetBusy(false);
-    ws.Import.ConversionAborted = true;
     return;
   }
-  ws.Mosaic.MachineType = "Agilent";
-  out.Commit(ws, MachineDataLines::All);
+  // Tiles of the FPA size are the FPA tiles themselves, each named after its own file.
+  for (auto& tile : ws.Mosaic.FPAtiles) {
+    tile.iZero = static_cast<std::uint16_t>((tile.mTile - ws.Mosaic.mTileMin) * edge);
+    tile.jZero = static_cast<std::uint16_t>((tile.nTile - ws.Mosaic.nTileMin) * edge);
+  }
+  ws.Mosaic.TileSpan =
+      std::max(ws.Mosaic.mTileMax - ws.Mosaic.mTileMin, ws.Mosaic.nTileMax - ws.Mosaic.nTileMin) +
+      1;
+  if (static_cast<long long>(ws.Mosaic.TileSpan) * edge > 65535)
+    throw RangeError("a mosaic of " + std::to_string(ws.Mosaic.TileSpan) +
+                     " tiles a side at FPA size " + std::to_string(edge) +
+                     " is wider than 65535 pixels");
+  ws.Mosaic.MosaicMaxM = ws.Mosaic.MosaicMaxN = ws.Mosaic.TileSpan * edge;
+  ws.Mosaic.OverviewMap.Resize(ws.Mosaic.MosaicMaxM, ws.Mosaic.MosaicMaxN);
+  InstrumentImage image;
+  image.MosaicName = ws.Mosaic.MosaicName;
+  image.MachineType = "Agilent";
+  image.WaveNo = DmdWaveNumbers(ws.Mosaic, tileHeader.Bands);
+  image.Placed = true;
+  image.Overview = InstrumentImage::OverviewValues::Clipped;
+  image.Tiles = ws.Mosaic.FPAtiles;
+  for (TileType& tile : image.Tiles)
+    tile.FPAfileName =
+        TileFileName(folder + StemOf(tile.FPAfileName), tile.mTile, tile.nTile, "spe");
+  image.ReadTile = [&](std::size_t t, SpectralCube& cube) {
+    ReadDmdTile(ws, host, files[t], cube);
+    return true;
+  };
+  // "Abort process" leaves the folder as it was: no tile is kept without its machine data.
+  if (!WriteInstrumentImage(ws, host, image, out)) {
+    host.SetBusy(false);
+    ws.Import.ConversionAborted = true;
+  }
 }
 
 }  // namespace pelora

@@ -63,12 +63,9 @@ int FPAsizeHolding(const DmdHeader& header);
 void DmdBandToCube(const float* record, const DmdHeader& h, int edge, const std::string& rawMode,
                    const std::string& convMode, float* band);
 
-class ConversionFiles;
-// Converts tile h of FPAtiles: reads fileName, writes its .spe and .wno (into `out` when given,
-// to be committed with the others) and replaces fileName by the .spe path. Returns false when
-// "Abort process" came between two bands (nothing written).
-bool LoadTileFromDMDfile(Workspace& ws, Host& host, std::string& fileName, int h,
-                         ConversionFiles* out = nullptr);
+// Converts tile h of FPAtiles: reads fileName, writes its .spe and .wno and replaces fileName by
+// the .spe path. Returns false when "Abort process" came between two bands (nothing written).
+bool LoadTileFromDMDfile(Workspace& ws, Host& host, std::string& fileName, int h);
 // The whole mosaic: tile list, geometry, wavenumbers, tiles, overview and machine data file,
 // committed together. Tiles smaller than the FPA size are laid edge to edge into one image
 // that is cut into FPA tiles "<mosaic name>_xy_<m>_<n>.spe" numbered from 0.

@@ -4,14 +4,15 @@
 #include <cmath>
 #include <limits>
 
-#include "analysis/JcampText.h"
-#include "analysis/SingleSpectrumReaders.h"
 #include "core/BinaryIO.h"
 #include "core/Checks.h"
 #include "core/NumberFormat.h"
 #include "core/Paths.h"
 #include "core/TextFile.h"
 #include "import/ConversionFiles.h"
+#include "import/InstrumentImage.h"
+#include "import/JcampText.h"
+#include "import/SingleSpectrumReaders.h"
 #include "tiles/MachineData.h"
 #include "tiles/Mosaic.h"
 #include "tiles/TileFiles.h"
@@ -199,8 +200,15 @@ std::string ReadDxText(const std::string& path) {
 }
 
 namespace {
-void ConvertDxTile(Workspace& ws, std::string& fileName, int h, const DxTileHeader& header,
-                   ConversionFiles* out);
+void ConvertDxTile(Workspace& ws, std::string& fileName, int h, const DxTileHeader& header);
+
+// The .spe a tile of the source file tile.FPAfileName becomes, in `outputFolder` when one is
+// given.
+std::string DxTileSpeName(const std::string& outputFolder, const TileType& tile) {
+  std::string spe = DxTileOutputName(tile.FPAfileName, tile.mTile, tile.nTile);
+  if (!outputFolder.empty()) spe = outputFolder + FileNameOf(spe);
+  return spe;
+}
 }  // namespace
 
 std::string DxMosaicName(const std::string& path) {
@@ -266,7 +274,6 @@ void ConvertDXMosaic(Workspace& ws, Host& host, const std::vector<std::string>& 
   ConversionFiles out(ws.Import.ConvertOutputFolder.empty() ? FolderOf(files.front())
                                                             : ws.Import.ConvertOutputFolder);
 
-  ws.Tile.CubeSPE.Resize(edge, header.nPoints);
   for (TileType& tile : ws.Mosaic.FPAtiles) {
     tile.iZero = static_cast<std::uint16_t>((tile.mTile - ws.Mosaic.mTileMin) * edge);
     tile.jZero = static_cast<std::uint16_t>((tile.nTile - ws.Mosaic.nTileMin) * edge);
@@ -275,49 +282,44 @@ void ConvertDXMosaic(Workspace& ws, Host& host, const std::vector<std::string>& 
   ws.Mosaic.MosaicMaxM = ws.Mosaic.MosaicMaxN = static_cast<std::int32_t>(span * edge);
   ws.Mosaic.OverviewMap.Resize(ws.Mosaic.MosaicMaxM, ws.Mosaic.MosaicMaxN, 0.f);
 
-  for (std::size_t i = 0; i < ws.Mosaic.FPAtiles.size(); ++i) {
-    host.SetProgress(static_cast<int>(i));
-    host.ProcessEvents();
-    ConvertDxTile(ws, ws.Mosaic.FPAtiles[i].FPAfileName, static_cast<int>(i), header, &out);
-    host.ProcessEvents();
-    if (ws.Process.AbortProcess) {
-      // "Abort process" keeps nothing either: no tile stays without its machine data.
-      host.SetBusy(false);
-      ws.Import.ConversionAborted = true;
-      return;
-    }
-    // Tiles of 200 bands or fewer show their last band.
-    const int band = std::min(kOverviewBand, ws.Tile.CubeSPE.Bands() - 1);
-    const TileType& tile = ws.Mosaic.FPAtiles[i];
-    for (int j = 0; j < edge; ++j)
-      for (int k = 0; k < edge; ++k)
-        ws.Mosaic.OverviewMap.At(tile.iZero + j, tile.jZero + k) = ws.Tile.CubeSPE.At(band, j, k);
+  InstrumentImage image;
+  image.MosaicName = DxMosaicName(files.front());
+  image.MachineType = "Bruker";
+  image.Lines = MachineDataLines::WithoutMaxNtiles;
+  image.WaveNo = ws.Mosaic.WaveNo;
+  image.Placed = true;
+  // The values as read: a Bruker tile holds the raw mode.
+  image.Overview = InstrumentImage::OverviewValues::AsRead;
+  image.Tiles = ws.Mosaic.FPAtiles;
+  for (TileType& tile : image.Tiles)
+    tile.FPAfileName = DxTileSpeName(ws.Import.ConvertOutputFolder, tile);
+  image.ReadTile = [&](std::size_t t, SpectralCube& cube) {
+    const std::string& source = files[t];
+    const std::string text = ReadDxText(source);
+    ParseDxTileSpectra(SplitLineViews(text), source, header, cube);
+    return true;
+  };
+  if (!WriteInstrumentImage(ws, host, image, out)) {
+    // "Abort process" keeps nothing either: no tile stays without its machine data.
+    host.SetBusy(false);
+    ws.Import.ConversionAborted = true;
   }
-  ws.Mosaic.MachineType = "Bruker";
-  ws.Mosaic.MosaicName = DxMosaicName(files.front());
-  ws.Mosaic.MosaicBands = header.nPoints;
-  out.Commit(ws, MachineDataLines::WithoutMaxNtiles);
 }
 
 namespace {
 
-void ConvertDxTile(Workspace& ws, std::string& fileName, int h, const DxTileHeader& header,
-                   ConversionFiles* out) {
+void ConvertDxTile(Workspace& ws, std::string& fileName, int h, const DxTileHeader& header) {
   if (h < 0 || static_cast<std::size_t>(h) >= ws.Mosaic.FPAtiles.size())
     throw RangeError("tile " + std::to_string(h) + " is not in the list of " +
                      std::to_string(ws.Mosaic.FPAtiles.size()) + " tiles");
   const std::string source = fileName;
   const std::string text = ReadDxText(source);
   ParseDxTileSpectra(SplitLineViews(text), source, header, ws.Tile.CubeSPE);
-  const TileType& tile = ws.Mosaic.FPAtiles[static_cast<std::size_t>(h)];
-  std::string spe = DxTileOutputName(source, tile.mTile, tile.nTile);
-  if (!ws.Import.ConvertOutputFolder.empty()) spe = ws.Import.ConvertOutputFolder + FileNameOf(spe);
-  if (out) {
-    out->Tile(spe, ws.Tile.CubeSPE, ws.Mosaic.nWaveNo, ws.Mosaic.WaveNo);
-  } else {
-    WriteBandRecords(spe, ws.Tile.CubeSPE, ws.Mosaic.nWaveNo);
-    WriteWaveNumbers(ChangeExtension(spe, "wno"), ws.Mosaic.WaveNo, ws.Mosaic.nWaveNo);
-  }
+  TileType tile = ws.Mosaic.FPAtiles[static_cast<std::size_t>(h)];
+  tile.FPAfileName = source;
+  const std::string spe = DxTileSpeName(ws.Import.ConvertOutputFolder, tile);
+  WriteBandRecords(spe, ws.Tile.CubeSPE, ws.Mosaic.nWaveNo);
+  WriteWaveNumbers(ChangeExtension(spe, "wno"), ws.Mosaic.WaveNo, ws.Mosaic.nWaveNo);
   fileName = spe;
 }
 
@@ -337,7 +339,7 @@ void LoadTileFromDXfile(Workspace& ws, Host& host, std::string& fileName, int h)
     const double toBack = std::fabs(ws.Mosaic.WaveNo.back() - ws.Mosaic.WaveNoFirst);
     header.LastX = toBack < toFront ? ws.Mosaic.WaveNo.front() : ws.Mosaic.WaveNo.back();
   }
-  ConvertDxTile(ws, fileName, h, header, nullptr);
+  ConvertDxTile(ws, fileName, h, header);
 }
 
 }  // namespace pelora

@@ -53,36 +53,35 @@ std::string MosaicLoadedCaption(const std::string& firstFile) {
   return "Pelora v. 1.1.\xCE\xB2 - Mosaic loaded: " + folder;
 }
 
-void ResetMosaic(Workspace& ws) {
-  ws.Mosaic.OverviewMap.Clear();
-  ws.Mosaic.mTileMax = 0;
-  ws.Mosaic.nTileMax = 0;
-  ws.Mosaic.mTileMin = 9999;
-  ws.Mosaic.nTileMin = 9999;
-  ws.Mosaic.nFPAtile = 0;
-  ws.Mosaic.FPAsize = 0;
-  ws.Mosaic.SpecFPArawMode.clear();
-  ws.Mosaic.SpecFPAConvMode.clear();
-  ws.Mosaic.FPAresolution = 0;
-  ws.Mosaic.Measured = {};
+void ResetMosaic(MosaicState& mosaic) {
+  mosaic.OverviewMap.Clear();
+  mosaic.mTileMax = 0;
+  mosaic.nTileMax = 0;
+  mosaic.mTileMin = 9999;
+  mosaic.nTileMin = 9999;
+  mosaic.nFPAtile = 0;
+  mosaic.FPAsize = 0;
+  mosaic.SpecFPArawMode.clear();
+  mosaic.SpecFPAConvMode.clear();
+  mosaic.FPAresolution = 0;
+  mosaic.Measured = {};
 }
 
-std::vector<OverviewPoint> OverviewPoints(const Workspace& ws) {
+std::vector<OverviewPoint> OverviewPoints(const MosaicState& mosaic) {
   std::vector<OverviewPoint> points;
-  if (ws.Mosaic.MosaicMaxM <= 0 || ws.Mosaic.MosaicMaxN <= 0) return points;
-  if (ws.Mosaic.OverviewMap.SizeX() < ws.Mosaic.MosaicMaxM ||
-      ws.Mosaic.OverviewMap.SizeY() < ws.Mosaic.MosaicMaxN)
-    throw RangeError("the overview map of " + std::to_string(ws.Mosaic.OverviewMap.SizeX()) +
-                     " x " + std::to_string(ws.Mosaic.OverviewMap.SizeY()) +
-                     " is smaller than the mosaic of " + std::to_string(ws.Mosaic.MosaicMaxM) +
-                     " x " + std::to_string(ws.Mosaic.MosaicMaxN));
-  points.reserve(static_cast<std::size_t>(ws.Mosaic.MosaicMaxM) *
-                 static_cast<std::size_t>(ws.Mosaic.MosaicMaxN));
-  for (int i = 0; i < ws.Mosaic.MosaicMaxM; ++i)
-    for (int j = 0; j < ws.Mosaic.MosaicMaxN; ++j)
-      points.push_back({j * static_cast<double>(ws.Mosaic.FPAresolution),
-                        ws.Mosaic.OverviewMap.At(i, j),
-                        i * static_cast<double>(ws.Mosaic.FPAresolution)});
+  if (mosaic.MosaicMaxM <= 0 || mosaic.MosaicMaxN <= 0) return points;
+  if (mosaic.OverviewMap.SizeX() < mosaic.MosaicMaxM ||
+      mosaic.OverviewMap.SizeY() < mosaic.MosaicMaxN)
+    throw RangeError("the overview map of " + std::to_string(mosaic.OverviewMap.SizeX()) + " x " +
+                     std::to_string(mosaic.OverviewMap.SizeY()) +
+                     " is smaller than the mosaic of " + std::to_string(mosaic.MosaicMaxM) + " x " +
+                     std::to_string(mosaic.MosaicMaxN));
+  points.reserve(static_cast<std::size_t>(mosaic.MosaicMaxM) *
+                 static_cast<std::size_t>(mosaic.MosaicMaxN));
+  for (int i = 0; i < mosaic.MosaicMaxM; ++i)
+    for (int j = 0; j < mosaic.MosaicMaxN; ++j)
+      points.push_back({j * static_cast<double>(mosaic.FPAresolution), mosaic.OverviewMap.At(i, j),
+                        i * static_cast<double>(mosaic.FPAresolution)});
   return points;
 }
 
@@ -196,7 +195,7 @@ ConvertOutcome ConvertMosaics(Workspace& ws, Host& host, ConvertFormat format) {
     throw;
   }
   ws.Import.ConvertOutputFolder.clear();
-  ws.View.SingleSpecShown = false;
+  outcome.Attempted = true;
   return outcome;
 }
 
@@ -229,7 +228,7 @@ ConvertOutcome ConvertMosaicFiles(Workspace& ws, Host& host, ConvertFormat forma
       throw IoError(
           FileMessage(ws.Import.ConvertOutputFolder, "cannot be created: " + ec.message()));
   }
-  ResetMosaic(ws);
+  ResetMosaic(ws.Mosaic);
   const std::string machineFile = outFolder + kMachineDataFileName;
   // An earlier conversion's choices in this folder are the defaults of this one when it was
   // of the same instrument; another instrument's pixel size or modes say nothing about these
@@ -293,7 +292,7 @@ ConvertOutcome ConvertMosaicFiles(Workspace& ws, Host& host, ConvertFormat forma
   if (!ws.Import.ConvertOutputFolder.empty())
     outcome.Caption = MosaicLoadedCaption(ws.Import.ConvertOutputFolder + kMachineDataFileName);
   if (!ws.Tile.CubeSPE.Empty()) ComputeDerivatives(ws.User.Settings, ws.Mosaic, ws.Tile);
-  outcome.Overview = OverviewPoints(ws);
+  outcome.Overview = OverviewPoints(ws.Mosaic);
   op.Finish();
   ws.Tile.NoiseAvailable = false;
   ws.Analysis.ProbMapLoaded = false;  // the probabilities were of the mosaic before

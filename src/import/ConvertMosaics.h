@@ -28,7 +28,10 @@ struct OverviewPoint {
 };
 
 struct ConvertOutcome {
-  bool Ran = false;     // false when the dialog was cancelled or the converter refused the files
+  bool Ran = false;  // false when the dialog was cancelled or the converter refused the files
+  // The files were chosen and went to the converter: the single spectrum drawn before is no
+  // longer drawn beside the mosaic.
+  bool Attempted = false;
   std::string Caption;  // the main window's caption after the files were chosen
   std::vector<OverviewPoint> Overview;
 };
@@ -36,9 +39,9 @@ struct ConvertOutcome {
 // The caption "Pelora v. 1.1.β - Mosaic loaded: " + folder of the first file.
 std::string MosaicLoadedCaption(const std::string& firstFile);
 // The driver's reset of the mosaic description (FPAsize keeps its value, its flags are cleared).
-void ResetMosaic(Workspace& ws);
+void ResetMosaic(MosaicState& mosaic);
 // One point per overview pixel, i outer, j inner.
-std::vector<OverviewPoint> OverviewPoints(const Workspace& ws);
+std::vector<OverviewPoint> OverviewPoints(const MosaicState& mosaic);
 
 // A conversion into a folder whose machine data describes other tiles: it would describe
 // them wrongly from then on, so nothing is converted.

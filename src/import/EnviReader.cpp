@@ -13,6 +13,7 @@
 #include "core/TextFile.h"
 #include "import/BlockFile.h"
 #include "import/ConversionFiles.h"
+#include "import/InstrumentImage.h"
 #include "import/MachineDataPrompt.h"
 #include "tiles/MachineData.h"
 #include "tiles/Mosaic.h"
@@ -479,7 +480,7 @@ void LoadTileFromENVIfile(Workspace& ws, Host& host, const std::vector<std::stri
 
   ws.Mosaic.SpecFPArawMode = "A";
   ws.Import.MachineSources.RawMode = MachineValueSource::Default;
-  if (!AskMachineData(ws, host, true)) {
+  if (!AskMachineData(ws.User.Format.DecimalSeparator, ws.Mosaic, ws.Import, host, true)) {
     ws.Import.ConversionAborted = true;
     return;
   }
@@ -503,19 +504,6 @@ void LoadTileFromENVIfile(Workspace& ws, Host& host, const std::vector<std::stri
 
   const int edge = ws.Mosaic.FPAsize;
   const int points = grid->Points();
-  ws.Tile.CubeSPE.Clear();
-  ws.Tile.CubeSPE.Resize(edge, points);
-  ws.Mosaic.nWaveNo = static_cast<std::uint16_t>(points);
-  ws.Mosaic.WaveNo.resize(static_cast<std::size_t>(points));
-  for (int g = 0; g < points; ++g)
-    ws.Mosaic.WaveNo[static_cast<std::size_t>(g)] =
-        static_cast<float>(grid->First + g * grid->Step);
-
-  // The record offset of every data band in the cube.
-  std::vector<std::size_t> measured;
-  for (int g = 0; g < points; ++g)
-    if (grid->BandOfPoint[static_cast<std::size_t>(g)] >= 0)
-      measured.push_back(static_cast<std::size_t>(g) * ws.Tile.CubeSPE.BandSize());
   const int cols = (width + edge - 1) / edge;
   const int rows = (height + edge - 1) / edge;
   if (static_cast<long long>(cols) * edge > 65535 || static_cast<long long>(rows) * edge > 65535)
@@ -523,82 +511,82 @@ void LoadTileFromENVIfile(Workspace& ws, Host& host, const std::vector<std::stri
                      " pixels is wider than 65535 pixels");
   const std::string folder = ws.Import.ConvertOutputFolder.empty() ? FolderOf(pairs.front().Shdr)
                                                                    : ws.Import.ConvertOutputFolder;
-  const std::string prefix = folder + StemOf(pairs.front().Shdr);
-  ConversionFiles out(folder);
-  host.SetProgressMax(cols * rows);
-  std::vector<TileType> written;
+  InstrumentImage image;
+  image.MosaicName = StemOf(pairs.front().Shdr);
+  image.MachineType = "Unknown ENVI";
+  image.WaveNo.resize(static_cast<std::size_t>(points));
+  for (int g = 0; g < points; ++g)
+    image.WaveNo[static_cast<std::size_t>(g)] = static_cast<float>(grid->First + g * grid->Step);
+  image.Tiles = TileGrid(folder + StemOf(pairs.front().Shdr), width, height, edge);
+  image.ImageI = width;
+  image.ImageJ = height;
+
+  // The record offset of every data band in the cube.
+  const std::size_t plane = static_cast<std::size_t>(edge) * static_cast<std::size_t>(edge);
+  std::vector<std::size_t> measured;
+  for (int g = 0; g < points; ++g)
+    if (grid->BandOfPoint[static_cast<std::size_t>(g)] >= 0)
+      measured.push_back(static_cast<std::size_t>(g) * plane);
+  const std::string rawMode = ws.Mosaic.SpecFPArawMode, convMode = ws.Mosaic.SpecFPAConvMode;
   std::vector<RegionRows> buffers(pairs.size());
-  for (int row = 0; row < rows; ++row) {
-    // One read per region and row of tiles: each data file is read once in all.
-    // The buffers stay from row to row: their memory is bounded by one row of tiles.
-    std::size_t active = 0;
-    for (std::size_t k = 0; k < pairs.size(); ++k) {
-      RegionRows& rr = buffers[active];
-      rr.region = &pairs[k];
-      rr.l0 = std::max(0, row * edge - pairs[k].jZero);
-      rr.l1 = std::min(h.Lines, row * edge + edge - pairs[k].jZero);
-      if (rr.l0 >= rr.l1) continue;
-      ReadRegionRows(data[k], h, rr);
-      ConvertValuesGuarded(rr.values.data(), rr.values.size(), ws.Mosaic.SpecFPArawMode,
-                           ws.Mosaic.SpecFPAConvMode);
-      ++active;
+  std::size_t active = 0;
+  int bufferRow = -1;
+  image.ReadTile = [&](std::size_t t, SpectralCube& tileCube) {
+    const int row = static_cast<int>(t) / cols;
+    if (row != bufferRow) {
+      // One read per region and row of tiles: each data file is read once in all.
+      // The buffers stay from row to row: their memory is bounded by one row of tiles.
+      active = 0;
+      for (std::size_t k = 0; k < pairs.size(); ++k) {
+        RegionRows& rr = buffers[active];
+        rr.region = &pairs[k];
+        rr.l0 = std::max(0, row * edge - pairs[k].jZero);
+        rr.l1 = std::min(h.Lines, row * edge + edge - pairs[k].jZero);
+        if (rr.l0 >= rr.l1) continue;
+        ReadRegionRows(data[k], h, rr);
+        ConvertValuesGuarded(rr.values.data(), rr.values.size(), rawMode, convMode);
+        ++active;
+      }
+      bufferRow = row;
     }
     const std::span<const RegionRows> slabs(buffers.data(), active);
-    for (int col = 0; col < cols; ++col) {
-      TileType tile;
-      tile.iZero = static_cast<std::uint16_t>(col * edge);
-      tile.jZero = static_cast<std::uint16_t>(row * edge);
-      tile.mTile = static_cast<std::uint16_t>(col);
-      tile.nTile = static_cast<std::uint16_t>(row);
-      tile.FPAfileName = TileFileName(prefix, col, row, "spe");
-      bool touched = false;
-      for (const auto& rr : slabs) {
-        const int s0 = std::max(0, tile.iZero - rr.region->iZero);
-        const int s1 = std::min(h.Samples, tile.iZero + edge - rr.region->iZero);
-        if (s0 >= s1) continue;
-        if (!touched)
-          std::fill(ws.Tile.CubeSPE.Data(), ws.Tile.CubeSPE.Data() + ws.Tile.CubeSPE.Size(), 0.0f);
-        touched = true;
-        // A transposition into band records, in blocks of bands: column outer, row inner, so
-        // neighbouring rows are neighbouring cells, and few records are written at a time.
-        constexpr std::size_t kBandBlock = 32;
-        const RegionLayout layout = LayoutOf(rr, h, interleave);
-        float* cube = ws.Tile.CubeSPE.Data();
-        for (int s = s0; s < s1; ++s) {
-          const std::size_t i = static_cast<std::size_t>(rr.region->iZero + s - tile.iZero);
-          for (std::size_t k0 = 0; k0 < measured.size(); k0 += kBandBlock) {
-            const std::size_t k1 = std::min(measured.size(), k0 + kBandBlock);
-            for (int l = rr.l0; l < rr.l1; ++l) {
-              const std::size_t j = static_cast<std::size_t>(rr.region->jZero + l - tile.jZero);
-              const float* src =
-                  rr.values.data() +
-                  layout.pixel(static_cast<std::size_t>(s), static_cast<std::size_t>(l - rr.l0));
-              float* dst = cube + i * static_cast<std::size_t>(edge) + j;
-              for (std::size_t k = k0; k < k1; ++k) dst[measured[k]] = src[k * layout.bandStride];
-            }
+    const TileType& tile = image.Tiles[t];
+    bool touched = false;
+    for (const auto& rr : slabs) {
+      const int s0 = std::max(0, tile.iZero - rr.region->iZero);
+      const int s1 = std::min(h.Samples, tile.iZero + edge - rr.region->iZero);
+      if (s0 >= s1) continue;
+      if (!touched) std::fill(tileCube.Data(), tileCube.Data() + tileCube.Size(), 0.0f);
+      touched = true;
+      // A transposition into band records, in blocks of bands: column outer, row inner, so
+      // neighbouring rows are neighbouring cells, and few records are written at a time.
+      constexpr std::size_t kBandBlock = 32;
+      const RegionLayout layout = LayoutOf(rr, h, interleave);
+      float* cube = tileCube.Data();
+      for (int s = s0; s < s1; ++s) {
+        const std::size_t i = static_cast<std::size_t>(rr.region->iZero + s - tile.iZero);
+        for (std::size_t k0 = 0; k0 < measured.size(); k0 += kBandBlock) {
+          const std::size_t k1 = std::min(measured.size(), k0 + kBandBlock);
+          for (int l = rr.l0; l < rr.l1; ++l) {
+            const std::size_t j = static_cast<std::size_t>(rr.region->jZero + l - tile.jZero);
+            const float* src = rr.values.data() + layout.pixel(static_cast<std::size_t>(s),
+                                                               static_cast<std::size_t>(l - rr.l0));
+            float* dst = cube + i * static_cast<std::size_t>(edge) + j;
+            for (std::size_t k = k0; k < k1; ++k) dst[measured[k]] = src[k * layout.bandStride];
           }
         }
       }
-      // Tiles that no region reaches get no files and stay out of the tile list.
-      if (touched) {
-        InterpolateGaps(ws.Tile.CubeSPE, *grid);
-        out.Tile(tile.FPAfileName, ws.Tile.CubeSPE, points, ws.Mosaic.WaveNo);
-        written.push_back(tile);
-      }
-      host.SetProgress(row * cols + col + 1);
-      host.ProcessEvents();
     }
+    // Tiles that no region reaches get no files and stay out of the tile list.
+    if (touched) InterpolateGaps(tileCube, *grid);
+    return touched;
+  };
+  ConversionFiles out(folder);
+  // "Abort process" leaves the folder as it was: no tile is kept without its machine data.
+  if (!WriteInstrumentImage(ws, host, image, out)) {
+    host.SetBusy(false);
+    ws.Import.ConversionAborted = true;
   }
-  ws.Mosaic.FPAtiles = written;
-  ws.Mosaic.nFPAtile = written.empty() ? 0 : static_cast<std::uint32_t>(written.size() - 1);
-  RecomputeExtents(ws.Mosaic);
-  // The last row and column of tiles may hold fewer pixels than the FPA size.
-  ws.Mosaic.Measured = {};
-  if (width % edge != 0 || height % edge != 0) ws.Mosaic.Measured = {0, 0, width, height};
-  ws.Mosaic.MachineType = "Unknown ENVI";
-  ws.Mosaic.MosaicName = StemOf(pairs.front().Shdr);
-  ws.Mosaic.MosaicBands = points;
-  out.Commit(ws, MachineDataLines::All);
 }
 
 void ConvertENVImosaic(Workspace& ws, Host& host, const std::vector<std::string>& files) {

@@ -56,21 +56,21 @@ std::string ModeOfListItem(int item) {
   return modes[item];
 }
 
-MachineDataPromptView InitialMachineDataPrompt(const Workspace& ws, int previousFPAsizeItem,
-                                               bool rawModeEnabled) {
+MachineDataPromptView InitialMachineDataPrompt(char decimalSeparator, const MosaicState& mosaic,
+                                               int previousFPAsizeItem, bool rawModeEnabled) {
   MachineDataPromptView v;
   v.RawModeEnabled = rawModeEnabled;
-  v.RawModeItems = ModeListItems(ws.Mosaic.SpecFPArawMode);
+  v.RawModeItems = ModeListItems(mosaic.SpecFPArawMode);
   v.ConvModeItems = v.RawModeItems;
   if (!v.RawModeItems.empty()) {
     // The first item unless the mode names another one.
-    int raw = ModeListItemOf(ws.Mosaic.SpecFPArawMode);
-    int conv = ModeListItemOf(ws.Mosaic.SpecFPAConvMode);
+    int raw = ModeListItemOf(mosaic.SpecFPArawMode);
+    int conv = ModeListItemOf(mosaic.SpecFPAConvMode);
     v.RawModeItem = raw < 0 ? 0 : raw;
     v.ConvModeItem = conv < 0 ? 0 : conv;
   }
   v.FPAsizeItem = previousFPAsizeItem;
-  switch (ws.Mosaic.FPAsize) {
+  switch (mosaic.FPAsize) {
     case 16:
       v.FPAsizeItem = 0;
       break;
@@ -86,36 +86,37 @@ MachineDataPromptView InitialMachineDataPrompt(const Workspace& ws, int previous
     default:
       break;
   }
-  v.PixelSizeText = FormatFixed(ws.Mosaic.FPAresolution, 3, ws.User.Format.DecimalSeparator);
+  v.PixelSizeText = FormatFixed(mosaic.FPAresolution, 3, decimalSeparator);
   return v;
 }
 
-void StoreMachineDataAnswer(Workspace& ws, int fpaSizeItem, const std::string& pixelSizeText,
-                            int rawModeItem, int convModeItem) {
-  double pixelSize = ParseFloatStrict(pixelSizeText, ws.User.Format.DecimalSeparator, "pixel size");
+void StoreMachineDataAnswer(char decimalSeparator, MosaicState& mosaic, int fpaSizeItem,
+                            const std::string& pixelSizeText, int rawModeItem, int convModeItem) {
+  double pixelSize = ParseFloatStrict(pixelSizeText, decimalSeparator, "pixel size");
   int size = FPAsizeOfItem(fpaSizeItem);
   if (rawModeItem >= 0) ModeOfListItem(rawModeItem);  // check both before changing anything
   if (convModeItem >= 0) ModeOfListItem(convModeItem);
-  ws.Mosaic.FPAresolution = static_cast<float>(pixelSize);
-  SetFPAsize(ws.Mosaic, size);
-  if (rawModeItem >= 0) ws.Mosaic.SpecFPArawMode = ModeOfListItem(rawModeItem);
-  if (convModeItem >= 0) ws.Mosaic.SpecFPAConvMode = ModeOfListItem(convModeItem);
+  mosaic.FPAresolution = static_cast<float>(pixelSize);
+  SetFPAsize(mosaic, size);
+  if (rawModeItem >= 0) mosaic.SpecFPArawMode = ModeOfListItem(rawModeItem);
+  if (convModeItem >= 0) mosaic.SpecFPAConvMode = ModeOfListItem(convModeItem);
 }
 
-bool AskMachineData(Workspace& ws, Host& host, bool rawModeEnabled) {
+bool AskMachineData(char decimalSeparator, MosaicState& mosaic, ImportState& import, Host& host,
+                    bool rawModeEnabled) {
   // The radio group keeps its last choice, which is the size the workspace holds.
-  int previous = FPAsizeItemOf(ws.Mosaic.FPAsize);
-  MachineDataPromptView view =
-      InitialMachineDataPrompt(ws, previous < 0 ? 3 : previous, rawModeEnabled);
+  int previous = FPAsizeItemOf(mosaic.FPAsize);
+  MachineDataPromptView view = InitialMachineDataPrompt(
+      decimalSeparator, mosaic, previous < 0 ? 3 : previous, rawModeEnabled);
   MachineDataChoice initial;
   initial.FPAsize = FPAsizeOfItem(view.FPAsizeItem);
-  initial.FPAresolution = ws.Mosaic.FPAresolution;
+  initial.FPAresolution = mosaic.FPAresolution;
   // A mode the lists cannot show is offered as the item they select instead.
   auto shown = [](const std::string& mode, int item) {
     return ModeListItemOf(mode) >= 0 || item < 0 ? mode : ModeOfListItem(item);
   };
-  initial.RawMode = shown(ws.Mosaic.SpecFPArawMode, view.RawModeItem);
-  initial.ConvMode = shown(ws.Mosaic.SpecFPAConvMode, view.ConvModeItem);
+  initial.RawMode = shown(mosaic.SpecFPArawMode, view.RawModeItem);
+  initial.ConvMode = shown(mosaic.SpecFPAConvMode, view.ConvModeItem);
   initial.RawModeEnabled = rawModeEnabled;
   auto choice = host.ChooseMachineData(initial);
   if (!choice) return false;
@@ -140,20 +141,20 @@ bool AskMachineData(Workspace& ws, Host& host, bool rawModeEnabled) {
     throw RangeError("pixel size " + std::to_string(choice->FPAresolution) +
                      " is not a size in micrometres");
   // A value the answer changed is the user's; the others keep where they came from.
-  auto& from = ws.Import.MachineSources;
+  auto& from = import.MachineSources;
   if (choice->FPAresolution != initial.FPAresolution)
     from.FPAresolution = MachineValueSource::Chosen;
   if (choice->FPAsize != initial.FPAsize) from.FPAsize = MachineValueSource::Chosen;
-  ws.Mosaic.FPAresolution = choice->FPAresolution;
-  SetFPAsize(ws.Mosaic, choice->FPAsize);
+  mosaic.FPAresolution = choice->FPAresolution;
+  SetFPAsize(mosaic, choice->FPAsize);
   auto setMode = [](std::string& mode, MachineValueSource& source, const std::string& before,
                     int item) {
     if (item < 0) return;
     mode = ModeOfListItem(item);
     if (mode != before) source = MachineValueSource::Chosen;
   };
-  setMode(ws.Mosaic.SpecFPArawMode, from.RawMode, initial.RawMode, rawItem);
-  setMode(ws.Mosaic.SpecFPAConvMode, from.ConvMode, initial.ConvMode, convItem);
+  setMode(mosaic.SpecFPArawMode, from.RawMode, initial.RawMode, rawItem);
+  setMode(mosaic.SpecFPAConvMode, from.ConvMode, initial.ConvMode, convItem);
   return true;
 }
 

@@ -34,16 +34,17 @@ struct MachineDataPromptView {
 };
 
 // On showing; previousFPAsizeItem is the radio group's selection from its last showing.
-MachineDataPromptView InitialMachineDataPrompt(const Workspace& ws, int previousFPAsizeItem,
-                                               bool rawModeEnabled);
+MachineDataPromptView InitialMachineDataPrompt(char decimalSeparator, const MosaicState& mosaic,
+                                               int previousFPAsizeItem, bool rawModeEnabled);
 // On OK: the pixel size is the edit's text in the system's number format (ConvertError
 // leaves every member as it was); an item of -1 leaves its mode unchanged.
-void StoreMachineDataAnswer(Workspace& ws, int fpaSizeItem, const std::string& pixelSizeText,
-                            int rawModeItem, int convModeItem);
+void StoreMachineDataAnswer(char decimalSeparator, MosaicState& mosaic, int fpaSizeItem,
+                            const std::string& pixelSizeText, int rawModeItem, int convModeItem);
 
 // Shows the window through the host with the workspace's values and stores the answer as
 // the window's OK would. With rawModeEnabled false the raw mode stays as the file states it.
 // Returns false when the host cancelled; the workspace is then unchanged.
-bool AskMachineData(Workspace& ws, Host& host, bool rawModeEnabled);
+bool AskMachineData(char decimalSeparator, MosaicState& mosaic, ImportState& import, Host& host,
+                    bool rawModeEnabled);
 
 }  // namespace pelora

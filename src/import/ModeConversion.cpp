@@ -75,11 +75,10 @@ void ConvertCubeMode(SpectralCube& cube, int fpaSize, const std::string& from,
   }
 }
 
-void WriteConvertedTile(Workspace& ws, const std::string& fileName) {
-  ConvertCubeMode(ws.Tile.CubeSPE, ws.Tile.CubeSPE.Edge(), ws.Mosaic.SpecFPArawMode,
-                  ws.Mosaic.SpecFPAConvMode);
-  WriteBandRecords(ChangeExtension(fileName, "spe"), ws.Tile.CubeSPE, ws.Mosaic.nWaveNo);
-  WriteWaveNumbers(ChangeExtension(fileName, "wno"), ws.Mosaic.WaveNo, ws.Mosaic.nWaveNo);
+void WriteConvertedTile(const MosaicState& mosaic, LoadedTile& tile, const std::string& fileName) {
+  ConvertCubeMode(tile.CubeSPE, tile.CubeSPE.Edge(), mosaic.SpecFPArawMode, mosaic.SpecFPAConvMode);
+  WriteBandRecords(ChangeExtension(fileName, "spe"), tile.CubeSPE, mosaic.nWaveNo);
+  WriteWaveNumbers(ChangeExtension(fileName, "wno"), mosaic.WaveNo, mosaic.nWaveNo);
 }
 
 namespace {
@@ -128,7 +127,7 @@ std::vector<std::string> ConvertFPAdataOK(Workspace& ws, Host& host,
   for (std::size_t t = 0; t < tiles.size(); ++t) {
     LoadConvertedTile(ws.Mosaic, ws.Tile, host, tiles[t]);
     const std::string out = dir + FileNameOf(tiles[t]);
-    WriteConvertedTile(ws, out);
+    WriteConvertedTile(ws.Mosaic, ws.Tile, out);
     written.push_back(ChangeExtension(out, "spe"));
     op.Step(static_cast<int>(t));
   }

@@ -35,7 +35,7 @@ void ConvertCubeMode(SpectralCube& cube, int fpaSize, const std::string& from,
 
 // Converts CubeSPE from SpecFPArawMode to SpecFPAConvMode and writes it as
 // fileName with extension ".spe", WaveNo with extension ".wno".
-void WriteConvertedTile(Workspace& ws, const std::string& fileName);
+void WriteConvertedTile(const MosaicState& mosaic, LoadedTile& tile, const std::string& fileName);
 
 // "OK" of the window with the folder of the new-directory window: every tile and
 // its .wno are checked first, the folder is created with its parents, then each

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <filesystem>
 
-#include "analysis/SingleSpectrumReaders.h"
 #include "core/BinaryIO.h"
 #include "core/Checks.h"
 #include "core/NumberFormat.h"
 #include "core/Paths.h"
 #include "core/TextFile.h"
+#include "import/SingleSpectrumReaders.h"
 
 namespace pelora {
 
@@ -173,8 +173,8 @@ std::vector<std::string> NicoletBlockLines(const std::vector<std::string>& lines
   return out;
 }
 
-std::vector<std::string> ConvertNicoletDXfiles(Workspace& ws, Host& host,
-                                               const std::string& mapInfoFile) {
+std::vector<std::string> ConvertNicoletDXfiles(char decimalSeparator, MosaicState& mosaic,
+                                               Host& host, const std::string& mapInfoFile) {
   const auto description = ParseMapDescription(ReadTextLines(mapInfoFile), mapInfoFile);
   const auto g = NicoletMapGeometry(description, mapInfoFile);
   const std::string folder = FolderOf(mapInfoFile);
@@ -207,11 +207,11 @@ std::vector<std::string> ConvertNicoletDXfiles(Workspace& ws, Host& host,
     Host& host;
     ~NormalCursor() { host.SetBusy(false); }
   } normalCursor{host};
-  ws.Mosaic.FPAsize = kNicoletTileEdge;
-  ws.Mosaic.FPAresolution = static_cast<float>(description.Step);
-  ws.Mosaic.FPAtiles.clear();
+  mosaic.FPAsize = kNicoletTileEdge;
+  mosaic.FPAresolution = static_cast<float>(description.Step);
+  mosaic.FPAtiles.clear();
   std::vector<std::string> written;
-  const std::string step = FormatGeneral(description.Step, ws.User.Format.DecimalSeparator);
+  const std::string step = FormatGeneral(description.Step, decimalSeparator);
   for (int row = 0; row < g.Rows; ++row) {
     for (int col = 0; col < g.Cols; ++col) {
       TileType tile;
@@ -247,18 +247,19 @@ std::vector<std::string> ConvertNicoletDXfiles(Workspace& ws, Host& host,
       out.Line(lastLine);
       out.Save(tile.FPAfileName);
       written.push_back(tile.FPAfileName);
-      ws.Mosaic.FPAtiles.push_back(tile);
+      mosaic.FPAtiles.push_back(tile);
     }
   }
   return written;
 }
 
-std::vector<std::string> ConvertNicoletDXfilesToSPEfilesClick(Workspace& ws, Host& host) {
+std::vector<std::string> ConvertNicoletDXfilesToSPEfilesClick(char decimalSeparator,
+                                                              MosaicState& mosaic, Host& host) {
   FileDialog dialog;
   dialog.Filter = "Converted Nicolet dx files - load map info file (*.txt)|*.txt|";
   auto chosen = host.OpenFiles(dialog);
   if (chosen.empty()) return {};
-  return ConvertNicoletDXfiles(ws, host, chosen.front());
+  return ConvertNicoletDXfiles(decimalSeparator, mosaic, host, chosen.front());
 }
 
 }  // namespace pelora

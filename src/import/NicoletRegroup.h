@@ -47,10 +47,11 @@ std::vector<std::string> NicoletBlockLines(const std::vector<std::string>& lines
 // The whole command after its dialog. Every point file is checked before the
 // first tile is written (IoError naming the missing point). Sets FPAsize 64,
 // FPAresolution and FPAtiles; returns the written tile files.
-std::vector<std::string> ConvertNicoletDXfiles(Workspace& ws, Host& host,
-                                               const std::string& mapInfoFile);
+std::vector<std::string> ConvertNicoletDXfiles(char decimalSeparator, MosaicState& mosaic,
+                                               Host& host, const std::string& mapInfoFile);
 // The menu command: the open dialog ("Converted Nicolet dx files - load map info file
 // (*.txt)|*.txt|"), then ConvertNicoletDXfiles. Returns the written files (none when cancelled).
-std::vector<std::string> ConvertNicoletDXfilesToSPEfilesClick(Workspace& ws, Host& host);
+std::vector<std::string> ConvertNicoletDXfilesToSPEfilesClick(char decimalSeparator,
+                                                              MosaicState& mosaic, Host& host);
 
 }  // namespace pelora

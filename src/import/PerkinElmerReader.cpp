@@ -11,6 +11,7 @@
 #include "core/SpectroscopyMode.h"
 #include "import/BlockFile.h"
 #include "import/ConversionFiles.h"
+#include "import/InstrumentImage.h"
 #include "import/MachineDataPrompt.h"
 #include "tiles/MachineData.h"
 #include "tiles/Mosaic.h"
@@ -112,85 +113,70 @@ void LoadTileFromFSMfile(Workspace& ws, Host& host, std::string& perkinElmerFile
   ws.Import.MachineSources.RawMode = ws.Import.MachineSources.FPAresolution =
       MachineValueSource::Header;
   // The file states its own mode: the raw-mode list is not the user's to change.
-  if (!AskMachineData(ws, host, false)) {
+  if (!AskMachineData(ws.User.Format.DecimalSeparator, ws.Mosaic, ws.Import, host, false)) {
     ws.Import.ConversionAborted = true;
     return;
   }
   SetBoundaries(ws.User, ws.Mosaic);
 
   const int edge = ws.Mosaic.FPAsize;
-  const int nz = h.nz;
-  ws.Tile.CubeSPE.Clear();
-  ws.Tile.CubeSPE.Resize(edge, nz);
   const int cols = (h.nx + edge - 1) / edge;
   const int rows = (h.ny + edge - 1) / edge;
   if (static_cast<long long>(cols) * edge > 65535 || static_cast<long long>(rows) * edge > 65535)
     throw RangeError(FileMessage(path, "an image of " + std::to_string(h.nx) + " x " +
                                            std::to_string(h.ny) +
                                            " pixels is wider than 65535 pixels"));
-  ws.Mosaic.FPAtiles.clear();
   const std::string folder =
       ws.Import.ConvertOutputFolder.empty() ? FolderOf(path) : ws.Import.ConvertOutputFolder;
-  const std::string prefix = folder + StemOf(path);
-  ConversionFiles out(folder);
-  for (int row = 0; row < rows; ++row)
-    for (int col = 0; col < cols; ++col) {
-      TileType t;
-      t.iZero = static_cast<std::uint16_t>(col * edge);
-      t.jZero = static_cast<std::uint16_t>(row * edge);
-      t.mTile = static_cast<std::uint16_t>(col);
-      t.nTile = static_cast<std::uint16_t>(row);
-      t.FPAfileName = TileFileName(prefix, col, row, "spe");
-      ws.Mosaic.FPAtiles.push_back(t);
-    }
-  ws.Mosaic.nFPAtile = static_cast<std::uint32_t>(ws.Mosaic.FPAtiles.size() - 1);
-  ws.Mosaic.nWaveNo = static_cast<std::uint16_t>(nz);
-  ws.Mosaic.WaveNo = FsmWaveNumbers(h);
-  host.SetProgressMax(static_cast<int>(ws.Mosaic.FPAtiles.size()));
+  InstrumentImage image;
+  image.MosaicName = StemOf(path);
+  image.MachineType = "PerkinElmer";
+  image.WaveNo = FsmWaveNumbers(h);
+  image.Tiles = TileGrid(folder + StemOf(path), h.nx, h.ny, edge);
+  image.ImageI = h.nx;
+  image.ImageJ = h.ny;
 
   const std::size_t block = h.BlockBytes();
+  const std::string rawMode = ws.Mosaic.SpecFPArawMode, convMode = ws.Mosaic.SpecFPAConvMode;
   std::vector<std::uint8_t> slab;
-  std::vector<float> spectrum(static_cast<std::size_t>(nz));
-  for (int row = 0; row < rows; ++row) {
-    // The spectra of one row of tiles lie together in the file: one read each.
+  int slabRow = -1;
+  std::vector<float> spectrum(static_cast<std::size_t>(h.nz));
+  image.ReadTile = [&](std::size_t t, SpectralCube& tileCube) {
+    const int row = static_cast<int>(t) / cols, col = static_cast<int>(t) % cols;
     const int y0 = row * edge, y1 = std::min(h.ny, y0 + edge);
-    slab.resize(static_cast<std::size_t>(y1 - y0) * static_cast<std::size_t>(h.nx) * block);
-    file.ReadAt(
-        h.DataOffset + static_cast<std::uintmax_t>(y0) * static_cast<std::uintmax_t>(h.nx) * block,
-        slab.data(), slab.size());
-    for (int col = 0; col < cols; ++col) {
-      std::fill(ws.Tile.CubeSPE.Data(), ws.Tile.CubeSPE.Data() + ws.Tile.CubeSPE.Size(), 0.0f);
-      const int x0 = col * edge, x1 = std::min(h.nx, x0 + edge);
-      // Column outer, row inner: neighbouring rows are neighbouring cells of each band record.
-      float* cube = ws.Tile.CubeSPE.Data();
-      const std::size_t plane = ws.Tile.CubeSPE.BandSize();
-      for (int x = x0; x < x1; ++x)
-        for (int y = y0; y < y1; ++y) {
-          const std::uint8_t* p =
-              slab.data() + (static_cast<std::size_t>(y - y0) * h.nx + x) * block + 6;
-          std::memcpy(spectrum.data(), p, spectrum.size() * 4);
-          ConvertValuesGuarded(spectrum.data(), spectrum.size(), ws.Mosaic.SpecFPArawMode,
-                               ws.Mosaic.SpecFPAConvMode);
-          // Point s goes to band nz - 1 - s.
-          const std::size_t cell =
-              static_cast<std::size_t>(x - x0) * edge + static_cast<std::size_t>(y - y0);
-          for (std::size_t s = 0; s < spectrum.size(); ++s)
-            cube[(spectrum.size() - 1 - s) * plane + cell] = spectrum[s];
-        }
-      const std::size_t t = static_cast<std::size_t>(row * cols + col);
-      out.Tile(ws.Mosaic.FPAtiles[t].FPAfileName, ws.Tile.CubeSPE, nz, ws.Mosaic.WaveNo);
-      host.SetProgress(static_cast<int>(t + 1));
-      host.ProcessEvents();
+    if (row != slabRow) {
+      // The spectra of one row of tiles lie together in the file: one read each.
+      slab.resize(static_cast<std::size_t>(y1 - y0) * static_cast<std::size_t>(h.nx) * block);
+      file.ReadAt(h.DataOffset +
+                      static_cast<std::uintmax_t>(y0) * static_cast<std::uintmax_t>(h.nx) * block,
+                  slab.data(), slab.size());
+      slabRow = row;
     }
+    std::fill(tileCube.Data(), tileCube.Data() + tileCube.Size(), 0.0f);
+    const int x0 = col * edge, x1 = std::min(h.nx, x0 + edge);
+    // Column outer, row inner: neighbouring rows are neighbouring cells of each band record.
+    float* cube = tileCube.Data();
+    const std::size_t plane = tileCube.BandSize();
+    for (int x = x0; x < x1; ++x)
+      for (int y = y0; y < y1; ++y) {
+        const std::uint8_t* p =
+            slab.data() + (static_cast<std::size_t>(y - y0) * h.nx + x) * block + 6;
+        std::memcpy(spectrum.data(), p, spectrum.size() * 4);
+        ConvertValuesGuarded(spectrum.data(), spectrum.size(), rawMode, convMode);
+        // Point s goes to band nz - 1 - s.
+        const std::size_t cell =
+            static_cast<std::size_t>(x - x0) * edge + static_cast<std::size_t>(y - y0);
+        for (std::size_t s = 0; s < spectrum.size(); ++s)
+          cube[(spectrum.size() - 1 - s) * plane + cell] = spectrum[s];
+      }
+    return true;
+  };
+  ConversionFiles out(folder);
+  // "Abort process" leaves the folder as it was: no tile is kept without its machine data.
+  if (!WriteInstrumentImage(ws, host, image, out)) {
+    host.SetBusy(false);
+    ws.Import.ConversionAborted = true;
   }
-  RecomputeExtents(ws.Mosaic);
-  // The last row and column of tiles may hold fewer pixels than the FPA size.
-  ws.Mosaic.Measured = {};
-  if (h.nx % edge != 0 || h.ny % edge != 0) ws.Mosaic.Measured = {0, 0, h.nx, h.ny};
-  ws.Mosaic.MachineType = "PerkinElmer";
-  ws.Mosaic.MosaicName = StemOf(path);
-  ws.Mosaic.MosaicBands = nz;
-  out.Commit(ws, MachineDataLines::All);
 }
 
 void ConvertFSMmosaic(Workspace& ws, Host& host, const std::vector<std::string>& files) {

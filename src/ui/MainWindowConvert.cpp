@@ -32,6 +32,7 @@ void MainWindow::ConvertENVItoSPE1Click() {
 
 void MainWindow::ConvertMosaicsClick(int format) {
   ConvertOutcome outcome = ConvertMosaics(ws_, host_, static_cast<ConvertFormat>(format));
+  if (outcome.Attempted) ws_.View.SingleSpecShown = false;
   if (!outcome.Ran) return;
   setWindowTitle(QString::fromStdString(outcome.Caption));
   if (outcome.Overview.empty()) {
@@ -53,7 +54,8 @@ void MainWindow::ConvertMosaicsClick(int format) {
 }
 
 void MainWindow::ConvertNicoletDXfilesToSPEfilesClick() {
-  std::vector<std::string> written = pelora::ConvertNicoletDXfilesToSPEfilesClick(ws_, host_);
+  std::vector<std::string> written = pelora::ConvertNicoletDXfilesToSPEfilesClick(
+      ws_.User.Format.DecimalSeparator, ws_.Mosaic, host_);
   if (!written.empty()) host_.SetState("Finished");
 }
 

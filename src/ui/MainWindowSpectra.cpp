@@ -8,6 +8,7 @@
 
 #include "analysis/SingleSpectrumMatch.h"
 #include "core/Host.h"
+#include "import/SingleSpectrumReaders.h"
 #include "library/RefSpecCopy.h"
 #include "library/RefSpecEditing.h"
 #include "library/RefSpecLoader.h"
@@ -86,7 +87,12 @@ void MainWindow::MatchSingleSpectrum(int formatIndex) {
   };
   if (!LibraryForSingleSpectrum(ws_.Library, host_, load)) return;
   ws_.View.SingleSpecShown = true;
-  auto path = MatchSingleSpecToDBClick(ws_.User, ws_.Library, ws_.Single, host_, format);
+  const char separator = ws_.User.Format.DecimalSeparator;
+  auto read = [format, separator](const std::string& file) {
+    return ReadSingleSpectrum(file, format, separator);
+  };
+  auto path = MatchSingleSpecToDBClick(ws_.User, ws_.Library, ws_.Single, host_,
+                                       SingleSpectrumFilter(format), read);
   if (!path) return;
   desktop_.SingleSpecCorr->ShowResults(*path);
 }

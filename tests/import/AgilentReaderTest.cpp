@@ -198,7 +198,7 @@ TEST(AgilentConversion, GeometryWithReversedN) {
       a.Tile(m, n, 1, 16, [m, n](int, int, int) { return 0.01f * (m * 10 + n); });
   WriteBytes(a.dir / "s.hdr", AgilentHdr(1000, 1002));
   // The converter alone, after the driver's resets: n widens twice, from 5..8 and 3..0.
-  ResetMosaic(a.ws);
+  ResetMosaic(a.ws.Mosaic);
   a.host.MachineDataAnswers.push_back(Choice(16, 5.5f, "A", "A"));
   ConvertDMDMosaic(a.ws, a.host, a.files);
   EXPECT_EQ(a.ws.Mosaic.MaxNtiles, 8);

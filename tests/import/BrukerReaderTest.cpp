@@ -7,10 +7,10 @@
 #include <functional>
 #include <map>
 
-#include "analysis/SingleSpectrumReaders.h"
 #include "core/BinaryIO.h"
 #include "core/Paths.h"
 #include "core/TextFile.h"
+#include "import/SingleSpectrumReaders.h"
 #include "support/ErrorOf.h"
 #include "support/TempDir.h"
 #include "support/TestHost.h"

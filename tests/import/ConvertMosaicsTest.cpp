@@ -171,9 +171,9 @@ TEST(ConvertMosaics, AFolderOfOtherTilesOffersANewDirectory) {
 
 TEST(ConvertMosaics, OverviewPointsOfAnEmptyMosaic) {
   Workspace ws;
-  EXPECT_TRUE(OverviewPoints(ws).empty());
+  EXPECT_TRUE(OverviewPoints(ws.Mosaic).empty());
   ws.Mosaic.MosaicMaxM = ws.Mosaic.MosaicMaxN = 4;
-  EXPECT_THROW(OverviewPoints(ws), RangeError);
+  EXPECT_THROW(OverviewPoints(ws.Mosaic), RangeError);
 }
 
 }  // namespace

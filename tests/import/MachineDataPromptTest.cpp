@@ -28,7 +28,7 @@ TEST(MachineDataPrompt, ListsAndSelections) {
     Workspace ws;
     ws.Mosaic.SpecFPArawMode = c.raw;
     ws.Mosaic.SpecFPAConvMode = c.conv;
-    auto v = InitialMachineDataPrompt(ws, 3, true);
+    auto v = InitialMachineDataPrompt(ws.User.Format.DecimalSeparator, ws.Mosaic, 3, true);
     EXPECT_EQ(v.RawModeItems.empty() ? "" : v.RawModeItems[0], c.firstItem) << c.raw;
     EXPECT_EQ(v.ConvModeItems, v.RawModeItems);
     EXPECT_EQ(v.RawModeItem, c.rawItem) << c.raw;
@@ -42,14 +42,15 @@ TEST(MachineDataPrompt, ShowAndOk) {
   Workspace ws;
   ws.Mosaic.FPAresolution = 5.5f;
   ws.User.Format.DecimalSeparator = ',';
-  auto v = InitialMachineDataPrompt(ws, 1, true);
+  auto v = InitialMachineDataPrompt(ws.User.Format.DecimalSeparator, ws.Mosaic, 1, true);
   EXPECT_EQ(v.FPAsizeItem, 1);  // no flag set: the last selection stays
   EXPECT_EQ(v.PixelSizeText, "5,500");
   SetFPAsize(ws.Mosaic, 64);
-  EXPECT_EQ(InitialMachineDataPrompt(ws, 1, true).FPAsizeItem, 2);
+  EXPECT_EQ(
+      InitialMachineDataPrompt(ws.User.Format.DecimalSeparator, ws.Mosaic, 1, true).FPAsizeItem, 2);
 
   ws.Mosaic.SpecFPArawMode = "R";
-  StoreMachineDataAnswer(ws, 0, "6,25", 2, 0);
+  StoreMachineDataAnswer(ws.User.Format.DecimalSeparator, ws.Mosaic, 0, "6,25", 2, 0);
   EXPECT_EQ(ws.Mosaic.FPAsize, 16);
   EXPECT_TRUE((ws.Mosaic.FPAsize == 16));
   EXPECT_FALSE((ws.Mosaic.FPAsize == 64));
@@ -57,12 +58,13 @@ TEST(MachineDataPrompt, ShowAndOk) {
   EXPECT_EQ(ws.Mosaic.SpecFPArawMode, "%T");  // reflectance items store the absorbance modes
   EXPECT_EQ(ws.Mosaic.SpecFPAConvMode, "A");
   // A pixel size that is no number changes nothing.
-  EXPECT_THROW(StoreMachineDataAnswer(ws, 3, "abc", 0, 0), ConvertError);
+  EXPECT_THROW(StoreMachineDataAnswer(ws.User.Format.DecimalSeparator, ws.Mosaic, 3, "abc", 0, 0),
+               ConvertError);
   EXPECT_EQ(ws.Mosaic.FPAsize, 16);
   EXPECT_FLOAT_EQ(ws.Mosaic.FPAresolution, 6.25f);
   // An empty list leaves its mode.
   ws.Mosaic.SpecFPAConvMode = "x";
-  StoreMachineDataAnswer(ws, 3, "1", -1, -1);
+  StoreMachineDataAnswer(ws.User.Format.DecimalSeparator, ws.Mosaic, 3, "1", -1, -1);
   EXPECT_EQ(ws.Mosaic.SpecFPAConvMode, "x");
 }
 
@@ -74,7 +76,7 @@ TEST(MachineDataPrompt, ThroughTheHost) {
   ws.Mosaic.SpecFPArawMode = "log(1/R)";
   ws.Mosaic.SpecFPAConvMode = "%R";
   host.MachineDataAnswers.push_back(Choice(128, 7.5f, "R", "log(1/R)"));
-  ASSERT_TRUE(AskMachineData(ws, host, true));
+  ASSERT_TRUE(AskMachineData(ws.User.Format.DecimalSeparator, ws.Mosaic, ws.Import, host, true));
   EXPECT_EQ(host.MachineDataShown[0].FPAsize, 32);
   EXPECT_EQ(host.MachineDataShown[0].RawMode, "log(1/R)");
   EXPECT_EQ(ws.Mosaic.FPAsize, 128);
@@ -85,14 +87,15 @@ TEST(MachineDataPrompt, ThroughTheHost) {
   // Raw list disabled: the file's mode stays whatever the answer says.
   ws.Mosaic.SpecFPArawMode = "%T";
   host.MachineDataAnswers.push_back(Choice(16, 1, "A", "T"));
-  ASSERT_TRUE(AskMachineData(ws, host, false));
+  ASSERT_TRUE(AskMachineData(ws.User.Format.DecimalSeparator, ws.Mosaic, ws.Import, host, false));
   EXPECT_EQ(ws.Mosaic.SpecFPArawMode, "%T");
   EXPECT_EQ(ws.Mosaic.SpecFPAConvMode, "T");
 
   host.MachineDataAnswers.push_back(Choice(48, 1, "A", "A"));
-  EXPECT_THROW(AskMachineData(ws, host, true), RangeError);
+  EXPECT_THROW(AskMachineData(ws.User.Format.DecimalSeparator, ws.Mosaic, ws.Import, host, true),
+               RangeError);
   host.MachineDataAnswers.push_back(std::nullopt);
-  EXPECT_FALSE(AskMachineData(ws, host, true));
+  EXPECT_FALSE(AskMachineData(ws.User.Format.DecimalSeparator, ws.Mosaic, ws.Import, host, true));
   EXPECT_EQ(ws.Mosaic.FPAsize, 16);
 }
 

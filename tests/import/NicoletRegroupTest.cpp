@@ -133,7 +133,8 @@ TEST(NicoletRegroup, RegroupsIntoTilesTheBrukerConverterReads) {
   ws.User.DefaultsFileName = dir / "UserDefault.usd";
   TestHost host;
   host.OpenAnswers.push_back({info});
-  auto written = ConvertNicoletDXfilesToSPEfilesClick(ws, host);
+  auto written =
+      ConvertNicoletDXfilesToSPEfilesClick(ws.User.Format.DecimalSeparator, ws.Mosaic, host);
   ASSERT_EQ(written, (std::vector<std::string>{dir / "Sample_0000_0000.dx"}));
   EXPECT_EQ(host.Dialogs.back().Filter,
             "Converted Nicolet dx files - load map info file (*.txt)|*.txt|");
@@ -185,7 +186,9 @@ TEST(NicoletRegroup, AMissingPointFileStopsBeforeAnyTile) {
   WriteBytes(dir / "map.txt", Description("10, 10"));
   Workspace ws;
   TestHost host;
-  std::string msg = ErrorOf([&] { ConvertNicoletDXfiles(ws, host, dir / "map.txt"); });
+  std::string msg = ErrorOf([&] {
+    ConvertNicoletDXfiles(ws.User.Format.DecimalSeparator, ws.Mosaic, host, dir / "map.txt");
+  });
   EXPECT_NE(msg.find("map point 3 of 4 is missing"), std::string::npos) << msg;
   EXPECT_FALSE(FileExists(dir / "Sample_0000_0000.dx"));
 }
@@ -217,7 +220,9 @@ TEST(NicoletRegroup, APointFileThatIsNoSpectrumStopsBeforeAnyTile) {
     WriteBytes(dir / "map.txt", Description("10, 10"));
     Workspace ws;
     TestHost host;
-    std::string msg = ErrorOf([&] { ConvertNicoletDXfiles(ws, host, dir / "map.txt"); });
+    std::string msg = ErrorOf([&] {
+      ConvertNicoletDXfiles(ws.User.Format.DecimalSeparator, ws.Mosaic, host, dir / "map.txt");
+    });
     EXPECT_EQ(msg.rfind("'" + dir / "point0003.jdx" + "': ", 0), 0u) << msg;
     EXPECT_NE(msg.find(c.expect), std::string::npos) << msg;
     EXPECT_FALSE(FileExists(dir / "Sample_0000_0000.dx"));
@@ -232,7 +237,8 @@ TEST(NicoletRegroup, RealNicoletSpectraKeepTheirDataLines) {
   WriteBytes(dir / "map.txt", Description("10, 10"));
   Workspace ws;
   TestHost host;
-  auto written = ConvertNicoletDXfiles(ws, host, dir / "map.txt");
+  auto written =
+      ConvertNicoletDXfiles(ws.User.Format.DecimalSeparator, ws.Mosaic, host, dir / "map.txt");
   ASSERT_EQ(written.size(), 1u);
   const auto source = ReadTextLines(sboPath);
   const auto block = NicoletBlockLines(source);

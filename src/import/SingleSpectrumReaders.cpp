@@ -1,13 +1,13 @@
-#include "analysis/SingleSpectrumReaders.h"
+#include "import/SingleSpectrumReaders.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "analysis/JcampText.h"
 #include "core/Checks.h"
 #include "core/NumberFormat.h"
 #include "core/TextFile.h"
+#include "import/JcampText.h"
 
 namespace pelora {
 
@@ -191,6 +191,31 @@ SingleSpectrumData ReadSingleSpectrumDx(const std::string& path) {
 }
 SingleSpectrumData ReadSingleSpectrumJcm(const std::string& path, char decimalSeparator) {
   return ParseSingleSpectrumJcm(ReadTextLines(path), decimalSeparator, path);
+}
+
+std::string SingleSpectrumFilter(SingleSpectrumFormat format) {
+  switch (format) {
+    case SingleSpectrumFormat::Csv:
+      return "Single spectrum for database match (*.csv)|*.CSV|Any file (*.*)|*.*";
+    case SingleSpectrumFormat::Dx:
+      return "Single spectrum for database match (*.dx)|*.DX|Any file (*.*)|*.*";
+    case SingleSpectrumFormat::Jcm:
+      break;
+  }
+  return "Single spectrum for database match (*.jcm)|*.JCM|Any file (*.*)|*.*";
+}
+
+SingleSpectrumData ReadSingleSpectrum(const std::string& path, SingleSpectrumFormat format,
+                                      char decimalSeparator) {
+  switch (format) {
+    case SingleSpectrumFormat::Csv:
+      return ReadSingleSpectrumCsv(path, decimalSeparator);
+    case SingleSpectrumFormat::Dx:
+      return ReadSingleSpectrumDx(path);
+    case SingleSpectrumFormat::Jcm:
+      break;
+  }
+  return ReadSingleSpectrumJcm(path, decimalSeparator);
 }
 
 }  // namespace pelora

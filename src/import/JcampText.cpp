@@ -1,4 +1,4 @@
-#include "analysis/JcampText.h"
+#include "import/JcampText.h"
 
 #include <cctype>
 #include <charconv>

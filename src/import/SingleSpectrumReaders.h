@@ -10,14 +10,9 @@
 #include <vector>
 
 #include "core/Errors.h"
+#include "core/SingleSpectrumData.h"
 
 namespace pelora {
-
-struct SingleSpectrumData {
-  std::vector<float> WaveNo;           // ascending
-  std::vector<float> Values;           // as read, one per wavenumber
-  std::optional<std::string> RawMode;  // the .dx file's mode: "A" for ##YUNITS with "ABS", else "T"
-};
 
 // A .dx header real that is not a number. Text() is the fixed text of the message;
 // what(), the message the analyst sees, names the file and the label before it.
@@ -42,5 +37,13 @@ SingleSpectrumData ParseSingleSpectrumJcm(const std::vector<std::string>& lines,
 SingleSpectrumData ReadSingleSpectrumCsv(const std::string& path, char decimalSeparator);
 SingleSpectrumData ReadSingleSpectrumDx(const std::string& path);
 SingleSpectrumData ReadSingleSpectrumJcm(const std::string& path, char decimalSeparator);
+
+enum class SingleSpectrumFormat { Csv, Dx, Jcm };
+
+// The open dialog filter of each "Single spectra" entry.
+std::string SingleSpectrumFilter(SingleSpectrumFormat format);
+// Reads the file of the given format with the system's decimal separator.
+SingleSpectrumData ReadSingleSpectrum(const std::string& path, SingleSpectrumFormat format,
+                                      char decimalSeparator);
 
 }  // namespace pelora

@@ -1,11 +1,11 @@
-#include "analysis/SingleSpectrumReaders.h"
+#include "import/SingleSpectrumReaders.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "analysis/JcampText.h"
 #include "core/TextFile.h"
+#include "import/JcampText.h"
 #include "support/ErrorOf.h"
 #include "support/TempDir.h"
 
