@@ -62,10 +62,8 @@ void FillWorkspace(Workspace& ws) {
         e.RefIndex = {mp.RefIndex};
         e.ParticleNumber = k;
       }
-    mp.nPixel = 8;
     ws.Particles.MPlist.push_back(mp);
   }
-  ws.Particles.MPcount = kParticles;
   std::int32_t running = 0;
   for (aMPtype& mp : ws.Particles.MPlist) mp.MPnumber = mp.MP ? running++ : -1;
   MeasureMP(ws, MeasureScope::AllParticles);

@@ -51,7 +51,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Workspace ws = SmallWorkspace(folder);
   try {
     LoadParticleFile(ws, path);
-    if (ws.MPcount != ws.MPlist.size()) __builtin_trap();
   } catch (const Error&) {
     if (!ws.MPlist.empty()) __builtin_trap();  // a refused file leaves the list as it was
   }

@@ -27,7 +27,7 @@ Json ParticlesJson(const Workspace& ws) {
                     {"maxrsC", mp.BestRefIndex},
                     {"maxX", mp.maxX},
                     {"maxY", mp.maxY},
-                    {"nPixel", mp.nPixel},
+                    {"nPixel", static_cast<std::int32_t>(mp.x.size()) - 1},
                     {"x", mp.x},
                     {"y", mp.y},
                     {"xMean", mp.xMean},
@@ -46,7 +46,7 @@ Json ParticlesJson(const Workspace& ws) {
   j["FPAresolution"] = ShortestDouble(ws.Mosaic.FPAresolution);
   j["MosaicMaxM"] = ws.Mosaic.MosaicMaxM;
   j["MosaicMaxN"] = ws.Mosaic.MosaicMaxN;
-  j["MPcount"] = ws.Particles.MPcount;
+  j["MPcount"] = static_cast<std::uint32_t>(ws.Particles.MPlist.size());
   j["MPlist"] = list;
   return j;
 }
@@ -85,7 +85,7 @@ void WriteParticleOutputs(const Workspace& ws, const ParticleOutputs& out) {
       commit.Write(out.Csv, Utf8ToCp1252(ParticleReportText(ws, out.AllParticles)));
     if (!out.Pixels.empty()) commit.Write(out.Pixels, Utf8ToCp1252(ParticlePixelsText(ws)));
     if (!out.Pmp.empty()) {
-      const std::size_t n = std::min<std::size_t>(ws.Particles.MPcount, ws.Particles.MPlist.size());
+      const std::size_t n = ws.Particles.MPlist.size();
       commit.Write(out.Pmp, EncodeParticles(std::vector<aMPtype>(
                                 ws.Particles.MPlist.begin(),
                                 ws.Particles.MPlist.begin() + static_cast<long>(n))));
@@ -110,7 +110,7 @@ void WriteParticleOutputs(const Workspace& ws, const ParticleOutputs& out) {
     Json j = ParticlesJson(ws);
     if (truth) j["GroundTruth"] = TruthJson(*truth);
     j["plastic_count"] = plastic;
-    j["natural_count"] = static_cast<int>(ws.Particles.MPcount) - plastic;
+    j["natural_count"] = static_cast<int>(ws.Particles.MPlist.size()) - plastic;
     j["written"] = written;
     PrintJson(j);
     return;
@@ -119,8 +119,9 @@ void WriteParticleOutputs(const Workspace& ws, const ParticleOutputs& out) {
   // The comparison is what a demo run is for: printed even when quiet.
   std::fputs(truthText.c_str(), stdout);
   if (out.Quiet) return;
-  std::printf("particles: %u (%d plastic, %u natural)\n", ws.Particles.MPcount, plastic,
-              ws.Particles.MPcount - static_cast<unsigned>(plastic));
+  const auto count = static_cast<unsigned>(ws.Particles.MPlist.size());
+  std::printf("particles: %u (%d plastic, %u natural)\n", count, plastic,
+              count - static_cast<unsigned>(plastic));
   for (const std::string& f : written) std::printf("written: %s\n", f.c_str());
 }
 

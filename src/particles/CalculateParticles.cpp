@@ -22,22 +22,18 @@ bool CalculateParticles(Workspace& ws, Host& host, Pipeline pipeline, CalculateO
   // list (grown but not measured or numbered) must never be shown or saved.
   struct Snapshot {
     std::vector<aMPtype> list;
-    std::uint32_t count;
     std::vector<MFshortType> maxFit;
-    std::int32_t maxFitCount;
     Map2D<std::int32_t> index;
     Map2D<std::uint8_t> mask;
-  } before{ws.Particles.MPlist,      ws.Particles.MPcount,     ws.Particles.MaxFit,
-           ws.Particles.MaxFitCount, ws.Particles.MaxFitIndex, ws.Particles.FieldMask};
+  } before{ws.Particles.MPlist, ws.Particles.MaxFit, ws.Particles.MaxFitIndex,
+           ws.Particles.FieldMask};
   LongOperation op(ws, host, pipeline == Pipeline::VEX ? "VEX pipeline" : "KOL pipeline");
   op.ProgressMax(4);
   auto aborted = [&](int step) {
     // The KOL pipeline answers the abort itself, with what it has found so far.
     if (!op.Step(step) || pipeline == Pipeline::KOL) return false;
     ws.Particles.MPlist = std::move(before.list);
-    ws.Particles.MPcount = before.count;
     ws.Particles.MaxFit = std::move(before.maxFit);
-    ws.Particles.MaxFitCount = before.maxFitCount;
     ws.Particles.MaxFitIndex = std::move(before.index);
     ws.Particles.FieldMask = std::move(before.mask);
     host.SetState("Aborted");
@@ -61,10 +57,9 @@ bool CalculateParticles(Workspace& ws, Host& host, Pipeline pipeline, CalculateO
     ws.Particles.MPlist[j].ParticleNumber = static_cast<std::uint32_t>(j);
     ws.Particles.MPlist[j].MPnumber = ws.Particles.MPlist[j].MP ? running++ : -1;
   }
-  ws.Particles.MPcount = static_cast<std::uint32_t>(ws.Particles.MPlist.size());
   op.Step(4);
   op.Finish();
-  if (ws.Particles.MPcount == 0 && origin != CalculateOrigin::Batch)
+  if (ws.Particles.MPlist.empty() && origin != CalculateOrigin::Batch)
     host.Message("Nothing to show - there were no particles identified with the applied settings");
   return true;
 }

@@ -20,9 +20,7 @@ bool SameMap(const Map2D<T>& a, const Map2D<T>& b) {
 ParticleEditBefore BeforeEdit(const Workspace& ws) {
   ParticleEditBefore b;
   b.MPlist = ws.Particles.MPlist;
-  b.MPcount = ws.Particles.MPcount;
   b.CurrentMP = ws.Particles.CurrentMP;
-  b.MaxFitCount = ws.Particles.MaxFitCount;
   b.MaxFitSize = ws.Particles.MaxFit.size();
   b.Marks.reserve(ws.Particles.MaxFit.size());
   for (const MFshortType& e : ws.Particles.MaxFit) b.Marks.push_back(e.ParticleNumber);
@@ -38,14 +36,10 @@ ParticleEdit::ParticleEdit(ParticleEditBefore before, const Workspace& after) {
   if (after.Particles.MaxFit.size() < before.MaxFitSize)
     throw Error("a particle edit removed entries of the max-fit map, which it cannot take back");
   before_.MPlist = std::move(before.MPlist);
-  before_.MPcount = before.MPcount;
   before_.CurrentMP = before.CurrentMP;
-  before_.MaxFitCount = before.MaxFitCount;
   before_.MaxFitSize = before.MaxFitSize;
   after_.MPlist = after.Particles.MPlist;
-  after_.MPcount = after.Particles.MPcount;
   after_.CurrentMP = after.Particles.CurrentMP;
-  after_.MaxFitCount = after.Particles.MaxFitCount;
   after_.MaxFitSize = after.Particles.MaxFit.size();
 
   for (std::size_t k = 0; k < before.MaxFitSize; ++k)
@@ -92,10 +86,10 @@ namespace {
 bool SameParticle(const aMPtype& a, const aMPtype& b) {
   return a.RefIndex == b.RefIndex && a.GroupIndex == b.GroupIndex && a.MP == b.MP &&
          a.maxP == b.maxP && a.BestRefIndex == b.BestRefIndex && a.maxX == b.maxX &&
-         a.maxY == b.maxY && a.nPixel == b.nPixel && a.x == b.x && a.y == b.y && a.done == b.done &&
-         a.xMean == b.xMean && a.yMean == b.yMean && a.MajorDim == b.MajorDim &&
-         a.MinorDim == b.MinorDim && a.FeretMin == b.FeretMin && a.Volume == b.Volume &&
-         a.Mass == b.Mass && a.ParticleNumber == b.ParticleNumber && a.MPnumber == b.MPnumber &&
+         a.maxY == b.maxY && a.x == b.x && a.y == b.y && a.done == b.done && a.xMean == b.xMean &&
+         a.yMean == b.yMean && a.MajorDim == b.MajorDim && a.MinorDim == b.MinorDim &&
+         a.FeretMin == b.FeretMin && a.Volume == b.Volume && a.Mass == b.Mass &&
+         a.ParticleNumber == b.ParticleNumber && a.MPnumber == b.MPnumber &&
          a.Comments == b.Comments;
 }
 
@@ -104,8 +98,7 @@ bool SameParticle(const aMPtype& a, const aMPtype& b) {
 bool ParticleEdit::Empty() const {
   if (!marks_.empty() || !indices_.empty() || !appended_.empty() || mapResized_ || fieldChanged_)
     return false;
-  if (before_.MPcount != after_.MPcount || before_.CurrentMP != after_.CurrentMP ||
-      before_.MPlist.size() != after_.MPlist.size())
+  if (before_.CurrentMP != after_.CurrentMP || before_.MPlist.size() != after_.MPlist.size())
     return false;
   for (std::size_t j = 0; j < before_.MPlist.size(); ++j)
     if (!SameParticle(before_.MPlist[j], after_.MPlist[j])) return false;
@@ -122,13 +115,11 @@ void ParticleEdit::Apply(Workspace& ws, const Side& side, bool forward) const {
       (ws.Particles.MaxFitIndex.SizeX() != indexX_ || ws.Particles.MaxFitIndex.SizeY() != indexY_))
     throw Error("the max-fit map was resized since the particle edit");
   ws.Particles.MPlist = side.MPlist;
-  ws.Particles.MPcount = side.MPcount;
   ws.Particles.CurrentMP = side.CurrentMP;
   if (forward)
     ws.Particles.MaxFit.insert(ws.Particles.MaxFit.end(), appended_.begin(), appended_.end());
   else
     ws.Particles.MaxFit.resize(before_.MaxFitSize);
-  ws.Particles.MaxFitCount = side.MaxFitCount;
   for (const Change& c : marks_)
     ws.Particles.MaxFit[c.At].ParticleNumber = forward ? c.After : c.Before;
   if (mapResized_) {

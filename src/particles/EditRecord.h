@@ -17,9 +17,7 @@ namespace pelora {
 // The state an edit may change, taken before it runs.
 struct ParticleEditBefore {
   std::vector<aMPtype> MPlist;
-  std::uint32_t MPcount = 0;
   std::int32_t CurrentMP = -1;
-  std::int32_t MaxFitCount = 0;
   std::size_t MaxFitSize = 0;
   std::vector<std::int32_t> Marks;  // ParticleNumber of every max-fit entry
   Map2D<std::int32_t> MaxFitIndex;
@@ -49,9 +47,7 @@ class ParticleEdit {
   };
   struct Side {
     std::vector<aMPtype> MPlist;
-    std::uint32_t MPcount = 0;
     std::int32_t CurrentMP = -1;
-    std::int32_t MaxFitCount = 0;
     std::size_t MaxFitSize = 0;
     bool FieldLimited = false;
     std::array<float, 4> FieldCornerX{}, FieldCornerY{};

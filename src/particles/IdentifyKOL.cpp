@@ -115,7 +115,6 @@ std::int32_t CodeOf(const Workspace& ws, const std::vector<std::optional<long lo
 
 void IdentifyParticlesKOL(Workspace& ws, Host& host) {
   ws.Particles.MPlist.clear();
-  ws.Particles.MPcount = 0;
   BuildFieldMask(ws);
   SetMaxFitArray(ws);
   const int nx = ws.Mosaic.MosaicMaxM, ny = ws.Mosaic.MosaicMaxN;
@@ -147,7 +146,7 @@ void IdentifyParticlesKOL(Workspace& ws, Host& host) {
       aMPtype mp;
       mp.RefIndex = static_cast<std::uint32_t>(grid.ref[seed]);
       mp.GroupIndex = static_cast<std::uint32_t>(CodeOf(ws, codes, mp.RefIndex));
-      mp.ParticleNumber = ws.Particles.MPcount;
+      mp.ParticleNumber = static_cast<std::uint32_t>(ws.Particles.MPlist.size());
       mp.MP = ws.Library.RefSpec.at(mp.RefIndex).MP;
       mp.MPnumber = -1;
       const std::int32_t group = static_cast<std::int32_t>(mp.GroupIndex);
@@ -171,9 +170,7 @@ void IdentifyParticlesKOL(Workspace& ws, Host& host) {
       mp.x.shrink_to_fit();
       mp.y.shrink_to_fit();
       mp.done.assign(mp.x.size(), true);
-      mp.nPixel = static_cast<std::int32_t>(mp.x.size()) - 1;
       ws.Particles.MPlist.push_back(std::move(mp));
-      ++ws.Particles.MPcount;
     }
 }
 

@@ -51,7 +51,6 @@ bool JoinsParticle(const Workspace& ws, const MFshortType& e, std::uint32_t grou
 
 void IdentifyParticlesVEX(Workspace& ws) {
   ws.Particles.MPlist.clear();
-  ws.Particles.MPcount = 0;
   BuildFieldMask(ws);
   SetMaxFitArray(ws);
   const int nx = ws.Mosaic.MosaicMaxM, ny = ws.Mosaic.MosaicMaxN;
@@ -69,13 +68,13 @@ void IdentifyParticlesVEX(Workspace& ws) {
       if (position < 0) continue;
 
       aMPtype mp;
-      mp.ParticleNumber = ws.Particles.MPcount;
+      mp.ParticleNumber = static_cast<std::uint32_t>(ws.Particles.MPlist.size());
       mp.RefIndex = ws.Particles.MaxFit[static_cast<std::size_t>(seedEntry)]
                         .RefIndex[static_cast<std::size_t>(position)];
       mp.GroupIndex = GroupOf(ws, mp.RefIndex);
       mp.MP = ws.Library.RefSpec.at(mp.RefIndex).MP;
       mp.MPnumber = -1;
-      const std::uint32_t stamp = ws.Particles.MPcount + 1;
+      const auto stamp = static_cast<std::uint32_t>(ws.Particles.MPlist.size()) + 1;
       mp.x.push_back(x);
       mp.y.push_back(y);
       inList[ws.Particles.MaxFitIndex.Index(x, y)] = stamp;
@@ -102,14 +101,12 @@ void IdentifyParticlesVEX(Workspace& ws) {
       mp.x.shrink_to_fit();
       mp.y.shrink_to_fit();
       mp.done.clear();
-      mp.nPixel = static_cast<std::int32_t>(mp.x.size()) - 1;
       for (std::size_t p = 0; p < mp.x.size(); ++p)
         ws.Particles
             .MaxFit[static_cast<std::size_t>(
                 index[ws.Particles.MaxFitIndex.Index(mp.x[p], mp.y[p])])]
-            .ParticleNumber = static_cast<std::int32_t>(ws.Particles.MPcount);
+            .ParticleNumber = static_cast<std::int32_t>(ws.Particles.MPlist.size());
       ws.Particles.MPlist.push_back(std::move(mp));
-      ++ws.Particles.MPcount;
     }
 }
 

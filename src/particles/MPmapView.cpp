@@ -9,7 +9,7 @@ namespace pelora {
 
 std::string MPmapTitle(const Workspace& ws, ParticleChoice choice, bool filtered) {
   std::size_t count = 0;
-  for (std::size_t j = 0; j < ws.Particles.MPlist.size() && j < ws.Particles.MPcount; ++j)
+  for (std::size_t j = 0; j < ws.Particles.MPlist.size(); ++j)
     count += choice == ParticleChoice::AllParticles || ws.Particles.MPlist[j].MP;
   std::string t = choice == ParticleChoice::AllParticles ? "MP map: all particles ("
                                                          : "MP map: microplastic particles (";

@@ -47,7 +47,6 @@ void Measure(Workspace& ws, EditCaller caller) {
 
 void EraseParticle(Workspace& ws, std::size_t j) {
   ws.Particles.MPlist.erase(ws.Particles.MPlist.begin() + static_cast<long>(j));
-  ws.Particles.MPcount = static_cast<std::uint32_t>(ws.Particles.MPlist.size());
 }
 
 }  // namespace
@@ -102,7 +101,6 @@ std::optional<EditResult> IncludePixel(Workspace& ws, Host& host, int x, int y,
   e.ParticleNumber = static_cast<std::int32_t>(mp.ParticleNumber);
   mp.x.push_back(x);
   mp.y.push_back(y);
-  mp.nPixel += 1;
   EditResult r;
   r.cells.push_back({x, y, ParticleCellValue(ws, mp)});
   ws.Particles.CurrentMP = chosen;
@@ -123,7 +121,6 @@ EditResult ExcludePixel(Workspace& ws, int x, int y, EditCaller caller) {
       mp.y.erase(mp.y.begin() + static_cast<long>(k));
       break;
     }
-  mp.nPixel -= 1;
   if (MFshortType* e = MaxFitEntryAt(ws, x, y)) e->ParticleNumber = -1;
   EditResult r;
   if (mp.x.empty()) {
@@ -160,7 +157,6 @@ EditResult AddThisParticle(Workspace& ws, int x, int y) {
   const aMPtype& from = ws.Particles.MPlist[static_cast<std::size_t>(owner)];
   core.x.insert(core.x.end(), from.x.begin(), from.x.end());
   core.y.insert(core.y.end(), from.y.begin(), from.y.end());
-  core.nPixel = core.nPixel + from.nPixel + 1;
   MarkPixels(ws, from, static_cast<std::int32_t>(core.ParticleNumber));
   if (ws.Particles.CurrentMP > owner) ws.Particles.CurrentMP -= 1;
   EraseParticle(ws, static_cast<std::size_t>(owner));

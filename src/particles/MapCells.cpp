@@ -133,7 +133,7 @@ bool GroupShown(const Workspace& ws, std::uint32_t GroupIndex) {
 std::vector<MapCell> FilteredMap(Workspace& ws, ParticleChoice whatToShow) {
   if (ws.Mosaic.MosaicMaxM == 0) throw RefusedError(kNotLoaded);
   std::vector<MapCell> cells;
-  if (ws.Particles.MPcount == 0 || ws.Particles.MPlist.empty()) return cells;
+  if (ws.Particles.MPlist.empty()) return cells;
   ws.Particles.CurrentMP = -1;
   Background(ws, cells);
   const MapArea a = ActiveArea(ws);

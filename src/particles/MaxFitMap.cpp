@@ -244,7 +244,6 @@ void SetMaxFitArray(Workspace& ws, std::size_t chunkCells) {
   for (std::ptrdiff_t k = 0; k < entries; ++k)
     maxFit[static_cast<std::size_t>(k)].ParticleNumber = -1;
   std::vector<MFshortType> old = std::exchange(ws.Particles.MaxFit, std::move(maxFit));
-  ws.Particles.MaxFitCount = count;
   ws.Particles.MaxFitIndex = std::move(maxFitIndex);
   Release(old);
 }
@@ -262,11 +261,10 @@ const MFshortType* MaxFitEntryAt(const Workspace& ws, long x, long y) {
 
 MFshortType& AddMaxFitEntry(Workspace& ws, long x, long y) {
   if (MFshortType* e = MaxFitEntryAt(ws, x, y)) return *e;
-  ws.Particles.MaxFitIndex.At(x, y) = ws.Particles.MaxFitCount;
+  ws.Particles.MaxFitIndex.At(x, y) = static_cast<std::int32_t>(ws.Particles.MaxFit.size());
   MFshortType e;
   e.ParticleNumber = -1;
   ws.Particles.MaxFit.push_back(std::move(e));
-  ++ws.Particles.MaxFitCount;
   return ws.Particles.MaxFit.back();
 }
 

@@ -21,7 +21,7 @@ void InsertMaxFitScore(MFshortType& entry, float score, std::uint32_t RefIndex);
 // the score readers' marks).
 constexpr std::size_t kMaxFitChunkCells = 16384;
 
-// Rebuilds MaxFit, MaxFitCount and MaxFitIndex from the probability files of the
+// Rebuilds MaxFit and MaxFitIndex from the probability files of the
 // checked references, seeding an entry for every pixel of the particles in MPlist.
 // ProbMap is left holding the last checked reference. The result is the same for any
 // number of OpenMP threads and any chunk size.

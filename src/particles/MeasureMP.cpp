@@ -123,7 +123,7 @@ void MeasureParticle(const Workspace& ws, aMPtype& mp) {
   mp.yMean = static_cast<std::uint32_t>(std::nearbyint(sy / static_cast<double>(n)));
 
   const ChordSlots slots = n >= 2 ? LongestChords(mp.x, mp.y) : ChordSlots{};
-  const int k = ChordCount(mp.nPixel);
+  const int k = ChordCount(static_cast<std::int32_t>(mp.x.size()) - 1);
   double sum = 0;
   for (int s = 0; s < k; ++s) sum += slots[static_cast<std::size_t>(s)].Length;
   mp.MajorDim = static_cast<float>(sum / k + 1);

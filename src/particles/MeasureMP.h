@@ -24,7 +24,7 @@ ChordSlots LongestChords(const std::vector<std::int32_t>& x, const std::vector<s
 ChordSlots LongestChordsAllPairs(const std::vector<std::int32_t>& x,
                                  const std::vector<std::int32_t>& y);
 
-// Number of chords that count, by nPixel: 1, 2, 3 or 4.
+// Number of chords that count, by the pixel count less one: 1, 2, 3 or 4.
 int ChordCount(std::int32_t nPixel);
 
 // Measures one particle: reads FPAresolution, ThicknessFractionOfMinorAxis, the

@@ -1,6 +1,7 @@
 #include "particles/ParticleFile.h"
 
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "core/BinaryIO.h"
@@ -15,17 +16,21 @@ std::vector<std::uint8_t> EncodeParticles(const std::vector<aMPtype>& particles)
   ByteWriter w;
   w.U32(static_cast<std::uint32_t>(particles.size()));
   for (const aMPtype& mp : particles) {
-    const std::size_t n = static_cast<std::size_t>(mp.nPixel) + 1;
-    if (mp.nPixel < 0 || mp.x.size() < n || mp.y.size() < n)
-      throw RangeError("particle " + std::to_string(mp.ParticleNumber) +
-                       " holds fewer pixels than its count " + std::to_string(mp.nPixel + 1));
+    // The file stores the pixel count less one and reads back that many of each
+    // coordinate: a particle without pixels or with unequal lists has no such record.
+    const std::size_t n = mp.x.size();
+    if (n == 0 || mp.y.size() != n ||
+        n > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+      throw RangeError("particle " + std::to_string(mp.ParticleNumber) + " holds " +
+                       std::to_string(n) + " x and " + std::to_string(mp.y.size()) +
+                       " y coordinates, not one of each per pixel");
     w.U32(mp.RefIndex);
     w.U32(mp.GroupIndex);
     w.Bool(mp.MP);
     w.F32(mp.maxP);
     w.U32(mp.maxX);
     w.U32(mp.maxY);
-    w.I32(mp.nPixel);
+    w.I32(static_cast<std::int32_t>(n) - 1);
     for (std::size_t k = 0; k < n; ++k) w.I32(mp.x[k]);
     for (std::size_t k = 0; k < n; ++k) w.I32(mp.y[k]);
     w.U32(mp.xMean);
@@ -63,13 +68,13 @@ std::vector<aMPtype> DecodeParticles(const std::uint8_t* data, std::size_t size,
     mp.maxP = r.F32();
     mp.maxX = r.U32();
     mp.maxY = r.U32();
-    mp.nPixel = r.I32();
-    if (mp.nPixel < 0 || static_cast<std::uint64_t>(mp.nPixel) + 1 > r.Left() / 8)
+    const std::int32_t lastPixel = r.I32();
+    if (lastPixel < 0 || static_cast<std::uint64_t>(lastPixel) + 1 > r.Left() / 8)
       throw IoError(FileMessage(
           fileName, "particle " + std::to_string(p) + ": pixel count " +
-                        std::to_string(static_cast<long long>(mp.nPixel) + 1) + " at byte " +
+                        std::to_string(static_cast<long long>(lastPixel) + 1) + " at byte " +
                         std::to_string(r.Pos() - 4) + " does not fit the file"));
-    const std::size_t n = static_cast<std::size_t>(mp.nPixel) + 1;
+    const std::size_t n = static_cast<std::size_t>(lastPixel) + 1;
     mp.x.resize(n);
     mp.y.resize(n);
     for (std::size_t k = 0; k < n; ++k) mp.x[k] = r.I32();
@@ -150,11 +155,7 @@ void CheckParticlesFit(const Workspace& ws, const std::vector<aMPtype>& particle
 }
 
 void SaveParticleFile(const Workspace& ws, const std::string& path) {
-  std::vector<aMPtype> list(
-      ws.Particles.MPlist.begin(),
-      ws.Particles.MPlist.begin() + static_cast<long>(std::min<std::size_t>(
-                                        ws.Particles.MPcount, ws.Particles.MPlist.size())));
-  WriteFileAtomic(path, EncodeParticles(list));
+  WriteFileAtomic(path, EncodeParticles(ws.Particles.MPlist));
 }
 
 void LoadParticleFile(Workspace& ws, const std::string& path, ParticleChoice whatToShow) {
@@ -163,19 +164,14 @@ void LoadParticleFile(Workspace& ws, const std::string& path, ParticleChoice wha
   CheckParticlesFit(ws, list, path);
 
   std::vector<aMPtype> oldList = std::move(ws.Particles.MPlist);
-  const std::uint32_t oldCount = ws.Particles.MPcount;
   std::vector<MFshortType> oldMaxFit = std::move(ws.Particles.MaxFit);
-  const std::int32_t oldMaxFitCount = ws.Particles.MaxFitCount;
   Map2D<std::int32_t> oldIndex = std::move(ws.Particles.MaxFitIndex);
   ws.Particles.MPlist = std::move(list);
-  ws.Particles.MPcount = static_cast<std::uint32_t>(ws.Particles.MPlist.size());
   try {
     SetMaxFitArray(ws);
   } catch (...) {
     ws.Particles.MPlist = std::move(oldList);
-    ws.Particles.MPcount = oldCount;
     ws.Particles.MaxFit = std::move(oldMaxFit);
-    ws.Particles.MaxFitCount = oldMaxFitCount;
     ws.Particles.MaxFitIndex = std::move(oldIndex);
     throw;
   }

@@ -29,7 +29,7 @@ std::vector<aMPtype> DecodeParticles(const std::uint8_t* data, std::size_t size,
 void CheckParticlesFit(const Workspace& ws, const std::vector<aMPtype>& particles,
                        const std::string& fileName);
 
-// Writes MPcount and MPlist whole (atomically).
+// Writes MPlist whole (atomically).
 void SaveParticleFile(const Workspace& ws, const std::string& path);
 
 // Reads and checks the whole file, then replaces MPlist, rebuilds the max-fit map

@@ -35,7 +35,7 @@ struct Derived {
 Derived DerivedValues(const Workspace& ws, const aMPtype& mp) {
   const double res = ws.Mosaic.FPAresolution;
   Derived d;
-  d.count = static_cast<double>(mp.nPixel) + 1;
+  d.count = static_cast<double>(mp.x.size());
   d.area = d.count * res * res;
   d.major = static_cast<double>(mp.MajorDim) * res;
   d.minor = static_cast<double>(mp.MinorDim) * res;
@@ -87,7 +87,7 @@ ParticleTable ShowParticles(const Workspace& ws, ParticleChoice choice) {
                     Centre(d.cx, d.cy, s, sep),
                     MaterialOf(ws, mp),
                     FormatFixed(mp.maxP, 3, sep),
-                    std::to_string(mp.nPixel + 1),
+                    std::to_string(mp.x.size()),
                     FormatFixed(d.area, 1, sep),
                     FormatFixed(d.major, 1, sep),
                     FormatFixed(d.minor, 1, sep),
@@ -171,7 +171,7 @@ std::string ParticleReportText(const Workspace& ws, bool includeNatural) {
     const Derived d = DerivedValues(ws, mp);
     w.Line(Join(
         {id, Centre(mp.xMean, mp.yMean, C, sep), Centre(d.cx, d.cy, C, sep),
-         FormatFixed(mp.maxP, 3, sep), CsvText(MaterialOf(ws, mp)), std::to_string(mp.nPixel + 1),
+         FormatFixed(mp.maxP, 3, sep), CsvText(MaterialOf(ws, mp)), std::to_string(mp.x.size()),
          FormatFixed(d.area, 1, sep), FormatFixed(d.major, 1, sep), FormatFixed(d.minor, 1, sep),
          FormatFixed(d.feret, 1, sep), FormatFixed(d.volume, 3, sep), FormatFixed(d.mass, 5, sep)},
         S));
@@ -204,9 +204,9 @@ std::string ParticlePixelsText(const Workspace& ws) {
   for (const aMPtype& mp : ws.Particles.MPlist) {
     const Derived d = DerivedValues(ws, mp);
     const std::vector<std::string> common = {
-        CsvText(MaterialOf(ws, mp)),   std::to_string(mp.GroupIndex), mp.MP ? "True" : "False",
-        std::to_string(mp.nPixel + 1), FormatGeneral(d.area, sep),    FormatGeneral(d.major, sep),
-        FormatGeneral(d.minor, sep),   FormatGeneral(d.volume, sep),  FormatGeneral(d.mass, sep)};
+        CsvText(MaterialOf(ws, mp)), std::to_string(mp.GroupIndex), mp.MP ? "True" : "False",
+        std::to_string(mp.x.size()), FormatGeneral(d.area, sep),    FormatGeneral(d.major, sep),
+        FormatGeneral(d.minor, sep), FormatGeneral(d.volume, sep),  FormatGeneral(d.mass, sep)};
     for (std::size_t k = 0; k < mp.x.size() && k < mp.y.size(); ++k) {
       std::vector<std::string> f = common;
       f.push_back(std::to_string(mp.x[k]));

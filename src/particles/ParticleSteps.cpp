@@ -31,8 +31,9 @@ void AssignDominantReference(Workspace& ws) {
 
 void RemoveSmallParticles(Workspace& ws) {
   const int limit = ws.User.Settings.IgnoreSmallMPs;
-  std::erase_if(ws.Particles.MPlist, [limit](const aMPtype& mp) { return mp.nPixel < limit; });
-  ws.Particles.MPcount = static_cast<std::uint32_t>(ws.Particles.MPlist.size());
+  std::erase_if(ws.Particles.MPlist, [limit](const aMPtype& mp) {
+    return static_cast<long long>(mp.x.size()) - 1 < limit;
+  });
 }
 
 void RenumberParticles(Workspace& ws) {
@@ -72,7 +73,6 @@ void RemoveDuplicateParticles(Workspace& ws) {
     keptPixels.push_back(std::move(pixels));
   }
   ws.Particles.MPlist = std::move(kept);
-  ws.Particles.MPcount = static_cast<std::uint32_t>(ws.Particles.MPlist.size());
 }
 
 }  // namespace pelora

@@ -12,7 +12,8 @@ void AssignDominantReference(Workspace& ws);
 // reference then puts that particle into the first one's group over the same pixels,
 // it is the same particle counted twice.
 void RemoveDuplicateParticles(Workspace& ws);
-// Drops particles whose nPixel is below IgnoreSmallMPs (pixel count at most the limit).
+// Drops particles whose pixel count less one is below IgnoreSmallMPs (pixel count at most the
+// limit).
 void RemoveSmallParticles(Workspace& ws);
 // ParticleNumber := list index on every particle and its pixels' entries; MPnumber for microplastic
 // particles 0, 1, 2, … in list order, -1 for natural material.

@@ -437,14 +437,14 @@ void MPmapWindow::VEXpipelineCalculateBitBtnClick() {
   if (!CalculateParticles(desktop_.ws, desktop_.host, Pipeline::VEX)) return;
   desktop_.Main->Unsaved->ParticlesReplaced();
   // The analyst wants to see what was found; an empty result has had its message.
-  if (desktop_.ws.Particles.MPcount > 0) ShowMapBitBtnClick();
+  if (!desktop_.ws.Particles.MPlist.empty()) ShowMapBitBtnClick();
   RefillTable();
 }
 
 void MPmapWindow::KOLpipelineCalculateBitBtnClick() {
   if (!CalculateParticles(desktop_.ws, desktop_.host, Pipeline::KOL)) return;
   desktop_.Main->Unsaved->ParticlesReplaced();
-  if (desktop_.ws.Particles.MPcount > 0) ShowMapBitBtnClick();
+  if (!desktop_.ws.Particles.MPlist.empty()) ShowMapBitBtnClick();
   RefillTable();
 }
 
@@ -477,7 +477,7 @@ void MPmapWindow::ShowMapBitBtnClick() {
 }
 
 void MPmapWindow::ShowMPtableBitBtnClick() {
-  if (desktop_.ws.Particles.MPcount == 0 || desktop_.ws.Particles.MPlist.empty()) {
+  if (desktop_.ws.Particles.MPlist.empty()) {
     desktop_.host.Message("MP must have been identified before showing them in a table");
     return;
   }

@@ -47,7 +47,7 @@ struct RecordFixture {
     for (const MFshortType& e : ws.Particles.MaxFit) s += "|" + std::to_string(e.ParticleNumber);
     for (int x = 0; x < 16; ++x)
       for (int y = 0; y < 16; ++y) s += "," + std::to_string(ws.Particles.MaxFitIndex(x, y));
-    s += "|" + std::to_string(ws.Particles.MaxFitCount) + "|" +
+    s += "|" + std::to_string(static_cast<std::int32_t>(ws.Particles.MaxFit.size())) + "|" +
          std::to_string(ws.Particles.CurrentMP) + "|" + std::to_string(ws.Particles.FieldLimited) +
          "|" + std::to_string(ws.Particles.FieldMask.SizeX());
     return s;

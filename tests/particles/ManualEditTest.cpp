@@ -55,7 +55,7 @@ TEST(IncludePixel, AdjacentToOneParticle) {
   auto r = IncludePixel(f.ws, f.host, 4, 5, ParticleChoice::AllParticles, EditCaller::Button);
   ASSERT_TRUE(r);
   const aMPtype& mp = f.ws.Particles.MPlist[0];
-  EXPECT_EQ(mp.nPixel, 2);
+  EXPECT_EQ((static_cast<std::int32_t>(mp.x.size()) - 1), 2);
   EXPECT_EQ(mp.x.back(), 4);
   EXPECT_EQ(mp.y.back(), 5);
   const MFshortType* e = MaxFitEntryAt(f.ws, 4, 5);
@@ -78,8 +78,8 @@ TEST(IncludePixel, SeveralCandidatesAskTheHost) {
   EXPECT_EQ(f.host.ParticleChoiceLines[0],
             (std::vector<std::string>{"Particle number: 0 Spectrum: PE ref",
                                       "Particle number: 1 Spectrum: PP ref"}));
-  EXPECT_EQ(f.ws.Particles.MPlist[1].nPixel, 1);
-  EXPECT_EQ(f.ws.Particles.MPlist[0].nPixel, 0);
+  EXPECT_EQ((static_cast<std::int32_t>(f.ws.Particles.MPlist[1].x.size()) - 1), 1);
+  EXPECT_EQ((static_cast<std::int32_t>(f.ws.Particles.MPlist[0].x.size()) - 1), 0);
   // With "Only MP" a natural neighbour is no candidate.
   EditFixture g;
   g.Add(2, {{3, 3}});
@@ -98,7 +98,7 @@ TEST(IncludePixel, RefusalsAndAPixelOfTheFirstParticle) {
   EXPECT_THAT(
       [&] { IncludePixel(f.ws, f.host, 3, 4, ParticleChoice::AllParticles, EditCaller::Shortcut); },
       Refused("This pixel is not adjacent to a particle"));
-  EXPECT_EQ(f.ws.Particles.MPlist[0].nPixel, 1);
+  EXPECT_EQ((static_cast<std::int32_t>(f.ws.Particles.MPlist[0].x.size()) - 1), 1);
 }
 
 TEST(ExcludePixel, RemovesThePixelAndItsMark) {
@@ -106,7 +106,7 @@ TEST(ExcludePixel, RemovesThePixelAndItsMark) {
   f.Add(0, {{3, 3}, {3, 4}, {3, 5}});
   const EditResult r = ExcludePixel(f.ws, 3, 4, EditCaller::Button);
   EXPECT_EQ(f.ws.Particles.MPlist[0].y, (std::vector<std::int32_t>{3, 5}));
-  EXPECT_EQ(f.ws.Particles.MPlist[0].nPixel, 1);
+  EXPECT_EQ((static_cast<std::int32_t>(f.ws.Particles.MPlist[0].x.size()) - 1), 1);
   EXPECT_EQ(MaxFitEntryAt(f.ws, 3, 4)->ParticleNumber, -1);
   EXPECT_EQ(r.cells[0].value, 0);
   EXPECT_THAT([&] { ExcludePixel(f.ws, 9, 9, EditCaller::Button); },
@@ -119,7 +119,7 @@ TEST(ExcludePixel, TheOnlyPixelTakesTheParticleAway) {
   f.Add(1, {{8, 8}});
   const EditResult r = ExcludePixel(f.ws, 1, 1, EditCaller::Shortcut);
   EXPECT_TRUE(r.refillTable);
-  ASSERT_EQ(f.ws.Particles.MPcount, 1u);
+  ASSERT_EQ(f.ws.Particles.MPlist.size(), 1u);
   EXPECT_EQ(f.ws.Particles.MPlist[0].RefIndex, 1u);
   EXPECT_EQ(f.ws.Particles.MPlist[0].ParticleNumber, 0u);
   EXPECT_EQ(MaxFitEntryAt(f.ws, 8, 8)->ParticleNumber, 0);
@@ -132,10 +132,10 @@ TEST(JoinParticles, FiveIntoSevenLeavesTheCoreAtSix) {
   const EditResult r = AddThisParticle(f.ws, 5, 0);
   EXPECT_TRUE(r.refillTable);
   EXPECT_EQ(f.ws.Particles.CurrentMP, 6);
-  ASSERT_EQ(f.ws.Particles.MPcount, 8u);
+  ASSERT_EQ(f.ws.Particles.MPlist.size(), 8u);
   const aMPtype& core = f.ws.Particles.MPlist[6];
   EXPECT_EQ(core.RefIndex, 1u);  // keeps its reference
-  EXPECT_EQ(core.nPixel, 3);
+  EXPECT_EQ((static_cast<std::int32_t>(core.x.size()) - 1), 3);
   EXPECT_EQ(core.x, (std::vector<std::int32_t>{7, 7, 5, 5}));
   EXPECT_EQ(core.ParticleNumber, 6u);
   EXPECT_EQ(MaxFitEntryAt(f.ws, 5, 0)->ParticleNumber, 6);
@@ -159,8 +159,9 @@ TEST(JoinParticles, Refusals) {
               Refused("This particle is already part of the particle to which you want to add"));
   MaxFitEntryAt(f.ws, 9, 9)->ParticleNumber = -1;  // an entry no particle owns
   EXPECT_THAT([&] { AddThisParticle(f.ws, 9, 9); }, Refused("There is no particle here"));
-  EXPECT_EQ(f.ws.Particles.MPcount, 2u);
-  EXPECT_EQ(f.ws.Particles.MPlist[0].nPixel, 0);  // nothing joined
+  EXPECT_EQ(f.ws.Particles.MPlist.size(), 2u);
+  EXPECT_EQ((static_cast<std::int32_t>(f.ws.Particles.MPlist[0].x.size()) - 1),
+            0);  // nothing joined
 }
 
 TEST(JoinParticles, AScoredPixelOfNoParticleClearsTheCore) {
@@ -184,7 +185,7 @@ TEST(RemoveParticle, RenumbersTheRest) {
   ASSERT_TRUE(r);
   EXPECT_EQ(r->cells.size(), 2u);
   EXPECT_EQ(MaxFitEntryAt(f.ws, 4, 4)->ParticleNumber, -1);
-  ASSERT_EQ(f.ws.Particles.MPcount, 2u);
+  ASSERT_EQ(f.ws.Particles.MPlist.size(), 2u);
   EXPECT_EQ(f.ws.Particles.MPlist[1].ParticleNumber, 1u);
   EXPECT_EQ(f.ws.Particles.MPlist[1].MPnumber, 1);
   EXPECT_EQ(MaxFitEntryAt(f.ws, 8, 8)->ParticleNumber, 1);
@@ -194,7 +195,7 @@ TEST(RemoveParticle, RenumbersTheRest) {
   ASSERT_TRUE(RemoveParticle(f.ws, 8, 8));
   ASSERT_TRUE(RemoveParticle(f.ws, 1, 1));
   EXPECT_TRUE(f.ws.Particles.MPlist.empty());
-  EXPECT_EQ(f.ws.Particles.MPcount, 0u);
+  EXPECT_EQ(f.ws.Particles.MPlist.size(), 0u);
 }
 
 TEST(PixelInfo, LabelsAndRankList) {

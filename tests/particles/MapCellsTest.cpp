@@ -47,7 +47,6 @@ struct MapFixture {
     mp.MajorDim = major;
     AddMaxFitEntry(ws, x, y).ParticleNumber = static_cast<std::int32_t>(mp.ParticleNumber);
     ws.Particles.MPlist.push_back(mp);
-    ws.Particles.MPcount = static_cast<std::uint32_t>(ws.Particles.MPlist.size());
   }
 };
 
@@ -129,7 +128,6 @@ TEST(FilteredMap, SizeClassesAndGroups) {
   f.ws.Particles.ShowSizeClass[0] = true;
   EXPECT_EQ(value(22), 1);
   f.ws.Particles.MPlist.clear();
-  f.ws.Particles.MPcount = 0;
   EXPECT_TRUE(FilteredMap(f.ws, ParticleChoice::OnlyMP).empty());
 }
 

@@ -70,7 +70,7 @@ TEST(SetMaxFitArray, AdmitsByThirdThresholdBestFirstAcrossTiles) {
   f.ws.Library.RefSpecChecked[0] = true;
   f.Write();
   SetMaxFitArray(f.ws);
-  EXPECT_EQ(f.ws.Particles.MaxFitCount, 2);
+  EXPECT_EQ(static_cast<std::int32_t>(f.ws.Particles.MaxFit.size()), 2);
   const MFshortType* a = MaxFitEntryAt(f.ws, 3, 4);
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->P, (std::vector<float>{0.7f}));  // 0.5 fell off when 0.7 came in front of it
@@ -119,7 +119,7 @@ TEST(SetMaxFitArray, SeedsEntriesForTheParticlesInTheList) {
   EXPECT_EQ(e->ParticleNumber, -1);
   // The seeded 0 is lower than the admitted score and gives way to it.
   EXPECT_EQ(MaxFitEntryAt(f.ws, 4, 4)->P, (std::vector<float>{0.8f}));
-  EXPECT_EQ(f.ws.Particles.MaxFitCount, 2);
+  EXPECT_EQ(static_cast<std::int32_t>(f.ws.Particles.MaxFit.size()), 2);
 }
 
 // Seven references on a map of 3 x 2 tiles (the map is square, so a third of it lies
@@ -234,7 +234,8 @@ TEST(SetMaxFitArray, AnyNumberOfThreadsAndChunksGivesTheMapOfOneReferenceAtATime
       f.ws.Analysis.ProbMap = before;
       f.ws.Analysis.ProbTile.clear();
       WithThreads(threads, [&] { SetMaxFitArray(f.ws, chunk); });
-      ASSERT_EQ(f.ws.Particles.MaxFitCount, static_cast<std::int32_t>(plain.maxFit.size()));
+      ASSERT_EQ(static_cast<std::int32_t>(f.ws.Particles.MaxFit.size()),
+                static_cast<std::int32_t>(plain.maxFit.size()));
       ASSERT_EQ(f.ws.Particles.MaxFit.size(), plain.maxFit.size());
       for (std::size_t k = 0; k < plain.maxFit.size(); ++k) {
         ASSERT_EQ(f.ws.Particles.MaxFit[k].P, plain.maxFit[k].P) << k;
@@ -270,7 +271,7 @@ TEST(SetMaxFitArray, AFileErrorNamesTheFirstBadFileInReferenceOrderAndKeepsTheOl
       SCOPED_TRACE(c.file + " on " + std::to_string(threads) + " threads");
       ManyReferences f;
       SetMaxFitArray(f.ws);
-      const std::int32_t count = f.ws.Particles.MaxFitCount;
+      const std::int32_t count = static_cast<std::int32_t>(f.ws.Particles.MaxFit.size());
       const std::size_t record = ProbRecordBytes(f.ws.Mosaic.FPAsize);
       for (int r : c.truncated)
         std::filesystem::resize_file(f.ws.Analysis.ProbFiles[static_cast<std::size_t>(r)], record);
@@ -284,7 +285,7 @@ TEST(SetMaxFitArray, AFileErrorNamesTheFirstBadFileInReferenceOrderAndKeepsTheOl
         EXPECT_NE(what.find(c.file), std::string::npos) << what;
         EXPECT_NE(what.find(c.problem), std::string::npos) << what;
       }
-      EXPECT_EQ(f.ws.Particles.MaxFitCount, count);
+      EXPECT_EQ(static_cast<std::int32_t>(f.ws.Particles.MaxFit.size()), count);
       EXPECT_EQ(f.ws.Particles.MaxFit.size(), static_cast<std::size_t>(count));
     }
 }

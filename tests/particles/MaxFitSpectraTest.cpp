@@ -60,7 +60,6 @@ TEST(MaxFitSpecOut, BestPixelSpectraPerGroupOfMicroplasticParticles) {
   natural.x = {10};
   natural.y = {10};
   ws.Particles.MPlist = {plastic, natural};
-  ws.Particles.MPcount = 2;
 
   const auto written = MaxFitSpecOut(ws, host);
   ASSERT_EQ(written, (std::vector<std::string>{dir / "s1/pe_raw.csv", dir / "s1/pe_1st.csv",

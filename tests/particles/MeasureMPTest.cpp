@@ -16,7 +16,6 @@ aMPtype Particle(const std::vector<std::pair<int, int>>& pixels) {
     mp.x.push_back(x);
     mp.y.push_back(y);
   }
-  mp.nPixel = static_cast<std::int32_t>(pixels.size()) - 1;
   return mp;
 }
 

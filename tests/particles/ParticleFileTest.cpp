@@ -27,7 +27,7 @@ TEST(ParticleFile, EmptyListIsFourZeroBytes) {
   EXPECT_EQ(ReadBytes(f.dir / "e.pmp"), std::string(4, '\0'));
   LoadParticleFile(f.ws, f.dir / "e.pmp");
   EXPECT_TRUE(f.ws.Particles.MPlist.empty());
-  EXPECT_EQ(f.ws.Particles.MPcount, 0u);
+  EXPECT_EQ(f.ws.Particles.MPlist.size(), 0u);
   EXPECT_EQ(f.ws.Particles.MaxFitIndex.SizeX(), 16);
 }
 
@@ -72,11 +72,10 @@ TEST(ParticleFile, RoundTripKeepsEveryFieldAndRemeasuresTheSame) {
   f.Write();
   TestHost host;
   ASSERT_TRUE(CalculateParticles(f.ws, host, Pipeline::VEX));
-  ASSERT_EQ(f.ws.Particles.MPcount, 2u);
+  ASSERT_EQ(f.ws.Particles.MPlist.size(), 2u);
   const std::vector<aMPtype> before = f.ws.Particles.MPlist;
   SaveParticleFile(f.ws, f.dir / "p.pmp");
   f.ws.Particles.MPlist.clear();
-  f.ws.Particles.MPcount = 0;
   f.ws.Particles.MaxFitIndex.Clear();
   LoadParticleFile(f.ws, f.dir / "p.pmp");
   ASSERT_EQ(f.ws.Particles.MPlist.size(), 2u);
@@ -133,7 +132,6 @@ TEST(ParticleFile, RejectsRecordsThatDoNotFitAndKeepsTheOldList) {
     c.change(bad);
     WriteFileAtomic(f.dir / "bad.pmp", EncodeParticles({bad}));
     f.ws.Particles.MPlist = {good};
-    f.ws.Particles.MPcount = 1;
     try {
       LoadParticleFile(f.ws, f.dir / "bad.pmp");
       ADD_FAILURE() << c.what;
@@ -151,7 +149,6 @@ TEST(ParticleFile, ShortOrOverlongFilesAreIoErrors) {
   aMPtype mp;
   mp.x = {1, 2};
   mp.y = {1, 1};
-  mp.nPixel = 1;
   const auto bytes = EncodeParticles({mp});
   const std::string whole(bytes.begin(), bytes.end());
   for (const std::string& b : {whole.substr(0, 3), whole.substr(0, whole.size() - 1), whole + "x",

@@ -112,9 +112,7 @@ inline std::uint32_t AddParticle(Workspace& ws, std::uint32_t ref,
     e.RefIndex = {ref};
     e.ParticleNumber = static_cast<std::int32_t>(mp.ParticleNumber);
   }
-  mp.nPixel = static_cast<std::int32_t>(pixels.size()) - 1;
   ws.Particles.MPlist.push_back(mp);
-  ws.Particles.MPcount = static_cast<std::uint32_t>(ws.Particles.MPlist.size());
   return mp.ParticleNumber;
 }
 

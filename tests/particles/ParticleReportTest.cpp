@@ -20,7 +20,6 @@ aMPtype Made(bool mp, std::uint32_t RefIndex, std::uint32_t xMean, std::uint32_t
     p.x.push_back(static_cast<std::int32_t>(xMean) + k);
     p.y.push_back(static_cast<std::int32_t>(yMean));
   }
-  p.nPixel = pixels - 1;
   p.maxP = 0.8765f;
   p.MajorDim = 2.0f;
   p.MinorDim = 1.5f;
@@ -47,7 +46,6 @@ Workspace ReportWorkspace(char decimal) {
   ws.Particles.MPlist[1].MPnumber = -1;
   ws.Particles.MPlist[2].MPnumber = 1;
   for (std::uint32_t j = 0; j < 3; ++j) ws.Particles.MPlist[j].ParticleNumber = j;
-  ws.Particles.MPcount = 3;
   return ws;
 }
 

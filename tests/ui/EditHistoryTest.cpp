@@ -74,7 +74,7 @@ struct EditedMap : ParticleMapFixture {
     State s{Pmp(),
             {},
             {},
-            ws.Particles.MaxFitCount,
+            static_cast<std::int32_t>(ws.Particles.MaxFit.size()),
             ws.Particles.FieldLimited,
             ws.Particles.FieldCornerX,
             {}};

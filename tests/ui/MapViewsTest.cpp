@@ -99,7 +99,7 @@ void FilterTo(ui::MPmapWindow& m, ui::WhichPolymerTypesToShowWindow& dialog, int
 
 TEST(MapViews, TheExportedMapIsTheFilteredZoomedChart) {
   MapsDesktop f;
-  ASSERT_GT(f.ws.Particles.MPcount, 0u);
+  ASSERT_GT(f.ws.Particles.MPlist.size(), 0u);
   ui::MPmapWindow& m = f.Map();
   const aMPtype mp = f.ws.Particles.MPlist[0];
   const std::string group = f.ws.Library.RefSpecGroup[mp.GroupIndex].Group;

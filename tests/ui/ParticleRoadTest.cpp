@@ -67,7 +67,7 @@ TEST(ParticleRoad, FromDetectionToReportsAndParticleFile) {
   m.WhatToFindRadioGroup->Item(1)->click();  // all particles
   QTest::mouseClick(m.VEXpipelineCalculateBitBtn, Qt::LeftButton);
   ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
-  ASSERT_GE(f.ws.Particles.MPcount, 3u);
+  ASSERT_GE(f.ws.Particles.MPlist.size(), 3u);
   EXPECT_TRUE(f.ws.View.MPmapShown);
   EXPECT_EQ(f.host.States.back(), "Finished");
 
@@ -111,30 +111,32 @@ TEST(ParticleRoad, FromDetectionToReportsAndParticleFile) {
   EXPECT_EQ(w.ChooseRefSpecCheckListBox->currentRow(), static_cast<int>(first.RefIndex));
 
   // Ctrl then E takes the pixel out of the particle; the cell turns to the background.
-  const int before = first.nPixel;
+  const int before = (static_cast<std::int32_t>(first.x.size()) - 1);
   QTest::keyClick(m.autoMPChart, Qt::Key_Control);
   QTest::keyClick(m.autoMPChart, Qt::Key_E, Qt::ControlModifier);
   ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
-  EXPECT_EQ(f.ws.Particles.MPlist[0].nPixel, before - 1);
+  EXPECT_EQ((static_cast<std::int32_t>(f.ws.Particles.MPlist[0].x.size()) - 1), before - 1);
   EXPECT_EQ(m.CellAt(f.ws.View.MapX, f.ws.View.MapY), 0);
   // Ctrl then I puts it back into the particle it touches.
   QTest::keyClick(m.autoMPChart, Qt::Key_Control);
   QTest::keyClick(m.autoMPChart, Qt::Key_I, Qt::ControlModifier);
   ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
-  EXPECT_EQ(f.ws.Particles.MPlist[0].nPixel, before);
+  EXPECT_EQ((static_cast<std::int32_t>(f.ws.Particles.MPlist[0].x.size()) - 1), before);
   EXPECT_EQ(m.CellAt(f.ws.View.MapX, f.ws.View.MapY),
             ParticleCellValue(f.ws, f.ws.Particles.MPlist[0]));
 
   // Join the second particle into the first.
-  const std::uint32_t count = f.ws.Particles.MPcount;
+  const std::uint32_t count = f.ws.Particles.MPlist.size();
   const aMPtype second = f.ws.Particles.MPlist[1];
   QTest::mouseClick(m.JoinParticlesSpeedButton, Qt::LeftButton);
   EXPECT_EQ(m.CoreParticleLabel->text().toStdString(), "Core particle: 0");
   f.Click(second.x[0], second.y[0]);
   QTest::mouseClick(m.AddThisParticleSpeedButton, Qt::LeftButton);
   ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
-  EXPECT_EQ(f.ws.Particles.MPcount, count - 1);
-  EXPECT_EQ(f.ws.Particles.MPlist[0].nPixel, first.nPixel + second.nPixel + 1);
+  EXPECT_EQ(f.ws.Particles.MPlist.size(), count - 1);
+  EXPECT_EQ((static_cast<std::int32_t>(f.ws.Particles.MPlist[0].x.size()) - 1),
+            (static_cast<std::int32_t>(first.x.size()) - 1) +
+                (static_cast<std::int32_t>(second.x.size()) - 1) + 1);
   EXPECT_EQ(m.CellAt(second.x[0], second.y[0]), ParticleCellValue(f.ws, f.ws.Particles.MPlist[0]));
 
   // The table: a row click zooms the map to its particle.
@@ -142,7 +144,7 @@ TEST(ParticleRoad, FromDetectionToReportsAndParticleFile) {
   ui::ParticleTableWindow& t = *f.desktop->ParticleTable;
   ASSERT_TRUE(t.isVisible());
   t.AllOrMPRadioGroup->Item(1)->click();
-  ASSERT_EQ(t.MPfoundStringGrid->rowCount(), static_cast<int>(f.ws.Particles.MPcount) + 2);
+  ASSERT_EQ(t.MPfoundStringGrid->rowCount(), static_cast<int>(f.ws.Particles.MPlist.size()) + 2);
   t.MPfoundStringGrid->setCurrentCell(2, 0);
   const aMPtype& row2 = f.ws.Particles.MPlist[1];
   EXPECT_EQ(f.ws.View.MapX, static_cast<int>(row2.maxX));
@@ -183,12 +185,12 @@ TEST(ParticleRoad, FromDetectionToReportsAndParticleFile) {
   // Another edit, then the file brings the saved list back and redraws the map.
   f.Click(saved[0].x[0], saved[0].y[0]);
   QTest::mouseClick(m.RemoveMPSpeedButton, Qt::LeftButton);
-  EXPECT_EQ(f.ws.Particles.MPcount, saved.size() - 1);
-  EXPECT_EQ(t.MPfoundStringGrid->rowCount(), static_cast<int>(f.ws.Particles.MPcount) + 2);
+  EXPECT_EQ(f.ws.Particles.MPlist.size(), saved.size() - 1);
+  EXPECT_EQ(t.MPfoundStringGrid->rowCount(), static_cast<int>(f.ws.Particles.MPlist.size()) + 2);
   f.host.OpenAnswers.push_back({pmp});
   QTest::mouseClick(m.LoadMPSpeedButton, Qt::LeftButton);
   ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
-  ASSERT_EQ(f.ws.Particles.MPcount, saved.size());
+  ASSERT_EQ(f.ws.Particles.MPlist.size(), saved.size());
   EXPECT_EQ(EncodeParticles(f.ws.Particles.MPlist), EncodeParticles(saved));
   EXPECT_EQ(m.CellAt(saved[0].x[0], saved[0].y[0]), ParticleCellValue(f.ws, saved[0]));
   EXPECT_EQ(t.MPfoundStringGrid->rowCount(), static_cast<int>(saved.size()) + 2);
