@@ -95,8 +95,9 @@ void WriteParticleOutputs(const Workspace& ws, const ParticleOutputs& out) {
       const ParticleChoice choice =
           out.AllParticles ? ParticleChoice::AllParticles : ParticleChoice::OnlyMP;
       // Titled and with a legend as the desktop exports the same map: what it shows.
-      figures::MPmapFigure map = fig.MPmapFigureOf(ws, ParticleMapCells(ws, choice));
-      map.Title = MPmapTitle(ws, choice, false);
+      figures::MPmapFigure map = fig.MPmapFigureOf(
+          ws, ParticleMapCells(ws.User.Settings, ws.Mosaic, ws.Particles, choice));
+      map.Title = MPmapTitle(ws.Particles, choice, false);
       map.LegendOfShownOnly = true;
       commit.Write(out.Png, fig.EncodeMPmap(map, figures::FigureFormat::Png, {}, out.Png));
     }

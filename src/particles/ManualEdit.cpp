@@ -27,7 +27,7 @@ bool Touches(const aMPtype& mp, int x, int y) {
 
 // The particle owning the pixel's entry (the last one carrying that number), or -1.
 int OwnerIndex(const Workspace& ws, int x, int y) {
-  const MFshortType* e = MaxFitEntryAt(ws, x, y);
+  const MFshortType* e = MaxFitEntryAt(ws.Particles, x, y);
   if (e == nullptr || e->ParticleNumber < 0) return -1;
   for (std::size_t j = ws.Particles.MPlist.size(); j-- > 0;)
     if (static_cast<std::int32_t>(ws.Particles.MPlist[j].ParticleNumber) == e->ParticleNumber)
@@ -37,7 +37,7 @@ int OwnerIndex(const Workspace& ws, int x, int y) {
 
 void MarkPixels(Workspace& ws, const aMPtype& mp, std::int32_t pno) {
   for (std::size_t k = 0; k < mp.x.size() && k < mp.y.size(); ++k)
-    if (MFshortType* e = MaxFitEntryAt(ws, mp.x[k], mp.y[k])) e->ParticleNumber = pno;
+    if (MFshortType* e = MaxFitEntryAt(ws.Particles, mp.x[k], mp.y[k])) e->ParticleNumber = pno;
 }
 
 void Measure(Workspace& ws, EditCaller caller) {
@@ -96,13 +96,13 @@ std::optional<EditResult> IncludePixel(Workspace& ws, Host& host, int x, int y,
       return std::nullopt;
     chosen = candidates[static_cast<std::size_t>(*choice)];
   }
-  MFshortType& e = AddMaxFitEntry(ws, x, y);
+  MFshortType& e = AddMaxFitEntry(ws.Particles, x, y);
   aMPtype& mp = ws.Particles.MPlist[static_cast<std::size_t>(chosen)];
   e.ParticleNumber = static_cast<std::int32_t>(mp.ParticleNumber);
   mp.x.push_back(x);
   mp.y.push_back(y);
   EditResult r;
-  r.cells.push_back({x, y, ParticleCellValue(ws, mp)});
+  r.cells.push_back({x, y, ParticleCellValue(ws.User.Settings, mp)});
   ws.Particles.CurrentMP = chosen;
   Measure(ws, caller);
   return r;
@@ -121,7 +121,7 @@ EditResult ExcludePixel(Workspace& ws, int x, int y, EditCaller caller) {
       mp.y.erase(mp.y.begin() + static_cast<long>(k));
       break;
     }
-  if (MFshortType* e = MaxFitEntryAt(ws, x, y)) e->ParticleNumber = -1;
+  if (MFshortType* e = MaxFitEntryAt(ws.Particles, x, y)) e->ParticleNumber = -1;
   EditResult r;
   if (mp.x.empty()) {
     // A particle without pixels cannot be measured or drawn: it goes.
@@ -138,7 +138,7 @@ EditResult ExcludePixel(Workspace& ws, int x, int y, EditCaller caller) {
 }
 
 std::string ChooseCoreParticle(Workspace& ws, int x, int y) {
-  if (MaxFitEntryAt(ws, x, y) == nullptr) throw RefusedError("There is no particle here");
+  if (MaxFitEntryAt(ws.Particles, x, y) == nullptr) throw RefusedError("There is no particle here");
   // A scored pixel outside every particle clears the core, so that a following
   // "add" asks for a core first instead of joining into a stale one.
   ws.Particles.CurrentMP = OwnerIndex(ws, x, y);
@@ -165,7 +165,7 @@ EditResult AddThisParticle(Workspace& ws, int x, int y) {
   EditResult r;
   r.refillTable = true;
   const aMPtype& joined = ws.Particles.MPlist[static_cast<std::size_t>(ws.Particles.CurrentMP)];
-  const int v = ParticleCellValue(ws, joined);
+  const int v = ParticleCellValue(ws.User.Settings, joined);
   for (std::size_t k = 0; k < joined.x.size(); ++k)
     r.cells.push_back({joined.x[k], joined.y[k], v});
   return r;
@@ -193,7 +193,7 @@ std::optional<PixelInformation> PixelInfo(const Workspace& ws, int x, int y) {
   if (ws.Particles.MaxFitIndex.Empty() || !ws.Particles.MaxFitIndex.Contains(x, y))
     return std::nullopt;
   PixelInformation info;
-  const MFshortType* e = MaxFitEntryAt(ws, x, y);
+  const MFshortType* e = MaxFitEntryAt(ws.Particles, x, y);
   if (e != nullptr)
     for (std::size_t k = 0; k < e->P.size(); ++k)
       if (e->P[k] > 0)

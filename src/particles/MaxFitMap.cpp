@@ -248,24 +248,24 @@ void SetMaxFitArray(Workspace& ws, std::size_t chunkCells) {
   Release(old);
 }
 
-MFshortType* MaxFitEntryAt(Workspace& ws, long x, long y) {
-  if (!ws.Particles.MaxFitIndex.Contains(x, y)) return nullptr;
-  const std::int32_t k = ws.Particles.MaxFitIndex(x, y);
-  if (k < 0 || static_cast<std::size_t>(k) >= ws.Particles.MaxFit.size()) return nullptr;
-  return &ws.Particles.MaxFit[static_cast<std::size_t>(k)];
+MFshortType* MaxFitEntryAt(ParticleState& particles, long x, long y) {
+  if (!particles.MaxFitIndex.Contains(x, y)) return nullptr;
+  const std::int32_t k = particles.MaxFitIndex(x, y);
+  if (k < 0 || static_cast<std::size_t>(k) >= particles.MaxFit.size()) return nullptr;
+  return &particles.MaxFit[static_cast<std::size_t>(k)];
 }
 
-const MFshortType* MaxFitEntryAt(const Workspace& ws, long x, long y) {
-  return MaxFitEntryAt(const_cast<Workspace&>(ws), x, y);
+const MFshortType* MaxFitEntryAt(const ParticleState& particles, long x, long y) {
+  return MaxFitEntryAt(const_cast<ParticleState&>(particles), x, y);
 }
 
-MFshortType& AddMaxFitEntry(Workspace& ws, long x, long y) {
-  if (MFshortType* e = MaxFitEntryAt(ws, x, y)) return *e;
-  ws.Particles.MaxFitIndex.At(x, y) = static_cast<std::int32_t>(ws.Particles.MaxFit.size());
+MFshortType& AddMaxFitEntry(ParticleState& particles, long x, long y) {
+  if (MFshortType* e = MaxFitEntryAt(particles, x, y)) return *e;
+  particles.MaxFitIndex.At(x, y) = static_cast<std::int32_t>(particles.MaxFit.size());
   MFshortType e;
   e.ParticleNumber = -1;
-  ws.Particles.MaxFit.push_back(std::move(e));
-  return ws.Particles.MaxFit.back();
+  particles.MaxFit.push_back(std::move(e));
+  return particles.MaxFit.back();
 }
 
 }  // namespace pelora

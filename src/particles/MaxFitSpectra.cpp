@@ -68,7 +68,8 @@ struct BestSpectra {
 
 }  // namespace
 
-std::vector<std::string> MaxFitSpecOut(Workspace& ws, Host& host) {
+std::vector<std::string> MaxFitSpecOut(Workspace& ws, Host& host, std::int32_t& mapX,
+                                       std::int32_t& mapY) {
   std::vector<std::string> written;
   if (ws.Mosaic.FPAtiles.empty()) return written;
   BusyScope busy(host);
@@ -88,13 +89,13 @@ std::vector<std::string> MaxFitSpecOut(Workspace& ws, Host& host) {
       for (std::size_t k = 0; k < mp.x.size() && k < mp.y.size(); ++k) {
         float s;
         std::uint32_t r;
-        if (FirstScore(MaxFitEntryAt(ws, mp.x[k], mp.y[k]), s, r) && s > b.score) {
+        if (FirstScore(MaxFitEntryAt(ws.Particles, mp.x[k], mp.y[k]), s, r) && s > b.score) {
           b.score = s;
           at = k;
         }
       }
-      ws.View.MapX = mp.x[at];
-      ws.View.MapY = mp.y[at];
+      mapX = mp.x[at];
+      mapY = mp.y[at];
       const std::size_t bands = ws.Mosaic.nWaveNo;
       for (auto& o : b.order) o.assign(bands, 0.f);
       if (FindTheTile(ws, host)) {

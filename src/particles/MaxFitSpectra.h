@@ -21,7 +21,9 @@ std::pair<int, int> NoiseRange(const Workspace& ws);
 std::string FileNamePart(const std::string& name);
 
 // Writes the files; returns their paths. The tile of the last particle's best pixel
-// stays in memory and that pixel stays selected.
-std::vector<std::string> MaxFitSpecOut(Workspace& ws, Host& host);
+// stays in memory and that pixel stays selected: (mapX, mapY) is where the tile is
+// looked up, so the caller passes the selection it keeps.
+std::vector<std::string> MaxFitSpecOut(Workspace& ws, Host& host, std::int32_t& mapX,
+                                       std::int32_t& mapY);
 
 }  // namespace pelora

@@ -166,7 +166,7 @@ void MeasureParticle(const Workspace& ws, aMPtype& mp) {
   for (std::size_t p = 0; p < n; ++p) {
     float score;
     std::uint32_t ref;
-    if (!FirstScore(MaxFitEntryAt(ws, mp.x[p], mp.y[p]), score, ref)) continue;
+    if (!FirstScore(MaxFitEntryAt(ws.Particles, mp.x[p], mp.y[p]), score, ref)) continue;
     if (score > mp.maxP) {
       mp.maxP = score;
       mp.maxX = static_cast<std::uint32_t>(mp.x[p]);

@@ -105,25 +105,25 @@ std::string Value(float v) {
 
 }  // namespace
 
-void CheckParticlesFit(const Workspace& ws, const std::vector<aMPtype>& particles,
-                       const std::string& fileName) {
+void CheckParticlesFit(const MosaicState& mosaic, const ReferenceLibrary& library,
+                       const std::vector<aMPtype>& particles, const std::string& fileName) {
   auto fail = [&](std::size_t p, const std::string& what) {
     throw RangeError(FileMessage(fileName, "particle " + std::to_string(p) + ": " + what));
   };
   auto onMap = [&](long long x, long long y) {
-    return x >= 0 && y >= 0 && x < ws.Mosaic.MosaicMaxM && y < ws.Mosaic.MosaicMaxN;
+    return x >= 0 && y >= 0 && x < mosaic.MosaicMaxM && y < mosaic.MosaicMaxN;
   };
   const std::string map =
-      std::to_string(ws.Mosaic.MosaicMaxM) + " x " + std::to_string(ws.Mosaic.MosaicMaxN);
+      std::to_string(mosaic.MosaicMaxM) + " x " + std::to_string(mosaic.MosaicMaxN);
   for (std::size_t p = 0; p < particles.size(); ++p) {
     const aMPtype& mp = particles[p];
-    if (mp.RefIndex >= ws.Library.RefSpec.size())
+    if (mp.RefIndex >= library.RefSpec.size())
       fail(p, "reference " + std::to_string(mp.RefIndex) + " is not in the library of " +
-                  std::to_string(ws.Library.RefSpec.size()) + " references");
-    if (!ws.Library.RefSpecGroup.empty() ? mp.GroupIndex >= ws.Library.RefSpecGroup.size()
-                                         : mp.GroupIndex != 0)
+                  std::to_string(library.RefSpec.size()) + " references");
+    if (!library.RefSpecGroup.empty() ? mp.GroupIndex >= library.RefSpecGroup.size()
+                                      : mp.GroupIndex != 0)
       fail(p, "group " + std::to_string(mp.GroupIndex) + " is not in the library of " +
-                  std::to_string(ws.Library.RefSpecGroup.size()) + " groups");
+                  std::to_string(library.RefSpecGroup.size()) + " groups");
     for (std::size_t k = 0; k < mp.x.size(); ++k)
       if (!onMap(mp.x[k], mp.y[k]))
         fail(p, "pixel [" + std::to_string(mp.x[k]) + ", " + std::to_string(mp.y[k]) +
@@ -154,14 +154,15 @@ void CheckParticlesFit(const Workspace& ws, const std::vector<aMPtype>& particle
   }
 }
 
-void SaveParticleFile(const Workspace& ws, const std::string& path) {
-  WriteFileAtomic(path, EncodeParticles(ws.Particles.MPlist));
+void SaveParticleFile(const ParticleState& particles, const std::string& path) {
+  WriteFileAtomic(path, EncodeParticles(particles.MPlist));
 }
 
-void LoadParticleFile(Workspace& ws, const std::string& path, ParticleChoice whatToShow) {
+void LoadParticleFile(Workspace& ws, const std::string& path, ParticleChoice whatToShow,
+                      bool& mapShown, std::int32_t& shownChoice) {
   const std::vector<std::uint8_t> bytes = ReadWholeFile(path);
   std::vector<aMPtype> list = DecodeParticles(bytes.data(), bytes.size(), path);
-  CheckParticlesFit(ws, list, path);
+  CheckParticlesFit(ws.Mosaic, ws.Library, list, path);
 
   std::vector<aMPtype> oldList = std::move(ws.Particles.MPlist);
   std::vector<MFshortType> oldMaxFit = std::move(ws.Particles.MaxFit);
@@ -178,14 +179,14 @@ void LoadParticleFile(Workspace& ws, const std::string& path, ParticleChoice wha
   ws.Particles.CurrentMP = -1;
   for (const aMPtype& mp : ws.Particles.MPlist)
     for (std::size_t k = 0; k < mp.x.size(); ++k)
-      if (MFshortType* e = MaxFitEntryAt(ws, mp.x[k], mp.y[k]))
+      if (MFshortType* e = MaxFitEntryAt(ws.Particles, mp.x[k], mp.y[k]))
         e->ParticleNumber = static_cast<std::int32_t>(mp.ParticleNumber);
-  ws.View.MPmapShown = true;
-  ws.View.MPmapShownChoice = static_cast<std::int32_t>(whatToShow);
+  mapShown = true;
+  shownChoice = static_cast<std::int32_t>(whatToShow);
   MeasureMP(ws, MeasureScope::AllParticles);
 }
 
-bool SaveMPSpeedButtonClick(Workspace& ws, Host& host) {
+bool SaveMPSpeedButtonClick(const ParticleState& particles, Host& host) {
   FileDialog d;
   d.DefaultExt = "pmp";
   d.Filter = kParticleFileFilter;
@@ -194,7 +195,7 @@ bool SaveMPSpeedButtonClick(Workspace& ws, Host& host) {
   host.SetBusy(true);
   host.ProcessEvents();
   try {
-    SaveParticleFile(ws, *path);
+    SaveParticleFile(particles, *path);
   } catch (...) {
     host.SetBusy(false);
     throw;
@@ -203,7 +204,8 @@ bool SaveMPSpeedButtonClick(Workspace& ws, Host& host) {
   return true;
 }
 
-bool LoadMPSpeedButtonClick(Workspace& ws, Host& host, ParticleChoice whatToShow) {
+bool LoadMPSpeedButtonClick(Workspace& ws, Host& host, ParticleChoice whatToShow, bool& mapShown,
+                            std::int32_t& shownChoice) {
   FileDialog d;
   d.Filter = kParticleFileFilter;
   const auto files = host.OpenFiles(d);
@@ -211,7 +213,7 @@ bool LoadMPSpeedButtonClick(Workspace& ws, Host& host, ParticleChoice whatToShow
   host.SetBusy(true);
   host.ProcessEvents();
   try {
-    LoadParticleFile(ws, files[0], whatToShow);
+    LoadParticleFile(ws, files[0], whatToShow, mapShown, shownChoice);
   } catch (...) {
     host.SetBusy(false);
     throw;

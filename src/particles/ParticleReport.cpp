@@ -150,7 +150,7 @@ std::optional<TableRowZoom> SelectTableRow(const Workspace& ws, ParticleChoice c
   z.Y1 = z.Y1 < ws.Mosaic.MosaicMaxN - 9 ? z.Y1 + 9 : ws.Mosaic.MosaicMaxN - 1;
   for (int x = z.X0; x <= z.X1; ++x)
     for (int y = z.Y0; y <= z.Y1; ++y) z.Cells.push_back({x, y, 0});
-  const int v = ParticleCellValue(ws, mp);
+  const int v = ParticleCellValue(ws.User.Settings, mp);
   for (std::size_t k = 0; k < mp.x.size() && k < mp.y.size(); ++k)
     z.Cells.push_back({mp.x[k], mp.y[k], v});
   return z;

@@ -14,14 +14,14 @@ void AssignDominantReference(Workspace& ws) {
     for (std::size_t p = 0; p < n; ++p) {
       float score;
       std::uint32_t ref;
-      if (!FirstScore(MaxFitEntryAt(ws, mp.x[p], mp.y[p]), score, ref)) continue;
+      if (!FirstScore(MaxFitEntryAt(ws.Particles, mp.x[p], mp.y[p]), score, ref)) continue;
       if (score > best && score > ws.Library.RefSpec.at(ref).t[0]) {
         mp.RefIndex = ref;
         best = score;
       }
     }
     for (std::size_t p = 0; p < n; ++p)
-      if (MFshortType* e = MaxFitEntryAt(ws, mp.x[p], mp.y[p]))
+      if (MFshortType* e = MaxFitEntryAt(ws.Particles, mp.x[p], mp.y[p]))
         e->ParticleNumber = static_cast<std::int32_t>(j);
     const RefSpecType& ref = ws.Library.RefSpec.at(mp.RefIndex);
     mp.GroupIndex = ref.GroupIndex;
@@ -44,7 +44,7 @@ void RenumberParticles(Workspace& ws) {
     mp.ParticleNumber = static_cast<std::uint32_t>(j);
     const std::size_t n = std::min(mp.x.size(), mp.y.size());
     for (std::size_t p = 0; p < n; ++p)
-      if (MFshortType* e = MaxFitEntryAt(ws, mp.x[p], mp.y[p]))
+      if (MFshortType* e = MaxFitEntryAt(ws.Particles, mp.x[p], mp.y[p]))
         e->ParticleNumber = static_cast<std::int32_t>(j);
     mp.MPnumber = mp.MP ? running++ : -1;
   }

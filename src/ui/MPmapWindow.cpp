@@ -330,7 +330,7 @@ ParticleChoice MPmapWindow::WhatToShow() const {
 
 void MPmapWindow::ClearGrid() {
   Workspace& ws = desktop_.ws;
-  palette_ = MPmapPalette(ws);
+  palette_ = MPmapPalette(ws.User.Settings, ws.Library);
   const int n = static_cast<int>(palette_.size());
   // One colour level per palette value: value v sits exactly on stop v / (n - 1).
   QCPColorGradient g;
@@ -368,7 +368,7 @@ void MPmapWindow::ClearGrid() {
 
 bool MPmapWindow::CoverActiveArea() {
   const Workspace& ws = desktop_.ws;
-  area_ = ActiveArea(ws);
+  area_ = ActiveArea(ws.Mosaic);
   const int w = std::max(area_.Width(), 0), h = std::max(area_.Height(), 0);
   cells_ = Map2D<int>(w, h, -1);
   auto* cells = AutoMPmapSeries->data();
@@ -425,7 +425,9 @@ void MPmapWindow::KeepAspect() {
 }
 
 void MPmapWindow::DrawCrossHair() {
-  const CrossHairLines c = MPmapCrossHair(desktop_.ws);
+  const CrossHairLines c =
+      MPmapCrossHair(desktop_.ws.Mosaic, desktop_.ws.View.MapX, desktop_.ws.View.MapY,
+                     desktop_.ws.View.MapOffset, desktop_.ws.View.CrossHairBox);
   xProbSeries->setData(QVector<double>{c.vx1, c.vx2}, QVector<double>{c.vy1, c.vy2}, true);
   yProbSeries->setData(QVector<double>{c.hx1, c.hx2}, QVector<double>{c.hy1, c.hy2}, true);
   autoMPChart->replot();
@@ -462,7 +464,10 @@ void MPmapWindow::CrossHairAlongEdges() {
 
 void MPmapWindow::ShowMapBitBtnClick() {
   Workspace& ws = desktop_.ws;
-  const std::vector<MapCell> cells = ShowAllMap(ws, WhatToShow());
+  const std::vector<MapCell> cells =
+      ShowAllMap(ws.User.Settings, ws.Mosaic, ws.Particles, WhatToShow(),
+                 {ws.View.MPmapShown, ws.View.MPmapShownChoice, ws.View.CrossHairBox,
+                  ws.View.CrossHairOverview});
   desktop_.host.SetBusy(true);
   ClearGrid();
   ws.Particles.CurrentMP = -1;
@@ -493,11 +498,16 @@ void MPmapWindow::LimitMapSpeedButtonClick() {
   Workspace& ws = desktop_.ws;
   if (ws.Mosaic.MosaicMaxM == 0) {
     // FilteredMap gives the refusal; the dialog is not shown first.
-    FilteredMap(ws, WhatToShow());
+    FilteredMap(ws.User.Settings, ws.Mosaic, ws.Library, ws.Particles, WhatToShow(),
+                {ws.View.MPmapShown, ws.View.MPmapShownChoice, ws.View.CrossHairBox,
+                 ws.View.CrossHairOverview});
     return;
   }
   desktop_.PolymerFilter->Choose();
-  const std::vector<MapCell> cells = FilteredMap(ws, WhatToShow());
+  const std::vector<MapCell> cells =
+      FilteredMap(ws.User.Settings, ws.Mosaic, ws.Library, ws.Particles, WhatToShow(),
+                  {ws.View.MPmapShown, ws.View.MPmapShownChoice, ws.View.CrossHairBox,
+                   ws.View.CrossHairOverview});
   if (cells.empty()) return;
   desktop_.host.SetBusy(true);
   ClearGrid();
@@ -516,12 +526,14 @@ void MPmapWindow::LimitFieldSpeedButtonClick() {
 
 void MPmapWindow::WhatToFindRadioGroupClick() {
   SetTitleLines(ShownTitle());
-  DrawCells(WhatToShowChanged(desktop_.ws, WhatToShow()));
+  DrawCells(WhatToShowChanged(desktop_.ws.User.Settings, desktop_.ws.Mosaic, desktop_.ws.Particles,
+                              WhatToShow(), desktop_.ws.View.MPmapShown,
+                              desktop_.ws.View.MPmapShownChoice));
 }
 
 QStringList MPmapWindow::ShownTitle() const {
   const Workspace& ws = desktop_.ws;
-  QStringList lines{Q(MPmapTitle(ws, WhatToShow(), false))};
+  QStringList lines{Q(MPmapTitle(ws.Particles, WhatToShow(), false))};
   if (!filtered_) return lines;
   QStringList groups;
   for (const RefSpecGroupType& g : ws.Library.RefSpecGroup)
@@ -598,19 +610,21 @@ void MPmapWindow::ExportMapSpeedButtonClick() {
 }
 
 void MPmapWindow::SaveMPSpeedButtonClick() {
-  if (pelora::SaveMPSpeedButtonClick(desktop_.ws, desktop_.host))
+  if (pelora::SaveMPSpeedButtonClick(desktop_.ws.Particles, desktop_.host))
     desktop_.Main->Unsaved->ParticlesSaved();
 }
 
 void MPmapWindow::LoadMPSpeedButtonClick() {
   Workspace& ws = desktop_.ws;
-  if (!pelora::LoadMPSpeedButtonClick(ws, desktop_.host, WhatToShow())) return;
+  if (!pelora::LoadMPSpeedButtonClick(ws, desktop_.host, WhatToShow(), ws.View.MPmapShown,
+                                      ws.View.MPmapShownChoice))
+    return;
   desktop_.Main->Unsaved->ParticlesReplaced();
   ClearGrid();
-  const MapArea a = ActiveArea(ws);
+  const MapArea a = ActiveArea(ws.Mosaic);
   ws.View.CrossHairBox = {a.x0, a.x1 + 1, a.y0, a.y1 + 1};
   ws.View.CrossHairOverview = true;
-  DrawFullMap(ParticleMapCells(ws, WhatToShow()));
+  DrawFullMap(ParticleMapCells(ws.User.Settings, ws.Mosaic, ws.Particles, WhatToShow()));
   UpdateTileInfos();
   RefillTable();
   show();
@@ -702,7 +716,7 @@ void MPmapWindow::autoMPChartDblClick(double h, double v) {
     desktop_.LimitField->MapDoubleClick(p.x, p.y);
     return;
   }
-  PlengthLabel->setText(Q(AddMeasuringPoint(path_, ws, p.x, p.y)));
+  PlengthLabel->setText(Q(AddMeasuringPoint(path_, ws.User.Format, ws.Mosaic, p.x, p.y)));
   DrawPath();
 }
 
@@ -817,7 +831,7 @@ void MPmapWindow::AfterPixelMove(bool fromClick) {
   Workspace& ws = desktop_.ws;
   UpdateTileInfos();
   if (ws.View.CrossHairOverview) {
-    const MapArea a = ActiveArea(ws);
+    const MapArea a = ActiveArea(ws.Mosaic);
     ws.View.CrossHairBox = {a.x0, a.x1 + 1, a.y0, a.y1 + 1};
   }
   ws.View.MapOffset = ws.Mosaic.FPAresolution * 0.5f;
@@ -828,11 +842,11 @@ void MPmapWindow::AfterPixelMove(bool fromClick) {
     desktop_.Main->MapSpectrumUpdate();
     desktop_.Main->UpdateTileInfos();
   }
-  const int owner = OwnerOfPixel(ws, ws.View.MapX, ws.View.MapY);
+  const int owner = OwnerOfPixel(ws.Particles, ws.View.MapX, ws.View.MapY);
   if (ws.View.MPtableShown && owner >= 0)
-    if (auto row = TableRowOfParticle(ws, desktop_.ParticleTable->Choice(), owner))
+    if (auto row = TableRowOfParticle(ws.Particles, desktop_.ParticleTable->Choice(), owner))
       desktop_.ParticleTable->SelectRowQuietly(*row);
-  if (auto ref = FirstReferenceAt(ws, ws.View.MapX, ws.View.MapY))
+  if (auto ref = FirstReferenceAt(ws.Particles, ws.View.MapX, ws.View.MapY))
     desktop_.Main->SelectReferenceRow(static_cast<int>(*ref), update);
   autoMPChart->setFocus();
 }
@@ -883,7 +897,7 @@ void MPmapWindow::UpdateTileInfos() {
 
 void MPmapWindow::RankSpectraListBoxClick(int row) {
   const Workspace& ws = desktop_.ws;
-  const MFshortType* e = MaxFitEntryAt(ws, ws.View.MapX, ws.View.MapY);
+  const MFshortType* e = MaxFitEntryAt(ws.Particles, ws.View.MapX, ws.View.MapY);
   if (e == nullptr || row < 0 || static_cast<std::size_t>(row) >= e->RefIndex.size()) return;
   const bool update = UpdateSpectraMapsCheckBox->isChecked();
   desktop_.Main->SelectReferenceRow(static_cast<int>(e->RefIndex[static_cast<std::size_t>(row)]),
@@ -962,12 +976,14 @@ void MPmapWindow::ShowParticlesAgain() {
       const auto keepCore = ws.Particles.CurrentMP;
       const auto keepBox = ws.View.CrossHairBox;
       const bool keepOverview = ws.View.CrossHairOverview;
-      cells = FilteredMap(ws, WhatToShow());
+      cells = FilteredMap(ws.User.Settings, ws.Mosaic, ws.Library, ws.Particles, WhatToShow(),
+                          {ws.View.MPmapShown, ws.View.MPmapShownChoice, ws.View.CrossHairBox,
+                           ws.View.CrossHairOverview});
       ws.Particles.CurrentMP = keepCore;
       ws.View.CrossHairBox = keepBox;
       ws.View.CrossHairOverview = keepOverview;
     } else {
-      cells = ParticleMapCells(ws, WhatToShow());
+      cells = ParticleMapCells(ws.User.Settings, ws.Mosaic, ws.Particles, WhatToShow());
     }
     DrawCells(cells);
   }

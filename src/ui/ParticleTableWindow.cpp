@@ -149,7 +149,7 @@ void ParticleTableWindow::MPfoundStringGridSelectCell(int row) {
   MPfoundStringGrid->setFocus();
   ws.View.MPtableLastRow = row;
   ws.View.CrossHairOverview = false;
-  const int owner = OwnerOfPixel(ws, ws.View.MapX, ws.View.MapY);
+  const int owner = OwnerOfPixel(ws.Particles, ws.View.MapX, ws.View.MapY);
   if (owner >= 0)
     main.SelectReferenceRow(
         static_cast<int>(ws.Particles.MPlist[static_cast<std::size_t>(owner)].RefIndex),
@@ -169,7 +169,8 @@ void ParticleTableWindow::SaveMPtableBitBtnClick() {
 }
 
 void ParticleTableWindow::MaxFitSpecOutBitBtnClick() {
-  const std::vector<std::string> files = MaxFitSpecOut(desktop_.ws, desktop_.host);
+  const std::vector<std::string> files =
+      MaxFitSpecOut(desktop_.ws, desktop_.host, desktop_.ws.View.MapX, desktop_.ws.View.MapY);
   desktop_.host.SetState(std::to_string(files.size()) + " max fit spectra files written");
   desktop_.Main->MapSpectrumUpdate();
 }

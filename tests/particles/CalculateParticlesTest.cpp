@@ -68,7 +68,7 @@ TEST(CalculateParticles, NumbersMeasuresAndMarksTheParticles) {
   EXPECT_EQ(l[2].maxX, 10u);
   EXPECT_EQ(l[2].maxY, 1u);
   EXPECT_EQ(l[2].xMean, 10u);
-  EXPECT_EQ(MaxFitEntryAt(f.ws, 10, 3)->ParticleNumber, 2);
+  EXPECT_EQ(MaxFitEntryAt(f.ws.Particles, 10, 3)->ParticleNumber, 2);
   EXPECT_TRUE(host.Messages.empty());
   ASSERT_EQ(host.TimesUsed.size(), 1u);
   EXPECT_EQ(host.TimesUsed[0].rfind("Time used for this process: ", 0), 0u);
@@ -91,7 +91,7 @@ TEST(CalculateParticles, AnAbortedVexRunLeavesTheEarlierParticles) {
     EXPECT_FALSE(CalculateParticles(f.ws, host, Pipeline::VEX)) << abortAt;
     ASSERT_EQ(f.ws.Particles.MPlist.size(), 1u) << abortAt;
     EXPECT_EQ(f.ws.Particles.MPlist[0].x, pixels);
-    EXPECT_EQ(MaxFitEntryAt(f.ws, 6, 1)->ParticleNumber, 0);
+    EXPECT_EQ(MaxFitEntryAt(f.ws.Particles, 6, 1)->ParticleNumber, 0);
     EXPECT_EQ(host.States.back(), "Aborted");
   }
 }
@@ -114,8 +114,8 @@ TEST(CalculateParticles, AParticleIsNotCountedTwiceAfterItsDominantReference) {
   EXPECT_EQ(f.ws.Particles.MPlist[0].RefIndex, 0u);
   EXPECT_EQ((static_cast<std::int32_t>(f.ws.Particles.MPlist[0].x.size()) - 1), 2);
   EXPECT_EQ(f.ws.Particles.MPlist[1].GroupIndex, 1u);
-  EXPECT_EQ(MaxFitEntryAt(f.ws, 6, 3)->ParticleNumber, 0);
-  EXPECT_EQ(MaxFitEntryAt(f.ws, 12, 3)->ParticleNumber, 1);
+  EXPECT_EQ(MaxFitEntryAt(f.ws.Particles, 6, 3)->ParticleNumber, 0);
+  EXPECT_EQ(MaxFitEntryAt(f.ws.Particles, 12, 3)->ParticleNumber, 1);
 }
 
 TEST(CalculateParticles, DominantReferenceIsTheBestFirstScoreAboveItsSeedThreshold) {

@@ -41,7 +41,7 @@ struct RecordFixture {
   }
   // The particle file and the max-fit marks and indices: what an undo must give back.
   std::string State() {
-    SaveParticleFile(ws, dir / "p.pmp");
+    SaveParticleFile(ws.Particles, dir / "p.pmp");
     const auto bytes = ReadWholeFile(dir / "p.pmp");
     std::string s(bytes.begin(), bytes.end());
     for (const MFshortType& e : ws.Particles.MaxFit) s += "|" + std::to_string(e.ParticleNumber);

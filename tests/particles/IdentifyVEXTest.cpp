@@ -31,8 +31,8 @@ TEST(IdentifyParticlesVEX, SeedsAboveFirstAndGrowsAboveSecondThreshold) {
   EXPECT_EQ(Pixels(mp), (std::vector<std::pair<int, int>>{{5, 5}, {5, 6}, {6, 7}}));
   EXPECT_EQ((static_cast<std::int32_t>(mp.x.size()) - 1), 2);
   EXPECT_TRUE(mp.done.empty());
-  EXPECT_EQ(MaxFitEntryAt(f.ws, 6, 7)->ParticleNumber, 0);
-  EXPECT_EQ(MaxFitEntryAt(f.ws, 5, 8)->ParticleNumber, -1);
+  EXPECT_EQ(MaxFitEntryAt(f.ws.Particles, 6, 7)->ParticleNumber, 0);
+  EXPECT_EQ(MaxFitEntryAt(f.ws.Particles, 5, 8)->ParticleNumber, -1);
 }
 
 TEST(IdentifyParticlesVEX, GrowthStaysWithinTheGroupAndNeedsMaxFitEntries) {
@@ -66,7 +66,7 @@ TEST(IdentifyParticlesVEX, SeedFlagAcrossGroups) {
     f.Score(b, 0, 1, c.groupAFirst ? 0.6f : 0.8f);
     f.Write();
     IdentifyParticlesVEX(f.ws);
-    const MFshortType* e = MaxFitEntryAt(f.ws, 0, 1);
+    const MFshortType* e = MaxFitEntryAt(f.ws.Particles, 0, 1);
     ASSERT_EQ(e->RefIndex,
               (std::vector<std::uint32_t>{0, 1}));  // the first reference of the library first
     ASSERT_EQ(f.ws.Particles.MPlist.size(), c.particles) << c.groupAFirst;

@@ -58,7 +58,7 @@ TEST(IncludePixel, AdjacentToOneParticle) {
   EXPECT_EQ((static_cast<std::int32_t>(mp.x.size()) - 1), 2);
   EXPECT_EQ(mp.x.back(), 4);
   EXPECT_EQ(mp.y.back(), 5);
-  const MFshortType* e = MaxFitEntryAt(f.ws, 4, 5);
+  const MFshortType* e = MaxFitEntryAt(f.ws.Particles, 4, 5);
   ASSERT_NE(e, nullptr);
   EXPECT_TRUE(e->P.empty());  // a new entry without scores
   EXPECT_EQ(e->ParticleNumber, 0);
@@ -107,7 +107,7 @@ TEST(ExcludePixel, RemovesThePixelAndItsMark) {
   const EditResult r = ExcludePixel(f.ws, 3, 4, EditCaller::Button);
   EXPECT_EQ(f.ws.Particles.MPlist[0].y, (std::vector<std::int32_t>{3, 5}));
   EXPECT_EQ((static_cast<std::int32_t>(f.ws.Particles.MPlist[0].x.size()) - 1), 1);
-  EXPECT_EQ(MaxFitEntryAt(f.ws, 3, 4)->ParticleNumber, -1);
+  EXPECT_EQ(MaxFitEntryAt(f.ws.Particles, 3, 4)->ParticleNumber, -1);
   EXPECT_EQ(r.cells[0].value, 0);
   EXPECT_THAT([&] { ExcludePixel(f.ws, 9, 9, EditCaller::Button); },
               Refused("This pixel is not part of any particle"));
@@ -122,7 +122,7 @@ TEST(ExcludePixel, TheOnlyPixelTakesTheParticleAway) {
   ASSERT_EQ(f.ws.Particles.MPlist.size(), 1u);
   EXPECT_EQ(f.ws.Particles.MPlist[0].RefIndex, 1u);
   EXPECT_EQ(f.ws.Particles.MPlist[0].ParticleNumber, 0u);
-  EXPECT_EQ(MaxFitEntryAt(f.ws, 8, 8)->ParticleNumber, 0);
+  EXPECT_EQ(MaxFitEntryAt(f.ws.Particles, 8, 8)->ParticleNumber, 0);
 }
 
 TEST(JoinParticles, FiveIntoSevenLeavesTheCoreAtSix) {
@@ -138,8 +138,8 @@ TEST(JoinParticles, FiveIntoSevenLeavesTheCoreAtSix) {
   EXPECT_EQ((static_cast<std::int32_t>(core.x.size()) - 1), 3);
   EXPECT_EQ(core.x, (std::vector<std::int32_t>{7, 7, 5, 5}));
   EXPECT_EQ(core.ParticleNumber, 6u);
-  EXPECT_EQ(MaxFitEntryAt(f.ws, 5, 0)->ParticleNumber, 6);
-  EXPECT_EQ(MaxFitEntryAt(f.ws, 8, 0)->ParticleNumber, 7);
+  EXPECT_EQ(MaxFitEntryAt(f.ws.Particles, 5, 0)->ParticleNumber, 6);
+  EXPECT_EQ(MaxFitEntryAt(f.ws.Particles, 8, 0)->ParticleNumber, 7);
   for (std::uint32_t j = 0; j < 8; ++j)
     EXPECT_EQ(f.ws.Particles.MPlist[j].MPnumber, static_cast<std::int32_t>(j));
   EXPECT_GT(core.MajorDim, 2.f);  // measured again
@@ -157,7 +157,7 @@ TEST(JoinParticles, Refusals) {
   EXPECT_THAT([&] { AddThisParticle(f.ws, 5, 5); }, Refused("There is no particle here"));
   EXPECT_THAT([&] { AddThisParticle(f.ws, 2, 2); },
               Refused("This particle is already part of the particle to which you want to add"));
-  MaxFitEntryAt(f.ws, 9, 9)->ParticleNumber = -1;  // an entry no particle owns
+  MaxFitEntryAt(f.ws.Particles, 9, 9)->ParticleNumber = -1;  // an entry no particle owns
   EXPECT_THAT([&] { AddThisParticle(f.ws, 9, 9); }, Refused("There is no particle here"));
   EXPECT_EQ(f.ws.Particles.MPlist.size(), 2u);
   EXPECT_EQ((static_cast<std::int32_t>(f.ws.Particles.MPlist[0].x.size()) - 1),
@@ -169,7 +169,7 @@ TEST(JoinParticles, AScoredPixelOfNoParticleClearsTheCore) {
   f.Add(0, {{2, 2}});
   f.Add(0, {{9, 9}});
   ChooseCoreParticle(f.ws, 2, 2);
-  MaxFitEntryAt(f.ws, 9, 9)->ParticleNumber = -1;
+  MaxFitEntryAt(f.ws.Particles, 9, 9)->ParticleNumber = -1;
   EXPECT_EQ(ChooseCoreParticle(f.ws, 9, 9), "Core particle: -1");
   EXPECT_EQ(f.ws.Particles.CurrentMP, -1);
   EXPECT_THAT([&] { AddThisParticle(f.ws, 2, 2); },
@@ -184,11 +184,11 @@ TEST(RemoveParticle, RenumbersTheRest) {
   auto r = RemoveParticle(f.ws, 4, 5);
   ASSERT_TRUE(r);
   EXPECT_EQ(r->cells.size(), 2u);
-  EXPECT_EQ(MaxFitEntryAt(f.ws, 4, 4)->ParticleNumber, -1);
+  EXPECT_EQ(MaxFitEntryAt(f.ws.Particles, 4, 4)->ParticleNumber, -1);
   ASSERT_EQ(f.ws.Particles.MPlist.size(), 2u);
   EXPECT_EQ(f.ws.Particles.MPlist[1].ParticleNumber, 1u);
   EXPECT_EQ(f.ws.Particles.MPlist[1].MPnumber, 1);
-  EXPECT_EQ(MaxFitEntryAt(f.ws, 8, 8)->ParticleNumber, 1);
+  EXPECT_EQ(MaxFitEntryAt(f.ws.Particles, 8, 8)->ParticleNumber, 1);
   EXPECT_FALSE(RemoveParticle(f.ws, 4, 4));
   EXPECT_FALSE(RemoveParticle(f.ws, 12, 12));
   // Removing the last particle leaves an empty list.
@@ -203,7 +203,7 @@ TEST(PixelInfo, LabelsAndRankList) {
   f.Add(2, {{1, 1}});
   f.Add(0, {{3, 3}});
   f.Add(2, {{6, 6}});
-  MFshortType* e = MaxFitEntryAt(f.ws, 6, 6);
+  MFshortType* e = MaxFitEntryAt(f.ws.Particles, 6, 6);
   e->P = {0.91234f, 0.5f, 0.f};
   e->RefIndex = {2, 1, 0};
   auto info = PixelInfo(f.ws, 6, 6);

@@ -71,15 +71,15 @@ TEST(SetMaxFitArray, AdmitsByThirdThresholdBestFirstAcrossTiles) {
   f.Write();
   SetMaxFitArray(f.ws);
   EXPECT_EQ(static_cast<std::int32_t>(f.ws.Particles.MaxFit.size()), 2);
-  const MFshortType* a = MaxFitEntryAt(f.ws, 3, 4);
+  const MFshortType* a = MaxFitEntryAt(f.ws.Particles, 3, 4);
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->P, (std::vector<float>{0.7f}));  // 0.5 fell off when 0.7 came in front of it
   EXPECT_EQ(a->RefIndex, (std::vector<std::uint32_t>{1}));
-  const MFshortType* b = MaxFitEntryAt(f.ws, 20, 5);
+  const MFshortType* b = MaxFitEntryAt(f.ws.Particles, 20, 5);
   ASSERT_NE(b, nullptr);
   EXPECT_EQ(b->P, (std::vector<float>{0.9f}));
   EXPECT_EQ(b->ParticleNumber, -1);
-  EXPECT_EQ(MaxFitEntryAt(f.ws, 0, 0), nullptr);
+  EXPECT_EQ(MaxFitEntryAt(f.ws.Particles, 0, 0), nullptr);
   EXPECT_EQ(f.ws.Particles.MaxFitIndex.SizeX(), 32);
 }
 
@@ -95,9 +95,9 @@ TEST(SetMaxFitArray, UncheckedReferencesAndOutsideFieldAreNotRead) {
   f.ws.Particles.FieldCornerY = {0, 0, 8, 8};
   BuildFieldMask(f.ws);
   SetMaxFitArray(f.ws);
-  EXPECT_NE(MaxFitEntryAt(f.ws, 2, 2), nullptr);
-  EXPECT_EQ(MaxFitEntryAt(f.ws, 12, 12), nullptr);
-  EXPECT_EQ(MaxFitEntryAt(f.ws, 5, 5), nullptr);
+  EXPECT_NE(MaxFitEntryAt(f.ws.Particles, 2, 2), nullptr);
+  EXPECT_EQ(MaxFitEntryAt(f.ws.Particles, 12, 12), nullptr);
+  EXPECT_EQ(MaxFitEntryAt(f.ws.Particles, 5, 5), nullptr);
   EXPECT_EQ(f.ws.Analysis.ProbMap(12, 12).meanProb, 0.f);  // zeroed outside the field
 }
 
@@ -112,13 +112,13 @@ TEST(SetMaxFitArray, SeedsEntriesForTheParticlesInTheList) {
   mp.y = {3, 4};
   f.ws.Particles.MPlist = {mp};
   SetMaxFitArray(f.ws);
-  const MFshortType* e = MaxFitEntryAt(f.ws, 3, 3);
+  const MFshortType* e = MaxFitEntryAt(f.ws.Particles, 3, 3);
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(e->P, (std::vector<float>{0.f}));
   EXPECT_EQ(e->RefIndex, (std::vector<std::uint32_t>{0}));
   EXPECT_EQ(e->ParticleNumber, -1);
   // The seeded 0 is lower than the admitted score and gives way to it.
-  EXPECT_EQ(MaxFitEntryAt(f.ws, 4, 4)->P, (std::vector<float>{0.8f}));
+  EXPECT_EQ(MaxFitEntryAt(f.ws.Particles, 4, 4)->P, (std::vector<float>{0.8f}));
   EXPECT_EQ(static_cast<std::int32_t>(f.ws.Particles.MaxFit.size()), 2);
 }
 

@@ -144,11 +144,11 @@ TEST(MeasureParticle, MaxScoreSkipsPixelsWithoutEntry) {
   Workspace ws = MeasureWorkspace();
   ws.Mosaic.MosaicMaxM = ws.Mosaic.MosaicMaxN = 8;
   ws.Particles.MaxFitIndex.Resize(8, 8, -1);
-  MFshortType& a = AddMaxFitEntry(ws, 1, 1);
+  MFshortType& a = AddMaxFitEntry(ws.Particles, 1, 1);
   a.P = {0.6f};
   a.RefIndex = {0};
-  AddMaxFitEntry(ws, 1, 2);  // included by hand: no score
-  MFshortType& c = AddMaxFitEntry(ws, 1, 3);
+  AddMaxFitEntry(ws.Particles, 1, 2);  // included by hand: no score
+  MFshortType& c = AddMaxFitEntry(ws.Particles, 1, 3);
   c.P = {0.8f, 0.7f};
   c.RefIndex = {0, 0};
   aMPtype mp = Particle({{1, 0}, {1, 1}, {1, 2}, {1, 3}});

@@ -45,7 +45,7 @@ struct EditedMap : ParticleMapFixture {
   // The particle file as the list is now.
   std::string Pmp() {
     const std::string path = dir / "now.pmp";
-    SaveParticleFile(ws, path);
+    SaveParticleFile(ws.Particles, path);
     const auto b = ReadWholeFile(path);
     return std::string(b.begin(), b.end());
   }

@@ -72,9 +72,10 @@ TEST(ParticleRoad, FromDetectionToReportsAndParticleFile) {
   EXPECT_EQ(f.host.States.back(), "Finished");
 
   // The map shows every particle in its reference's palette colour, on white.
-  const MapArea area = ActiveArea(f.ws);
+  const MapArea area = ActiveArea(f.ws.Mosaic);
   const Map2D<int> expected =
-      ComposeCells(area, ParticleMapCells(f.ws, ParticleChoice::AllParticles));
+      ComposeCells(area, ParticleMapCells(f.ws.User.Settings, f.ws.Mosaic, f.ws.Particles,
+                                          ParticleChoice::AllParticles));
   int particleCells = 0, wrong = 0;
   for (int x = area.x0; x <= area.x1; ++x)
     for (int y = area.y0; y <= area.y1; ++y) {
@@ -84,9 +85,9 @@ TEST(ParticleRoad, FromDetectionToReportsAndParticleFile) {
   EXPECT_EQ(wrong, 0);
   EXPECT_GT(particleCells, 0);
   const aMPtype& last = f.ws.Particles.MPlist.back();  // drawn last, so no later particle covers it
-  EXPECT_EQ(m.CellAt(last.x[0], last.y[0]), ParticleCellValue(f.ws, last));
+  EXPECT_EQ(m.CellAt(last.x[0], last.y[0]), ParticleCellValue(f.ws.User.Settings, last));
   EXPECT_DOUBLE_EQ(m.AutoMPmapSeries->data()->cell(last.x[0] - area.x0, last.y[0] - area.y0),
-                   ParticleCellValue(f.ws, last));
+                   ParticleCellValue(f.ws.User.Settings, last));
   const auto& palette = m.Palette();
   ASSERT_TRUE(f.ws.User.Settings.JoinParticlesInGroups);  // the default: a colour per group
   ASSERT_EQ(palette.size(), f.ws.Library.RefSpecGroup.size() + 1);
@@ -123,7 +124,7 @@ TEST(ParticleRoad, FromDetectionToReportsAndParticleFile) {
   ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
   EXPECT_EQ((static_cast<std::int32_t>(f.ws.Particles.MPlist[0].x.size()) - 1), before);
   EXPECT_EQ(m.CellAt(f.ws.View.MapX, f.ws.View.MapY),
-            ParticleCellValue(f.ws, f.ws.Particles.MPlist[0]));
+            ParticleCellValue(f.ws.User.Settings, f.ws.Particles.MPlist[0]));
 
   // Join the second particle into the first.
   const std::uint32_t count = f.ws.Particles.MPlist.size();
@@ -137,7 +138,8 @@ TEST(ParticleRoad, FromDetectionToReportsAndParticleFile) {
   EXPECT_EQ((static_cast<std::int32_t>(f.ws.Particles.MPlist[0].x.size()) - 1),
             (static_cast<std::int32_t>(first.x.size()) - 1) +
                 (static_cast<std::int32_t>(second.x.size()) - 1) + 1);
-  EXPECT_EQ(m.CellAt(second.x[0], second.y[0]), ParticleCellValue(f.ws, f.ws.Particles.MPlist[0]));
+  EXPECT_EQ(m.CellAt(second.x[0], second.y[0]),
+            ParticleCellValue(f.ws.User.Settings, f.ws.Particles.MPlist[0]));
 
   // The table: a row click zooms the map to its particle.
   QTest::mouseClick(m.ShowMPtableBitBtn, Qt::LeftButton);
@@ -150,7 +152,7 @@ TEST(ParticleRoad, FromDetectionToReportsAndParticleFile) {
   EXPECT_EQ(f.ws.View.MapX, static_cast<int>(row2.maxX));
   EXPECT_EQ(f.ws.View.MapY, static_cast<int>(row2.maxY));
   EXPECT_FALSE(f.ws.View.CrossHairOverview);
-  EXPECT_EQ(m.CellAt(row2.x[0], row2.y[0]), ParticleCellValue(f.ws, row2));
+  EXPECT_EQ(m.CellAt(row2.x[0], row2.y[0]), ParticleCellValue(f.ws.User.Settings, row2));
   EXPECT_EQ(m.CellAt(f.ws.Particles.MPlist[0].x[0], f.ws.Particles.MPlist[0].x[0]),
             -1);  // outside the box
   EXPECT_EQ(w.ChooseRefSpecCheckListBox->currentRow(), static_cast<int>(row2.RefIndex));
@@ -192,7 +194,8 @@ TEST(ParticleRoad, FromDetectionToReportsAndParticleFile) {
   ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
   ASSERT_EQ(f.ws.Particles.MPlist.size(), saved.size());
   EXPECT_EQ(EncodeParticles(f.ws.Particles.MPlist), EncodeParticles(saved));
-  EXPECT_EQ(m.CellAt(saved[0].x[0], saved[0].y[0]), ParticleCellValue(f.ws, saved[0]));
+  EXPECT_EQ(m.CellAt(saved[0].x[0], saved[0].y[0]),
+            ParticleCellValue(f.ws.User.Settings, saved[0]));
   EXPECT_EQ(t.MPfoundStringGrid->rowCount(), static_cast<int>(saved.size()) + 2);
 }
 

@@ -51,7 +51,7 @@ struct OpenSample : DesktopFixture {
   }
   ui::MainWindow& Main() { return *desktop->Main; }
   std::string Particles() {
-    SaveParticleFile(ws, dir / "list.pmp");
+    SaveParticleFile(ws.Particles, dir / "list.pmp");
     return Bytes(dir / "list.pmp");
   }
   bool Starred() { return Main().windowTitle().endsWith('*'); }
