@@ -66,7 +66,7 @@ void FillWorkspace(Workspace& ws) {
   }
   std::int32_t running = 0;
   for (aMPtype& mp : ws.Particles.MPlist) mp.MPnumber = mp.MP ? running++ : -1;
-  MeasureMP(ws, MeasureScope::AllParticles);
+  MeasureMP(ws.Mosaic, ws.Library, ws.Particles, MeasureScope::AllParticles);
 }
 
 struct MapDesktop {

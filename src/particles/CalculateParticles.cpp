@@ -45,13 +45,14 @@ bool CalculateParticles(Workspace& ws, Host& host, Pipeline pipeline, CalculateO
     IdentifyParticlesKOL(ws, host);
   if (aborted(1)) return false;
   op.State("Assigning references and sizes");
-  AssignDominantReference(ws);
-  RemoveDuplicateParticles(ws);
-  if (ws.User.Settings.IgnoreSmallMPs > 1 && !ws.Particles.MPlist.empty()) RemoveSmallParticles(ws);
-  RenumberParticles(ws);
+  AssignDominantReference(ws.Library, ws.Particles);
+  RemoveDuplicateParticles(ws.Particles);
+  if (ws.User.Settings.IgnoreSmallMPs > 1 && !ws.Particles.MPlist.empty())
+    RemoveSmallParticles(ws.User.Settings, ws.Particles);
+  RenumberParticles(ws.Particles);
   if (aborted(2)) return false;
   op.State("Measuring particles");
-  MeasureMP(ws, MeasureScope::AllParticles);
+  MeasureMP(ws.Mosaic, ws.Library, ws.Particles, MeasureScope::AllParticles);
   std::int32_t running = 0;
   for (std::size_t j = 0; j < ws.Particles.MPlist.size(); ++j) {
     ws.Particles.MPlist[j].ParticleNumber = static_cast<std::uint32_t>(j);

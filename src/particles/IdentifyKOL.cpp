@@ -115,7 +115,7 @@ std::int32_t CodeOf(const Workspace& ws, const std::vector<std::optional<long lo
 
 void IdentifyParticlesKOL(Workspace& ws, Host& host) {
   ws.Particles.MPlist.clear();
-  BuildFieldMask(ws);
+  BuildFieldMask(ws.Mosaic, ws.Particles);
   SetMaxFitArray(ws);
   const int nx = ws.Mosaic.MosaicMaxM, ny = ws.Mosaic.MosaicMaxN;
   ClassGrid grid(nx, ny);

@@ -51,7 +51,7 @@ bool JoinsParticle(const Workspace& ws, const MFshortType& e, std::uint32_t grou
 
 void IdentifyParticlesVEX(Workspace& ws) {
   ws.Particles.MPlist.clear();
-  BuildFieldMask(ws);
+  BuildFieldMask(ws.Mosaic, ws.Particles);
   SetMaxFitArray(ws);
   const int nx = ws.Mosaic.MosaicMaxM, ny = ws.Mosaic.MosaicMaxN;
   // Which particle last took a pixel into its list (index + 1), so that "already

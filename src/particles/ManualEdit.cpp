@@ -41,7 +41,7 @@ void MarkPixels(Workspace& ws, const aMPtype& mp, std::int32_t pno) {
 }
 
 void Measure(Workspace& ws, EditCaller caller) {
-  MeasureMP(ws,
+  MeasureMP(ws.Mosaic, ws.Library, ws.Particles,
             caller == EditCaller::Button ? MeasureScope::CurrentOnly : MeasureScope::AllParticles);
 }
 
@@ -161,7 +161,7 @@ EditResult AddThisParticle(Workspace& ws, int x, int y) {
   if (ws.Particles.CurrentMP > owner) ws.Particles.CurrentMP -= 1;
   EraseParticle(ws, static_cast<std::size_t>(owner));
   RenumberAfterEdit(ws);
-  MeasureMP(ws, MeasureScope::CurrentOnly);
+  MeasureMP(ws.Mosaic, ws.Library, ws.Particles, MeasureScope::CurrentOnly);
   EditResult r;
   r.refillTable = true;
   const aMPtype& joined = ws.Particles.MPlist[static_cast<std::size_t>(ws.Particles.CurrentMP)];

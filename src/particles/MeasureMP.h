@@ -30,10 +30,12 @@ int ChordCount(std::int32_t nPixel);
 // Measures one particle: reads FPAresolution, ThicknessFractionOfMinorAxis, the
 // reference's Density and the max-fit map; writes only the particle. A pixel
 // without a max-fit entry (or with an empty list) does not count for maxP.
-void MeasureParticle(const Workspace& ws, aMPtype& mp);
+void MeasureParticle(const MosaicState& mosaic, const ReferenceLibrary& library,
+                     const ParticleState& particles, aMPtype& mp);
 
 enum class MeasureScope { AllParticles, CurrentOnly };
 // Every particle of MPlist, or only CurrentMP (after a manual edit button).
-void MeasureMP(Workspace& ws, MeasureScope scope = MeasureScope::AllParticles);
+void MeasureMP(const MosaicState& mosaic, const ReferenceLibrary& library, ParticleState& particles,
+               MeasureScope scope = MeasureScope::AllParticles);
 
 }  // namespace pelora

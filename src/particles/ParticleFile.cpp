@@ -183,7 +183,7 @@ void LoadParticleFile(Workspace& ws, const std::string& path, ParticleChoice wha
         e->ParticleNumber = static_cast<std::int32_t>(mp.ParticleNumber);
   mapShown = true;
   shownChoice = static_cast<std::int32_t>(whatToShow);
-  MeasureMP(ws, MeasureScope::AllParticles);
+  MeasureMP(ws.Mosaic, ws.Library, ws.Particles, MeasureScope::AllParticles);
 }
 
 bool SaveMPSpeedButtonClick(const ParticleState& particles, Host& host) {

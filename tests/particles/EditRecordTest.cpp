@@ -83,7 +83,8 @@ TEST(ParticleEdit, UndoAndRedoGiveBackEachSideExactly) {
       {"remove", [](RecordFixture& f) { return RemoveParticle(f.ws, 3, 4).has_value(); }},
       {"field limit",
        [](RecordFixture& f) {
-         ApplyFieldLimit(f.ws, {{{"0", "0"}, {"44", "0"}, {"0", "44"}, {"44", "44"}}}, true);
+         ApplyFieldLimit(f.ws.User.Format, f.ws.Mosaic, f.ws.Particles,
+                         {{{"0", "0"}, {"44", "0"}, {"0", "44"}, {"44", "44"}}}, true);
          return true;
        }},
       {"refused", [](RecordFixture& f) { return !RemoveParticle(f.ws, 15, 15).has_value(); }},
@@ -92,16 +93,16 @@ TEST(ParticleEdit, UndoAndRedoGiveBackEachSideExactly) {
     SCOPED_TRACE(c.name);
     RecordFixture f;
     const std::string before = f.State();
-    ParticleEditBefore snapshot = BeforeEdit(f.ws);
+    ParticleEditBefore snapshot = BeforeEdit(f.ws.Particles);
     ASSERT_TRUE(c.edit(f));
     const std::string after = f.State();
-    const ParticleEdit edit(std::move(snapshot), f.ws);
+    const ParticleEdit edit(std::move(snapshot), f.ws.Particles);
     EXPECT_EQ(edit.Empty(), before == after);
     if (edit.Empty()) continue;
     for (int round = 0; round < 2; ++round) {
-      edit.Undo(f.ws);
+      edit.Undo(f.ws.Particles);
       EXPECT_EQ(f.State(), before);
-      edit.Redo(f.ws);
+      edit.Redo(f.ws.Particles);
       EXPECT_EQ(f.State(), after);
     }
   }
@@ -111,12 +112,12 @@ TEST(ParticleEdit, UndoAndRedoGiveBackEachSideExactly) {
 // did not empty the stack) refuses to act instead of writing over the new one.
 TEST(ParticleEdit, RefusesAMaxFitMapItDoesNotKnow) {
   RecordFixture f;
-  ParticleEditBefore snapshot = BeforeEdit(f.ws);
+  ParticleEditBefore snapshot = BeforeEdit(f.ws.Particles);
   ASSERT_TRUE(IncludePixel(f.ws, f.host, 4, 4, ParticleChoice::OnlyMP, EditCaller::Button));
-  const ParticleEdit edit(std::move(snapshot), f.ws);
+  const ParticleEdit edit(std::move(snapshot), f.ws.Particles);
   f.ws.Particles.MaxFit.resize(2);
-  EXPECT_THROW(edit.Undo(f.ws), Error);
-  EXPECT_THROW(edit.Redo(f.ws), Error);
+  EXPECT_THROW(edit.Undo(f.ws.Particles), Error);
+  EXPECT_THROW(edit.Redo(f.ws.Particles), Error);
 }
 
 }  // namespace

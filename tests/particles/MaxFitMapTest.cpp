@@ -93,7 +93,7 @@ TEST(SetMaxFitArray, UncheckedReferencesAndOutsideFieldAreNotRead) {
   f.ws.Particles.FieldLimited = true;
   f.ws.Particles.FieldCornerX = {0, 8, 0, 8};
   f.ws.Particles.FieldCornerY = {0, 0, 8, 8};
-  BuildFieldMask(f.ws);
+  BuildFieldMask(f.ws.Mosaic, f.ws.Particles);
   SetMaxFitArray(f.ws);
   EXPECT_NE(MaxFitEntryAt(f.ws.Particles, 2, 2), nullptr);
   EXPECT_EQ(MaxFitEntryAt(f.ws.Particles, 12, 12), nullptr);
@@ -145,7 +145,7 @@ struct ManyReferences : ProbFixture {
     ws.Particles.FieldLimited = true;
     ws.Particles.FieldCornerX = {2, 44, 0, 40};
     ws.Particles.FieldCornerY = {1, 3, 42, 46};
-    BuildFieldMask(ws);
+    BuildFieldMask(ws.Mosaic, ws.Particles);
     aMPtype mp;
     mp.RefIndex = 2;
     mp.ParticleNumber = 0;
