@@ -82,8 +82,11 @@ void WriteParticleOutputs(const Workspace& ws, const ParticleOutputs& out) {
     for (const std::string& f : written) folders.push_back(FolderOf(f));
     FileCommit commit(written.back(), folders);
     if (!out.Csv.empty())
-      commit.Write(out.Csv, Utf8ToCp1252(ParticleReportText(ws, out.AllParticles)));
-    if (!out.Pixels.empty()) commit.Write(out.Pixels, Utf8ToCp1252(ParticlePixelsText(ws)));
+      commit.Write(out.Csv, Utf8ToCp1252(ParticleReportText(ws.User, ws.Mosaic, ws.Library,
+                                                            ws.Particles, out.AllParticles)));
+    if (!out.Pixels.empty())
+      commit.Write(out.Pixels,
+                   Utf8ToCp1252(ParticlePixelsText(ws.User, ws.Mosaic, ws.Library, ws.Particles)));
     if (!out.Pmp.empty()) {
       const std::size_t n = ws.Particles.MPlist.size();
       commit.Write(out.Pmp, EncodeParticles(std::vector<aMPtype>(

@@ -67,7 +67,7 @@ void DetectParticles(Workspace& ws, Host& host, const BatchRunRequest& request,
   if (request.WriteParticleReport)
     request.WriteParticleReport(ws, host, report);
   else
-    MakeCSVofMP(ws, report, true);
+    MakeCSVofMP(ws.User, ws.Mosaic, ws.Library, ws.Particles, report, true);
   r.ParticleReport = report;
 }
 

@@ -29,7 +29,7 @@ std::vector<ReportParticle> ReportParticlesOf(const Workspace& ws, const ReportO
       ReportParticle p;
       p.Id = mp.MP ? "MP_" + std::to_string(++plastic) : "Natural_" + std::to_string(++natural);
       p.Index = k;
-      p.Polymer = MaterialOf(ws, mp);
+      p.Polymer = MaterialOf(ws.User.Settings, ws.Library, mp);
       p.Plastic = mp.MP;
       p.Score = mp.maxP;
       const FeretDiameters f = PixelFeret(mp.x, mp.y, res);

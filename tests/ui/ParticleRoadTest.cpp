@@ -163,10 +163,12 @@ TEST(ParticleRoad, FromDetectionToReportsAndParticleFile) {
   f.host.SaveAnswers.push_back(csv);
   QTest::mouseClick(t.MakeCSVBitBtn, Qt::LeftButton);
   EXPECT_EQ(Bytes(f.dir / "out/report.csv"),
-            Utf8ToCp1252(ParticleReportText(f.ws, /*includeNatural=*/true)));
+            Utf8ToCp1252(ParticleReportText(f.ws.User, f.ws.Mosaic, f.ws.Library, f.ws.Particles,
+                                            /*includeNatural=*/true)));
   f.host.SaveAnswers.push_back(f.dir / "out/pixels");
   QTest::mouseClick(t.ExportXYallParticlesBitBtn, Qt::LeftButton);
-  EXPECT_EQ(Bytes(f.dir / "out/pixels.csv"), Utf8ToCp1252(ParticlePixelsText(f.ws)));
+  EXPECT_EQ(Bytes(f.dir / "out/pixels.csv"),
+            Utf8ToCp1252(ParticlePixelsText(f.ws.User, f.ws.Mosaic, f.ws.Library, f.ws.Particles)));
   // The best spectra of every group with microplastic particles, beside the tiles.
   QTest::mouseClick(t.MaxFitSpecOutBitBtn, Qt::LeftButton);
   ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
