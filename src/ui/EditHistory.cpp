@@ -96,7 +96,7 @@ std::string EditHistory::ParticleName(const Workspace& ws, int index) {
 }
 
 std::string EditHistory::ParticleNameAt(const Workspace& ws, int x, int y) {
-  const auto info = PixelInfo(ws, x, y);
+  const auto info = PixelInfo(ws.User.Format, ws.Library, ws.Particles, x, y);
   const std::string prefix = "Particle: ";
   if (!info || info->NumberLabel.empty() || info->ParticleLabel.rfind(prefix, 0) != 0)
     return "no particle";

@@ -647,13 +647,14 @@ void MPmapWindow::RefillTable() {
 
 void MPmapWindow::JoinParticlesSpeedButtonClick() {
   Workspace& ws = desktop_.ws;
-  CoreParticleLabel->setText(Q(ChooseCoreParticle(ws, ws.View.MapX, ws.View.MapY)));
+  CoreParticleLabel->setText(Q(ChooseCoreParticle(ws.Particles, ws.View.MapX, ws.View.MapY)));
 }
 
 void MPmapWindow::AddThisParticleSpeedButtonClick() {
   Workspace& ws = desktop_.ws;
   auto step = desktop_.Main->Edits->Begin(EditHistory::JoinName(ws, ws.View.MapX, ws.View.MapY));
-  const EditResult r = AddThisParticle(ws, ws.View.MapX, ws.View.MapY);
+  const EditResult r = AddThisParticle(ws.User.Settings, ws.Mosaic, ws.Library, ws.Particles,
+                                       ws.View.MapX, ws.View.MapY);
   CoreParticleLabel->setText("Core particle: " + QString::number(ws.Particles.CurrentMP));
   DrawCells(r.cells);
   AfterEdit(r.refillTable);
@@ -663,7 +664,7 @@ void MPmapWindow::AddThisParticleSpeedButtonClick() {
 void MPmapWindow::RemoveMPSpeedButtonClick() {
   Workspace& ws = desktop_.ws;
   auto step = desktop_.Main->Edits->Begin(EditHistory::RemoveName(ws, ws.View.MapX, ws.View.MapY));
-  auto r = RemoveParticle(ws, ws.View.MapX, ws.View.MapY);
+  auto r = RemoveParticle(ws.Particles, ws.View.MapX, ws.View.MapY);
   if (!r) return;
   DrawCells(r->cells);
   AfterEdit(r->refillTable);
@@ -673,8 +674,8 @@ void MPmapWindow::RemoveMPSpeedButtonClick() {
 void MPmapWindow::IncludePixelSpeedButtonClick() {
   Workspace& ws = desktop_.ws;
   auto step = desktop_.Main->Edits->Begin(std::string());
-  auto r =
-      IncludePixel(ws, desktop_.host, ws.View.MapX, ws.View.MapY, WhatToShow(), EditCaller::Button);
+  auto r = IncludePixel(ws.User.Settings, ws.Mosaic, ws.Library, ws.Particles, desktop_.host,
+                        ws.View.MapX, ws.View.MapY, WhatToShow(), EditCaller::Button);
   if (!r) return;
   DrawCells(r->cells);
   AfterEdit(r->refillTable);
@@ -684,7 +685,8 @@ void MPmapWindow::IncludePixelSpeedButtonClick() {
 void MPmapWindow::ExcludePixelSpeedButtonClick() {
   Workspace& ws = desktop_.ws;
   auto step = desktop_.Main->Edits->Begin(EditHistory::ExcludeName(ws, ws.View.MapX, ws.View.MapY));
-  const EditResult r = ExcludePixel(ws, ws.View.MapX, ws.View.MapY, EditCaller::Button);
+  const EditResult r = ExcludePixel(ws.Mosaic, ws.Library, ws.Particles, ws.View.MapX, ws.View.MapY,
+                                    EditCaller::Button);
   DrawCells(r.cells);
   AfterEdit(r.refillTable);
   step.Done();
@@ -734,7 +736,8 @@ void MPmapWindow::autoMPChartMouseMove(double h, double v) {
     return;
   }
   QString text = QString("Pixel [%1, %2]").arg(p.x).arg(p.y);
-  if (auto info = PixelInfo(ws, p.x, p.y); info && !info->NumberLabel.empty())
+  if (auto info = PixelInfo(ws.User.Format, ws.Library, ws.Particles, p.x, p.y);
+      info && !info->NumberLabel.empty())
     text += ": " + Q(info->ParticleLabel.substr(std::string("Particle: ").size())) + ", " +
             Q(info->GroupLabel);
   HoverLabel->setText(text);
@@ -775,9 +778,10 @@ void MPmapWindow::autoMPChartKeyDown(int key) {
           desktop_.Main->Edits->Begin(EditHistory::ExcludeName(ws, ws.View.MapX, ws.View.MapY));
       auto r =
           key == Qt::Key_E
-              ? std::optional(ExcludePixel(ws, ws.View.MapX, ws.View.MapY, EditCaller::Shortcut))
-              : IncludePixel(ws, desktop_.host, ws.View.MapX, ws.View.MapY, WhatToShow(),
-                             EditCaller::Shortcut);
+              ? std::optional(ExcludePixel(ws.Mosaic, ws.Library, ws.Particles, ws.View.MapX,
+                                           ws.View.MapY, EditCaller::Shortcut))
+              : IncludePixel(ws.User.Settings, ws.Mosaic, ws.Library, ws.Particles, desktop_.host,
+                             ws.View.MapX, ws.View.MapY, WhatToShow(), EditCaller::Shortcut);
       if (r) {
         DrawCells(r->cells);
         AfterEdit(r->refillTable);
@@ -885,7 +889,7 @@ void MPmapWindow::FollowSelectedPixel() {
 
 void MPmapWindow::UpdateTileInfos() {
   const Workspace& ws = desktop_.ws;
-  auto info = PixelInfo(ws, ws.View.MapX, ws.View.MapY);
+  auto info = PixelInfo(ws.User.Format, ws.Library, ws.Particles, ws.View.MapX, ws.View.MapY);
   if (!info) return;
   RankSpectraListBox->clear();
   for (const std::string& line : info->RankLines) RankSpectraListBox->addItem(Q(line));
@@ -914,7 +918,7 @@ void MPmapWindow::ZoomToParticle(const TableRowZoom& z) {
   for (const auto& c : z.Cells) SetCell(c[0], c[1], c[2]);
   // Only this particle is drawn, and the title says so.
   filtered_ = false;
-  if (auto info = PixelInfo(ws, z.MapX, z.MapY)) {
+  if (auto info = PixelInfo(ws.User.Format, ws.Library, ws.Particles, z.MapX, z.MapY)) {
     const std::string prefix = "Particle: ";
     std::string name = info->ParticleLabel;
     if (name.rfind(prefix, 0) == 0) name = name.substr(prefix.size());

@@ -37,7 +37,7 @@ struct RecordFixture {
   }
   void Add(const std::vector<std::pair<int, int>>& pixels) {
     test::AddParticle(ws, 0, pixels, 0.8f);
-    RenumberAfterEdit(ws);
+    RenumberAfterEdit(ws.Particles);
   }
   // The particle file and the max-fit marks and indices: what an undo must give back.
   std::string State() {
@@ -65,29 +65,31 @@ TEST(ParticleEdit, UndoAndRedoGiveBackEachSideExactly) {
   const std::vector<Case> cases = {
       {"include a pixel without an entry",
        [](RecordFixture& f) {
-         return IncludePixel(f.ws, f.host, 4, 4, ParticleChoice::OnlyMP, EditCaller::Button)
+         return IncludePixel(f.ws.User.Settings, f.ws.Mosaic, f.ws.Library, f.ws.Particles, f.host,
+                             4, 4, ParticleChoice::OnlyMP, EditCaller::Button)
              .has_value();
        }},
       {"exclude the last pixels of a particle",
        [](RecordFixture& f) {
-         ExcludePixel(f.ws, 9, 9, EditCaller::Shortcut);
-         ExcludePixel(f.ws, 9, 10, EditCaller::Shortcut);
+         ExcludePixel(f.ws.Mosaic, f.ws.Library, f.ws.Particles, 9, 9, EditCaller::Shortcut);
+         ExcludePixel(f.ws.Mosaic, f.ws.Library, f.ws.Particles, 9, 10, EditCaller::Shortcut);
          return true;
        }},
       {"join",
        [](RecordFixture& f) {
          f.ws.Particles.CurrentMP = 1;
-         AddThisParticle(f.ws, 3, 3);
+         AddThisParticle(f.ws.User.Settings, f.ws.Mosaic, f.ws.Library, f.ws.Particles, 3, 3);
          return true;
        }},
-      {"remove", [](RecordFixture& f) { return RemoveParticle(f.ws, 3, 4).has_value(); }},
+      {"remove", [](RecordFixture& f) { return RemoveParticle(f.ws.Particles, 3, 4).has_value(); }},
       {"field limit",
        [](RecordFixture& f) {
          ApplyFieldLimit(f.ws.User.Format, f.ws.Mosaic, f.ws.Particles,
                          {{{"0", "0"}, {"44", "0"}, {"0", "44"}, {"44", "44"}}}, true);
          return true;
        }},
-      {"refused", [](RecordFixture& f) { return !RemoveParticle(f.ws, 15, 15).has_value(); }},
+      {"refused",
+       [](RecordFixture& f) { return !RemoveParticle(f.ws.Particles, 15, 15).has_value(); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -113,7 +115,8 @@ TEST(ParticleEdit, UndoAndRedoGiveBackEachSideExactly) {
 TEST(ParticleEdit, RefusesAMaxFitMapItDoesNotKnow) {
   RecordFixture f;
   ParticleEditBefore snapshot = BeforeEdit(f.ws.Particles);
-  ASSERT_TRUE(IncludePixel(f.ws, f.host, 4, 4, ParticleChoice::OnlyMP, EditCaller::Button));
+  ASSERT_TRUE(IncludePixel(f.ws.User.Settings, f.ws.Mosaic, f.ws.Library, f.ws.Particles, f.host, 4,
+                           4, ParticleChoice::OnlyMP, EditCaller::Button));
   const ParticleEdit edit(std::move(snapshot), f.ws.Particles);
   f.ws.Particles.MaxFit.resize(2);
   EXPECT_THROW(edit.Undo(f.ws.Particles), Error);
