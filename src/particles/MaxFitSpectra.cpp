@@ -12,16 +12,12 @@
 
 namespace pelora {
 
-std::pair<int, int> NoiseRange(const Workspace& ws) {
-  const int bands =
-      static_cast<int>(std::min<std::size_t>(ws.Mosaic.nWaveNo, ws.Mosaic.WaveNo.size()));
+std::pair<int, int> NoiseRange(const AnalysisSettings& settings, const MosaicState& mosaic) {
+  const int bands = static_cast<int>(std::min<std::size_t>(mosaic.nWaveNo, mosaic.WaveNo.size()));
   int m = 1;
-  while (m < bands &&
-         ws.Mosaic.WaveNo[static_cast<std::size_t>(m)] < ws.User.Settings.NoiseBoundaries[0])
-    ++m;
+  while (m < bands && mosaic.WaveNo[static_cast<std::size_t>(m)] < settings.NoiseBoundaries[0]) ++m;
   int n = 1;
-  while (n < bands &&
-         !(ws.Mosaic.WaveNo[static_cast<std::size_t>(n)] > ws.User.Settings.NoiseBoundaries[1]))
+  while (n < bands && !(mosaic.WaveNo[static_cast<std::size_t>(n)] > settings.NoiseBoundaries[1]))
     ++n;
   return {std::min(m, bands), std::min(n, bands)};
 }
@@ -75,7 +71,7 @@ std::vector<std::string> MaxFitSpecOut(Workspace& ws, Host& host, std::int32_t& 
   BusyScope busy(host);
   const char sep = ws.User.Format.DecimalSeparator;
   const char S = CsvSeparator(sep);
-  const auto [first, end] = NoiseRange(ws);
+  const auto [first, end] = NoiseRange(ws.User.Settings, ws.Mosaic);
   const std::string folder = FolderOf(ws.Mosaic.FPAtiles.front().FPAfileName);
   static const char* suffix[3] = {"_raw.csv", "_1st.csv", "_2nd.csv"};
 

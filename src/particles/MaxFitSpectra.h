@@ -15,7 +15,7 @@ namespace pelora {
 double NoiseOfRange(const std::vector<float>& waveNo, const std::vector<float>& y, int first,
                     int end);
 // The noise range [first, end) from NoiseBoundaries (bands counted from 1 on).
-std::pair<int, int> NoiseRange(const Workspace& ws);
+std::pair<int, int> NoiseRange(const AnalysisSettings& settings, const MosaicState& mosaic);
 
 // A group name as part of a file name: characters a file name cannot hold become '_'.
 std::string FileNamePart(const std::string& name);
