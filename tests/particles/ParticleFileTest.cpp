@@ -148,6 +148,44 @@ TEST(ParticleFile, RejectsRecordsThatDoNotFitAndKeepsTheOldList) {
   }
 }
 
+// The stored pixel count is the pixel list's: a record is written only when both
+// coordinate lists hold one entry per pixel, and a count that disagrees with the bytes
+// that follow is refused naming the file.
+TEST(ParticleFile, PixelCountFollowsThePixelList) {
+  aMPtype mp;
+  mp.x = {1, 2, 3};
+  mp.y = {1, 1, 1};
+  const auto bytes = EncodeParticles({mp});
+  EXPECT_EQ(U32At(std::string(bytes.begin(), bytes.end()), 25), 2u);  // count less one
+  EXPECT_EQ(DecodeParticles(bytes.data(), bytes.size(), "p.pmp")[0].x.size(), 3u);
+
+  struct Case {
+    std::vector<std::int32_t> x, y;
+  };
+  for (const Case& c : {Case{{}, {}}, Case{{1, 2}, {1}}, Case{{1}, {1, 2}}}) {
+    aMPtype bad;
+    bad.x = c.x;
+    bad.y = c.y;
+    bad.ParticleNumber = 7;
+    try {
+      EncodeParticles({bad});
+      ADD_FAILURE() << c.x.size() << " x, " << c.y.size() << " y";
+    } catch (const RangeError& e) {
+      EXPECT_NE(std::string(e.what()).find("particle 7"), std::string::npos) << e.what();
+    }
+  }
+
+  std::vector<std::uint8_t> more = bytes;
+  const std::int32_t four = 3;  // four pixels claimed, three stored
+  std::memcpy(more.data() + 25, &four, 4);
+  try {
+    DecodeParticles(more.data(), more.size(), "more.pmp");
+    ADD_FAILURE();
+  } catch (const IoError& e) {
+    EXPECT_NE(std::string(e.what()).find("more.pmp"), std::string::npos) << e.what();
+  }
+}
+
 TEST(ParticleFile, ShortOrOverlongFilesAreIoErrors) {
   ProbFixture f(16, 1, 1, {0});
   aMPtype mp;
