@@ -57,18 +57,16 @@ void FillWorkspace(Workspace& ws) {
       for (int dy = 0; dy < 3; ++dy) {
         mp.x.push_back(x0 + dx);
         mp.y.push_back(y0 + dy);
-        MFshortType& e = AddMaxFitEntry(ws, x0 + dx, y0 + dy);
+        MFshortType& e = AddMaxFitEntry(ws.Particles, x0 + dx, y0 + dy);
         e.P = {0.9f};
         e.RefIndex = {mp.RefIndex};
         e.ParticleNumber = k;
       }
-    mp.nPixel = 8;
     ws.Particles.MPlist.push_back(mp);
   }
-  ws.Particles.MPcount = kParticles;
   std::int32_t running = 0;
   for (aMPtype& mp : ws.Particles.MPlist) mp.MPnumber = mp.MP ? running++ : -1;
-  MeasureMP(ws, MeasureScope::AllParticles);
+  MeasureMP(ws.Mosaic, ws.Library, ws.Particles, MeasureScope::AllParticles);
 }
 
 struct MapDesktop {
@@ -96,7 +94,11 @@ BENCHMARK(BM_ShowAllMap)->Unit(benchmark::kMillisecond);
 // The core's part of "Show all map" alone: the cells it hands to the window.
 void BM_ShowAllMapCellsOnly(benchmark::State& state) {
   MapDesktop& d = Desktop();
-  for (auto _ : state) benchmark::DoNotOptimize(ShowAllMap(d.f.ws, ParticleChoice::AllParticles));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(ShowAllMap(d.f.ws.User.Settings, d.f.ws.Mosaic, d.f.ws.Particles,
+                                        ParticleChoice::AllParticles,
+                                        {d.f.ws.View.MPmapShown, d.f.ws.View.MPmapShownChoice,
+                                         d.f.ws.View.CrossHairBox, d.f.ws.View.CrossHairOverview}));
 }
 BENCHMARK(BM_ShowAllMapCellsOnly)->Unit(benchmark::kMillisecond);
 

@@ -157,10 +157,10 @@ void BM_SetMaxFitArray(benchmark::State& state) {
   for (auto _ : state) {
     m.ws.Particles.MPlist.clear();
     SetMaxFitArray(m.ws);
-    benchmark::DoNotOptimize(m.ws.Particles.MaxFitCount);
+    benchmark::DoNotOptimize(static_cast<std::int32_t>(m.ws.Particles.MaxFit.size()));
   }
   omp_set_num_threads(before);
-  state.counters["entries"] = m.ws.Particles.MaxFitCount;
+  state.counters["entries"] = static_cast<std::int32_t>(m.ws.Particles.MaxFit.size());
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * m.FileBytes()));
 }
 
@@ -168,7 +168,7 @@ void BM_CalculateParticlesVEX(benchmark::State& state) {
   Mosaic& m = Generated(static_cast<int>(state.range(0)));
   TestHost host;
   for (auto _ : state) CalculateParticles(m.ws, host, Pipeline::VEX, CalculateOrigin::Batch);
-  state.counters["particles"] = m.ws.Particles.MPcount;
+  state.counters["particles"] = m.ws.Particles.MPlist.size();
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * m.FileBytes()));
 }
 
@@ -177,7 +177,7 @@ void BM_CalculateParticlesKOL(benchmark::State& state) {
   for (auto& ref : m.ws.Library.RefSpec) ref.Heading = std::to_string(ref.GroupIndex + 1);
   TestHost host;
   for (auto _ : state) CalculateParticles(m.ws, host, Pipeline::KOL, CalculateOrigin::Batch);
-  state.counters["particles"] = m.ws.Particles.MPcount;
+  state.counters["particles"] = m.ws.Particles.MPlist.size();
 }
 
 // The four longest chords of a filled disc: the pruned search against every pair.

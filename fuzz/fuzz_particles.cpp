@@ -50,8 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::WriteBytes(path, std::string(reinterpret_cast<const char*>(data), size));
   Workspace ws = SmallWorkspace(folder);
   try {
-    LoadParticleFile(ws, path);
-    if (ws.MPcount != ws.MPlist.size()) __builtin_trap();
+    LoadParticleFile(ws, path, ParticleChoice::AllParticles, ws.View.MPmapShown,
+                     ws.View.MPmapShownChoice);
   } catch (const Error&) {
     if (!ws.MPlist.empty()) __builtin_trap();  // a refused file leaves the list as it was
   }

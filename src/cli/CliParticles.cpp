@@ -28,7 +28,7 @@ Json ParticlesJson(const MosaicState& mosaic, const ReferenceLibrary& library,
                     {"maxrsC", mp.BestRefIndex},
                     {"maxX", mp.maxX},
                     {"maxY", mp.maxY},
-                    {"nPixel", mp.nPixel},
+                    {"nPixel", static_cast<std::int32_t>(mp.x.size()) - 1},
                     {"x", mp.x},
                     {"y", mp.y},
                     {"xMean", mp.xMean},
@@ -47,7 +47,7 @@ Json ParticlesJson(const MosaicState& mosaic, const ReferenceLibrary& library,
   j["FPAresolution"] = ShortestDouble(mosaic.FPAresolution);
   j["MosaicMaxM"] = mosaic.MosaicMaxM;
   j["MosaicMaxN"] = mosaic.MosaicMaxN;
-  j["MPcount"] = particles.MPcount;
+  j["MPcount"] = static_cast<std::uint32_t>(particles.MPlist.size());
   j["MPlist"] = list;
   return j;
 }
@@ -83,10 +83,13 @@ void WriteParticleOutputs(const Workspace& ws, const ParticleOutputs& out) {
     for (const std::string& f : written) folders.push_back(FolderOf(f));
     FileCommit commit(written.back(), folders);
     if (!out.Csv.empty())
-      commit.Write(out.Csv, Utf8ToCp1252(ParticleReportText(ws, out.AllParticles)));
-    if (!out.Pixels.empty()) commit.Write(out.Pixels, Utf8ToCp1252(ParticlePixelsText(ws)));
+      commit.Write(out.Csv, Utf8ToCp1252(ParticleReportText(ws.User, ws.Mosaic, ws.Library,
+                                                            ws.Particles, out.AllParticles)));
+    if (!out.Pixels.empty())
+      commit.Write(out.Pixels,
+                   Utf8ToCp1252(ParticlePixelsText(ws.User, ws.Mosaic, ws.Library, ws.Particles)));
     if (!out.Pmp.empty()) {
-      const std::size_t n = std::min<std::size_t>(ws.Particles.MPcount, ws.Particles.MPlist.size());
+      const std::size_t n = ws.Particles.MPlist.size();
       commit.Write(out.Pmp, EncodeParticles(std::vector<aMPtype>(
                                 ws.Particles.MPlist.begin(),
                                 ws.Particles.MPlist.begin() + static_cast<long>(n))));
@@ -96,8 +99,9 @@ void WriteParticleOutputs(const Workspace& ws, const ParticleOutputs& out) {
       const ParticleChoice choice =
           out.AllParticles ? ParticleChoice::AllParticles : ParticleChoice::OnlyMP;
       // Titled and with a legend as the desktop exports the same map: what it shows.
-      figures::MPmapFigure map = fig.MPmapFigureOf(ws, ParticleMapCells(ws, choice));
-      map.Title = MPmapTitle(ws, choice, false);
+      figures::MPmapFigure map = fig.MPmapFigureOf(
+          ws, ParticleMapCells(ws.User.Settings, ws.Mosaic, ws.Particles, choice));
+      map.Title = MPmapTitle(ws.Particles, choice, false);
       map.LegendOfShownOnly = true;
       commit.Write(out.Png, fig.EncodeMPmap(map, figures::FigureFormat::Png, {}, out.Png));
     }
@@ -112,7 +116,7 @@ void WriteParticleOutputs(const Workspace& ws, const ParticleOutputs& out) {
     Json j = ParticlesJson(ws.Mosaic, ws.Library, ws.Particles);
     if (truth) j["GroundTruth"] = TruthJson(*truth);
     j["plastic_count"] = plastic;
-    j["natural_count"] = static_cast<int>(ws.Particles.MPcount) - plastic;
+    j["natural_count"] = static_cast<int>(ws.Particles.MPlist.size()) - plastic;
     j["written"] = written;
     PrintJson(j);
     return;
@@ -121,8 +125,9 @@ void WriteParticleOutputs(const Workspace& ws, const ParticleOutputs& out) {
   // The comparison is what a demo run is for: printed even when quiet.
   std::fputs(truthText.c_str(), stdout);
   if (out.Quiet) return;
-  std::printf("particles: %u (%d plastic, %u natural)\n", ws.Particles.MPcount, plastic,
-              ws.Particles.MPcount - static_cast<unsigned>(plastic));
+  const auto count = static_cast<unsigned>(ws.Particles.MPlist.size());
+  std::printf("particles: %u (%d plastic, %u natural)\n", count, plastic,
+              count - static_cast<unsigned>(plastic));
   for (const std::string& f : written) std::printf("written: %s\n", f.c_str());
 }
 

@@ -62,7 +62,7 @@ void AddDetectCommand(CLI::App& app, CliContext& ctx) {
     ctx.Prepare(ws);
     if (!LoadProject(ws, ctx.Host, a->Project, MosaicLoadNeeds::OverviewOnly).Loaded)
       throw IoError("'" + a->Project + "': the project could not be loaded");
-    if (!a->Field.empty()) SetFieldCorners(ws, corners);
+    if (!a->Field.empty()) SetFieldCorners(ws.Mosaic, ws.Particles, corners);
     const std::string failed = "'" + a->Project + "': no particle detection was possible";
     try {
       if (!CalculateParticles(ws, ctx.Host, a->Pipeline == "kol" ? Pipeline::KOL : Pipeline::VEX,

@@ -36,7 +36,8 @@ void AddParticlesCommand(CLI::App& app, CliContext& ctx) {
     if (!LoadProject(ws, ctx.Host, a->Project).Loaded)
       throw IoError("'" + a->Project + "': the project could not be loaded");
     LoadParticleFile(ws, a->In,
-                     a->Out.AllParticles ? ParticleChoice::AllParticles : ParticleChoice::OnlyMP);
+                     a->Out.AllParticles ? ParticleChoice::AllParticles : ParticleChoice::OnlyMP,
+                     ws.View.MPmapShown, ws.View.MPmapShownChoice);
     a->Out.Quiet = ctx.Quiet;
     a->Out.Json = ctx.Json;
     WriteParticleOutputs(ws, a->Out);

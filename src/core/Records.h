@@ -68,7 +68,6 @@ struct aMPtype {
   std::uint32_t BestRefIndex = 0;
   std::uint32_t maxX = 0;
   std::uint32_t maxY = 0;
-  std::int32_t nPixel = 0;  // pixel count minus one
   std::vector<std::int32_t> x;
   std::vector<std::int32_t> y;
   std::vector<bool> done;

@@ -177,9 +177,9 @@ void WriteHeatMap(const std::string& path, const HeatMapFigure& figure, FigureFo
 
 MPmapFigure MPmapFigureOf(const Workspace& ws, const std::vector<MapCell>& cells) {
   MPmapFigure f;
-  f.Area = ActiveArea(ws);
+  f.Area = ActiveArea(ws.Mosaic);
   f.Cells = ComposeCells(f.Area, cells);
-  f.Palette = MPmapPalette(ws);
+  f.Palette = MPmapPalette(ws.User.Settings, ws.Library);
   f.PixelSize = ws.Mosaic.FPAresolution > 0 ? ws.Mosaic.FPAresolution : 1;
   return f;
 }

@@ -82,7 +82,8 @@ SizeHistogram SizeHistogramOf(const SampleReport& report,
 std::vector<HtmlFigure> ReportFigures(const Workspace& ws, const SampleReport& report) {
   const ParticleChoice choice =
       report.Options.IncludeNatural ? ParticleChoice::AllParticles : ParticleChoice::OnlyMP;
-  MPmapFigure map = MPmapFigureOf(ws, ParticleMapCells(ws, choice));
+  MPmapFigure map =
+      MPmapFigureOf(ws, ParticleMapCells(ws.User.Settings, ws.Mosaic, ws.Particles, choice));
   // A report names the polymers it found, not every group the library holds.
   map.LegendOfShownOnly = true;
   const CompositionChart composition = CompositionChartOf(report);

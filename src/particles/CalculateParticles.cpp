@@ -22,13 +22,11 @@ bool CalculateParticles(Workspace& ws, Host& host, Pipeline pipeline, CalculateO
   // list (grown but not measured or numbered) must never be shown or saved.
   struct Snapshot {
     std::vector<aMPtype> list;
-    std::uint32_t count;
     std::vector<MFshortType> maxFit;
-    std::int32_t maxFitCount;
     Map2D<std::int32_t> index;
     Map2D<std::uint8_t> mask;
-  } before{ws.Particles.MPlist,      ws.Particles.MPcount,     ws.Particles.MaxFit,
-           ws.Particles.MaxFitCount, ws.Particles.MaxFitIndex, ws.Particles.FieldMask};
+  } before{ws.Particles.MPlist, ws.Particles.MaxFit, ws.Particles.MaxFitIndex,
+           ws.Particles.FieldMask};
   LongOperation op(ws.User.Format, ws.Process, host,
                    pipeline == Pipeline::VEX ? "VEX pipeline" : "KOL pipeline");
   op.ProgressMax(4);
@@ -36,9 +34,7 @@ bool CalculateParticles(Workspace& ws, Host& host, Pipeline pipeline, CalculateO
     // The KOL pipeline answers the abort itself, with what it has found so far.
     if (!op.Step(step) || pipeline == Pipeline::KOL) return false;
     ws.Particles.MPlist = std::move(before.list);
-    ws.Particles.MPcount = before.count;
     ws.Particles.MaxFit = std::move(before.maxFit);
-    ws.Particles.MaxFitCount = before.maxFitCount;
     ws.Particles.MaxFitIndex = std::move(before.index);
     ws.Particles.FieldMask = std::move(before.mask);
     host.SetState("Aborted");
@@ -50,22 +46,22 @@ bool CalculateParticles(Workspace& ws, Host& host, Pipeline pipeline, CalculateO
     IdentifyParticlesKOL(ws, host);
   if (aborted(1)) return false;
   op.State("Assigning references and sizes");
-  AssignDominantReference(ws);
-  RemoveDuplicateParticles(ws);
-  if (ws.User.Settings.IgnoreSmallMPs > 1 && !ws.Particles.MPlist.empty()) RemoveSmallParticles(ws);
-  RenumberParticles(ws);
+  AssignDominantReference(ws.Library, ws.Particles);
+  RemoveDuplicateParticles(ws.Particles);
+  if (ws.User.Settings.IgnoreSmallMPs > 1 && !ws.Particles.MPlist.empty())
+    RemoveSmallParticles(ws.User.Settings, ws.Particles);
+  RenumberParticles(ws.Particles);
   if (aborted(2)) return false;
   op.State("Measuring particles");
-  MeasureMP(ws, MeasureScope::AllParticles);
+  MeasureMP(ws.Mosaic, ws.Library, ws.Particles, MeasureScope::AllParticles);
   std::int32_t running = 0;
   for (std::size_t j = 0; j < ws.Particles.MPlist.size(); ++j) {
     ws.Particles.MPlist[j].ParticleNumber = static_cast<std::uint32_t>(j);
     ws.Particles.MPlist[j].MPnumber = ws.Particles.MPlist[j].MP ? running++ : -1;
   }
-  ws.Particles.MPcount = static_cast<std::uint32_t>(ws.Particles.MPlist.size());
   op.Step(4);
   op.Finish();
-  if (ws.Particles.MPcount == 0 && origin != CalculateOrigin::Batch)
+  if (ws.Particles.MPlist.empty() && origin != CalculateOrigin::Batch)
     host.Message("Nothing to show - there were no particles identified with the applied settings");
   return true;
 }

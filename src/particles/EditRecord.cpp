@@ -17,45 +17,38 @@ bool SameMap(const Map2D<T>& a, const Map2D<T>& b) {
 
 }  // namespace
 
-ParticleEditBefore BeforeEdit(const Workspace& ws) {
+ParticleEditBefore BeforeEdit(const ParticleState& particles) {
   ParticleEditBefore b;
-  b.MPlist = ws.Particles.MPlist;
-  b.MPcount = ws.Particles.MPcount;
-  b.CurrentMP = ws.Particles.CurrentMP;
-  b.MaxFitCount = ws.Particles.MaxFitCount;
-  b.MaxFitSize = ws.Particles.MaxFit.size();
-  b.Marks.reserve(ws.Particles.MaxFit.size());
-  for (const MFshortType& e : ws.Particles.MaxFit) b.Marks.push_back(e.ParticleNumber);
-  b.MaxFitIndex = ws.Particles.MaxFitIndex;
-  b.FieldLimited = ws.Particles.FieldLimited;
-  b.FieldCornerX = ws.Particles.FieldCornerX;
-  b.FieldCornerY = ws.Particles.FieldCornerY;
-  b.FieldMask = ws.Particles.FieldMask;
+  b.MPlist = particles.MPlist;
+  b.CurrentMP = particles.CurrentMP;
+  b.MaxFitSize = particles.MaxFit.size();
+  b.Marks.reserve(particles.MaxFit.size());
+  for (const MFshortType& e : particles.MaxFit) b.Marks.push_back(e.ParticleNumber);
+  b.MaxFitIndex = particles.MaxFitIndex;
+  b.FieldLimited = particles.FieldLimited;
+  b.FieldCornerX = particles.FieldCornerX;
+  b.FieldCornerY = particles.FieldCornerY;
+  b.FieldMask = particles.FieldMask;
   return b;
 }
 
-ParticleEdit::ParticleEdit(ParticleEditBefore before, const Workspace& after) {
-  if (after.Particles.MaxFit.size() < before.MaxFitSize)
+ParticleEdit::ParticleEdit(ParticleEditBefore before, const ParticleState& after) {
+  if (after.MaxFit.size() < before.MaxFitSize)
     throw Error("a particle edit removed entries of the max-fit map, which it cannot take back");
   before_.MPlist = std::move(before.MPlist);
-  before_.MPcount = before.MPcount;
   before_.CurrentMP = before.CurrentMP;
-  before_.MaxFitCount = before.MaxFitCount;
   before_.MaxFitSize = before.MaxFitSize;
-  after_.MPlist = after.Particles.MPlist;
-  after_.MPcount = after.Particles.MPcount;
-  after_.CurrentMP = after.Particles.CurrentMP;
-  after_.MaxFitCount = after.Particles.MaxFitCount;
-  after_.MaxFitSize = after.Particles.MaxFit.size();
+  after_.MPlist = after.MPlist;
+  after_.CurrentMP = after.CurrentMP;
+  after_.MaxFitSize = after.MaxFit.size();
 
   for (std::size_t k = 0; k < before.MaxFitSize; ++k)
-    if (before.Marks[k] != after.Particles.MaxFit[k].ParticleNumber)
-      marks_.push_back({k, before.Marks[k], after.Particles.MaxFit[k].ParticleNumber});
-  appended_.assign(after.Particles.MaxFit.begin() + static_cast<long>(before.MaxFitSize),
-                   after.Particles.MaxFit.end());
+    if (before.Marks[k] != after.MaxFit[k].ParticleNumber)
+      marks_.push_back({k, before.Marks[k], after.MaxFit[k].ParticleNumber});
+  appended_.assign(after.MaxFit.begin() + static_cast<long>(before.MaxFitSize), after.MaxFit.end());
 
   const Map2D<std::int32_t>& ib = before.MaxFitIndex;
-  const Map2D<std::int32_t>& ia = after.Particles.MaxFitIndex;
+  const Map2D<std::int32_t>& ia = after.MaxFitIndex;
   if (ib.SizeX() != ia.SizeX() || ib.SizeY() != ia.SizeY()) {
     mapResized_ = true;
     indexBefore_ = std::move(before.MaxFitIndex);
@@ -69,19 +62,18 @@ ParticleEdit::ParticleEdit(ParticleEditBefore before, const Workspace& after) {
       if (ib.Data()[k] != ia.Data()[k]) indices_.push_back({k, ib.Data()[k], ia.Data()[k]});
   }
 
-  fieldChanged_ = before.FieldLimited != after.Particles.FieldLimited ||
-                  before.FieldCornerX != after.Particles.FieldCornerX ||
-                  before.FieldCornerY != after.Particles.FieldCornerY ||
-                  !SameMap(before.FieldMask, after.Particles.FieldMask);
+  fieldChanged_ =
+      before.FieldLimited != after.FieldLimited || before.FieldCornerX != after.FieldCornerX ||
+      before.FieldCornerY != after.FieldCornerY || !SameMap(before.FieldMask, after.FieldMask);
   if (fieldChanged_) {
     before_.FieldLimited = before.FieldLimited;
     before_.FieldCornerX = before.FieldCornerX;
     before_.FieldCornerY = before.FieldCornerY;
     before_.FieldMask = std::move(before.FieldMask);
-    after_.FieldLimited = after.Particles.FieldLimited;
-    after_.FieldCornerX = after.Particles.FieldCornerX;
-    after_.FieldCornerY = after.Particles.FieldCornerY;
-    after_.FieldMask = after.Particles.FieldMask;
+    after_.FieldLimited = after.FieldLimited;
+    after_.FieldCornerX = after.FieldCornerX;
+    after_.FieldCornerY = after.FieldCornerY;
+    after_.FieldMask = after.FieldMask;
   }
 }
 
@@ -92,10 +84,10 @@ namespace {
 bool SameParticle(const aMPtype& a, const aMPtype& b) {
   return a.RefIndex == b.RefIndex && a.GroupIndex == b.GroupIndex && a.MP == b.MP &&
          a.maxP == b.maxP && a.BestRefIndex == b.BestRefIndex && a.maxX == b.maxX &&
-         a.maxY == b.maxY && a.nPixel == b.nPixel && a.x == b.x && a.y == b.y && a.done == b.done &&
-         a.xMean == b.xMean && a.yMean == b.yMean && a.MajorDim == b.MajorDim &&
-         a.MinorDim == b.MinorDim && a.FeretMin == b.FeretMin && a.Volume == b.Volume &&
-         a.Mass == b.Mass && a.ParticleNumber == b.ParticleNumber && a.MPnumber == b.MPnumber &&
+         a.maxY == b.maxY && a.x == b.x && a.y == b.y && a.done == b.done && a.xMean == b.xMean &&
+         a.yMean == b.yMean && a.MajorDim == b.MajorDim && a.MinorDim == b.MinorDim &&
+         a.FeretMin == b.FeretMin && a.Volume == b.Volume && a.Mass == b.Mass &&
+         a.ParticleNumber == b.ParticleNumber && a.MPnumber == b.MPnumber &&
          a.Comments == b.Comments;
 }
 
@@ -104,53 +96,50 @@ bool SameParticle(const aMPtype& a, const aMPtype& b) {
 bool ParticleEdit::Empty() const {
   if (!marks_.empty() || !indices_.empty() || !appended_.empty() || mapResized_ || fieldChanged_)
     return false;
-  if (before_.MPcount != after_.MPcount || before_.CurrentMP != after_.CurrentMP ||
-      before_.MPlist.size() != after_.MPlist.size())
+  if (before_.CurrentMP != after_.CurrentMP || before_.MPlist.size() != after_.MPlist.size())
     return false;
   for (std::size_t j = 0; j < before_.MPlist.size(); ++j)
     if (!SameParticle(before_.MPlist[j], after_.MPlist[j])) return false;
   return true;
 }
 
-void ParticleEdit::Apply(Workspace& ws, const Side& side, bool forward) const {
+void ParticleEdit::Apply(ParticleState& particles, const Side& side, bool forward) const {
   const std::size_t from = forward ? before_.MaxFitSize : after_.MaxFitSize;
-  if (ws.Particles.MaxFit.size() != from)
-    throw Error("the max-fit map has " + std::to_string(ws.Particles.MaxFit.size()) +
+  if (particles.MaxFit.size() != from)
+    throw Error("the max-fit map has " + std::to_string(particles.MaxFit.size()) +
                 " entries where the particle edit expects " + std::to_string(from) +
                 ": it was replaced since the edit");
   if (!mapResized_ &&
-      (ws.Particles.MaxFitIndex.SizeX() != indexX_ || ws.Particles.MaxFitIndex.SizeY() != indexY_))
+      (particles.MaxFitIndex.SizeX() != indexX_ || particles.MaxFitIndex.SizeY() != indexY_))
     throw Error("the max-fit map was resized since the particle edit");
-  ws.Particles.MPlist = side.MPlist;
-  ws.Particles.MPcount = side.MPcount;
-  ws.Particles.CurrentMP = side.CurrentMP;
+  particles.MPlist = side.MPlist;
+  particles.CurrentMP = side.CurrentMP;
   if (forward)
-    ws.Particles.MaxFit.insert(ws.Particles.MaxFit.end(), appended_.begin(), appended_.end());
+    particles.MaxFit.insert(particles.MaxFit.end(), appended_.begin(), appended_.end());
   else
-    ws.Particles.MaxFit.resize(before_.MaxFitSize);
-  ws.Particles.MaxFitCount = side.MaxFitCount;
+    particles.MaxFit.resize(before_.MaxFitSize);
   for (const Change& c : marks_)
-    ws.Particles.MaxFit[c.At].ParticleNumber = forward ? c.After : c.Before;
+    particles.MaxFit[c.At].ParticleNumber = forward ? c.After : c.Before;
   if (mapResized_) {
-    ws.Particles.MaxFitIndex = forward ? indexAfter_ : indexBefore_;
+    particles.MaxFitIndex = forward ? indexAfter_ : indexBefore_;
   } else {
     for (const Change& c : indices_)
-      ws.Particles.MaxFitIndex.Data()[c.At] = forward ? c.After : c.Before;
+      particles.MaxFitIndex.Data()[c.At] = forward ? c.After : c.Before;
   }
   if (fieldChanged_) {
-    ws.Particles.FieldLimited = side.FieldLimited;
-    ws.Particles.FieldCornerX = side.FieldCornerX;
-    ws.Particles.FieldCornerY = side.FieldCornerY;
-    ws.Particles.FieldMask = side.FieldMask;
+    particles.FieldLimited = side.FieldLimited;
+    particles.FieldCornerX = side.FieldCornerX;
+    particles.FieldCornerY = side.FieldCornerY;
+    particles.FieldMask = side.FieldMask;
   }
 }
 
-void ParticleEdit::Undo(Workspace& ws) const {
-  Apply(ws, before_, false);
+void ParticleEdit::Undo(ParticleState& particles) const {
+  Apply(particles, before_, false);
 }
 
-void ParticleEdit::Redo(Workspace& ws) const {
-  Apply(ws, after_, true);
+void ParticleEdit::Redo(ParticleState& particles) const {
+  Apply(particles, after_, true);
 }
 
 }  // namespace pelora

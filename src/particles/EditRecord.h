@@ -17,9 +17,7 @@ namespace pelora {
 // The state an edit may change, taken before it runs.
 struct ParticleEditBefore {
   std::vector<aMPtype> MPlist;
-  std::uint32_t MPcount = 0;
   std::int32_t CurrentMP = -1;
-  std::int32_t MaxFitCount = 0;
   std::size_t MaxFitSize = 0;
   std::vector<std::int32_t> Marks;  // ParticleNumber of every max-fit entry
   Map2D<std::int32_t> MaxFitIndex;
@@ -28,19 +26,19 @@ struct ParticleEditBefore {
   Map2D<std::uint8_t> FieldMask;
 };
 
-ParticleEditBefore BeforeEdit(const Workspace& ws);
+ParticleEditBefore BeforeEdit(const ParticleState& particles);
 
 class ParticleEdit {
  public:
   // The difference between `before` and the workspace after the edit.
-  ParticleEdit(ParticleEditBefore before, const Workspace& after);
+  ParticleEdit(ParticleEditBefore before, const ParticleState& after);
 
   // True when the edit changed nothing (a refused or cancelled command).
   bool Empty() const;
   // The workspace as before the edit; it must be as after it (or as after Redo).
-  void Undo(Workspace& ws) const;
+  void Undo(ParticleState& particles) const;
   // The workspace as after the edit; it must be as before it (or as after Undo).
-  void Redo(Workspace& ws) const;
+  void Redo(ParticleState& particles) const;
 
  private:
   struct Change {
@@ -49,15 +47,13 @@ class ParticleEdit {
   };
   struct Side {
     std::vector<aMPtype> MPlist;
-    std::uint32_t MPcount = 0;
     std::int32_t CurrentMP = -1;
-    std::int32_t MaxFitCount = 0;
     std::size_t MaxFitSize = 0;
     bool FieldLimited = false;
     std::array<float, 4> FieldCornerX{}, FieldCornerY{};
     Map2D<std::uint8_t> FieldMask;
   };
-  void Apply(Workspace& ws, const Side& side, bool forward) const;
+  void Apply(ParticleState& particles, const Side& side, bool forward) const;
 
   Side before_, after_;
   std::vector<Change> marks_;          // max-fit entries present on both sides

@@ -23,33 +23,34 @@ int FieldCornerDoubleClick(FieldCornerTable& t, int step, int x, int y, float re
   return 1;
 }
 
-void ApplyFieldLimit(Workspace& ws, const FieldCornerTable& table, bool limited) {
+void ApplyFieldLimit(const FormatSettings& format, const MosaicState& mosaic,
+                     ParticleState& particles, const FieldCornerTable& table, bool limited) {
   if (!limited) {
-    ws.Particles.FieldLimited = false;
-    ws.Particles.FieldMask.Clear();
+    particles.FieldLimited = false;
+    particles.FieldMask.Clear();
     return;
   }
-  if (!(ws.Mosaic.FPAresolution > 0))
+  if (!(mosaic.FPAresolution > 0))
     throw RangeError("the pixel size is not known: load a mosaic first");
   static const char* rows[4] = {"Lower left", "Lower right", "Upper left", "Upper right"};
   std::array<double, 8> microns{};
   for (int r = 0; r < 4; ++r)
     for (int c = 0; c < 2; ++c)
-      microns[static_cast<std::size_t>(r * 2 + c)] =
-          ParseFloatStrict(table[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)],
-                           ws.User.Format.DecimalSeparator,
-                           std::string(rows[r]) + " corner " + (c == 0 ? "x" : "y"));
-  SetFieldCorners(ws, microns);
+      microns[static_cast<std::size_t>(r * 2 + c)] = ParseFloatStrict(
+          table[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)], format.DecimalSeparator,
+          std::string(rows[r]) + " corner " + (c == 0 ? "x" : "y"));
+  SetFieldCorners(mosaic, particles, microns);
 }
 
-void SetFieldCorners(Workspace& ws, const std::array<double, 8>& microns) {
-  if (!(ws.Mosaic.FPAresolution > 0))
+void SetFieldCorners(const MosaicState& mosaic, ParticleState& particles,
+                     const std::array<double, 8>& microns) {
+  if (!(mosaic.FPAresolution > 0))
     throw RangeError("the pixel size is not known: load a mosaic first");
   for (std::size_t i = 0; i < 4; ++i) {
-    ws.Particles.FieldCornerX[i] = static_cast<float>(microns[i * 2] / ws.Mosaic.FPAresolution);
-    ws.Particles.FieldCornerY[i] = static_cast<float>(microns[i * 2 + 1] / ws.Mosaic.FPAresolution);
+    particles.FieldCornerX[i] = static_cast<float>(microns[i * 2] / mosaic.FPAresolution);
+    particles.FieldCornerY[i] = static_cast<float>(microns[i * 2 + 1] / mosaic.FPAresolution);
   }
-  ws.Particles.FieldLimited = true;
+  particles.FieldLimited = true;
 }
 
 }  // namespace pelora

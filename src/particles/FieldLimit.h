@@ -19,9 +19,11 @@ int FieldCornerDoubleClick(FieldCornerTable& table, int step, int x, int y, floa
 // FPAresolution into FieldCornerX/Y, and FieldLimited is set; without it FieldLimited
 // is cleared and FieldMask emptied. A cell that is not a number throws ConvertError
 // before any corner changes.
-void ApplyFieldLimit(Workspace& ws, const FieldCornerTable& table, bool limited);
+void ApplyFieldLimit(const FormatSettings& format, const MosaicState& mosaic,
+                     ParticleState& particles, const FieldCornerTable& table, bool limited);
 
 // The corners of the command line (µm, lower left, lower right, upper left, upper right).
-void SetFieldCorners(Workspace& ws, const std::array<double, 8>& microns);
+void SetFieldCorners(const MosaicState& mosaic, ParticleState& particles,
+                     const std::array<double, 8>& microns);
 
 }  // namespace pelora

@@ -61,9 +61,9 @@ SideEdge MakeSide(double xa, double ya, double xb, double yb, bool left) {
 struct FieldEdges {
   HorizontalEdge lower, upper;
   SideEdge left, right;
-  explicit FieldEdges(const Workspace& ws) {
-    const auto& X = ws.Particles.FieldCornerX;
-    const auto& Y = ws.Particles.FieldCornerY;
+  explicit FieldEdges(const ParticleState& particles) {
+    const auto& X = particles.FieldCornerX;
+    const auto& Y = particles.FieldCornerY;
     const double x0 = X[0], x1 = X[1], x2 = X[2], x3 = X[3];
     const double y0 = Y[0], y1 = Y[1], y2 = Y[2], y3 = Y[3];
     lower = MakeHorizontal(x0, y0, x1, y1, (x2 + x3) / 2, true);
@@ -78,17 +78,17 @@ struct FieldEdges {
 
 }  // namespace
 
-bool InsideField(const Workspace& ws, int i, int j) {
-  return FieldEdges(ws).Inside(i, j);
+bool InsideField(const ParticleState& particles, int i, int j) {
+  return FieldEdges(particles).Inside(i, j);
 }
 
-void BuildFieldMask(Workspace& ws) {
-  ws.Particles.FieldMask.Resize(ws.Mosaic.MosaicMaxM, ws.Mosaic.MosaicMaxN, 1);
-  if (!ws.Particles.FieldLimited) return;
-  const FieldEdges edges(ws);
-  std::uint8_t* cell = ws.Particles.FieldMask.Data();
-  for (int i = 0; i < ws.Mosaic.MosaicMaxM; ++i)
-    for (int j = 0; j < ws.Mosaic.MosaicMaxN; ++j) *cell++ = edges.Inside(i, j) ? 1 : 0;
+void BuildFieldMask(const MosaicState& mosaic, ParticleState& particles) {
+  particles.FieldMask.Resize(mosaic.MosaicMaxM, mosaic.MosaicMaxN, 1);
+  if (!particles.FieldLimited) return;
+  const FieldEdges edges(particles);
+  std::uint8_t* cell = particles.FieldMask.Data();
+  for (int i = 0; i < mosaic.MosaicMaxM; ++i)
+    for (int j = 0; j < mosaic.MosaicMaxN; ++j) *cell++ = edges.Inside(i, j) ? 1 : 0;
 }
 
 }  // namespace pelora

@@ -6,9 +6,9 @@
 namespace pelora {
 
 // Whether pixel (i, j) passes the four edge tests of the limited field.
-bool InsideField(const Workspace& ws, int i, int j);
+bool InsideField(const ParticleState& particles, int i, int j);
 
 // FieldMask := [MosaicMaxM][MosaicMaxN], all true, or by InsideField when FieldLimited.
-void BuildFieldMask(Workspace& ws);
+void BuildFieldMask(const MosaicState& mosaic, ParticleState& particles);
 
 }  // namespace pelora

@@ -92,21 +92,20 @@ BestFit MakeBestFitGrid(Workspace& ws, Host& host) {
 }
 
 // The integer group code of each checked reference's heading, read once.
-std::vector<std::optional<long long>> GroupCodes(const Workspace& ws) {
-  std::vector<std::optional<long long>> codes(ws.Library.RefSpec.size());
-  for (std::size_t r = 0; r < ws.Library.RefSpec.size() && r < ws.Library.RefSpecChecked.size();
-       ++r)
-    if (ws.Library.RefSpecChecked[r]) codes[r] = TryParseInt(Trim(ws.Library.RefSpec[r].Heading));
+std::vector<std::optional<long long>> GroupCodes(const ReferenceLibrary& library) {
+  std::vector<std::optional<long long>> codes(library.RefSpec.size());
+  for (std::size_t r = 0; r < library.RefSpec.size() && r < library.RefSpecChecked.size(); ++r)
+    if (library.RefSpecChecked[r]) codes[r] = TryParseInt(Trim(library.RefSpec[r].Heading));
   return codes;
 }
 
-std::int32_t CodeOf(const Workspace& ws, const std::vector<std::optional<long long>>& codes,
-                    std::uint32_t ref) {
+std::int32_t CodeOf(const ReferenceLibrary& library,
+                    const std::vector<std::optional<long long>>& codes, std::uint32_t ref) {
   if (ref >= codes.size() || !codes[ref] || *codes[ref] < -2147483647LL ||
       *codes[ref] > 2147483647LL)
     throw ConvertError(
         "reference " + std::to_string(ref) + " '" +
-        (ref < ws.Library.RefSpec.size() ? ws.Library.RefSpec[ref].Heading : std::string()) +
+        (ref < library.RefSpec.size() ? library.RefSpec[ref].Heading : std::string()) +
         "': the heading is not an integer group code");
   return static_cast<std::int32_t>(*codes[ref]);
 }
@@ -115,20 +114,19 @@ std::int32_t CodeOf(const Workspace& ws, const std::vector<std::optional<long lo
 
 void IdentifyParticlesKOL(Workspace& ws, Host& host) {
   ws.Particles.MPlist.clear();
-  ws.Particles.MPcount = 0;
-  BuildFieldMask(ws);
+  BuildFieldMask(ws.Mosaic, ws.Particles);
   SetMaxFitArray(ws);
   const int nx = ws.Mosaic.MosaicMaxM, ny = ws.Mosaic.MosaicMaxN;
   ClassGrid grid(nx, ny);
   std::vector<std::uint8_t> visited(static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny), 0);
 
-  const auto codes = GroupCodes(ws);
+  const auto codes = GroupCodes(ws.Library);
   {
     const BestFit best = MakeBestFitGrid(ws, host);
     for (std::size_t c = 0; c < best.set.size(); ++c) {
       if (!best.set[c]) continue;
-      const std::int32_t g0 = CodeOf(ws, codes, best.rawRef[c]);
-      const std::int32_t g1 = CodeOf(ws, codes, best.firstRef[c]);
+      const std::int32_t g0 = CodeOf(ws.Library, codes, best.rawRef[c]);
+      const std::int32_t g1 = CodeOf(ws.Library, codes, best.firstRef[c]);
       if (g0 == g1 && static_cast<double>(best.raw[c]) > 0.3 &&
           static_cast<double>(best.first[c]) > 0.3) {
         grid.score[c] = static_cast<std::int32_t>(1000.0 * best.raw[c] + 1000.0 * best.first[c]);
@@ -146,8 +144,8 @@ void IdentifyParticlesKOL(Workspace& ws, Host& host) {
       visited[seed] = 1;
       aMPtype mp;
       mp.RefIndex = static_cast<std::uint32_t>(grid.ref[seed]);
-      mp.GroupIndex = static_cast<std::uint32_t>(CodeOf(ws, codes, mp.RefIndex));
-      mp.ParticleNumber = ws.Particles.MPcount;
+      mp.GroupIndex = static_cast<std::uint32_t>(CodeOf(ws.Library, codes, mp.RefIndex));
+      mp.ParticleNumber = static_cast<std::uint32_t>(ws.Particles.MPlist.size());
       mp.MP = ws.Library.RefSpec.at(mp.RefIndex).MP;
       mp.MPnumber = -1;
       const std::int32_t group = static_cast<std::int32_t>(mp.GroupIndex);
@@ -171,9 +169,7 @@ void IdentifyParticlesKOL(Workspace& ws, Host& host) {
       mp.x.shrink_to_fit();
       mp.y.shrink_to_fit();
       mp.done.assign(mp.x.size(), true);
-      mp.nPixel = static_cast<std::int32_t>(mp.x.size()) - 1;
       ws.Particles.MPlist.push_back(std::move(mp));
-      ++ws.Particles.MPcount;
     }
 }
 

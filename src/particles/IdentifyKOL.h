@@ -25,7 +25,7 @@ struct ClassGrid {
 // one group, along the second and then the first coordinate.
 void BridgeClassGrid(ClassGrid& grid);
 
-// Replaces MPlist and MPcount. Tests AbortProcess before each reference of the best-fit
+// Replaces MPlist. Tests AbortProcess before each reference of the best-fit
 // pass (letting the host process events first) and goes on with what it has.
 void IdentifyParticlesKOL(Workspace& ws, Host& host);
 

@@ -9,27 +9,29 @@ namespace pelora {
 
 namespace {
 
-std::uint32_t GroupOf(const Workspace& ws, std::uint32_t RefIndex) {
-  return ws.Library.RefSpec.at(RefIndex).GroupIndex;
+std::uint32_t GroupOf(const ReferenceLibrary& library, std::uint32_t RefIndex) {
+  return library.RefSpec.at(RefIndex).GroupIndex;
 }
 
 // Whether an entry already owned by a particle of the same group takes the flag back.
-bool OwnedBySameGroup(const Workspace& ws, const MFshortType& e, std::uint32_t RefIndex) {
+bool OwnedBySameGroup(const ReferenceLibrary& library, const ParticleState& particles,
+                      const MFshortType& e, std::uint32_t RefIndex) {
   return e.ParticleNumber != -1 &&
-         ws.Particles.MPlist.at(static_cast<std::size_t>(e.ParticleNumber)).GroupIndex ==
-             GroupOf(ws, RefIndex);
+         particles.MPlist.at(static_cast<std::size_t>(e.ParticleNumber)).GroupIndex ==
+             GroupOf(library, RefIndex);
 }
 
 // The seed test: the position of the seeding entry, or -1.
-int SeedPosition(const Workspace& ws, const MFshortType& e) {
+int SeedPosition(const ReferenceLibrary& library, const ParticleState& particles,
+                 const MFshortType& e) {
   bool flag = false;
   int position = -1;
   for (std::size_t k = 0; k < e.P.size(); ++k) {
-    if (!flag && e.P[k] >= ws.Library.RefSpec.at(e.RefIndex[k]).t[0]) {
+    if (!flag && e.P[k] >= library.RefSpec.at(e.RefIndex[k]).t[0]) {
       flag = true;
       position = static_cast<int>(k);
     }
-    if (flag && OwnedBySameGroup(ws, e, e.RefIndex[k])) {
+    if (flag && OwnedBySameGroup(library, particles, e, e.RefIndex[k])) {
       flag = false;
       position = -1;
     }
@@ -37,12 +39,13 @@ int SeedPosition(const Workspace& ws, const MFshortType& e) {
   return flag ? position : -1;
 }
 
-bool JoinsParticle(const Workspace& ws, const MFshortType& e, std::uint32_t group) {
+bool JoinsParticle(const ReferenceLibrary& library, const ParticleState& particles,
+                   const MFshortType& e, std::uint32_t group) {
   bool flag = false;
   for (std::size_t k = 0; k < e.P.size(); ++k) {
-    const RefSpecType& ref = ws.Library.RefSpec.at(e.RefIndex[k]);
+    const RefSpecType& ref = library.RefSpec.at(e.RefIndex[k]);
     if (!flag && e.P[k] >= ref.t[1] && ref.GroupIndex == group) flag = true;
-    if (flag && OwnedBySameGroup(ws, e, e.RefIndex[k])) flag = false;
+    if (flag && OwnedBySameGroup(library, particles, e, e.RefIndex[k])) flag = false;
   }
   return flag;
 }
@@ -51,8 +54,7 @@ bool JoinsParticle(const Workspace& ws, const MFshortType& e, std::uint32_t grou
 
 void IdentifyParticlesVEX(Workspace& ws) {
   ws.Particles.MPlist.clear();
-  ws.Particles.MPcount = 0;
-  BuildFieldMask(ws);
+  BuildFieldMask(ws.Mosaic, ws.Particles);
   SetMaxFitArray(ws);
   const int nx = ws.Mosaic.MosaicMaxM, ny = ws.Mosaic.MosaicMaxN;
   // Which particle last took a pixel into its list (index + 1), so that "already
@@ -64,18 +66,18 @@ void IdentifyParticlesVEX(Workspace& ws) {
     for (int y = 0; y < ny; ++y) {
       const std::int32_t seedEntry = index[ws.Particles.MaxFitIndex.Index(x, y)];
       if (seedEntry == -1) continue;
-      const int position =
-          SeedPosition(ws, ws.Particles.MaxFit[static_cast<std::size_t>(seedEntry)]);
+      const int position = SeedPosition(ws.Library, ws.Particles,
+                                        ws.Particles.MaxFit[static_cast<std::size_t>(seedEntry)]);
       if (position < 0) continue;
 
       aMPtype mp;
-      mp.ParticleNumber = ws.Particles.MPcount;
+      mp.ParticleNumber = static_cast<std::uint32_t>(ws.Particles.MPlist.size());
       mp.RefIndex = ws.Particles.MaxFit[static_cast<std::size_t>(seedEntry)]
                         .RefIndex[static_cast<std::size_t>(position)];
-      mp.GroupIndex = GroupOf(ws, mp.RefIndex);
+      mp.GroupIndex = GroupOf(ws.Library, mp.RefIndex);
       mp.MP = ws.Library.RefSpec.at(mp.RefIndex).MP;
       mp.MPnumber = -1;
-      const std::uint32_t stamp = ws.Particles.MPcount + 1;
+      const auto stamp = static_cast<std::uint32_t>(ws.Particles.MPlist.size()) + 1;
       mp.x.push_back(x);
       mp.y.push_back(y);
       inList[ws.Particles.MaxFitIndex.Index(x, y)] = stamp;
@@ -91,7 +93,8 @@ void IdentifyParticlesVEX(Workspace& ws) {
             const std::size_t cell = ws.Particles.MaxFitIndex.Index(px, py);
             const std::int32_t k = index[cell];
             if (k == -1) continue;
-            if (!JoinsParticle(ws, ws.Particles.MaxFit[static_cast<std::size_t>(k)], mp.GroupIndex))
+            if (!JoinsParticle(ws.Library, ws.Particles,
+                               ws.Particles.MaxFit[static_cast<std::size_t>(k)], mp.GroupIndex))
               continue;
             if (inList[cell] == stamp) continue;
             inList[cell] = stamp;
@@ -102,14 +105,12 @@ void IdentifyParticlesVEX(Workspace& ws) {
       mp.x.shrink_to_fit();
       mp.y.shrink_to_fit();
       mp.done.clear();
-      mp.nPixel = static_cast<std::int32_t>(mp.x.size()) - 1;
       for (std::size_t p = 0; p < mp.x.size(); ++p)
         ws.Particles
             .MaxFit[static_cast<std::size_t>(
                 index[ws.Particles.MaxFitIndex.Index(mp.x[p], mp.y[p])])]
-            .ParticleNumber = static_cast<std::int32_t>(ws.Particles.MPcount);
+            .ParticleNumber = static_cast<std::int32_t>(ws.Particles.MPlist.size());
       ws.Particles.MPlist.push_back(std::move(mp));
-      ++ws.Particles.MPcount;
     }
 }
 

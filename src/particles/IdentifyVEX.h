@@ -5,7 +5,7 @@
 
 namespace pelora {
 
-// Replaces MPlist and MPcount; builds FieldMask and the max-fit map first.
+// Replaces MPlist; builds FieldMask and the max-fit map first.
 void IdentifyParticlesVEX(Workspace& ws);
 
 }  // namespace pelora

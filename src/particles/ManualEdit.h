@@ -23,32 +23,37 @@ struct EditResult {
 };
 
 // Indices of the particles a pixel can be added to (see IncludePixel).
-std::vector<int> IncludeCandidates(const Workspace& ws, int x, int y, ParticleChoice whatToShow);
+std::vector<int> IncludeCandidates(const ParticleState& particles, int x, int y,
+                                   ParticleChoice whatToShow);
 
 // Adds (x, y) to the adjacent particle, asking through the host when several touch it.
 // An Error "This pixel is not adjacent to a particle"; nullopt after a cancelled choice.
-std::optional<EditResult> IncludePixel(Workspace& ws, Host& host, int x, int y,
-                                       ParticleChoice whatToShow, EditCaller caller);
+std::optional<EditResult> IncludePixel(const AnalysisSettings& settings, const MosaicState& mosaic,
+                                       const ReferenceLibrary& library, ParticleState& particles,
+                                       Host& host, int x, int y, ParticleChoice whatToShow,
+                                       EditCaller caller);
 
 // Takes (x, y) out of the first particle holding it. A particle left without pixels
 // is removed from the list (the others renumbered). An Error "This pixel is not part of
 // any particle" when none holds it.
-EditResult ExcludePixel(Workspace& ws, int x, int y, EditCaller caller);
+EditResult ExcludePixel(const MosaicState& mosaic, const ReferenceLibrary& library,
+                        ParticleState& particles, int x, int y, EditCaller caller);
 
 // "Join particles": CurrentMP := the owner of (x, y), -1 for a pixel with a max-fit entry
 // that no particle owns; returns the label text "Core particle: n". An Error "There is
 // no particle here" for a pixel without an entry.
-std::string ChooseCoreParticle(Workspace& ws, int x, int y);
+std::string ChooseCoreParticle(ParticleState& particles, int x, int y);
 
 // Moves the particle at (x, y) into the core particle CurrentMP and renumbers; an Error
 // (nothing changed) without a core, without a particle at (x, y), or when it is the core.
-EditResult AddThisParticle(Workspace& ws, int x, int y);
+EditResult AddThisParticle(const AnalysisSettings& settings, const MosaicState& mosaic,
+                           const ReferenceLibrary& library, ParticleState& particles, int x, int y);
 
 // Removes the particle that owns (x, y); nothing when no particle owns it.
-std::optional<EditResult> RemoveParticle(Workspace& ws, int x, int y);
+std::optional<EditResult> RemoveParticle(ParticleState& particles, int x, int y);
 
 // ParticleNumber := list index, marks on the pixels' entries, MPnumber for microplastic particles.
-void RenumberAfterEdit(Workspace& ws);
+void RenumberAfterEdit(ParticleState& particles);
 
 struct PixelInformation {
   std::vector<std::string> RankLines;  // RankSpectraListBox
@@ -58,6 +63,8 @@ struct PixelInformation {
   std::string NumberLabel;  // Label4, empty when no particle owns the pixel
 };
 // nullopt when no max-fit map exists or the pixel lies off the map.
-std::optional<PixelInformation> PixelInfo(const Workspace& ws, int x, int y);
+std::optional<PixelInformation> PixelInfo(const FormatSettings& format,
+                                          const ReferenceLibrary& library,
+                                          const ParticleState& particles, int x, int y);
 
 }  // namespace pelora

@@ -11,8 +11,8 @@ const char* kNotLoaded =
     "Tiles must be loaded, references spectra must be loaded, regression must be run befor you can "
     "show MP";
 
-void Background(const Workspace& ws, std::vector<MapCell>& cells) {
-  const MapArea a = ActiveArea(ws);
+void Background(const MosaicState& mosaic, std::vector<MapCell>& cells) {
+  const MapArea a = ActiveArea(mosaic);
   for (int x = a.x0; x <= a.x1; ++x)
     for (int y = a.y0; y <= a.y1; ++y) cells.push_back({x, y, 0});
 }
@@ -22,88 +22,93 @@ bool Shows(ParticleChoice choice, const aMPtype& mp) {
 }
 
 // The owner of a pixel's entry, or nullptr.
-const aMPtype* OwnerAt(const Workspace& ws, int x, int y) {
-  const MFshortType* e = MaxFitEntryAt(ws, x, y);
+const aMPtype* OwnerAt(const ParticleState& particles, int x, int y) {
+  const MFshortType* e = MaxFitEntryAt(particles, x, y);
   if (e == nullptr || e->ParticleNumber < 0 ||
-      static_cast<std::size_t>(e->ParticleNumber) >= ws.Particles.MPlist.size())
+      static_cast<std::size_t>(e->ParticleNumber) >= particles.MPlist.size())
     return nullptr;
-  return &ws.Particles.MPlist[static_cast<std::size_t>(e->ParticleNumber)];
+  return &particles.MPlist[static_cast<std::size_t>(e->ParticleNumber)];
 }
 
-void SetShownState(Workspace& ws, ParticleChoice choice) {
-  const MapArea a = ActiveArea(ws);
-  ws.View.MPmapShown = true;
-  ws.View.MPmapShownChoice = static_cast<std::int32_t>(choice);
-  ws.View.CrossHairBox = {a.x0, a.x1 + 1, a.y0, a.y1 + 1};
-  ws.View.CrossHairOverview = true;
+void SetShownState(const MosaicState& mosaic, ParticleChoice choice, MPmapShownRef shown) {
+  const MapArea a = ActiveArea(mosaic);
+  shown.Shown = true;
+  shown.Choice = static_cast<std::int32_t>(choice);
+  shown.CrossHairBox = {a.x0, a.x1 + 1, a.y0, a.y1 + 1};
+  shown.CrossHairOverview = true;
 }
 
 }  // namespace
 
-MapArea ActiveArea(const Workspace& ws) {
-  const int f = ws.Mosaic.FPAsize;
+MapArea ActiveArea(const MosaicState& mosaic) {
+  const int f = mosaic.FPAsize;
   MapArea a;
-  a.x0 = ws.Mosaic.ActiveMmin * f;
-  a.x1 = (ws.Mosaic.ActiveMmax + 1) * f - 1;
-  a.y0 = ws.Mosaic.ActiveNmin * f;
-  a.y1 = (ws.Mosaic.ActiveNmax + 1) * f - 1;
+  a.x0 = mosaic.ActiveMmin * f;
+  a.x1 = (mosaic.ActiveMmax + 1) * f - 1;
+  a.y0 = mosaic.ActiveNmin * f;
+  a.y1 = (mosaic.ActiveNmax + 1) * f - 1;
   return a;
 }
 
-std::vector<PaletteEntry> MPmapPalette(const Workspace& ws) {
+std::vector<PaletteEntry> MPmapPalette(const AnalysisSettings& settings,
+                                       const ReferenceLibrary& library) {
   std::vector<PaletteEntry> p;
   p.push_back({0, {255, 255, 255}, ""});
-  if (!ws.Library.RefSpecLoaded && ws.Library.RefSpec.empty()) return p;
-  if (ws.User.Settings.JoinParticlesInGroups) {
-    for (std::size_t g = 0; g < ws.Library.RefSpecGroup.size(); ++g)
-      p.push_back({static_cast<int>(g) + 1, ws.Library.RefSpecGroup[g].c,
-                   ws.Library.RefSpecGroup[g].Group.substr(0, 25)});
+  if (!library.RefSpecLoaded && library.RefSpec.empty()) return p;
+  if (settings.JoinParticlesInGroups) {
+    for (std::size_t g = 0; g < library.RefSpecGroup.size(); ++g)
+      p.push_back({static_cast<int>(g) + 1, library.RefSpecGroup[g].c,
+                   library.RefSpecGroup[g].Group.substr(0, 25)});
   } else {
-    for (std::size_t r = 0; r < ws.Library.RefSpec.size(); ++r)
-      p.push_back({static_cast<int>(r) + 1, ws.Library.RefSpec[r].c,
-                   ws.Library.RefSpec[r].Heading.substr(0, 25)});
+    for (std::size_t r = 0; r < library.RefSpec.size(); ++r)
+      p.push_back({static_cast<int>(r) + 1, library.RefSpec[r].c,
+                   library.RefSpec[r].Heading.substr(0, 25)});
   }
   return p;
 }
 
-int ParticleCellValue(const Workspace& ws, const aMPtype& mp) {
-  return static_cast<int>(ws.User.Settings.JoinParticlesInGroups ? mp.GroupIndex : mp.RefIndex) + 1;
+int ParticleCellValue(const AnalysisSettings& settings, const aMPtype& mp) {
+  return static_cast<int>(settings.JoinParticlesInGroups ? mp.GroupIndex : mp.RefIndex) + 1;
 }
 
-std::vector<MapCell> ParticleMapCells(const Workspace& ws, ParticleChoice choice) {
+std::vector<MapCell> ParticleMapCells(const AnalysisSettings& settings, const MosaicState& mosaic,
+                                      const ParticleState& particles, ParticleChoice choice) {
   std::vector<MapCell> cells;
-  Background(ws, cells);
-  for (const aMPtype& mp : ws.Particles.MPlist) {
+  Background(mosaic, cells);
+  for (const aMPtype& mp : particles.MPlist) {
     if (!Shows(choice, mp)) continue;
-    const int v = ParticleCellValue(ws, mp);
+    const int v = ParticleCellValue(settings, mp);
     for (std::size_t k = 0; k < mp.x.size() && k < mp.y.size(); ++k)
       cells.push_back({mp.x[k], mp.y[k], v});
   }
   return cells;
 }
 
-std::vector<MapCell> ShowAllMap(Workspace& ws, ParticleChoice choice) {
-  if (ws.Mosaic.MosaicMaxM == 0) throw RefusedError(kNotLoaded);
-  if (ws.Particles.MaxFitIndex.Empty()) throw RefusedError("Find MP before showing them");
-  ws.Particles.CurrentMP = -1;
-  std::vector<MapCell> cells = ParticleMapCells(ws, choice);
-  SetShownState(ws, choice);
+std::vector<MapCell> ShowAllMap(const AnalysisSettings& settings, const MosaicState& mosaic,
+                                ParticleState& particles, ParticleChoice choice,
+                                MPmapShownRef shown) {
+  if (mosaic.MosaicMaxM == 0) throw RefusedError(kNotLoaded);
+  if (particles.MaxFitIndex.Empty()) throw RefusedError("Find MP before showing them");
+  particles.CurrentMP = -1;
+  std::vector<MapCell> cells = ParticleMapCells(settings, mosaic, particles, choice);
+  SetShownState(mosaic, choice, shown);
   return cells;
 }
 
-std::vector<MapCell> WhatToShowChanged(Workspace& ws, ParticleChoice choice) {
+std::vector<MapCell> WhatToShowChanged(const AnalysisSettings& settings, const MosaicState& mosaic,
+                                       const ParticleState& particles, ParticleChoice choice,
+                                       bool mapShown, std::int32_t& shownChoice) {
   std::vector<MapCell> cells;
-  if (!ws.View.MPmapShown || static_cast<std::int32_t>(choice) == ws.View.MPmapShownChoice)
-    return cells;
-  const MapArea a = ActiveArea(ws);
+  if (!mapShown || static_cast<std::int32_t>(choice) == shownChoice) return cells;
+  const MapArea a = ActiveArea(mosaic);
   for (int x = a.x0; x <= a.x1; ++x)
     for (int y = a.y0; y <= a.y1; ++y) {
-      const aMPtype* owner = OwnerAt(ws, x, y);
+      const aMPtype* owner = OwnerAt(particles, x, y);
       if (owner == nullptr) continue;
       cells.push_back({x, y, 0});
-      if (Shows(choice, *owner)) cells.push_back({x, y, ParticleCellValue(ws, *owner)});
+      if (Shows(choice, *owner)) cells.push_back({x, y, ParticleCellValue(settings, *owner)});
     }
-  ws.View.MPmapShownChoice = static_cast<std::int32_t>(choice);
+  shownChoice = static_cast<std::int32_t>(choice);
   return cells;
 }
 
@@ -118,33 +123,36 @@ int SizeClassOf(double d) {
   return 8;
 }
 
-bool PassesSizeFilter(const Workspace& ws, const aMPtype& mp) {
-  if (ws.Particles.ShowSizeClass[0]) return true;
-  return ws.Particles.ShowSizeClass[static_cast<std::size_t>(SizeClassOf(
-      static_cast<double>(mp.MajorDim) * static_cast<double>(ws.Mosaic.FPAresolution)))];
+bool PassesSizeFilter(const MosaicState& mosaic, const ParticleState& particles,
+                      const aMPtype& mp) {
+  if (particles.ShowSizeClass[0]) return true;
+  return particles.ShowSizeClass[static_cast<std::size_t>(
+      SizeClassOf(static_cast<double>(mp.MajorDim) * static_cast<double>(mosaic.FPAresolution)))];
 }
 
-bool GroupShown(const Workspace& ws, std::uint32_t GroupIndex) {
+bool GroupShown(const ReferenceLibrary& library, std::uint32_t GroupIndex) {
   // Without a group list there is nothing to hide.
-  if (GroupIndex >= ws.Library.RefSpecGroup.size()) return ws.Library.RefSpecGroup.empty();
-  return ws.Library.RefSpecGroup[GroupIndex].ShowIt;
+  if (GroupIndex >= library.RefSpecGroup.size()) return library.RefSpecGroup.empty();
+  return library.RefSpecGroup[GroupIndex].ShowIt;
 }
 
-std::vector<MapCell> FilteredMap(Workspace& ws, ParticleChoice whatToShow) {
-  if (ws.Mosaic.MosaicMaxM == 0) throw RefusedError(kNotLoaded);
+std::vector<MapCell> FilteredMap(const AnalysisSettings& settings, const MosaicState& mosaic,
+                                 const ReferenceLibrary& library, ParticleState& particles,
+                                 ParticleChoice whatToShow, MPmapShownRef shown) {
+  if (mosaic.MosaicMaxM == 0) throw RefusedError(kNotLoaded);
   std::vector<MapCell> cells;
-  if (ws.Particles.MPcount == 0 || ws.Particles.MPlist.empty()) return cells;
-  ws.Particles.CurrentMP = -1;
-  Background(ws, cells);
-  const MapArea a = ActiveArea(ws);
+  if (particles.MPlist.empty()) return cells;
+  particles.CurrentMP = -1;
+  Background(mosaic, cells);
+  const MapArea a = ActiveArea(mosaic);
   for (int x = a.x0; x <= a.x1; ++x)
     for (int y = a.y0; y <= a.y1; ++y) {
-      const aMPtype* owner = OwnerAt(ws, x, y);
+      const aMPtype* owner = OwnerAt(particles, x, y);
       if (owner == nullptr) continue;
-      if (PassesSizeFilter(ws, *owner) && GroupShown(ws, owner->GroupIndex))
-        cells.push_back({x, y, ParticleCellValue(ws, *owner)});
+      if (PassesSizeFilter(mosaic, particles, *owner) && GroupShown(library, owner->GroupIndex))
+        cells.push_back({x, y, ParticleCellValue(settings, *owner)});
     }
-  SetShownState(ws, whatToShow);
+  SetShownState(mosaic, whatToShow, shown);
   return cells;
 }
 

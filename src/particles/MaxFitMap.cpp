@@ -39,19 +39,17 @@ void InsertMaxFitScore(MFshortType& entry, float score, std::uint32_t RefIndex) 
 
 namespace {
 
-void CheckMapSizes(const Workspace& ws) {
-  if (ws.Analysis.ProbMap.SizeX() != ws.Mosaic.MosaicMaxM ||
-      ws.Analysis.ProbMap.SizeY() != ws.Mosaic.MosaicMaxN)
-    throw RangeError("the probability map is " + std::to_string(ws.Analysis.ProbMap.SizeX()) +
-                     " x " + std::to_string(ws.Analysis.ProbMap.SizeY()) +
-                     " pixels where the mosaic is " + std::to_string(ws.Mosaic.MosaicMaxM) + " x " +
-                     std::to_string(ws.Mosaic.MosaicMaxN));
+void CheckMapSizes(const MosaicState& mosaic, const AnalysisResults& analysis) {
+  if (analysis.ProbMap.SizeX() != mosaic.MosaicMaxM ||
+      analysis.ProbMap.SizeY() != mosaic.MosaicMaxN)
+    throw RangeError("the probability map is " + std::to_string(analysis.ProbMap.SizeX()) + " x " +
+                     std::to_string(analysis.ProbMap.SizeY()) + " pixels where the mosaic is " +
+                     std::to_string(mosaic.MosaicMaxM) + " x " + std::to_string(mosaic.MosaicMaxN));
 }
 
-bool FieldMaskInUse(const Workspace& ws) {
-  return !ws.Particles.FieldMask.Empty() &&
-         ws.Particles.FieldMask.SizeX() == ws.Mosaic.MosaicMaxM &&
-         ws.Particles.FieldMask.SizeY() == ws.Mosaic.MosaicMaxN;
+bool FieldMaskInUse(const MosaicState& mosaic, const ParticleState& particles) {
+  return !particles.FieldMask.Empty() && particles.FieldMask.SizeX() == mosaic.MosaicMaxM &&
+         particles.FieldMask.SizeY() == mosaic.MosaicMaxN;
 }
 
 // Cells a task of the insertion pass takes: whole runs of the readers' marks.
@@ -144,7 +142,7 @@ void Release(std::vector<MFshortType>& maxFit) {
 }  // namespace
 
 void SetMaxFitArray(Workspace& ws, std::size_t chunkCells) {
-  CheckMapSizes(ws);
+  CheckMapSizes(ws.Mosaic, ws.Analysis);
   const int nx = ws.Mosaic.MosaicMaxM, ny = ws.Mosaic.MosaicMaxN;
   // Built aside and put in place at the end: an error leaves the old map as it was.
   std::vector<MFshortType> maxFit;
@@ -182,7 +180,8 @@ void SetMaxFitArray(Workspace& ws, std::size_t chunkCells) {
   }
 
   const std::size_t cells = static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny);
-  const std::uint8_t* inside = FieldMaskInUse(ws) ? ws.Particles.FieldMask.Data() : nullptr;
+  const std::uint8_t* inside =
+      FieldMaskInUse(ws.Mosaic, ws.Particles) ? ws.Particles.FieldMask.Data() : nullptr;
   std::vector<float> thresholds;
   for (const std::uint32_t ref : refs) thresholds.push_back(ws.Library.RefSpec[ref].t[2]);
   {
@@ -244,30 +243,28 @@ void SetMaxFitArray(Workspace& ws, std::size_t chunkCells) {
   for (std::ptrdiff_t k = 0; k < entries; ++k)
     maxFit[static_cast<std::size_t>(k)].ParticleNumber = -1;
   std::vector<MFshortType> old = std::exchange(ws.Particles.MaxFit, std::move(maxFit));
-  ws.Particles.MaxFitCount = count;
   ws.Particles.MaxFitIndex = std::move(maxFitIndex);
   Release(old);
 }
 
-MFshortType* MaxFitEntryAt(Workspace& ws, long x, long y) {
-  if (!ws.Particles.MaxFitIndex.Contains(x, y)) return nullptr;
-  const std::int32_t k = ws.Particles.MaxFitIndex(x, y);
-  if (k < 0 || static_cast<std::size_t>(k) >= ws.Particles.MaxFit.size()) return nullptr;
-  return &ws.Particles.MaxFit[static_cast<std::size_t>(k)];
+MFshortType* MaxFitEntryAt(ParticleState& particles, long x, long y) {
+  if (!particles.MaxFitIndex.Contains(x, y)) return nullptr;
+  const std::int32_t k = particles.MaxFitIndex(x, y);
+  if (k < 0 || static_cast<std::size_t>(k) >= particles.MaxFit.size()) return nullptr;
+  return &particles.MaxFit[static_cast<std::size_t>(k)];
 }
 
-const MFshortType* MaxFitEntryAt(const Workspace& ws, long x, long y) {
-  return MaxFitEntryAt(const_cast<Workspace&>(ws), x, y);
+const MFshortType* MaxFitEntryAt(const ParticleState& particles, long x, long y) {
+  return MaxFitEntryAt(const_cast<ParticleState&>(particles), x, y);
 }
 
-MFshortType& AddMaxFitEntry(Workspace& ws, long x, long y) {
-  if (MFshortType* e = MaxFitEntryAt(ws, x, y)) return *e;
-  ws.Particles.MaxFitIndex.At(x, y) = ws.Particles.MaxFitCount;
+MFshortType& AddMaxFitEntry(ParticleState& particles, long x, long y) {
+  if (MFshortType* e = MaxFitEntryAt(particles, x, y)) return *e;
+  particles.MaxFitIndex.At(x, y) = static_cast<std::int32_t>(particles.MaxFit.size());
   MFshortType e;
   e.ParticleNumber = -1;
-  ws.Particles.MaxFit.push_back(std::move(e));
-  ++ws.Particles.MaxFitCount;
-  return ws.Particles.MaxFit.back();
+  particles.MaxFit.push_back(std::move(e));
+  return particles.MaxFit.back();
 }
 
 }  // namespace pelora

@@ -21,7 +21,7 @@ void InsertMaxFitScore(MFshortType& entry, float score, std::uint32_t RefIndex);
 // the score readers' marks).
 constexpr std::size_t kMaxFitChunkCells = 16384;
 
-// Rebuilds MaxFit, MaxFitCount and MaxFitIndex from the probability files of the
+// Rebuilds MaxFit and MaxFitIndex from the probability files of the
 // checked references, seeding an entry for every pixel of the particles in MPlist.
 // ProbMap is left holding the last checked reference. The result is the same for any
 // number of OpenMP threads and any chunk size.
@@ -29,11 +29,11 @@ void SetMaxFitArray(Workspace& ws, std::size_t chunkCells = kMaxFitChunkCells);
 
 // The pixel's max-fit entry, or nullptr when the map is not built, the pixel lies
 // off the map or it has no entry.
-MFshortType* MaxFitEntryAt(Workspace& ws, long x, long y);
-const MFshortType* MaxFitEntryAt(const Workspace& ws, long x, long y);
+MFshortType* MaxFitEntryAt(ParticleState& particles, long x, long y);
+const MFshortType* MaxFitEntryAt(const ParticleState& particles, long x, long y);
 
 // A new entry (empty lists, no owner) for a pixel that has none; returns it.
-MFshortType& AddMaxFitEntry(Workspace& ws, long x, long y);
+MFshortType& AddMaxFitEntry(ParticleState& particles, long x, long y);
 
 // The first (highest) score of an entry; nullopt-like: false when the list is empty.
 inline bool FirstScore(const MFshortType* e, float& score, std::uint32_t& RefIndex) {

@@ -12,16 +12,12 @@
 
 namespace pelora {
 
-std::pair<int, int> NoiseRange(const Workspace& ws) {
-  const int bands =
-      static_cast<int>(std::min<std::size_t>(ws.Mosaic.nWaveNo, ws.Mosaic.WaveNo.size()));
+std::pair<int, int> NoiseRange(const AnalysisSettings& settings, const MosaicState& mosaic) {
+  const int bands = static_cast<int>(std::min<std::size_t>(mosaic.nWaveNo, mosaic.WaveNo.size()));
   int m = 1;
-  while (m < bands &&
-         ws.Mosaic.WaveNo[static_cast<std::size_t>(m)] < ws.User.Settings.NoiseBoundaries[0])
-    ++m;
+  while (m < bands && mosaic.WaveNo[static_cast<std::size_t>(m)] < settings.NoiseBoundaries[0]) ++m;
   int n = 1;
-  while (n < bands &&
-         !(ws.Mosaic.WaveNo[static_cast<std::size_t>(n)] > ws.User.Settings.NoiseBoundaries[1]))
+  while (n < bands && !(mosaic.WaveNo[static_cast<std::size_t>(n)] > settings.NoiseBoundaries[1]))
     ++n;
   return {std::min(m, bands), std::min(n, bands)};
 }
@@ -68,13 +64,14 @@ struct BestSpectra {
 
 }  // namespace
 
-std::vector<std::string> MaxFitSpecOut(Workspace& ws, Host& host) {
+std::vector<std::string> MaxFitSpecOut(Workspace& ws, Host& host, std::int32_t& mapX,
+                                       std::int32_t& mapY) {
   std::vector<std::string> written;
   if (ws.Mosaic.FPAtiles.empty()) return written;
   BusyScope busy(host);
   const char sep = ws.User.Format.DecimalSeparator;
   const char S = CsvSeparator(sep);
-  const auto [first, end] = NoiseRange(ws);
+  const auto [first, end] = NoiseRange(ws.User.Settings, ws.Mosaic);
   const std::string folder = FolderOf(ws.Mosaic.FPAtiles.front().FPAfileName);
   static const char* suffix[3] = {"_raw.csv", "_1st.csv", "_2nd.csv"};
 
@@ -88,13 +85,13 @@ std::vector<std::string> MaxFitSpecOut(Workspace& ws, Host& host) {
       for (std::size_t k = 0; k < mp.x.size() && k < mp.y.size(); ++k) {
         float s;
         std::uint32_t r;
-        if (FirstScore(MaxFitEntryAt(ws, mp.x[k], mp.y[k]), s, r) && s > b.score) {
+        if (FirstScore(MaxFitEntryAt(ws.Particles, mp.x[k], mp.y[k]), s, r) && s > b.score) {
           b.score = s;
           at = k;
         }
       }
-      ws.View.MapX = mp.x[at];
-      ws.View.MapY = mp.y[at];
+      mapX = mp.x[at];
+      mapY = mp.y[at];
       const std::size_t bands = ws.Mosaic.nWaveNo;
       for (auto& o : b.order) o.assign(bands, 0.f);
       if (FindTheTile(ws.User.Settings, ws.Mosaic, ws.Tile, host, ws.View.MapX, ws.View.MapY)) {

@@ -15,13 +15,15 @@ namespace pelora {
 double NoiseOfRange(const std::vector<float>& waveNo, const std::vector<float>& y, int first,
                     int end);
 // The noise range [first, end) from NoiseBoundaries (bands counted from 1 on).
-std::pair<int, int> NoiseRange(const Workspace& ws);
+std::pair<int, int> NoiseRange(const AnalysisSettings& settings, const MosaicState& mosaic);
 
 // A group name as part of a file name: characters a file name cannot hold become '_'.
 std::string FileNamePart(const std::string& name);
 
 // Writes the files; returns their paths. The tile of the last particle's best pixel
-// stays in memory and that pixel stays selected.
-std::vector<std::string> MaxFitSpecOut(Workspace& ws, Host& host);
+// stays in memory and that pixel stays selected: (mapX, mapY) is where the tile is
+// looked up, so the caller passes the selection it keeps.
+std::vector<std::string> MaxFitSpecOut(Workspace& ws, Host& host, std::int32_t& mapX,
+                                       std::int32_t& mapY);
 
 }  // namespace pelora

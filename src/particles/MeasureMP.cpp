@@ -111,7 +111,8 @@ int ChordCount(std::int32_t nPixel) {
   return 4;
 }
 
-void MeasureParticle(const Workspace& ws, aMPtype& mp) {
+void MeasureParticle(const MosaicState& mosaic, const ReferenceLibrary& library,
+                     const ParticleState& particles, aMPtype& mp) {
   const std::size_t n = std::min(mp.x.size(), mp.y.size());
   if (n == 0) return;
   double sx = 0, sy = 0;
@@ -123,19 +124,19 @@ void MeasureParticle(const Workspace& ws, aMPtype& mp) {
   mp.yMean = static_cast<std::uint32_t>(std::nearbyint(sy / static_cast<double>(n)));
 
   const ChordSlots slots = n >= 2 ? LongestChords(mp.x, mp.y) : ChordSlots{};
-  const int k = ChordCount(mp.nPixel);
+  const int k = ChordCount(static_cast<std::int32_t>(mp.x.size()) - 1);
   double sum = 0;
   for (int s = 0; s < k; ++s) sum += slots[static_cast<std::size_t>(s)].Length;
   mp.MajorDim = static_cast<float>(sum / k + 1);
   mp.MinorDim = static_cast<float>(static_cast<double>(n) / (M_PI * mp.MajorDim / 4));
   if (mp.MajorDim < mp.MinorDim) std::swap(mp.MajorDim, mp.MinorDim);
 
-  const double res = ws.Mosaic.FPAresolution;
+  const double res = mosaic.FPAresolution;
   mp.Volume = static_cast<float>(
       (mp.MajorDim * res / 2) * 4.18879020478639 * (mp.MinorDim * res / 2) *
-      (mp.MinorDim * static_cast<double>(ws.Library.ThicknessFractionOfMinorAxis) * res / 2));
+      (mp.MinorDim * static_cast<double>(library.ThicknessFractionOfMinorAxis) * res / 2));
   const float density =
-      mp.RefIndex < ws.Library.RefSpec.size() ? ws.Library.RefSpec[mp.RefIndex].Density : 0.f;
+      mp.RefIndex < library.RefSpec.size() ? library.RefSpec[mp.RefIndex].Density : 0.f;
   mp.Mass = static_cast<float>(static_cast<double>(mp.Volume) * density);
 
   double feret = 0;
@@ -166,7 +167,7 @@ void MeasureParticle(const Workspace& ws, aMPtype& mp) {
   for (std::size_t p = 0; p < n; ++p) {
     float score;
     std::uint32_t ref;
-    if (!FirstScore(MaxFitEntryAt(ws, mp.x[p], mp.y[p]), score, ref)) continue;
+    if (!FirstScore(MaxFitEntryAt(particles, mp.x[p], mp.y[p]), score, ref)) continue;
     if (score > mp.maxP) {
       mp.maxP = score;
       mp.maxX = static_cast<std::uint32_t>(mp.x[p]);
@@ -175,14 +176,16 @@ void MeasureParticle(const Workspace& ws, aMPtype& mp) {
   }
 }
 
-void MeasureMP(Workspace& ws, MeasureScope scope) {
+void MeasureMP(const MosaicState& mosaic, const ReferenceLibrary& library, ParticleState& particles,
+               MeasureScope scope) {
   if (scope == MeasureScope::CurrentOnly) {
-    if (ws.Particles.CurrentMP >= 0 &&
-        static_cast<std::size_t>(ws.Particles.CurrentMP) < ws.Particles.MPlist.size())
-      MeasureParticle(ws, ws.Particles.MPlist[static_cast<std::size_t>(ws.Particles.CurrentMP)]);
+    if (particles.CurrentMP >= 0 &&
+        static_cast<std::size_t>(particles.CurrentMP) < particles.MPlist.size())
+      MeasureParticle(mosaic, library, particles,
+                      particles.MPlist[static_cast<std::size_t>(particles.CurrentMP)]);
     return;
   }
-  for (aMPtype& mp : ws.Particles.MPlist) MeasureParticle(ws, mp);
+  for (aMPtype& mp : particles.MPlist) MeasureParticle(mosaic, library, particles, mp);
 }
 
 }  // namespace pelora

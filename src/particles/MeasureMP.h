@@ -24,16 +24,18 @@ ChordSlots LongestChords(const std::vector<std::int32_t>& x, const std::vector<s
 ChordSlots LongestChordsAllPairs(const std::vector<std::int32_t>& x,
                                  const std::vector<std::int32_t>& y);
 
-// Number of chords that count, by nPixel: 1, 2, 3 or 4.
+// Number of chords that count, by the pixel count less one: 1, 2, 3 or 4.
 int ChordCount(std::int32_t nPixel);
 
 // Measures one particle: reads FPAresolution, ThicknessFractionOfMinorAxis, the
 // reference's Density and the max-fit map; writes only the particle. A pixel
 // without a max-fit entry (or with an empty list) does not count for maxP.
-void MeasureParticle(const Workspace& ws, aMPtype& mp);
+void MeasureParticle(const MosaicState& mosaic, const ReferenceLibrary& library,
+                     const ParticleState& particles, aMPtype& mp);
 
 enum class MeasureScope { AllParticles, CurrentOnly };
 // Every particle of MPlist, or only CurrentMP (after a manual edit button).
-void MeasureMP(Workspace& ws, MeasureScope scope = MeasureScope::AllParticles);
+void MeasureMP(const MosaicState& mosaic, const ReferenceLibrary& library, ParticleState& particles,
+               MeasureScope scope = MeasureScope::AllParticles);
 
 }  // namespace pelora

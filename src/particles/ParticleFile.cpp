@@ -1,6 +1,7 @@
 #include "particles/ParticleFile.h"
 
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "core/BinaryIO.h"
@@ -15,17 +16,21 @@ std::vector<std::uint8_t> EncodeParticles(const std::vector<aMPtype>& particles)
   ByteWriter w;
   w.U32(static_cast<std::uint32_t>(particles.size()));
   for (const aMPtype& mp : particles) {
-    const std::size_t n = static_cast<std::size_t>(mp.nPixel) + 1;
-    if (mp.nPixel < 0 || mp.x.size() < n || mp.y.size() < n)
-      throw RangeError("particle " + std::to_string(mp.ParticleNumber) +
-                       " holds fewer pixels than its count " + std::to_string(mp.nPixel + 1));
+    // The file stores the pixel count less one and reads back that many of each
+    // coordinate: a particle without pixels or with unequal lists has no such record.
+    const std::size_t n = mp.x.size();
+    if (n == 0 || mp.y.size() != n ||
+        n > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+      throw RangeError("particle " + std::to_string(mp.ParticleNumber) + " holds " +
+                       std::to_string(n) + " x and " + std::to_string(mp.y.size()) +
+                       " y coordinates, not one of each per pixel");
     w.U32(mp.RefIndex);
     w.U32(mp.GroupIndex);
     w.Bool(mp.MP);
     w.F32(mp.maxP);
     w.U32(mp.maxX);
     w.U32(mp.maxY);
-    w.I32(mp.nPixel);
+    w.I32(static_cast<std::int32_t>(n) - 1);
     for (std::size_t k = 0; k < n; ++k) w.I32(mp.x[k]);
     for (std::size_t k = 0; k < n; ++k) w.I32(mp.y[k]);
     w.U32(mp.xMean);
@@ -63,13 +68,13 @@ std::vector<aMPtype> DecodeParticles(const std::uint8_t* data, std::size_t size,
     mp.maxP = r.F32();
     mp.maxX = r.U32();
     mp.maxY = r.U32();
-    mp.nPixel = r.I32();
-    if (mp.nPixel < 0 || static_cast<std::uint64_t>(mp.nPixel) + 1 > r.Left() / 8)
+    const std::int32_t lastPixel = r.I32();
+    if (lastPixel < 0 || static_cast<std::uint64_t>(lastPixel) + 1 > r.Left() / 8)
       throw IoError(FileMessage(
           fileName, "particle " + std::to_string(p) + ": pixel count " +
-                        std::to_string(static_cast<long long>(mp.nPixel) + 1) + " at byte " +
+                        std::to_string(static_cast<long long>(lastPixel) + 1) + " at byte " +
                         std::to_string(r.Pos() - 4) + " does not fit the file"));
-    const std::size_t n = static_cast<std::size_t>(mp.nPixel) + 1;
+    const std::size_t n = static_cast<std::size_t>(lastPixel) + 1;
     mp.x.resize(n);
     mp.y.resize(n);
     for (std::size_t k = 0; k < n; ++k) mp.x[k] = r.I32();
@@ -100,25 +105,25 @@ std::string Value(float v) {
 
 }  // namespace
 
-void CheckParticlesFit(const Workspace& ws, const std::vector<aMPtype>& particles,
-                       const std::string& fileName) {
+void CheckParticlesFit(const MosaicState& mosaic, const ReferenceLibrary& library,
+                       const std::vector<aMPtype>& particles, const std::string& fileName) {
   auto fail = [&](std::size_t p, const std::string& what) {
     throw RangeError(FileMessage(fileName, "particle " + std::to_string(p) + ": " + what));
   };
   auto onMap = [&](long long x, long long y) {
-    return x >= 0 && y >= 0 && x < ws.Mosaic.MosaicMaxM && y < ws.Mosaic.MosaicMaxN;
+    return x >= 0 && y >= 0 && x < mosaic.MosaicMaxM && y < mosaic.MosaicMaxN;
   };
   const std::string map =
-      std::to_string(ws.Mosaic.MosaicMaxM) + " x " + std::to_string(ws.Mosaic.MosaicMaxN);
+      std::to_string(mosaic.MosaicMaxM) + " x " + std::to_string(mosaic.MosaicMaxN);
   for (std::size_t p = 0; p < particles.size(); ++p) {
     const aMPtype& mp = particles[p];
-    if (mp.RefIndex >= ws.Library.RefSpec.size())
+    if (mp.RefIndex >= library.RefSpec.size())
       fail(p, "reference " + std::to_string(mp.RefIndex) + " is not in the library of " +
-                  std::to_string(ws.Library.RefSpec.size()) + " references");
-    if (!ws.Library.RefSpecGroup.empty() ? mp.GroupIndex >= ws.Library.RefSpecGroup.size()
-                                         : mp.GroupIndex != 0)
+                  std::to_string(library.RefSpec.size()) + " references");
+    if (!library.RefSpecGroup.empty() ? mp.GroupIndex >= library.RefSpecGroup.size()
+                                      : mp.GroupIndex != 0)
       fail(p, "group " + std::to_string(mp.GroupIndex) + " is not in the library of " +
-                  std::to_string(ws.Library.RefSpecGroup.size()) + " groups");
+                  std::to_string(library.RefSpecGroup.size()) + " groups");
     for (std::size_t k = 0; k < mp.x.size(); ++k)
       if (!onMap(mp.x[k], mp.y[k]))
         fail(p, "pixel [" + std::to_string(mp.x[k]) + ", " + std::to_string(mp.y[k]) +
@@ -149,47 +154,39 @@ void CheckParticlesFit(const Workspace& ws, const std::vector<aMPtype>& particle
   }
 }
 
-void SaveParticleFile(const Workspace& ws, const std::string& path) {
-  std::vector<aMPtype> list(
-      ws.Particles.MPlist.begin(),
-      ws.Particles.MPlist.begin() + static_cast<long>(std::min<std::size_t>(
-                                        ws.Particles.MPcount, ws.Particles.MPlist.size())));
-  WriteFileAtomic(path, EncodeParticles(list));
+void SaveParticleFile(const ParticleState& particles, const std::string& path) {
+  WriteFileAtomic(path, EncodeParticles(particles.MPlist));
 }
 
-void LoadParticleFile(Workspace& ws, const std::string& path, ParticleChoice whatToShow) {
+void LoadParticleFile(Workspace& ws, const std::string& path, ParticleChoice whatToShow,
+                      bool& mapShown, std::int32_t& shownChoice) {
   const std::vector<std::uint8_t> bytes = ReadWholeFile(path);
   std::vector<aMPtype> list = DecodeParticles(bytes.data(), bytes.size(), path);
-  CheckParticlesFit(ws, list, path);
+  CheckParticlesFit(ws.Mosaic, ws.Library, list, path);
 
   std::vector<aMPtype> oldList = std::move(ws.Particles.MPlist);
-  const std::uint32_t oldCount = ws.Particles.MPcount;
   std::vector<MFshortType> oldMaxFit = std::move(ws.Particles.MaxFit);
-  const std::int32_t oldMaxFitCount = ws.Particles.MaxFitCount;
   Map2D<std::int32_t> oldIndex = std::move(ws.Particles.MaxFitIndex);
   ws.Particles.MPlist = std::move(list);
-  ws.Particles.MPcount = static_cast<std::uint32_t>(ws.Particles.MPlist.size());
   try {
     SetMaxFitArray(ws);
   } catch (...) {
     ws.Particles.MPlist = std::move(oldList);
-    ws.Particles.MPcount = oldCount;
     ws.Particles.MaxFit = std::move(oldMaxFit);
-    ws.Particles.MaxFitCount = oldMaxFitCount;
     ws.Particles.MaxFitIndex = std::move(oldIndex);
     throw;
   }
   ws.Particles.CurrentMP = -1;
   for (const aMPtype& mp : ws.Particles.MPlist)
     for (std::size_t k = 0; k < mp.x.size(); ++k)
-      if (MFshortType* e = MaxFitEntryAt(ws, mp.x[k], mp.y[k]))
+      if (MFshortType* e = MaxFitEntryAt(ws.Particles, mp.x[k], mp.y[k]))
         e->ParticleNumber = static_cast<std::int32_t>(mp.ParticleNumber);
-  ws.View.MPmapShown = true;
-  ws.View.MPmapShownChoice = static_cast<std::int32_t>(whatToShow);
-  MeasureMP(ws, MeasureScope::AllParticles);
+  mapShown = true;
+  shownChoice = static_cast<std::int32_t>(whatToShow);
+  MeasureMP(ws.Mosaic, ws.Library, ws.Particles, MeasureScope::AllParticles);
 }
 
-bool SaveMPSpeedButtonClick(Workspace& ws, Host& host) {
+bool SaveMPSpeedButtonClick(const ParticleState& particles, Host& host) {
   FileDialog d;
   d.DefaultExt = "pmp";
   d.Filter = kParticleFileFilter;
@@ -198,7 +195,7 @@ bool SaveMPSpeedButtonClick(Workspace& ws, Host& host) {
   host.SetBusy(true);
   host.ProcessEvents();
   try {
-    SaveParticleFile(ws, *path);
+    SaveParticleFile(particles, *path);
   } catch (...) {
     host.SetBusy(false);
     throw;
@@ -207,7 +204,8 @@ bool SaveMPSpeedButtonClick(Workspace& ws, Host& host) {
   return true;
 }
 
-bool LoadMPSpeedButtonClick(Workspace& ws, Host& host, ParticleChoice whatToShow) {
+bool LoadMPSpeedButtonClick(Workspace& ws, Host& host, ParticleChoice whatToShow, bool& mapShown,
+                            std::int32_t& shownChoice) {
   FileDialog d;
   d.Filter = kParticleFileFilter;
   const auto files = host.OpenFiles(d);
@@ -215,7 +213,7 @@ bool LoadMPSpeedButtonClick(Workspace& ws, Host& host, ParticleChoice whatToShow
   host.SetBusy(true);
   host.ProcessEvents();
   try {
-    LoadParticleFile(ws, files[0], whatToShow);
+    LoadParticleFile(ws, files[0], whatToShow, mapShown, shownChoice);
   } catch (...) {
     host.SetBusy(false);
     throw;

@@ -26,21 +26,22 @@ std::vector<aMPtype> DecodeParticles(const std::uint8_t* data, std::size_t size,
 // the map, its reference is not in the library, its group is not a group of the library,
 // its numbers do not fit the list, its score is not from 0 to 1 or a measure (dimensions,
 // Feret diameter, volume, mass) is not a finite number of 0 or more.
-void CheckParticlesFit(const Workspace& ws, const std::vector<aMPtype>& particles,
-                       const std::string& fileName);
+void CheckParticlesFit(const MosaicState& mosaic, const ReferenceLibrary& library,
+                       const std::vector<aMPtype>& particles, const std::string& fileName);
 
-// Writes MPcount and MPlist whole (atomically).
-void SaveParticleFile(const Workspace& ws, const std::string& path);
+// Writes MPlist whole (atomically).
+void SaveParticleFile(const ParticleState& particles, const std::string& path);
 
 // Reads and checks the whole file, then replaces MPlist, rebuilds the max-fit map
 // around the particles, marks their pixels, and measures them again. On any error
 // the particle list and max-fit map stay as they were. The MP map is then drawn
-// with ParticleMapCells for `whatToShow`, which is remembered as the shown choice.
-void LoadParticleFile(Workspace& ws, const std::string& path,
-                      ParticleChoice whatToShow = ParticleChoice::AllParticles);
+// with ParticleMapCells for `whatToShow`: `mapShown` is set and `shownChoice` becomes it.
+void LoadParticleFile(Workspace& ws, const std::string& path, ParticleChoice whatToShow,
+                      bool& mapShown, std::int32_t& shownChoice);
 
 // The window commands: their dialogs, then the above. False when cancelled.
-bool SaveMPSpeedButtonClick(Workspace& ws, Host& host);
-bool LoadMPSpeedButtonClick(Workspace& ws, Host& host, ParticleChoice whatToShow);
+bool SaveMPSpeedButtonClick(const ParticleState& particles, Host& host);
+bool LoadMPSpeedButtonClick(Workspace& ws, Host& host, ParticleChoice whatToShow, bool& mapShown,
+                            std::int32_t& shownChoice);
 
 }  // namespace pelora

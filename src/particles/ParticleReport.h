@@ -18,7 +18,8 @@ inline constexpr const char* kParticlePixelsFilter =
     "Export x,y coordinates of all particles to csv file (*.csv)|*.csv";
 
 // The reference heading, or its group name when JoinParticlesInGroups is set.
-std::string MaterialOf(const Workspace& ws, const aMPtype& mp);
+std::string MaterialOf(const AnalysisSettings& settings, const ReferenceLibrary& library,
+                       const aMPtype& mp);
 
 using TableRow = std::array<std::string, 12>;
 struct ParticleTable {
@@ -30,7 +31,9 @@ struct ParticleTable {
   int RowCount() const { return static_cast<int>(Rows.size()) + 1; }
 };
 // `ShowParticles` as data: the header and the 12 cells of each row.
-ParticleTable ShowParticles(const Workspace& ws, ParticleChoice choice);
+ParticleTable ShowParticles(const UserSettings& user, const MosaicState& mosaic,
+                            const ReferenceLibrary& library, const ParticleState& particles,
+                            ParticleChoice choice);
 
 // A click on a table row: the particle, its best pixel (the new selected pixel), the
 // zoom box around its pixels (10 pixels below, 9 above, kept on the map) and the cells
@@ -42,15 +45,25 @@ struct TableRowZoom {
   int X0 = 0, X1 = 0, Y0 = 0, Y1 = 0;     // inclusive
   std::vector<std::array<int, 3>> Cells;  // x, y, value
 };
-std::optional<TableRowZoom> SelectTableRow(const Workspace& ws, ParticleChoice choice, int row);
+std::optional<TableRowZoom> SelectTableRow(const AnalysisSettings& settings,
+                                           const MosaicState& mosaic,
+                                           const ParticleState& particles, ParticleChoice choice,
+                                           int row);
 
 // The particle CSV report: microplastic particles, then (with includeNatural) the natural ones.
-std::string ParticleReportText(const Workspace& ws, bool includeNatural);
-void MakeCSVofMP(const Workspace& ws, const std::string& path, bool includeNatural);
+std::string ParticleReportText(const UserSettings& user, const MosaicState& mosaic,
+                               const ReferenceLibrary& library, const ParticleState& particles,
+                               bool includeNatural);
+void MakeCSVofMP(const UserSettings& user, const MosaicState& mosaic,
+                 const ReferenceLibrary& library, const ParticleState& particles,
+                 const std::string& path, bool includeNatural);
 
 // "Export particle-xy": one line per pixel of every particle, an empty line after each particle.
-std::string ParticlePixelsText(const Workspace& ws);
-void ExportParticlePixels(const Workspace& ws, const std::string& path);
+std::string ParticlePixelsText(const UserSettings& user, const MosaicState& mosaic,
+                               const ReferenceLibrary& library, const ParticleState& particles);
+void ExportParticlePixels(const UserSettings& user, const MosaicState& mosaic,
+                          const ReferenceLibrary& library, const ParticleState& particles,
+                          const std::string& path);
 
 // The report name batch processing uses: project folder, project name, "_Particles found.csv".
 std::string BatchReportName(const std::string& projectFile);

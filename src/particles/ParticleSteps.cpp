@@ -6,50 +6,51 @@
 
 namespace pelora {
 
-void AssignDominantReference(Workspace& ws) {
-  for (std::size_t j = 0; j < ws.Particles.MPlist.size(); ++j) {
-    aMPtype& mp = ws.Particles.MPlist[j];
+void AssignDominantReference(const ReferenceLibrary& library, ParticleState& particles) {
+  for (std::size_t j = 0; j < particles.MPlist.size(); ++j) {
+    aMPtype& mp = particles.MPlist[j];
     float best = 0;
     const std::size_t n = std::min(mp.x.size(), mp.y.size());
     for (std::size_t p = 0; p < n; ++p) {
       float score;
       std::uint32_t ref;
-      if (!FirstScore(MaxFitEntryAt(ws, mp.x[p], mp.y[p]), score, ref)) continue;
-      if (score > best && score > ws.Library.RefSpec.at(ref).t[0]) {
+      if (!FirstScore(MaxFitEntryAt(particles, mp.x[p], mp.y[p]), score, ref)) continue;
+      if (score > best && score > library.RefSpec.at(ref).t[0]) {
         mp.RefIndex = ref;
         best = score;
       }
     }
     for (std::size_t p = 0; p < n; ++p)
-      if (MFshortType* e = MaxFitEntryAt(ws, mp.x[p], mp.y[p]))
+      if (MFshortType* e = MaxFitEntryAt(particles, mp.x[p], mp.y[p]))
         e->ParticleNumber = static_cast<std::int32_t>(j);
-    const RefSpecType& ref = ws.Library.RefSpec.at(mp.RefIndex);
+    const RefSpecType& ref = library.RefSpec.at(mp.RefIndex);
     mp.GroupIndex = ref.GroupIndex;
     mp.MP = ref.MP;
   }
 }
 
-void RemoveSmallParticles(Workspace& ws) {
-  const int limit = ws.User.Settings.IgnoreSmallMPs;
-  std::erase_if(ws.Particles.MPlist, [limit](const aMPtype& mp) { return mp.nPixel < limit; });
-  ws.Particles.MPcount = static_cast<std::uint32_t>(ws.Particles.MPlist.size());
+void RemoveSmallParticles(const AnalysisSettings& settings, ParticleState& particles) {
+  const int limit = settings.IgnoreSmallMPs;
+  std::erase_if(particles.MPlist, [limit](const aMPtype& mp) {
+    return static_cast<long long>(mp.x.size()) - 1 < limit;
+  });
 }
 
-void RenumberParticles(Workspace& ws) {
-  for (MFshortType& e : ws.Particles.MaxFit) e.ParticleNumber = -1;
+void RenumberParticles(ParticleState& particles) {
+  for (MFshortType& e : particles.MaxFit) e.ParticleNumber = -1;
   std::int32_t running = 0;
-  for (std::size_t j = 0; j < ws.Particles.MPlist.size(); ++j) {
-    aMPtype& mp = ws.Particles.MPlist[j];
+  for (std::size_t j = 0; j < particles.MPlist.size(); ++j) {
+    aMPtype& mp = particles.MPlist[j];
     mp.ParticleNumber = static_cast<std::uint32_t>(j);
     const std::size_t n = std::min(mp.x.size(), mp.y.size());
     for (std::size_t p = 0; p < n; ++p)
-      if (MFshortType* e = MaxFitEntryAt(ws, mp.x[p], mp.y[p]))
+      if (MFshortType* e = MaxFitEntryAt(particles, mp.x[p], mp.y[p]))
         e->ParticleNumber = static_cast<std::int32_t>(j);
     mp.MPnumber = mp.MP ? running++ : -1;
   }
 }
 
-void RemoveDuplicateParticles(Workspace& ws) {
+void RemoveDuplicateParticles(ParticleState& particles) {
   auto pixelsOf = [](const aMPtype& mp) {
     std::vector<std::pair<std::int32_t, std::int32_t>> p;
     for (std::size_t k = 0; k < mp.x.size() && k < mp.y.size(); ++k)
@@ -60,7 +61,7 @@ void RemoveDuplicateParticles(Workspace& ws) {
   };
   std::vector<aMPtype> kept;
   std::vector<std::vector<std::pair<std::int32_t, std::int32_t>>> keptPixels;
-  for (aMPtype& mp : ws.Particles.MPlist) {
+  for (aMPtype& mp : particles.MPlist) {
     auto pixels = pixelsOf(mp);
     bool duplicate = false;
     for (std::size_t j = 0; j < kept.size() && !duplicate; ++j)
@@ -71,8 +72,7 @@ void RemoveDuplicateParticles(Workspace& ws) {
     kept.push_back(std::move(mp));
     keptPixels.push_back(std::move(pixels));
   }
-  ws.Particles.MPlist = std::move(kept);
-  ws.Particles.MPcount = static_cast<std::uint32_t>(ws.Particles.MPlist.size());
+  particles.MPlist = std::move(kept);
 }
 
 }  // namespace pelora

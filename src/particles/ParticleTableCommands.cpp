@@ -6,18 +6,24 @@
 
 namespace pelora {
 
-std::optional<std::string> SaveParticleTableCsv(Workspace& ws, Host& host, ParticleChoice choice) {
+std::optional<std::string> SaveParticleTableCsv(const UserSettings& user, const MosaicState& mosaic,
+                                                const ReferenceLibrary& library,
+                                                const ParticleState& particles, Host& host,
+                                                ParticleChoice choice) {
   FileDialog d;
   d.Filter = kParticleCsvFilter;
   d.DefaultExt = "csv";
   const auto chosen = host.SaveFile(d);
   if (!chosen) return std::nullopt;
   const std::string path = ChangeExtension(*chosen, "csv");
-  MakeCSVofMP(ws, path, choice == ParticleChoice::AllParticles);
+  MakeCSVofMP(user, mosaic, library, particles, path, choice == ParticleChoice::AllParticles);
   return path;
 }
 
-std::optional<std::string> ExportParticleCoordinates(Workspace& ws, Host& host) {
+std::optional<std::string> ExportParticleCoordinates(const UserSettings& user,
+                                                     const MosaicState& mosaic,
+                                                     const ReferenceLibrary& library,
+                                                     const ParticleState& particles, Host& host) {
   FileDialog d;
   d.Filter = kParticlePixelsFilter;
   const auto chosen = host.SaveFile(d);
@@ -25,7 +31,7 @@ std::optional<std::string> ExportParticleCoordinates(Workspace& ws, Host& host) 
   std::string path = *chosen;
   if (ExtensionOf(path).empty()) path += ".csv";
   if (FileExists(path) && !host.Confirm("Overwrite the existing file?")) return std::nullopt;
-  ExportParticlePixels(ws, path);
+  ExportParticlePixels(user, mosaic, library, particles, path);
   return path;
 }
 

@@ -12,10 +12,16 @@ namespace pelora {
 
 // "Create a csv file": the chosen name takes the extension ".csv" (an existing one is
 // replaced) and is overwritten; natural particles are included with "Show all particles".
-std::optional<std::string> SaveParticleTableCsv(Workspace& ws, Host& host, ParticleChoice choice);
+std::optional<std::string> SaveParticleTableCsv(const UserSettings& user, const MosaicState& mosaic,
+                                                const ReferenceLibrary& library,
+                                                const ParticleState& particles, Host& host,
+                                                ParticleChoice choice);
 
 // "Export particle-xy": ".csv" is appended to a name without extension; an existing
 // file is only overwritten after "Overwrite the existing file?".
-std::optional<std::string> ExportParticleCoordinates(Workspace& ws, Host& host);
+std::optional<std::string> ExportParticleCoordinates(const UserSettings& user,
+                                                     const MosaicState& mosaic,
+                                                     const ReferenceLibrary& library,
+                                                     const ParticleState& particles, Host& host);
 
 }  // namespace pelora

@@ -62,12 +62,12 @@ void DetectParticles(Workspace& ws, Host& host, const BatchRunRequest& request,
                      const BatchProcessingType& entry, BatchEntryResult& r) {
   const Pipeline pipeline = request.Mode == BatchMode::VEX ? Pipeline::VEX : Pipeline::KOL;
   if (!CalculateParticles(ws, host, pipeline, CalculateOrigin::Batch)) return;
-  r.ParticlesFound = static_cast<int>(ws.Particles.MPcount);
+  r.ParticlesFound = static_cast<int>(ws.Particles.MPlist.size());
   const std::string report = BatchReportName(entry.ProjectName);
   if (request.WriteParticleReport)
     request.WriteParticleReport(ws, host, report);
   else
-    MakeCSVofMP(ws, report, true);
+    MakeCSVofMP(ws.User, ws.Mosaic, ws.Library, ws.Particles, report, true);
   r.ParticleReport = report;
 }
 

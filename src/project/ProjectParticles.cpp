@@ -13,7 +13,7 @@ void LoadProjectWithParticles(Workspace& ws, Host& host, const std::string& proj
   if (!LoadProject(ws, host, project, MosaicLoadNeeds::OverviewOnly).Loaded)
     throw IoError("'" + project + "': the project could not be loaded");
   if (!pmp.empty()) {
-    LoadParticleFile(ws, pmp, choice);
+    LoadParticleFile(ws, pmp, choice, ws.View.MPmapShown, ws.View.MPmapShownChoice);
     return;
   }
   const std::string failed = "'" + project + "': no particle detection was possible";

@@ -23,13 +23,13 @@ std::vector<ReportParticle> ReportParticlesOf(const Workspace& ws, const ReportO
   for (int pass = 0; pass < 2; ++pass) {
     const bool wantPlastic = pass == 0;
     if (!wantPlastic && !options.IncludeNatural) break;
-    for (std::size_t k = 0; k < ws.Particles.MPlist.size() && k < ws.Particles.MPcount; ++k) {
+    for (std::size_t k = 0; k < ws.Particles.MPlist.size(); ++k) {
       const aMPtype& mp = ws.Particles.MPlist[k];
       if (mp.MP != wantPlastic) continue;
       ReportParticle p;
       p.Id = mp.MP ? "MP_" + std::to_string(++plastic) : "Natural_" + std::to_string(++natural);
       p.Index = k;
-      p.Polymer = MaterialOf(ws, mp);
+      p.Polymer = MaterialOf(ws.User.Settings, ws.Library, mp);
       p.Plastic = mp.MP;
       p.Score = mp.maxP;
       const FeretDiameters f = PixelFeret(mp.x, mp.y, res);

@@ -19,7 +19,7 @@ class ParticleEditCommand : public QUndoCommand {
   ParticleEditCommand(EditHistory& history, ParticleEdit edit, const QString& text)
       : QUndoCommand(text), history_(history), edit_(std::move(edit)) {}
   void undo() override {
-    history_.Apply([this] { edit_.Undo(history_.desktop_.ws); });
+    history_.Apply([this] { edit_.Undo(history_.desktop_.ws.Particles); });
   }
   // The push runs redo once: the edit has already been made by its command.
   void redo() override {
@@ -27,7 +27,7 @@ class ParticleEditCommand : public QUndoCommand {
       pushed_ = false;
       return;
     }
-    history_.Apply([this] { edit_.Redo(history_.desktop_.ws); });
+    history_.Apply([this] { edit_.Redo(history_.desktop_.ws.Particles); });
   }
 
  private:
@@ -61,10 +61,12 @@ void EditHistory::Clear() {
 }
 
 EditHistory::Step::Step(EditHistory& history, std::string name)
-    : history_(history), name_(std::move(name)), before_(BeforeEdit(history.desktop_.ws)) {}
+    : history_(history),
+      name_(std::move(name)),
+      before_(BeforeEdit(history.desktop_.ws.Particles)) {}
 
 void EditHistory::Step::Done(const std::optional<std::string>& name) {
-  ParticleEdit edit(std::move(before_), history_.desktop_.ws);
+  ParticleEdit edit(std::move(before_), history_.desktop_.ws.Particles);
   if (edit.Empty()) return;
   history_.stack_->push(new ParticleEditCommand(history_, std::move(edit),
                                                 QString::fromStdString(name.value_or(name_))));
@@ -94,7 +96,7 @@ std::string EditHistory::ParticleName(const Workspace& ws, int index) {
 }
 
 std::string EditHistory::ParticleNameAt(const Workspace& ws, int x, int y) {
-  const auto info = PixelInfo(ws, x, y);
+  const auto info = PixelInfo(ws.User.Format, ws.Library, ws.Particles, x, y);
   const std::string prefix = "Particle: ";
   if (!info || info->NumberLabel.empty() || info->ParticleLabel.rfind(prefix, 0) != 0)
     return "no particle";

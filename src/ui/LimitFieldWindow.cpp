@@ -73,7 +73,8 @@ void LimitFieldWindow::MapDoubleClick(int x, int y) {
 void LimitFieldWindow::OKBitBtnClick() {
   const bool limited = LimitedFieldRadioGroup->ItemIndex() == 1;
   auto step = desktop_.Main->Edits->Begin(EditHistory::FieldLimitName(limited));
-  ApplyFieldLimit(desktop_.ws, Table(), limited);
+  ApplyFieldLimit(desktop_.ws.User.Format, desktop_.ws.Mosaic, desktop_.ws.Particles, Table(),
+                  limited);
   step.Done();
   close();
 }

@@ -330,7 +330,7 @@ ParticleChoice MPmapWindow::WhatToShow() const {
 
 void MPmapWindow::ClearGrid() {
   Workspace& ws = desktop_.ws;
-  palette_ = MPmapPalette(ws);
+  palette_ = MPmapPalette(ws.User.Settings, ws.Library);
   const int n = static_cast<int>(palette_.size());
   // One colour level per palette value: value v sits exactly on stop v / (n - 1).
   QCPColorGradient g;
@@ -368,7 +368,7 @@ void MPmapWindow::ClearGrid() {
 
 bool MPmapWindow::CoverActiveArea() {
   const Workspace& ws = desktop_.ws;
-  area_ = ActiveArea(ws);
+  area_ = ActiveArea(ws.Mosaic);
   const int w = std::max(area_.Width(), 0), h = std::max(area_.Height(), 0);
   cells_ = Map2D<int>(w, h, -1);
   auto* cells = AutoMPmapSeries->data();
@@ -425,7 +425,9 @@ void MPmapWindow::KeepAspect() {
 }
 
 void MPmapWindow::DrawCrossHair() {
-  const CrossHairLines c = MPmapCrossHair(desktop_.ws);
+  const CrossHairLines c =
+      MPmapCrossHair(desktop_.ws.Mosaic, desktop_.ws.View.MapX, desktop_.ws.View.MapY,
+                     desktop_.ws.View.MapOffset, desktop_.ws.View.CrossHairBox);
   xProbSeries->setData(QVector<double>{c.vx1, c.vx2}, QVector<double>{c.vy1, c.vy2}, true);
   yProbSeries->setData(QVector<double>{c.hx1, c.hx2}, QVector<double>{c.hy1, c.hy2}, true);
   autoMPChart->replot();
@@ -437,14 +439,14 @@ void MPmapWindow::VEXpipelineCalculateBitBtnClick() {
   if (!CalculateParticles(desktop_.ws, desktop_.host, Pipeline::VEX)) return;
   desktop_.Main->Unsaved->ParticlesReplaced();
   // The analyst wants to see what was found; an empty result has had its message.
-  if (desktop_.ws.Particles.MPcount > 0) ShowMapBitBtnClick();
+  if (!desktop_.ws.Particles.MPlist.empty()) ShowMapBitBtnClick();
   RefillTable();
 }
 
 void MPmapWindow::KOLpipelineCalculateBitBtnClick() {
   if (!CalculateParticles(desktop_.ws, desktop_.host, Pipeline::KOL)) return;
   desktop_.Main->Unsaved->ParticlesReplaced();
-  if (desktop_.ws.Particles.MPcount > 0) ShowMapBitBtnClick();
+  if (!desktop_.ws.Particles.MPlist.empty()) ShowMapBitBtnClick();
   RefillTable();
 }
 
@@ -462,7 +464,10 @@ void MPmapWindow::CrossHairAlongEdges() {
 
 void MPmapWindow::ShowMapBitBtnClick() {
   Workspace& ws = desktop_.ws;
-  const std::vector<MapCell> cells = ShowAllMap(ws, WhatToShow());
+  const std::vector<MapCell> cells =
+      ShowAllMap(ws.User.Settings, ws.Mosaic, ws.Particles, WhatToShow(),
+                 {ws.View.MPmapShown, ws.View.MPmapShownChoice, ws.View.CrossHairBox,
+                  ws.View.CrossHairOverview});
   desktop_.host.SetBusy(true);
   ClearGrid();
   ws.Particles.CurrentMP = -1;
@@ -477,7 +482,7 @@ void MPmapWindow::ShowMapBitBtnClick() {
 }
 
 void MPmapWindow::ShowMPtableBitBtnClick() {
-  if (desktop_.ws.Particles.MPcount == 0 || desktop_.ws.Particles.MPlist.empty()) {
+  if (desktop_.ws.Particles.MPlist.empty()) {
     desktop_.host.Message("MP must have been identified before showing them in a table");
     return;
   }
@@ -493,11 +498,16 @@ void MPmapWindow::LimitMapSpeedButtonClick() {
   Workspace& ws = desktop_.ws;
   if (ws.Mosaic.MosaicMaxM == 0) {
     // FilteredMap gives the refusal; the dialog is not shown first.
-    FilteredMap(ws, WhatToShow());
+    FilteredMap(ws.User.Settings, ws.Mosaic, ws.Library, ws.Particles, WhatToShow(),
+                {ws.View.MPmapShown, ws.View.MPmapShownChoice, ws.View.CrossHairBox,
+                 ws.View.CrossHairOverview});
     return;
   }
   desktop_.PolymerFilter->Choose();
-  const std::vector<MapCell> cells = FilteredMap(ws, WhatToShow());
+  const std::vector<MapCell> cells =
+      FilteredMap(ws.User.Settings, ws.Mosaic, ws.Library, ws.Particles, WhatToShow(),
+                  {ws.View.MPmapShown, ws.View.MPmapShownChoice, ws.View.CrossHairBox,
+                   ws.View.CrossHairOverview});
   if (cells.empty()) return;
   desktop_.host.SetBusy(true);
   ClearGrid();
@@ -516,12 +526,14 @@ void MPmapWindow::LimitFieldSpeedButtonClick() {
 
 void MPmapWindow::WhatToFindRadioGroupClick() {
   SetTitleLines(ShownTitle());
-  DrawCells(WhatToShowChanged(desktop_.ws, WhatToShow()));
+  DrawCells(WhatToShowChanged(desktop_.ws.User.Settings, desktop_.ws.Mosaic, desktop_.ws.Particles,
+                              WhatToShow(), desktop_.ws.View.MPmapShown,
+                              desktop_.ws.View.MPmapShownChoice));
 }
 
 QStringList MPmapWindow::ShownTitle() const {
   const Workspace& ws = desktop_.ws;
-  QStringList lines{Q(MPmapTitle(ws, WhatToShow(), false))};
+  QStringList lines{Q(MPmapTitle(ws.Particles, WhatToShow(), false))};
   if (!filtered_) return lines;
   QStringList groups;
   for (const RefSpecGroupType& g : ws.Library.RefSpecGroup)
@@ -598,19 +610,21 @@ void MPmapWindow::ExportMapSpeedButtonClick() {
 }
 
 void MPmapWindow::SaveMPSpeedButtonClick() {
-  if (pelora::SaveMPSpeedButtonClick(desktop_.ws, desktop_.host))
+  if (pelora::SaveMPSpeedButtonClick(desktop_.ws.Particles, desktop_.host))
     desktop_.Main->Unsaved->ParticlesSaved();
 }
 
 void MPmapWindow::LoadMPSpeedButtonClick() {
   Workspace& ws = desktop_.ws;
-  if (!pelora::LoadMPSpeedButtonClick(ws, desktop_.host, WhatToShow())) return;
+  if (!pelora::LoadMPSpeedButtonClick(ws, desktop_.host, WhatToShow(), ws.View.MPmapShown,
+                                      ws.View.MPmapShownChoice))
+    return;
   desktop_.Main->Unsaved->ParticlesReplaced();
   ClearGrid();
-  const MapArea a = ActiveArea(ws);
+  const MapArea a = ActiveArea(ws.Mosaic);
   ws.View.CrossHairBox = {a.x0, a.x1 + 1, a.y0, a.y1 + 1};
   ws.View.CrossHairOverview = true;
-  DrawFullMap(ParticleMapCells(ws, WhatToShow()));
+  DrawFullMap(ParticleMapCells(ws.User.Settings, ws.Mosaic, ws.Particles, WhatToShow()));
   UpdateTileInfos();
   RefillTable();
   show();
@@ -633,13 +647,14 @@ void MPmapWindow::RefillTable() {
 
 void MPmapWindow::JoinParticlesSpeedButtonClick() {
   Workspace& ws = desktop_.ws;
-  CoreParticleLabel->setText(Q(ChooseCoreParticle(ws, ws.View.MapX, ws.View.MapY)));
+  CoreParticleLabel->setText(Q(ChooseCoreParticle(ws.Particles, ws.View.MapX, ws.View.MapY)));
 }
 
 void MPmapWindow::AddThisParticleSpeedButtonClick() {
   Workspace& ws = desktop_.ws;
   auto step = desktop_.Main->Edits->Begin(EditHistory::JoinName(ws, ws.View.MapX, ws.View.MapY));
-  const EditResult r = AddThisParticle(ws, ws.View.MapX, ws.View.MapY);
+  const EditResult r = AddThisParticle(ws.User.Settings, ws.Mosaic, ws.Library, ws.Particles,
+                                       ws.View.MapX, ws.View.MapY);
   CoreParticleLabel->setText("Core particle: " + QString::number(ws.Particles.CurrentMP));
   DrawCells(r.cells);
   AfterEdit(r.refillTable);
@@ -649,7 +664,7 @@ void MPmapWindow::AddThisParticleSpeedButtonClick() {
 void MPmapWindow::RemoveMPSpeedButtonClick() {
   Workspace& ws = desktop_.ws;
   auto step = desktop_.Main->Edits->Begin(EditHistory::RemoveName(ws, ws.View.MapX, ws.View.MapY));
-  auto r = RemoveParticle(ws, ws.View.MapX, ws.View.MapY);
+  auto r = RemoveParticle(ws.Particles, ws.View.MapX, ws.View.MapY);
   if (!r) return;
   DrawCells(r->cells);
   AfterEdit(r->refillTable);
@@ -659,8 +674,8 @@ void MPmapWindow::RemoveMPSpeedButtonClick() {
 void MPmapWindow::IncludePixelSpeedButtonClick() {
   Workspace& ws = desktop_.ws;
   auto step = desktop_.Main->Edits->Begin(std::string());
-  auto r =
-      IncludePixel(ws, desktop_.host, ws.View.MapX, ws.View.MapY, WhatToShow(), EditCaller::Button);
+  auto r = IncludePixel(ws.User.Settings, ws.Mosaic, ws.Library, ws.Particles, desktop_.host,
+                        ws.View.MapX, ws.View.MapY, WhatToShow(), EditCaller::Button);
   if (!r) return;
   DrawCells(r->cells);
   AfterEdit(r->refillTable);
@@ -670,7 +685,8 @@ void MPmapWindow::IncludePixelSpeedButtonClick() {
 void MPmapWindow::ExcludePixelSpeedButtonClick() {
   Workspace& ws = desktop_.ws;
   auto step = desktop_.Main->Edits->Begin(EditHistory::ExcludeName(ws, ws.View.MapX, ws.View.MapY));
-  const EditResult r = ExcludePixel(ws, ws.View.MapX, ws.View.MapY, EditCaller::Button);
+  const EditResult r = ExcludePixel(ws.Mosaic, ws.Library, ws.Particles, ws.View.MapX, ws.View.MapY,
+                                    EditCaller::Button);
   DrawCells(r.cells);
   AfterEdit(r.refillTable);
   step.Done();
@@ -702,7 +718,7 @@ void MPmapWindow::autoMPChartDblClick(double h, double v) {
     desktop_.LimitField->MapDoubleClick(p.x, p.y);
     return;
   }
-  PlengthLabel->setText(Q(AddMeasuringPoint(path_, ws, p.x, p.y)));
+  PlengthLabel->setText(Q(AddMeasuringPoint(path_, ws.User.Format, ws.Mosaic, p.x, p.y)));
   DrawPath();
 }
 
@@ -720,7 +736,8 @@ void MPmapWindow::autoMPChartMouseMove(double h, double v) {
     return;
   }
   QString text = QString("Pixel [%1, %2]").arg(p.x).arg(p.y);
-  if (auto info = PixelInfo(ws, p.x, p.y); info && !info->NumberLabel.empty())
+  if (auto info = PixelInfo(ws.User.Format, ws.Library, ws.Particles, p.x, p.y);
+      info && !info->NumberLabel.empty())
     text += ": " + Q(info->ParticleLabel.substr(std::string("Particle: ").size())) + ", " +
             Q(info->GroupLabel);
   HoverLabel->setText(text);
@@ -761,9 +778,10 @@ void MPmapWindow::autoMPChartKeyDown(int key) {
           desktop_.Main->Edits->Begin(EditHistory::ExcludeName(ws, ws.View.MapX, ws.View.MapY));
       auto r =
           key == Qt::Key_E
-              ? std::optional(ExcludePixel(ws, ws.View.MapX, ws.View.MapY, EditCaller::Shortcut))
-              : IncludePixel(ws, desktop_.host, ws.View.MapX, ws.View.MapY, WhatToShow(),
-                             EditCaller::Shortcut);
+              ? std::optional(ExcludePixel(ws.Mosaic, ws.Library, ws.Particles, ws.View.MapX,
+                                           ws.View.MapY, EditCaller::Shortcut))
+              : IncludePixel(ws.User.Settings, ws.Mosaic, ws.Library, ws.Particles, desktop_.host,
+                             ws.View.MapX, ws.View.MapY, WhatToShow(), EditCaller::Shortcut);
       if (r) {
         DrawCells(r->cells);
         AfterEdit(r->refillTable);
@@ -819,7 +837,7 @@ void MPmapWindow::AfterPixelMove(bool fromClick) {
   Workspace& ws = desktop_.ws;
   UpdateTileInfos();
   if (ws.View.CrossHairOverview) {
-    const MapArea a = ActiveArea(ws);
+    const MapArea a = ActiveArea(ws.Mosaic);
     ws.View.CrossHairBox = {a.x0, a.x1 + 1, a.y0, a.y1 + 1};
   }
   ws.View.MapOffset = ws.Mosaic.FPAresolution * 0.5f;
@@ -832,11 +850,11 @@ void MPmapWindow::AfterPixelMove(bool fromClick) {
     desktop_.Main->MapSpectrumUpdate();
     desktop_.Main->UpdateTileInfos();
   }
-  const int owner = OwnerOfPixel(ws, ws.View.MapX, ws.View.MapY);
+  const int owner = OwnerOfPixel(ws.Particles, ws.View.MapX, ws.View.MapY);
   if (ws.View.MPtableShown && owner >= 0)
-    if (auto row = TableRowOfParticle(ws, desktop_.ParticleTable->Choice(), owner))
+    if (auto row = TableRowOfParticle(ws.Particles, desktop_.ParticleTable->Choice(), owner))
       desktop_.ParticleTable->SelectRowQuietly(*row);
-  if (auto ref = FirstReferenceAt(ws, ws.View.MapX, ws.View.MapY))
+  if (auto ref = FirstReferenceAt(ws.Particles, ws.View.MapX, ws.View.MapY))
     desktop_.Main->SelectReferenceRow(static_cast<int>(*ref), update);
   autoMPChart->setFocus();
 }
@@ -875,7 +893,7 @@ void MPmapWindow::FollowSelectedPixel() {
 
 void MPmapWindow::UpdateTileInfos() {
   const Workspace& ws = desktop_.ws;
-  auto info = PixelInfo(ws, ws.View.MapX, ws.View.MapY);
+  auto info = PixelInfo(ws.User.Format, ws.Library, ws.Particles, ws.View.MapX, ws.View.MapY);
   if (!info) return;
   RankSpectraListBox->clear();
   for (const std::string& line : info->RankLines) RankSpectraListBox->addItem(Q(line));
@@ -887,7 +905,7 @@ void MPmapWindow::UpdateTileInfos() {
 
 void MPmapWindow::RankSpectraListBoxClick(int row) {
   const Workspace& ws = desktop_.ws;
-  const MFshortType* e = MaxFitEntryAt(ws, ws.View.MapX, ws.View.MapY);
+  const MFshortType* e = MaxFitEntryAt(ws.Particles, ws.View.MapX, ws.View.MapY);
   if (e == nullptr || row < 0 || static_cast<std::size_t>(row) >= e->RefIndex.size()) return;
   const bool update = UpdateSpectraMapsCheckBox->isChecked();
   desktop_.Main->SelectReferenceRow(static_cast<int>(e->RefIndex[static_cast<std::size_t>(row)]),
@@ -904,7 +922,7 @@ void MPmapWindow::ZoomToParticle(const TableRowZoom& z) {
   for (const auto& c : z.Cells) SetCell(c[0], c[1], c[2]);
   // Only this particle is drawn, and the title says so.
   filtered_ = false;
-  if (auto info = PixelInfo(ws, z.MapX, z.MapY)) {
+  if (auto info = PixelInfo(ws.User.Format, ws.Library, ws.Particles, z.MapX, z.MapY)) {
     const std::string prefix = "Particle: ";
     std::string name = info->ParticleLabel;
     if (name.rfind(prefix, 0) == 0) name = name.substr(prefix.size());
@@ -966,12 +984,14 @@ void MPmapWindow::ShowParticlesAgain() {
       const auto keepCore = ws.Particles.CurrentMP;
       const auto keepBox = ws.View.CrossHairBox;
       const bool keepOverview = ws.View.CrossHairOverview;
-      cells = FilteredMap(ws, WhatToShow());
+      cells = FilteredMap(ws.User.Settings, ws.Mosaic, ws.Library, ws.Particles, WhatToShow(),
+                          {ws.View.MPmapShown, ws.View.MPmapShownChoice, ws.View.CrossHairBox,
+                           ws.View.CrossHairOverview});
       ws.Particles.CurrentMP = keepCore;
       ws.View.CrossHairBox = keepBox;
       ws.View.CrossHairOverview = keepOverview;
     } else {
-      cells = ParticleMapCells(ws, WhatToShow());
+      cells = ParticleMapCells(ws.User.Settings, ws.Mosaic, ws.Particles, WhatToShow());
     }
     DrawCells(cells);
   }

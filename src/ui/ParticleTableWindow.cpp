@@ -100,7 +100,8 @@ ParticleChoice ParticleTableWindow::Choice() const {
 void ParticleTableWindow::ShowParticles() {
   Workspace& ws = desktop_.ws;
   const int selected = MPfoundStringGrid->currentRow();
-  const ParticleTable table = pelora::ShowParticles(ws, Choice());
+  const ParticleTable table =
+      pelora::ShowParticles(ws.User, ws.Mosaic, ws.Library, ws.Particles, Choice());
   ws.View.MPtableSelectEnabled[1] = false;
   MPfoundStringGrid->setUpdatesEnabled(false);
   MPfoundStringGrid->setRowCount(table.RowCount());
@@ -135,7 +136,7 @@ void ParticleTableWindow::MPfoundStringGridSelectCell(int row) {
   Workspace& ws = desktop_.ws;
   if (!ws.View.MPtableSelectEnabled[0] || !ws.View.MPtableSelectEnabled[1]) return;
   if (MPfoundStringGrid->rowCount() < 2 || row == ws.View.MPtableLastRow) return;
-  const auto zoom = SelectTableRow(ws, Choice(), row);
+  const auto zoom = SelectTableRow(ws.User.Settings, ws.Mosaic, ws.Particles, Choice(), row);
   if (!zoom) return;
   ws.View.MapX = zoom->MapX;
   ws.View.MapY = zoom->MapY;
@@ -149,7 +150,7 @@ void ParticleTableWindow::MPfoundStringGridSelectCell(int row) {
   MPfoundStringGrid->setFocus();
   ws.View.MPtableLastRow = row;
   ws.View.CrossHairOverview = false;
-  const int owner = OwnerOfPixel(ws, ws.View.MapX, ws.View.MapY);
+  const int owner = OwnerOfPixel(ws.Particles, ws.View.MapX, ws.View.MapY);
   if (owner >= 0)
     main.SelectReferenceRow(
         static_cast<int>(ws.Particles.MPlist[static_cast<std::size_t>(owner)].RefIndex),
@@ -157,7 +158,8 @@ void ParticleTableWindow::MPfoundStringGridSelectCell(int row) {
 }
 
 void ParticleTableWindow::MakeCSVBitBtnClick() {
-  pelora::SaveParticleTableCsv(desktop_.ws, desktop_.host, Choice());
+  pelora::SaveParticleTableCsv(desktop_.ws.User, desktop_.ws.Mosaic, desktop_.ws.Library,
+                               desktop_.ws.Particles, desktop_.host, Choice());
 }
 
 void ParticleTableWindow::DeleteMPBitBtnClick() {
@@ -169,13 +171,15 @@ void ParticleTableWindow::SaveMPtableBitBtnClick() {
 }
 
 void ParticleTableWindow::MaxFitSpecOutBitBtnClick() {
-  const std::vector<std::string> files = MaxFitSpecOut(desktop_.ws, desktop_.host);
+  const std::vector<std::string> files =
+      MaxFitSpecOut(desktop_.ws, desktop_.host, desktop_.ws.View.MapX, desktop_.ws.View.MapY);
   desktop_.host.SetState(std::to_string(files.size()) + " max fit spectra files written");
   desktop_.Main->MapSpectrumUpdate();
 }
 
 void ParticleTableWindow::ExportXYallParticlesBitBtnClick() {
-  pelora::ExportParticleCoordinates(desktop_.ws, desktop_.host);
+  pelora::ExportParticleCoordinates(desktop_.ws.User, desktop_.ws.Mosaic, desktop_.ws.Library,
+                                    desktop_.ws.Particles, desktop_.host);
 }
 
 void ParticleTableWindow::SampleReportBitBtnClick() {

@@ -101,7 +101,7 @@ bool UnsavedWork::Save() {
     ProjectSaved();
   }
   if (Particles()) {
-    if (!SaveMPSpeedButtonClick(ws, host)) return false;
+    if (!SaveMPSpeedButtonClick(ws.Particles, host)) return false;
     ParticlesSaved();
   }
   return true;

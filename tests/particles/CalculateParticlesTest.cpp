@@ -40,9 +40,10 @@ TEST(CalculateParticles, SmallParticleLimit) {
     TestHost host;
     ASSERT_TRUE(CalculateParticles(f.ws, host, Pipeline::VEX));
     std::vector<int> sizes;
-    for (const aMPtype& mp : f.ws.Particles.MPlist) sizes.push_back(mp.nPixel);
+    for (const aMPtype& mp : f.ws.Particles.MPlist)
+      sizes.push_back((static_cast<std::int32_t>(mp.x.size()) - 1));
     EXPECT_EQ(sizes, c.sizes) << c.limit;
-    EXPECT_EQ(f.ws.Particles.MPcount, c.sizes.size());
+    EXPECT_EQ(f.ws.Particles.MPlist.size(), c.sizes.size());
   }
 }
 
@@ -57,7 +58,7 @@ TEST(CalculateParticles, NumbersMeasuresAndMarksTheParticles) {
   f.ws.User.Settings.IgnoreSmallMPs = 2;
   TestHost host;
   ASSERT_TRUE(CalculateParticles(f.ws, host, Pipeline::VEX));
-  ASSERT_EQ(f.ws.Particles.MPcount, 3u);
+  ASSERT_EQ(f.ws.Particles.MPlist.size(), 3u);
   const auto& l = f.ws.Particles.MPlist;
   EXPECT_EQ(l[0].MPnumber, -1);
   EXPECT_EQ(l[1].MPnumber, 0);
@@ -67,7 +68,7 @@ TEST(CalculateParticles, NumbersMeasuresAndMarksTheParticles) {
   EXPECT_EQ(l[2].maxX, 10u);
   EXPECT_EQ(l[2].maxY, 1u);
   EXPECT_EQ(l[2].xMean, 10u);
-  EXPECT_EQ(MaxFitEntryAt(f.ws, 10, 3)->ParticleNumber, 2);
+  EXPECT_EQ(MaxFitEntryAt(f.ws.Particles, 10, 3)->ParticleNumber, 2);
   EXPECT_TRUE(host.Messages.empty());
   ASSERT_EQ(host.TimesUsed.size(), 1u);
   EXPECT_EQ(host.TimesUsed[0].rfind("Time used for this process: ", 0), 0u);
@@ -79,7 +80,7 @@ TEST(CalculateParticles, AnAbortedVexRunLeavesTheEarlierParticles) {
   f.Write();
   TestHost host;
   ASSERT_TRUE(CalculateParticles(f.ws, host, Pipeline::VEX));
-  ASSERT_EQ(f.ws.Particles.MPcount, 1u);
+  ASSERT_EQ(f.ws.Particles.MPlist.size(), 1u);
   const std::vector<std::int32_t> pixels = f.ws.Particles.MPlist[0].x;
   for (int abortAt : {1, 2}) {
     host.OnProcessEvents = [&](int call) {
@@ -88,9 +89,9 @@ TEST(CalculateParticles, AnAbortedVexRunLeavesTheEarlierParticles) {
     host.ProcessEventsCalls = 0;
     f.ws.User.Settings.IgnoreSmallMPs = 5;  // a finished run would drop the particle
     EXPECT_FALSE(CalculateParticles(f.ws, host, Pipeline::VEX)) << abortAt;
-    ASSERT_EQ(f.ws.Particles.MPcount, 1u) << abortAt;
+    ASSERT_EQ(f.ws.Particles.MPlist.size(), 1u) << abortAt;
     EXPECT_EQ(f.ws.Particles.MPlist[0].x, pixels);
-    EXPECT_EQ(MaxFitEntryAt(f.ws, 6, 1)->ParticleNumber, 0);
+    EXPECT_EQ(MaxFitEntryAt(f.ws.Particles, 6, 1)->ParticleNumber, 0);
     EXPECT_EQ(host.States.back(), "Aborted");
   }
 }
@@ -109,12 +110,12 @@ TEST(CalculateParticles, AParticleIsNotCountedTwiceAfterItsDominantReference) {
   f.ws.User.Settings.IgnoreSmallMPs = 1;
   TestHost host;
   ASSERT_TRUE(CalculateParticles(f.ws, host, Pipeline::VEX));
-  ASSERT_EQ(f.ws.Particles.MPcount, 2u);
+  ASSERT_EQ(f.ws.Particles.MPlist.size(), 2u);
   EXPECT_EQ(f.ws.Particles.MPlist[0].RefIndex, 0u);
-  EXPECT_EQ(f.ws.Particles.MPlist[0].nPixel, 2);
+  EXPECT_EQ((static_cast<std::int32_t>(f.ws.Particles.MPlist[0].x.size()) - 1), 2);
   EXPECT_EQ(f.ws.Particles.MPlist[1].GroupIndex, 1u);
-  EXPECT_EQ(MaxFitEntryAt(f.ws, 6, 3)->ParticleNumber, 0);
-  EXPECT_EQ(MaxFitEntryAt(f.ws, 12, 3)->ParticleNumber, 1);
+  EXPECT_EQ(MaxFitEntryAt(f.ws.Particles, 6, 3)->ParticleNumber, 0);
+  EXPECT_EQ(MaxFitEntryAt(f.ws.Particles, 12, 3)->ParticleNumber, 1);
 }
 
 TEST(CalculateParticles, DominantReferenceIsTheBestFirstScoreAboveItsSeedThreshold) {
@@ -126,7 +127,7 @@ TEST(CalculateParticles, DominantReferenceIsTheBestFirstScoreAboveItsSeedThresho
   f.Write();
   TestHost host;
   CalculateParticles(f.ws, host, Pipeline::VEX);
-  ASSERT_EQ(f.ws.Particles.MPcount, 1u);
+  ASSERT_EQ(f.ws.Particles.MPlist.size(), 1u);
   EXPECT_EQ(f.ws.Particles.MPlist[0].RefIndex, 1u);
 }
 
@@ -139,9 +140,9 @@ TEST(CalculateParticles, KolParticleWithPixelsWithoutMaxFitEntry) {
   f.Write();
   TestHost host;
   ASSERT_TRUE(CalculateParticles(f.ws, host, Pipeline::KOL));
-  ASSERT_EQ(f.ws.Particles.MPcount, 1u);
+  ASSERT_EQ(f.ws.Particles.MPlist.size(), 1u);
   const aMPtype& mp = f.ws.Particles.MPlist[0];
-  EXPECT_EQ(mp.nPixel, 3);
+  EXPECT_EQ((static_cast<std::int32_t>(mp.x.size()) - 1), 3);
   EXPECT_EQ(mp.RefIndex, 0u);
   EXPECT_EQ(mp.GroupIndex, 0u);  // from the reference again, no longer the code
   EXPECT_FLOAT_EQ(mp.maxP, 0.f);

@@ -20,7 +20,7 @@ int CountInside(const Workspace& ws) {
 
 TEST(BuildFieldMask, UnlimitedFieldIsTheWholeMap) {
   Workspace ws = MaskWorkspace(32);
-  BuildFieldMask(ws);
+  BuildFieldMask(ws.Mosaic, ws.Particles);
   EXPECT_EQ(CountInside(ws), 32 * 32);
 }
 
@@ -30,7 +30,7 @@ TEST(BuildFieldMask, RectangleFromTwoDoubleClicks) {
   ws.Particles.FieldLimited = true;
   ws.Particles.FieldCornerX = {10, 50, 10, 50};
   ws.Particles.FieldCornerY = {20, 20, 80, 80};
-  BuildFieldMask(ws);
+  BuildFieldMask(ws.Mosaic, ws.Particles);
   EXPECT_EQ(CountInside(ws), 41 * 61);
   EXPECT_TRUE(ws.Particles.FieldMask(10, 20));
   EXPECT_TRUE(ws.Particles.FieldMask(50, 80));
@@ -38,7 +38,7 @@ TEST(BuildFieldMask, RectangleFromTwoDoubleClicks) {
   EXPECT_FALSE(ws.Particles.FieldMask(30, 81));
   // The other click order puts the lower corners above the upper ones: nothing is inside.
   ws.Particles.FieldCornerY = {80, 80, 20, 20};
-  BuildFieldMask(ws);
+  BuildFieldMask(ws.Mosaic, ws.Particles);
   EXPECT_EQ(CountInside(ws), 0);
 }
 
@@ -48,7 +48,7 @@ TEST(BuildFieldMask, SlopedEdges) {
   // Lower edge rises from (0, 0) to (40, 20); left edge leans from (0, 0) to (10, 40).
   ws.Particles.FieldCornerX = {0, 40, 10, 50};
   ws.Particles.FieldCornerY = {0, 20, 40, 40};
-  BuildFieldMask(ws);
+  BuildFieldMask(ws.Mosaic, ws.Particles);
   EXPECT_TRUE(ws.Particles.FieldMask(20, 10));  // on the lower edge
   EXPECT_FALSE(ws.Particles.FieldMask(20, 9));  // below it
   EXPECT_TRUE(ws.Particles.FieldMask(5, 20));   // on the left edge
@@ -62,7 +62,7 @@ TEST(BuildFieldMask, LowerEdgeWithEqualFirstCoordinatesIsVertical) {
   // Lower corners share x = 5: the edge is the line x = 5, the inside towards the upper corners.
   ws.Particles.FieldCornerX = {5, 5, 5, 20};
   ws.Particles.FieldCornerY = {2, 10, 25, 25};
-  BuildFieldMask(ws);
+  BuildFieldMask(ws.Mosaic, ws.Particles);
   EXPECT_FALSE(ws.Particles.FieldMask(4, 12));
   EXPECT_TRUE(ws.Particles.FieldMask(6, 12));
   for (int i = 0; i < 32; ++i)

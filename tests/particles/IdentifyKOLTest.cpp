@@ -59,7 +59,7 @@ TEST(IdentifyParticlesKOL, BridgedPixelJoinsTheParticle) {
   f.Write();
   TestHost host;
   IdentifyParticlesKOL(f.ws, host);
-  ASSERT_EQ(f.ws.Particles.MPcount, 1u);
+  ASSERT_EQ(f.ws.Particles.MPlist.size(), 1u);
   const aMPtype& mp = f.ws.Particles.MPlist[0];
   EXPECT_EQ(SortedPixels(mp), (std::vector<std::pair<int, int>>{{3, 3}, {3, 4}, {3, 5}}));
   EXPECT_EQ(mp.GroupIndex, 1u);  // the group code during growth
@@ -76,7 +76,7 @@ TEST(IdentifyParticlesKOL, SevenBySevenGrowth) {
   f.Write();
   TestHost host;
   IdentifyParticlesKOL(f.ws, host);
-  ASSERT_EQ(f.ws.Particles.MPcount, 3u);
+  ASSERT_EQ(f.ws.Particles.MPlist.size(), 3u);
   EXPECT_EQ(SortedPixels(f.ws.Particles.MPlist[0]),
             (std::vector<std::pair<int, int>>{{4, 4}, {7, 7}}));
   EXPECT_EQ(SortedPixels(f.ws.Particles.MPlist[1]), (std::vector<std::pair<int, int>>{{4, 7}}));
@@ -93,7 +93,7 @@ TEST(IdentifyParticlesKOL, ClassificationNeedsOneGroupCodeAndBothAbove03) {
   f.Write();
   TestHost host;
   IdentifyParticlesKOL(f.ws, host);
-  ASSERT_EQ(f.ws.Particles.MPcount, 1u);
+  ASSERT_EQ(f.ws.Particles.MPlist.size(), 1u);
   EXPECT_EQ(f.ws.Particles.MPlist[0].x[0], 12);
 }
 
@@ -116,7 +116,7 @@ TEST(IdentifyParticlesKOL, AbortStopsTheBestFitPassAndGoesOn) {
     if (call == 2) f.ws.Process.AbortProcess = true;
   };
   IdentifyParticlesKOL(f.ws, host);
-  ASSERT_EQ(f.ws.Particles.MPcount, 1u);
+  ASSERT_EQ(f.ws.Particles.MPlist.size(), 1u);
   EXPECT_EQ(f.ws.Particles.MPlist[0].RefIndex, 0u);
 }
 

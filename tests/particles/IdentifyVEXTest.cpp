@@ -26,13 +26,13 @@ TEST(IdentifyParticlesVEX, SeedsAboveFirstAndGrowsAboveSecondThreshold) {
   f.Score(0, 5, 8, 0.25f);  // admitted (t[2] 0.2) but below t[1]
   f.Write();
   IdentifyParticlesVEX(f.ws);
-  ASSERT_EQ(f.ws.Particles.MPcount, 1u);
+  ASSERT_EQ(f.ws.Particles.MPlist.size(), 1u);
   const aMPtype& mp = f.ws.Particles.MPlist[0];
   EXPECT_EQ(Pixels(mp), (std::vector<std::pair<int, int>>{{5, 5}, {5, 6}, {6, 7}}));
-  EXPECT_EQ(mp.nPixel, 2);
+  EXPECT_EQ((static_cast<std::int32_t>(mp.x.size()) - 1), 2);
   EXPECT_TRUE(mp.done.empty());
-  EXPECT_EQ(MaxFitEntryAt(f.ws, 6, 7)->ParticleNumber, 0);
-  EXPECT_EQ(MaxFitEntryAt(f.ws, 5, 8)->ParticleNumber, -1);
+  EXPECT_EQ(MaxFitEntryAt(f.ws.Particles, 6, 7)->ParticleNumber, 0);
+  EXPECT_EQ(MaxFitEntryAt(f.ws.Particles, 5, 8)->ParticleNumber, -1);
 }
 
 TEST(IdentifyParticlesVEX, GrowthStaysWithinTheGroupAndNeedsMaxFitEntries) {
@@ -42,9 +42,9 @@ TEST(IdentifyParticlesVEX, GrowthStaysWithinTheGroupAndNeedsMaxFitEntries) {
   f.Score(0, 2, 5, 0.9f);   // two places away from (2, 3): a separate particle
   f.Write();
   IdentifyParticlesVEX(f.ws);
-  ASSERT_EQ(f.ws.Particles.MPcount, 2u);
-  EXPECT_EQ(f.ws.Particles.MPlist[0].nPixel, 0);
-  EXPECT_EQ(f.ws.Particles.MPlist[1].nPixel, 0);
+  ASSERT_EQ(f.ws.Particles.MPlist.size(), 2u);
+  EXPECT_EQ((static_cast<std::int32_t>(f.ws.Particles.MPlist[0].x.size()) - 1), 0);
+  EXPECT_EQ((static_cast<std::int32_t>(f.ws.Particles.MPlist[1].x.size()) - 1), 0);
   EXPECT_EQ(f.ws.Particles.MPlist[1].x[0], 2);
   EXPECT_EQ(f.ws.Particles.MPlist[1].y[0], 5);
 }
@@ -66,12 +66,13 @@ TEST(IdentifyParticlesVEX, SeedFlagAcrossGroups) {
     f.Score(b, 0, 1, c.groupAFirst ? 0.6f : 0.8f);
     f.Write();
     IdentifyParticlesVEX(f.ws);
-    const MFshortType* e = MaxFitEntryAt(f.ws, 0, 1);
+    const MFshortType* e = MaxFitEntryAt(f.ws.Particles, 0, 1);
     ASSERT_EQ(e->RefIndex,
               (std::vector<std::uint32_t>{0, 1}));  // the first reference of the library first
-    ASSERT_EQ(f.ws.Particles.MPcount, c.particles) << c.groupAFirst;
+    ASSERT_EQ(f.ws.Particles.MPlist.size(), c.particles) << c.groupAFirst;
     EXPECT_EQ(f.ws.Particles.MPlist[0].GroupIndex, 0u);
-    EXPECT_EQ(f.ws.Particles.MPlist[0].nPixel, 1);  // (0, 1) joined the group-A particle
+    EXPECT_EQ((static_cast<std::int32_t>(f.ws.Particles.MPlist[0].x.size()) - 1),
+              1);  // (0, 1) joined the group-A particle
     if (c.particles == 2) {
       EXPECT_EQ(f.ws.Particles.MPlist[1].RefIndex, static_cast<std::uint32_t>(b));
       EXPECT_EQ(f.ws.Particles.MPlist[1].GroupIndex, 1u);
@@ -91,8 +92,8 @@ TEST(IdentifyParticlesVEX, NeverGrowsOutsideTheLimitedField) {
   f.ws.Particles.FieldCornerX = {0, 9, 0, 9};
   f.ws.Particles.FieldCornerY = {0, 0, 15, 15};
   IdentifyParticlesVEX(f.ws);
-  ASSERT_EQ(f.ws.Particles.MPcount, 1u);
-  EXPECT_EQ(f.ws.Particles.MPlist[0].nPixel, 9);
+  ASSERT_EQ(f.ws.Particles.MPlist.size(), 1u);
+  EXPECT_EQ((static_cast<std::int32_t>(f.ws.Particles.MPlist[0].x.size()) - 1), 9);
   for (int x : f.ws.Particles.MPlist[0].x) EXPECT_LE(x, 9);
 }
 
@@ -102,7 +103,7 @@ TEST(IdentifyParticlesVEX, LargeParticleIsOneParticleWithEveryPixelOnce) {
     for (int y = 0; y < 32; ++y) f.Score(0, x, y, 0.9f);
   f.Write();
   IdentifyParticlesVEX(f.ws);
-  ASSERT_EQ(f.ws.Particles.MPcount, 1u);
+  ASSERT_EQ(f.ws.Particles.MPlist.size(), 1u);
   auto px = Pixels(f.ws.Particles.MPlist[0]);
   ASSERT_EQ(px.size(), 1024u);
   std::sort(px.begin(), px.end());

@@ -45,21 +45,21 @@ struct MapFixture {
     mp.x = {x};
     mp.y = {y};
     mp.MajorDim = major;
-    AddMaxFitEntry(ws, x, y).ParticleNumber = static_cast<std::int32_t>(mp.ParticleNumber);
+    AddMaxFitEntry(ws.Particles, x, y).ParticleNumber =
+        static_cast<std::int32_t>(mp.ParticleNumber);
     ws.Particles.MPlist.push_back(mp);
-    ws.Particles.MPcount = static_cast<std::uint32_t>(ws.Particles.MPlist.size());
   }
 };
 
 TEST(MPmapPalette, GroupsOrReferences) {
   MapFixture f;
-  auto p = MPmapPalette(f.ws);
+  auto p = MPmapPalette(f.ws.User.Settings, f.ws.Library);
   ASSERT_EQ(p.size(), 3u);
   EXPECT_EQ(p[0].colour, (Rgb{255, 255, 255}));
   EXPECT_EQ(p[1].text, "PE");
   EXPECT_EQ(p[1].colour, (Rgb{10, 20, 30}));
   f.ws.User.Settings.JoinParticlesInGroups = false;
-  p = MPmapPalette(f.ws);
+  p = MPmapPalette(f.ws.User.Settings, f.ws.Library);
   EXPECT_EQ(p[1].text, "Polyethylene reference sp");  // cut to 25 characters
   EXPECT_EQ(p[1].colour, (Rgb{1, 2, 3}));
 }
@@ -68,20 +68,28 @@ TEST(ShowAllMap, BackgroundThenParticlesOfTheChoice) {
   MapFixture f;
   f.Add(0, 20, 3, 1);
   f.Add(1, 21, 3, 1);
-  const auto cells = ShowAllMap(f.ws, ParticleChoice::OnlyMP);
+  const auto cells =
+      ShowAllMap(f.ws.User.Settings, f.ws.Mosaic, f.ws.Particles, ParticleChoice::OnlyMP,
+                 {f.ws.View.MPmapShown, f.ws.View.MPmapShownChoice, f.ws.View.CrossHairBox,
+                  f.ws.View.CrossHairOverview});
   EXPECT_EQ(cells.size(), 256u + 1u);
-  const Map2D<int> grid = ComposeCells(ActiveArea(f.ws), cells);
+  const Map2D<int> grid = ComposeCells(ActiveArea(f.ws.Mosaic), cells);
   EXPECT_EQ(grid(4, 3), 1);
   EXPECT_EQ(grid(5, 3), 0);
   EXPECT_TRUE(f.ws.View.MPmapShown);
   EXPECT_EQ(f.ws.View.CrossHairBox, (std::array<std::int32_t, 4>{16, 32, 0, 16}));
   // Switching to all particles adds the natural one.
-  auto more = WhatToShowChanged(f.ws, ParticleChoice::AllParticles);
-  EXPECT_EQ(ComposeCells(ActiveArea(f.ws), more)(5, 3), 2);
-  EXPECT_TRUE(WhatToShowChanged(f.ws, ParticleChoice::AllParticles).empty());
+  auto more = WhatToShowChanged(f.ws.User.Settings, f.ws.Mosaic, f.ws.Particles,
+                                ParticleChoice::AllParticles, f.ws.View.MPmapShown,
+                                f.ws.View.MPmapShownChoice);
+  EXPECT_EQ(ComposeCells(ActiveArea(f.ws.Mosaic), more)(5, 3), 2);
+  EXPECT_TRUE(WhatToShowChanged(f.ws.User.Settings, f.ws.Mosaic, f.ws.Particles,
+                                ParticleChoice::AllParticles, f.ws.View.MPmapShown,
+                                f.ws.View.MPmapShownChoice)
+                  .empty());
   // With references not joined in groups a particle carries its reference's palette value.
   f.ws.User.Settings.JoinParticlesInGroups = false;
-  EXPECT_EQ(ParticleCellValue(f.ws, f.ws.Particles.MPlist[1]), 2);
+  EXPECT_EQ(ParticleCellValue(f.ws.User.Settings, f.ws.Particles.MPlist[1]), 2);
 }
 
 TEST(ShowAllMap, Refusals) {
@@ -89,16 +97,32 @@ TEST(ShowAllMap, Refusals) {
   f.ws.Particles.MaxFitIndex.Clear();
   using testing::StrEq;
   using testing::ThrowsMessage;
-  EXPECT_THAT([&] { ShowAllMap(f.ws, ParticleChoice::OnlyMP); },
-              ThrowsMessage<RefusedError>(StrEq("Find MP before showing them")));
+  EXPECT_THAT(
+      [&] {
+        ShowAllMap(f.ws.User.Settings, f.ws.Mosaic, f.ws.Particles, ParticleChoice::OnlyMP,
+                   {f.ws.View.MPmapShown, f.ws.View.MPmapShownChoice, f.ws.View.CrossHairBox,
+                    f.ws.View.CrossHairOverview});
+      },
+      ThrowsMessage<RefusedError>(StrEq("Find MP before showing them")));
   f.ws.Mosaic.MosaicMaxM = 0;
   const std::string notLoaded =
       "Tiles must be loaded, references spectra must be loaded, regression must be run befor "
       "you can show MP";
-  EXPECT_THAT([&] { ShowAllMap(f.ws, ParticleChoice::OnlyMP); },
-              ThrowsMessage<RefusedError>(StrEq(notLoaded)));
-  EXPECT_THAT([&] { FilteredMap(f.ws, ParticleChoice::OnlyMP); },
-              ThrowsMessage<RefusedError>(StrEq(notLoaded)));
+  EXPECT_THAT(
+      [&] {
+        ShowAllMap(f.ws.User.Settings, f.ws.Mosaic, f.ws.Particles, ParticleChoice::OnlyMP,
+                   {f.ws.View.MPmapShown, f.ws.View.MPmapShownChoice, f.ws.View.CrossHairBox,
+                    f.ws.View.CrossHairOverview});
+      },
+      ThrowsMessage<RefusedError>(StrEq(notLoaded)));
+  EXPECT_THAT(
+      [&] {
+        FilteredMap(f.ws.User.Settings, f.ws.Mosaic, f.ws.Library, f.ws.Particles,
+                    ParticleChoice::OnlyMP,
+                    {f.ws.View.MPmapShown, f.ws.View.MPmapShownChoice, f.ws.View.CrossHairBox,
+                     f.ws.View.CrossHairOverview});
+      },
+      ThrowsMessage<RefusedError>(StrEq(notLoaded)));
   EXPECT_FALSE(f.ws.View.MPmapShown);
 }
 
@@ -115,7 +139,12 @@ TEST(FilteredMap, SizeClassesAndGroups) {
   f.Add(0, 22, 3, 1.2f);  // 6 µm: class 2
   f.Add(1, 24, 3, 1.0f);  // natural, 5 µm
   auto value = [&](int x) {
-    return ComposeCells(ActiveArea(f.ws), FilteredMap(f.ws, ParticleChoice::OnlyMP))(x - 16, 3);
+    return ComposeCells(ActiveArea(f.ws.Mosaic),
+                        FilteredMap(f.ws.User.Settings, f.ws.Mosaic, f.ws.Library, f.ws.Particles,
+                                    ParticleChoice::OnlyMP,
+                                    {f.ws.View.MPmapShown, f.ws.View.MPmapShownChoice,
+                                     f.ws.View.CrossHairBox, f.ws.View.CrossHairOverview}))(x - 16,
+                                                                                            3);
   };
   f.ws.Particles.ShowSizeClass.fill(false);  // before any OK: background only
   EXPECT_EQ(value(20), 0);
@@ -129,8 +158,11 @@ TEST(FilteredMap, SizeClassesAndGroups) {
   f.ws.Particles.ShowSizeClass[0] = true;
   EXPECT_EQ(value(22), 1);
   f.ws.Particles.MPlist.clear();
-  f.ws.Particles.MPcount = 0;
-  EXPECT_TRUE(FilteredMap(f.ws, ParticleChoice::OnlyMP).empty());
+  EXPECT_TRUE(FilteredMap(f.ws.User.Settings, f.ws.Mosaic, f.ws.Library, f.ws.Particles,
+                          ParticleChoice::OnlyMP,
+                          {f.ws.View.MPmapShown, f.ws.View.MPmapShownChoice, f.ws.View.CrossHairBox,
+                           f.ws.View.CrossHairOverview})
+                  .empty());
 }
 
 }  // namespace

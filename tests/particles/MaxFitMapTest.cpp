@@ -70,16 +70,16 @@ TEST(SetMaxFitArray, AdmitsByThirdThresholdBestFirstAcrossTiles) {
   f.ws.Library.RefSpecChecked[0] = true;
   f.Write();
   SetMaxFitArray(f.ws);
-  EXPECT_EQ(f.ws.Particles.MaxFitCount, 2);
-  const MFshortType* a = MaxFitEntryAt(f.ws, 3, 4);
+  EXPECT_EQ(static_cast<std::int32_t>(f.ws.Particles.MaxFit.size()), 2);
+  const MFshortType* a = MaxFitEntryAt(f.ws.Particles, 3, 4);
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->P, (std::vector<float>{0.7f}));  // 0.5 fell off when 0.7 came in front of it
   EXPECT_EQ(a->RefIndex, (std::vector<std::uint32_t>{1}));
-  const MFshortType* b = MaxFitEntryAt(f.ws, 20, 5);
+  const MFshortType* b = MaxFitEntryAt(f.ws.Particles, 20, 5);
   ASSERT_NE(b, nullptr);
   EXPECT_EQ(b->P, (std::vector<float>{0.9f}));
   EXPECT_EQ(b->ParticleNumber, -1);
-  EXPECT_EQ(MaxFitEntryAt(f.ws, 0, 0), nullptr);
+  EXPECT_EQ(MaxFitEntryAt(f.ws.Particles, 0, 0), nullptr);
   EXPECT_EQ(f.ws.Particles.MaxFitIndex.SizeX(), 32);
 }
 
@@ -93,11 +93,11 @@ TEST(SetMaxFitArray, UncheckedReferencesAndOutsideFieldAreNotRead) {
   f.ws.Particles.FieldLimited = true;
   f.ws.Particles.FieldCornerX = {0, 8, 0, 8};
   f.ws.Particles.FieldCornerY = {0, 0, 8, 8};
-  BuildFieldMask(f.ws);
+  BuildFieldMask(f.ws.Mosaic, f.ws.Particles);
   SetMaxFitArray(f.ws);
-  EXPECT_NE(MaxFitEntryAt(f.ws, 2, 2), nullptr);
-  EXPECT_EQ(MaxFitEntryAt(f.ws, 12, 12), nullptr);
-  EXPECT_EQ(MaxFitEntryAt(f.ws, 5, 5), nullptr);
+  EXPECT_NE(MaxFitEntryAt(f.ws.Particles, 2, 2), nullptr);
+  EXPECT_EQ(MaxFitEntryAt(f.ws.Particles, 12, 12), nullptr);
+  EXPECT_EQ(MaxFitEntryAt(f.ws.Particles, 5, 5), nullptr);
   EXPECT_EQ(f.ws.Analysis.ProbMap(12, 12).meanProb, 0.f);  // zeroed outside the field
 }
 
@@ -112,14 +112,14 @@ TEST(SetMaxFitArray, SeedsEntriesForTheParticlesInTheList) {
   mp.y = {3, 4};
   f.ws.Particles.MPlist = {mp};
   SetMaxFitArray(f.ws);
-  const MFshortType* e = MaxFitEntryAt(f.ws, 3, 3);
+  const MFshortType* e = MaxFitEntryAt(f.ws.Particles, 3, 3);
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(e->P, (std::vector<float>{0.f}));
   EXPECT_EQ(e->RefIndex, (std::vector<std::uint32_t>{0}));
   EXPECT_EQ(e->ParticleNumber, -1);
   // The seeded 0 is lower than the admitted score and gives way to it.
-  EXPECT_EQ(MaxFitEntryAt(f.ws, 4, 4)->P, (std::vector<float>{0.8f}));
-  EXPECT_EQ(f.ws.Particles.MaxFitCount, 2);
+  EXPECT_EQ(MaxFitEntryAt(f.ws.Particles, 4, 4)->P, (std::vector<float>{0.8f}));
+  EXPECT_EQ(static_cast<std::int32_t>(f.ws.Particles.MaxFit.size()), 2);
 }
 
 // Seven references on a map of 3 x 2 tiles (the map is square, so a third of it lies
@@ -145,7 +145,7 @@ struct ManyReferences : ProbFixture {
     ws.Particles.FieldLimited = true;
     ws.Particles.FieldCornerX = {2, 44, 0, 40};
     ws.Particles.FieldCornerY = {1, 3, 42, 46};
-    BuildFieldMask(ws);
+    BuildFieldMask(ws.Mosaic, ws.Particles);
     aMPtype mp;
     mp.RefIndex = 2;
     mp.ParticleNumber = 0;
@@ -234,7 +234,8 @@ TEST(SetMaxFitArray, AnyNumberOfThreadsAndChunksGivesTheMapOfOneReferenceAtATime
       f.ws.Analysis.ProbMap = before;
       f.ws.Analysis.ProbTile.clear();
       WithThreads(threads, [&] { SetMaxFitArray(f.ws, chunk); });
-      ASSERT_EQ(f.ws.Particles.MaxFitCount, static_cast<std::int32_t>(plain.maxFit.size()));
+      ASSERT_EQ(static_cast<std::int32_t>(f.ws.Particles.MaxFit.size()),
+                static_cast<std::int32_t>(plain.maxFit.size()));
       ASSERT_EQ(f.ws.Particles.MaxFit.size(), plain.maxFit.size());
       for (std::size_t k = 0; k < plain.maxFit.size(); ++k) {
         ASSERT_EQ(f.ws.Particles.MaxFit[k].P, plain.maxFit[k].P) << k;
@@ -270,7 +271,7 @@ TEST(SetMaxFitArray, AFileErrorNamesTheFirstBadFileInReferenceOrderAndKeepsTheOl
       SCOPED_TRACE(c.file + " on " + std::to_string(threads) + " threads");
       ManyReferences f;
       SetMaxFitArray(f.ws);
-      const std::int32_t count = f.ws.Particles.MaxFitCount;
+      const std::int32_t count = static_cast<std::int32_t>(f.ws.Particles.MaxFit.size());
       const std::size_t record = ProbRecordBytes(f.ws.Mosaic.FPAsize);
       for (int r : c.truncated)
         std::filesystem::resize_file(f.ws.Analysis.ProbFiles[static_cast<std::size_t>(r)], record);
@@ -284,7 +285,7 @@ TEST(SetMaxFitArray, AFileErrorNamesTheFirstBadFileInReferenceOrderAndKeepsTheOl
         EXPECT_NE(what.find(c.file), std::string::npos) << what;
         EXPECT_NE(what.find(c.problem), std::string::npos) << what;
       }
-      EXPECT_EQ(f.ws.Particles.MaxFitCount, count);
+      EXPECT_EQ(static_cast<std::int32_t>(f.ws.Particles.MaxFit.size()), count);
       EXPECT_EQ(f.ws.Particles.MaxFit.size(), static_cast<std::size_t>(count));
     }
 }

@@ -42,7 +42,7 @@ TEST(MaxFitSpecOut, BestPixelSpectraPerGroupOfMicroplasticParticles) {
   ws.Library.RefSpecGroup[2].Group = "wood";
   ws.Particles.MaxFitIndex.Resize(ws.Mosaic.MosaicMaxM, ws.Mosaic.MosaicMaxN, -1);
   auto entry = [&](int x, int y, float p) {
-    MFshortType& e = AddMaxFitEntry(ws, x, y);
+    MFshortType& e = AddMaxFitEntry(ws.Particles, x, y);
     e.P = {p};
     e.RefIndex = {0};
   };
@@ -60,9 +60,8 @@ TEST(MaxFitSpecOut, BestPixelSpectraPerGroupOfMicroplasticParticles) {
   natural.x = {10};
   natural.y = {10};
   ws.Particles.MPlist = {plastic, natural};
-  ws.Particles.MPcount = 2;
 
-  const auto written = MaxFitSpecOut(ws, host);
+  const auto written = MaxFitSpecOut(ws, host, ws.View.MapX, ws.View.MapY);
   ASSERT_EQ(written, (std::vector<std::string>{dir / "s1/pe_raw.csv", dir / "s1/pe_1st.csv",
                                                dir / "s1/pe_2nd.csv"}));
   EXPECT_EQ(ws.View.MapX, 4);
@@ -84,7 +83,7 @@ TEST(MaxFitSpecOut, BestPixelSpectraPerGroupOfMicroplasticParticles) {
   // Names that a spreadsheet would run as formulas are written as text.
   ws.Library.RefSpecGroup[0].Group = "=pe";
   ws.Project.ProjectFileName = "-p.ini";
-  const auto named = MaxFitSpecOut(ws, host);
+  const auto named = MaxFitSpecOut(ws, host, ws.View.MapX, ws.View.MapY);
   ASSERT_EQ(named.size(), 3u);
   const auto text = ReadTextLines(named[0]);
   EXPECT_EQ(text[0], "Polymer type,'=pe");

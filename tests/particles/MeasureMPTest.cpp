@@ -16,7 +16,6 @@ aMPtype Particle(const std::vector<std::pair<int, int>>& pixels) {
     mp.x.push_back(x);
     mp.y.push_back(y);
   }
-  mp.nPixel = static_cast<std::int32_t>(pixels.size()) - 1;
   return mp;
 }
 
@@ -45,7 +44,7 @@ TEST(MeasureParticle, PrintedExamples) {
   const Workspace ws = MeasureWorkspace();
   for (const Case& c : cases) {
     aMPtype mp = Particle(c.pixels);
-    MeasureParticle(ws, mp);
+    MeasureParticle(ws.Mosaic, ws.Library, ws.Particles, mp);
     EXPECT_NEAR(mp.MajorDim, c.major, 1e-5);
     EXPECT_NEAR(mp.MinorDim, c.minor, 1e-5);
     EXPECT_NEAR(mp.FeretMin, c.feret, 1e-5);
@@ -55,11 +54,11 @@ TEST(MeasureParticle, PrintedExamples) {
 TEST(MeasureParticle, CentreRoundsHalfToEven) {
   const Workspace ws = MeasureWorkspace();
   aMPtype a = Particle({{2, 4}, {3, 5}});  // 2.5 -> 2, 4.5 -> 4
-  MeasureParticle(ws, a);
+  MeasureParticle(ws.Mosaic, ws.Library, ws.Particles, a);
   EXPECT_EQ(a.xMean, 2u);
   EXPECT_EQ(a.yMean, 4u);
   aMPtype b = Particle({{3, 0}, {4, 0}, {4, 0}});  // 3.67 -> 4
-  MeasureParticle(ws, b);
+  MeasureParticle(ws.Mosaic, ws.Library, ws.Particles, b);
   EXPECT_EQ(b.xMean, 4u);
 }
 
@@ -76,11 +75,11 @@ TEST(MeasureParticle, ChordCountFollowsPixelCount) {
   for (int x = 0; x < 5; ++x)
     for (int y = 0; y < 5; ++y) sq.emplace_back(x, y);
   aMPtype a = Particle(sq);
-  MeasureParticle(ws, a);
+  MeasureParticle(ws.Mosaic, ws.Library, ws.Particles, a);
   EXPECT_NEAR(a.MajorDim, std::sqrt(32.0) + 1, 1e-5);
   sq.emplace_back(5, 2);
   aMPtype b = Particle(sq);
-  MeasureParticle(ws, b);
+  MeasureParticle(ws.Mosaic, ws.Library, ws.Particles, b);
   // Longest chords now: (0,0)-(4,4) and (0,4)-(4,0) at √32 ... and (0,0)-(5,2) at √29: two of
   // length √32.
   EXPECT_NEAR(b.MajorDim, std::sqrt(32.0) + 1, 1e-5);
@@ -132,7 +131,7 @@ TEST(MeasureParticle, VolumeAndMassOfAnEllipsoid) {
   std::vector<std::pair<int, int>> row;
   for (int x = 0; x < 10; ++x) row.emplace_back(x, 0);
   aMPtype mp = Particle(row);
-  MeasureParticle(ws, mp);
+  MeasureParticle(ws.Mosaic, ws.Library, ws.Particles, mp);
   const double minor = mp.MinorDim;
   const double v = (10 * 5.5 / 2) * 4.18879020478639 * (minor * 5.5 / 2) * (minor * 0.6 * 5.5 / 2);
   EXPECT_NEAR(mp.Volume, v, v * 1e-6);
@@ -145,15 +144,15 @@ TEST(MeasureParticle, MaxScoreSkipsPixelsWithoutEntry) {
   Workspace ws = MeasureWorkspace();
   ws.Mosaic.MosaicMaxM = ws.Mosaic.MosaicMaxN = 8;
   ws.Particles.MaxFitIndex.Resize(8, 8, -1);
-  MFshortType& a = AddMaxFitEntry(ws, 1, 1);
+  MFshortType& a = AddMaxFitEntry(ws.Particles, 1, 1);
   a.P = {0.6f};
   a.RefIndex = {0};
-  AddMaxFitEntry(ws, 1, 2);  // included by hand: no score
-  MFshortType& c = AddMaxFitEntry(ws, 1, 3);
+  AddMaxFitEntry(ws.Particles, 1, 2);  // included by hand: no score
+  MFshortType& c = AddMaxFitEntry(ws.Particles, 1, 3);
   c.P = {0.8f, 0.7f};
   c.RefIndex = {0, 0};
   aMPtype mp = Particle({{1, 0}, {1, 1}, {1, 2}, {1, 3}});
-  MeasureParticle(ws, mp);
+  MeasureParticle(ws.Mosaic, ws.Library, ws.Particles, mp);
   EXPECT_FLOAT_EQ(mp.maxP, 0.8f);
   EXPECT_EQ(mp.maxX, 1u);
   EXPECT_EQ(mp.maxY, 3u);

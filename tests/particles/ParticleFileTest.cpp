@@ -23,11 +23,12 @@ std::uint32_t U32At(const std::string& b, std::size_t at) {
 TEST(ParticleFile, EmptyListIsFourZeroBytes) {
   ProbFixture f(16, 1, 1, {0});
   f.Write();
-  SaveParticleFile(f.ws, f.dir / "e.pmp");
+  SaveParticleFile(f.ws.Particles, f.dir / "e.pmp");
   EXPECT_EQ(ReadBytes(f.dir / "e.pmp"), std::string(4, '\0'));
-  LoadParticleFile(f.ws, f.dir / "e.pmp");
+  LoadParticleFile(f.ws, f.dir / "e.pmp", ParticleChoice::AllParticles, f.ws.View.MPmapShown,
+                   f.ws.View.MPmapShownChoice);
   EXPECT_TRUE(f.ws.Particles.MPlist.empty());
-  EXPECT_EQ(f.ws.Particles.MPcount, 0u);
+  EXPECT_EQ(f.ws.Particles.MPlist.size(), 0u);
   EXPECT_EQ(f.ws.Particles.MaxFitIndex.SizeX(), 16);
 }
 
@@ -72,13 +73,13 @@ TEST(ParticleFile, RoundTripKeepsEveryFieldAndRemeasuresTheSame) {
   f.Write();
   TestHost host;
   ASSERT_TRUE(CalculateParticles(f.ws, host, Pipeline::VEX));
-  ASSERT_EQ(f.ws.Particles.MPcount, 2u);
+  ASSERT_EQ(f.ws.Particles.MPlist.size(), 2u);
   const std::vector<aMPtype> before = f.ws.Particles.MPlist;
-  SaveParticleFile(f.ws, f.dir / "p.pmp");
+  SaveParticleFile(f.ws.Particles, f.dir / "p.pmp");
   f.ws.Particles.MPlist.clear();
-  f.ws.Particles.MPcount = 0;
   f.ws.Particles.MaxFitIndex.Clear();
-  LoadParticleFile(f.ws, f.dir / "p.pmp");
+  LoadParticleFile(f.ws, f.dir / "p.pmp", ParticleChoice::AllParticles, f.ws.View.MPmapShown,
+                   f.ws.View.MPmapShownChoice);
   ASSERT_EQ(f.ws.Particles.MPlist.size(), 2u);
   for (std::size_t j = 0; j < 2; ++j) {
     const aMPtype &a = before[j], &b = f.ws.Particles.MPlist[j];
@@ -97,12 +98,13 @@ TEST(ParticleFile, RoundTripKeepsEveryFieldAndRemeasuresTheSame) {
     EXPECT_EQ(a.Mass, b.Mass);
     EXPECT_EQ(a.ParticleNumber, b.ParticleNumber);
     EXPECT_EQ(a.MPnumber, b.MPnumber);
-    EXPECT_EQ(MaxFitEntryAt(f.ws, b.x[0], b.y[0])->ParticleNumber, static_cast<std::int32_t>(j));
+    EXPECT_EQ(MaxFitEntryAt(f.ws.Particles, b.x[0], b.y[0])->ParticleNumber,
+              static_cast<std::int32_t>(j));
   }
   EXPECT_TRUE(f.ws.View.MPmapShown);
   EXPECT_EQ(f.ws.Particles.CurrentMP, -1);
   // The same list saved again gives the same bytes.
-  SaveParticleFile(f.ws, f.dir / "q.pmp");
+  SaveParticleFile(f.ws.Particles, f.dir / "q.pmp");
   EXPECT_EQ(ReadBytes(f.dir / "p.pmp"), ReadBytes(f.dir / "q.pmp"));
 }
 
@@ -133,9 +135,9 @@ TEST(ParticleFile, RejectsRecordsThatDoNotFitAndKeepsTheOldList) {
     c.change(bad);
     WriteFileAtomic(f.dir / "bad.pmp", EncodeParticles({bad}));
     f.ws.Particles.MPlist = {good};
-    f.ws.Particles.MPcount = 1;
     try {
-      LoadParticleFile(f.ws, f.dir / "bad.pmp");
+      LoadParticleFile(f.ws, f.dir / "bad.pmp", ParticleChoice::AllParticles, f.ws.View.MPmapShown,
+                       f.ws.View.MPmapShownChoice);
       ADD_FAILURE() << c.what;
     } catch (const RangeError& e) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
@@ -146,20 +148,62 @@ TEST(ParticleFile, RejectsRecordsThatDoNotFitAndKeepsTheOldList) {
   }
 }
 
+// The stored pixel count is the pixel list's: a record is written only when both
+// coordinate lists hold one entry per pixel, and a count that disagrees with the bytes
+// that follow is refused naming the file.
+TEST(ParticleFile, PixelCountFollowsThePixelList) {
+  aMPtype mp;
+  mp.x = {1, 2, 3};
+  mp.y = {1, 1, 1};
+  const auto bytes = EncodeParticles({mp});
+  EXPECT_EQ(U32At(std::string(bytes.begin(), bytes.end()), 25), 2u);  // count less one
+  EXPECT_EQ(DecodeParticles(bytes.data(), bytes.size(), "p.pmp")[0].x.size(), 3u);
+
+  struct Case {
+    std::vector<std::int32_t> x, y;
+  };
+  for (const Case& c : {Case{{}, {}}, Case{{1, 2}, {1}}, Case{{1}, {1, 2}}}) {
+    aMPtype bad;
+    bad.x = c.x;
+    bad.y = c.y;
+    bad.ParticleNumber = 7;
+    try {
+      EncodeParticles({bad});
+      ADD_FAILURE() << c.x.size() << " x, " << c.y.size() << " y";
+    } catch (const RangeError& e) {
+      EXPECT_NE(std::string(e.what()).find("particle 7"), std::string::npos) << e.what();
+    }
+  }
+
+  std::vector<std::uint8_t> more = bytes;
+  const std::int32_t four = 3;  // four pixels claimed, three stored
+  std::memcpy(more.data() + 25, &four, 4);
+  try {
+    DecodeParticles(more.data(), more.size(), "more.pmp");
+    ADD_FAILURE();
+  } catch (const IoError& e) {
+    EXPECT_NE(std::string(e.what()).find("more.pmp"), std::string::npos) << e.what();
+  }
+}
+
 TEST(ParticleFile, ShortOrOverlongFilesAreIoErrors) {
   ProbFixture f(16, 1, 1, {0});
   aMPtype mp;
   mp.x = {1, 2};
   mp.y = {1, 1};
-  mp.nPixel = 1;
   const auto bytes = EncodeParticles({mp});
   const std::string whole(bytes.begin(), bytes.end());
   for (const std::string& b : {whole.substr(0, 3), whole.substr(0, whole.size() - 1), whole + "x",
                                std::string("\x05\0\0\0", 4)}) {
     WriteBytes(f.dir / "s.pmp", b);
-    EXPECT_THROW(LoadParticleFile(f.ws, f.dir / "s.pmp"), IoError) << b.size();
+    EXPECT_THROW(LoadParticleFile(f.ws, f.dir / "s.pmp", ParticleChoice::AllParticles,
+                                  f.ws.View.MPmapShown, f.ws.View.MPmapShownChoice),
+                 IoError)
+        << b.size();
   }
-  EXPECT_THROW(LoadParticleFile(f.ws, f.dir / "missing.pmp"), IoError);
+  EXPECT_THROW(LoadParticleFile(f.ws, f.dir / "missing.pmp", ParticleChoice::AllParticles,
+                                f.ws.View.MPmapShown, f.ws.View.MPmapShownChoice),
+               IoError);
 }
 
 TEST(ParticleFile, WindowCommandsUseTheirDialogs) {
@@ -167,15 +211,17 @@ TEST(ParticleFile, WindowCommandsUseTheirDialogs) {
   f.Write();
   TestHost host;
   host.SaveAnswers.push_back(std::nullopt);
-  EXPECT_FALSE(SaveMPSpeedButtonClick(f.ws, host));
+  EXPECT_FALSE(SaveMPSpeedButtonClick(f.ws.Particles, host));
   EXPECT_EQ(host.Dialogs.back().DefaultExt, "pmp");
   EXPECT_EQ(host.Dialogs.back().Filter, "Particle data file (*.pmp)|*.pmp");
   host.SaveAnswers.push_back(f.dir / "w.pmp");
-  EXPECT_TRUE(SaveMPSpeedButtonClick(f.ws, host));
+  EXPECT_TRUE(SaveMPSpeedButtonClick(f.ws.Particles, host));
   host.OpenAnswers.push_back({f.dir / "nothere.pmp"});
-  EXPECT_FALSE(LoadMPSpeedButtonClick(f.ws, host, ParticleChoice::OnlyMP));
+  EXPECT_FALSE(LoadMPSpeedButtonClick(f.ws, host, ParticleChoice::OnlyMP, f.ws.View.MPmapShown,
+                                      f.ws.View.MPmapShownChoice));
   host.OpenAnswers.push_back({f.dir / "w.pmp"});
-  EXPECT_TRUE(LoadMPSpeedButtonClick(f.ws, host, ParticleChoice::OnlyMP));
+  EXPECT_TRUE(LoadMPSpeedButtonClick(f.ws, host, ParticleChoice::OnlyMP, f.ws.View.MPmapShown,
+                                     f.ws.View.MPmapShownChoice));
   EXPECT_EQ(f.ws.View.MPmapShownChoice, 0);
 }
 

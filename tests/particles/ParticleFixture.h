@@ -107,14 +107,12 @@ inline std::uint32_t AddParticle(Workspace& ws, std::uint32_t ref,
   for (auto [x, y] : pixels) {
     mp.x.push_back(x);
     mp.y.push_back(y);
-    MFshortType& e = AddMaxFitEntry(ws, x, y);
+    MFshortType& e = AddMaxFitEntry(ws.Particles, x, y);
     e.P = {score};
     e.RefIndex = {ref};
     e.ParticleNumber = static_cast<std::int32_t>(mp.ParticleNumber);
   }
-  mp.nPixel = static_cast<std::int32_t>(pixels.size()) - 1;
   ws.Particles.MPlist.push_back(mp);
-  ws.Particles.MPcount = static_cast<std::uint32_t>(ws.Particles.MPlist.size());
   return mp.ParticleNumber;
 }
 

@@ -20,7 +20,6 @@ aMPtype Made(bool mp, std::uint32_t RefIndex, std::uint32_t xMean, std::uint32_t
     p.x.push_back(static_cast<std::int32_t>(xMean) + k);
     p.y.push_back(static_cast<std::int32_t>(yMean));
   }
-  p.nPixel = pixels - 1;
   p.maxP = 0.8765f;
   p.MajorDim = 2.0f;
   p.MinorDim = 1.5f;
@@ -47,18 +46,19 @@ Workspace ReportWorkspace(char decimal) {
   ws.Particles.MPlist[1].MPnumber = -1;
   ws.Particles.MPlist[2].MPnumber = 1;
   for (std::uint32_t j = 0; j < 3; ++j) ws.Particles.MPlist[j].ParticleNumber = j;
-  ws.Particles.MPcount = 3;
   return ws;
 }
 
 TEST(ShowParticles, RowsOfBothChoices) {
   const Workspace ws = ReportWorkspace('.');
-  const ParticleTable only = ShowParticles(ws, ParticleChoice::OnlyMP);
+  const ParticleTable only =
+      ShowParticles(ws.User, ws.Mosaic, ws.Library, ws.Particles, ParticleChoice::OnlyMP);
   ASSERT_EQ(only.RowCount(), 3);
   EXPECT_EQ(only.Rows[0][0], "MP_1");
   EXPECT_EQ(only.Rows[1][0], "MP_2");
   EXPECT_EQ(only.RowParticle, (std::vector<int>{0, 2}));
-  const ParticleTable all = ShowParticles(ws, ParticleChoice::AllParticles);
+  const ParticleTable all =
+      ShowParticles(ws.User, ws.Mosaic, ws.Library, ws.Particles, ParticleChoice::AllParticles);
   ASSERT_EQ(all.RowCount(), 5);
   EXPECT_EQ(all.Rows[0][0], "MP_1");
   EXPECT_EQ(all.Rows[1][0], "Natural_1");
@@ -71,14 +71,16 @@ TEST(ShowParticles, RowsOfBothChoices) {
                                     "11.2", "8.4", "5.6", "1234.568", "2.34568"}));
   EXPECT_EQ(all.Rows[0][10], "1235");
   EXPECT_EQ(all.Rows[0][11], "2.346");
-  const ParticleTable none = ShowParticles(Workspace{}, ParticleChoice::OnlyMP);
+  const ParticleTable none = ShowParticles(UserSettings{}, MosaicState{}, ReferenceLibrary{},
+                                           ParticleState{}, ParticleChoice::OnlyMP);
   EXPECT_EQ(none.RowCount(), 2);
 }
 
 TEST(ShowParticles, DecimalCommaAndMaterialNames) {
   Workspace ws = ReportWorkspace(',');
   ws.User.Settings.JoinParticlesInGroups = false;
-  const ParticleTable t = ShowParticles(ws, ParticleChoice::AllParticles);
+  const ParticleTable t =
+      ShowParticles(ws.User, ws.Mosaic, ws.Library, ws.Particles, ParticleChoice::AllParticles);
   EXPECT_EQ(t.Header[3], "Material");
   EXPECT_EQ(t.Rows[0][1], "[12,34]");
   EXPECT_EQ(t.Rows[0][3], "LDPE film");
@@ -107,7 +109,7 @@ TEST(MakeCSVofMP, LayoutWithBothSeparators) {
   for (const Case& c : cases) {
     const Workspace ws = ReportWorkspace(c.decimal);
     test::TempDir dir;
-    MakeCSVofMP(ws, dir / "r.csv", true);
+    MakeCSVofMP(ws.User, ws.Mosaic, ws.Library, ws.Particles, dir / "r.csv", true);
     const std::string bytes = test::ReadBytes(dir / "r.csv");
     const std::string expected =
         c.header + "\r\n" + c.first + "\r\n" +
@@ -116,14 +118,15 @@ TEST(MakeCSVofMP, LayoutWithBothSeparators) {
     EXPECT_NE(bytes.find("\r\n" + c.natural + "\r\n"), std::string::npos);
     // Natural particles come after every microplastic one.
     EXPECT_LT(bytes.find("MP_2"), bytes.find("Natural_1"));
-    MakeCSVofMP(ws, dir / "m.csv", false);
+    MakeCSVofMP(ws.User, ws.Mosaic, ws.Library, ws.Particles, dir / "m.csv", false);
     EXPECT_EQ(test::ReadBytes(dir / "m.csv").find("Natural_"), std::string::npos);
   }
 }
 
 TEST(ExportParticlePixels, OneLinePerPixelThenAnEmptyLine) {
   const Workspace ws = ReportWorkspace('.');
-  const std::vector<std::string> lines = SplitLines(ParticlePixelsText(ws));
+  const std::vector<std::string> lines =
+      SplitLines(ParticlePixelsText(ws.User, ws.Mosaic, ws.Library, ws.Particles));
   ASSERT_EQ(lines.size(), 1u + (1 + 1) + (3 + 1) + (2 + 1));
   EXPECT_EQ(lines[0],
             "Material group,Material group,MP or not,No of pixels,Area on map [\u00B5m\u00B2],"
@@ -139,7 +142,7 @@ TEST(ExportParticlePixels, OneLinePerPixelThenAnEmptyLine) {
   EXPECT_EQ(lines[5].substr(lines[5].size() - 39), ",22,5,123.199997901917,27.9999995231628");
   EXPECT_EQ(lines[6], "");
   test::TempDir dir;
-  ExportParticlePixels(ws, dir / "x.csv");
+  ExportParticlePixels(ws.User, ws.Mosaic, ws.Library, ws.Particles, dir / "x.csv");
   EXPECT_NE(test::ReadBytes(dir / "x.csv").find("[\xB5m\xB2]"), std::string::npos);
 }
 
@@ -159,7 +162,7 @@ TEST(SelectTableRow, ZoomBoxAndCells) {
   ws.Particles.MPlist[2].maxX = 41;
   ws.Particles.MPlist[2].maxY = 41;
   // "Show only MP": row 2 is MP_2, the third particle (pixels (40, 41) and (41, 41)).
-  auto z = SelectTableRow(ws, ParticleChoice::OnlyMP, 2);
+  auto z = SelectTableRow(ws.User.Settings, ws.Mosaic, ws.Particles, ParticleChoice::OnlyMP, 2);
   ASSERT_TRUE(z);
   EXPECT_EQ(z->Particle, 2);
   EXPECT_EQ(z->MapX, 41);
@@ -170,13 +173,15 @@ TEST(SelectTableRow, ZoomBoxAndCells) {
   EXPECT_EQ(z->Cells.size(), 18u * 17u + 2u);
   EXPECT_EQ(z->Cells.back()[2], 1);
   // "Show all particles": row 2 is the natural particle at (20..22, 5): lower bound 5 -> 0.
-  z = SelectTableRow(ws, ParticleChoice::AllParticles, 2);
+  z = SelectTableRow(ws.User.Settings, ws.Mosaic, ws.Particles, ParticleChoice::AllParticles, 2);
   ASSERT_TRUE(z);
   EXPECT_EQ(z->Particle, 1);
   EXPECT_EQ(z->Y0, 0);
   EXPECT_EQ(z->X1, 31);
-  EXPECT_FALSE(SelectTableRow(ws, ParticleChoice::AllParticles, 4));
-  EXPECT_FALSE(SelectTableRow(ws, ParticleChoice::OnlyMP, 3));
+  EXPECT_FALSE(
+      SelectTableRow(ws.User.Settings, ws.Mosaic, ws.Particles, ParticleChoice::AllParticles, 4));
+  EXPECT_FALSE(
+      SelectTableRow(ws.User.Settings, ws.Mosaic, ws.Particles, ParticleChoice::OnlyMP, 3));
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ struct Batch {
     request.Weights = {{{"0", "1", "1"}, {"0", "1", "1"}}};
     request.Checked = {true, true};
     request.WriteParticleReport = [](Workspace& w, Host&, const std::string& file) {
-      WriteFileAtomic(file, std::string("particles: ") + std::to_string(w.Particles.MPcount));
+      WriteFileAtomic(file, std::string("particles: ") + std::to_string(w.Particles.MPlist.size()));
     };
   }
   std::string Project(int k) const {

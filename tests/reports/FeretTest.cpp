@@ -185,7 +185,6 @@ TEST(Feret, AFibreReachesTheRatioExactly) {
       mp.x = c.pixels.x;
       mp.y = c.pixels.y;
       ws.Particles.MPlist = {mp};
-      ws.Particles.MPcount = 1;
       ReportOptions options;
       options.FibreRatio = c.ratio;
       const std::vector<ReportParticle> p = ReportParticlesOf(ws, options);

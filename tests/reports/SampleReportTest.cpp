@@ -47,7 +47,6 @@ class SampleReportFiles : public ::testing::Test {
     mp.y = {0, 0};
     mp.Mass = 2000;
     ws.Particles.MPlist = {mp};
-    ws.Particles.MPcount = 1;
   }
 };
 
@@ -116,7 +115,6 @@ TEST_F(SampleReportFiles, AFailureLeavesTheEarlierReport) {
   WriteSampleReport(ws, report, dir / "rep", "1.0");
   const std::string csv = test::ReadBytes(dir / "rep/summary.csv");
   ws.Particles.MPlist.clear();
-  ws.Particles.MPcount = 0;
   const SampleReport empty = MakeSampleReport(ws, {}, std::nullopt, {});
   // A missing probability file is found after the tables are made: none of them takes its place.
   std::filesystem::remove(ws.Analysis.ProbFiles[2]);

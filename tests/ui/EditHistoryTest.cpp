@@ -45,7 +45,7 @@ struct EditedMap : ParticleMapFixture {
   // The particle file as the list is now.
   std::string Pmp() {
     const std::string path = dir / "now.pmp";
-    SaveParticleFile(ws, path);
+    SaveParticleFile(ws.Particles, path);
     const auto b = ReadWholeFile(path);
     return std::string(b.begin(), b.end());
   }
@@ -74,7 +74,7 @@ struct EditedMap : ParticleMapFixture {
     State s{Pmp(),
             {},
             {},
-            ws.Particles.MaxFitCount,
+            static_cast<std::int32_t>(ws.Particles.MaxFit.size()),
             ws.Particles.FieldLimited,
             ws.Particles.FieldCornerX,
             {}};

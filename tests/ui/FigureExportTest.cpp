@@ -52,7 +52,7 @@ TEST(FigureExport, DesktopAndCommandLineDrawTheSameMaps) {
   ui::MPmapWindow& m = *f.desktop->MPmap;
   QTest::mouseClick(m.VEXpipelineCalculateBitBtn, Qt::LeftButton);
   ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
-  ASSERT_GT(f.ws.Particles.MPcount, 0u);
+  ASSERT_GT(f.ws.Particles.MPlist.size(), 0u);
   ui::ExportMPmapWindow& e = *f.desktop->ExportMPmap;
   e.RadioGroup1->Item(4)->click();  // png
   f.host.SaveAnswers.push_back(f.dir / "desk-mp.png");

@@ -131,8 +131,9 @@ TEST(MPmapWindow, CtrlShortcuts) {
       QTest::keyClick(m.autoMPChart, static_cast<Qt::Key>(key),
                       key == Qt::Key_Control ? Qt::NoModifier : Qt::KeyboardModifiers());
     EXPECT_TRUE(f.host.Messages.empty()) << c.name;
-    ASSERT_EQ(f.ws.Particles.MPcount, 1u) << c.name;
-    EXPECT_EQ(f.ws.Particles.MPlist[0].nPixel + 1, c.pixelsAfter) << c.name;
+    ASSERT_EQ(f.ws.Particles.MPlist.size(), 1u) << c.name;
+    EXPECT_EQ((static_cast<std::int32_t>(f.ws.Particles.MPlist[0].x.size()) - 1) + 1, c.pixelsAfter)
+        << c.name;
     const bool inParticle = c.pixelsAfter == 4 || (c.pixelsAfter == 3 && c.selectedInParticle);
     EXPECT_EQ(m.CellAt(x, y), inParticle ? 1 : 0) << c.name;
   }

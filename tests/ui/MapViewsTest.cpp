@@ -99,7 +99,7 @@ void FilterTo(ui::MPmapWindow& m, ui::WhichPolymerTypesToShowWindow& dialog, int
 
 TEST(MapViews, TheExportedMapIsTheFilteredZoomedChart) {
   MapsDesktop f;
-  ASSERT_GT(f.ws.Particles.MPcount, 0u);
+  ASSERT_GT(f.ws.Particles.MPlist.size(), 0u);
   ui::MPmapWindow& m = f.Map();
   const aMPtype mp = f.ws.Particles.MPlist[0];
   const std::string group = f.ws.Library.RefSpecGroup[mp.GroupIndex].Group;
@@ -154,7 +154,7 @@ TEST(MapViews, TheExportedMapIsTheFilteredZoomedChart) {
   const figures::MPmapFigure one = m.Figure();
   EXPECT_EQ(one.Title.rfind("MP map: MP_1 (", 0), 0u) << one.Title;
   EXPECT_LT(one.Area.Width() * one.Area.Height(),
-            ActiveArea(f.ws).Width() * ActiveArea(f.ws).Height());
+            ActiveArea(f.ws.Mosaic).Width() * ActiveArea(f.ws.Mosaic).Height());
   std::set<int> drawn;
   for (int x = 0; x < one.Area.Width(); ++x)
     for (int y = 0; y < one.Area.Height(); ++y) drawn.insert(one.Cells(x, y));
@@ -209,7 +209,7 @@ TEST(MapViews, ClicksShowWhatTheyMeanAtOnce) {
   h.resize(700, 900);
   m.resize(1100, 900);
   QCoreApplication::processEvents();
-  const MapArea area = ActiveArea(f.ws);
+  const MapArea area = ActiveArea(f.ws.Mosaic);
   for (QCustomPlot* chart : {h.HeatMapChart, m.autoMPChart}) {
     chart->replot();
     const char* which = chart == h.HeatMapChart ? "heat map" : "MP map";

@@ -43,7 +43,7 @@ struct ParticleMapFixture : DesktopFixture {
     AddParticle(ws, RefIndex, pixels, 0.9f);
     std::int32_t running = 0;
     for (aMPtype& p : ws.Particles.MPlist) p.MPnumber = p.MP ? running++ : -1;
-    MeasureMP(ws, MeasureScope::AllParticles);
+    MeasureMP(ws.Mosaic, ws.Library, ws.Particles, MeasureScope::AllParticles);
   }
 };
 

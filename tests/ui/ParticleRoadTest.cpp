@@ -67,14 +67,15 @@ TEST(ParticleRoad, FromDetectionToReportsAndParticleFile) {
   m.WhatToFindRadioGroup->Item(1)->click();  // all particles
   QTest::mouseClick(m.VEXpipelineCalculateBitBtn, Qt::LeftButton);
   ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
-  ASSERT_GE(f.ws.Particles.MPcount, 3u);
+  ASSERT_GE(f.ws.Particles.MPlist.size(), 3u);
   EXPECT_TRUE(f.ws.View.MPmapShown);
   EXPECT_EQ(f.host.States.back(), "Finished");
 
   // The map shows every particle in its reference's palette colour, on white.
-  const MapArea area = ActiveArea(f.ws);
+  const MapArea area = ActiveArea(f.ws.Mosaic);
   const Map2D<int> expected =
-      ComposeCells(area, ParticleMapCells(f.ws, ParticleChoice::AllParticles));
+      ComposeCells(area, ParticleMapCells(f.ws.User.Settings, f.ws.Mosaic, f.ws.Particles,
+                                          ParticleChoice::AllParticles));
   int particleCells = 0, wrong = 0;
   for (int x = area.x0; x <= area.x1; ++x)
     for (int y = area.y0; y <= area.y1; ++y) {
@@ -84,9 +85,9 @@ TEST(ParticleRoad, FromDetectionToReportsAndParticleFile) {
   EXPECT_EQ(wrong, 0);
   EXPECT_GT(particleCells, 0);
   const aMPtype& last = f.ws.Particles.MPlist.back();  // drawn last, so no later particle covers it
-  EXPECT_EQ(m.CellAt(last.x[0], last.y[0]), ParticleCellValue(f.ws, last));
+  EXPECT_EQ(m.CellAt(last.x[0], last.y[0]), ParticleCellValue(f.ws.User.Settings, last));
   EXPECT_DOUBLE_EQ(m.AutoMPmapSeries->data()->cell(last.x[0] - area.x0, last.y[0] - area.y0),
-                   ParticleCellValue(f.ws, last));
+                   ParticleCellValue(f.ws.User.Settings, last));
   const auto& palette = m.Palette();
   ASSERT_TRUE(f.ws.User.Settings.JoinParticlesInGroups);  // the default: a colour per group
   ASSERT_EQ(palette.size(), f.ws.Library.RefSpecGroup.size() + 1);
@@ -111,44 +112,47 @@ TEST(ParticleRoad, FromDetectionToReportsAndParticleFile) {
   EXPECT_EQ(w.ChooseRefSpecCheckListBox->currentRow(), static_cast<int>(first.RefIndex));
 
   // Ctrl then E takes the pixel out of the particle; the cell turns to the background.
-  const int before = first.nPixel;
+  const int before = (static_cast<std::int32_t>(first.x.size()) - 1);
   QTest::keyClick(m.autoMPChart, Qt::Key_Control);
   QTest::keyClick(m.autoMPChart, Qt::Key_E, Qt::ControlModifier);
   ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
-  EXPECT_EQ(f.ws.Particles.MPlist[0].nPixel, before - 1);
+  EXPECT_EQ((static_cast<std::int32_t>(f.ws.Particles.MPlist[0].x.size()) - 1), before - 1);
   EXPECT_EQ(m.CellAt(f.ws.View.MapX, f.ws.View.MapY), 0);
   // Ctrl then I puts it back into the particle it touches.
   QTest::keyClick(m.autoMPChart, Qt::Key_Control);
   QTest::keyClick(m.autoMPChart, Qt::Key_I, Qt::ControlModifier);
   ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
-  EXPECT_EQ(f.ws.Particles.MPlist[0].nPixel, before);
+  EXPECT_EQ((static_cast<std::int32_t>(f.ws.Particles.MPlist[0].x.size()) - 1), before);
   EXPECT_EQ(m.CellAt(f.ws.View.MapX, f.ws.View.MapY),
-            ParticleCellValue(f.ws, f.ws.Particles.MPlist[0]));
+            ParticleCellValue(f.ws.User.Settings, f.ws.Particles.MPlist[0]));
 
   // Join the second particle into the first.
-  const std::uint32_t count = f.ws.Particles.MPcount;
+  const std::uint32_t count = f.ws.Particles.MPlist.size();
   const aMPtype second = f.ws.Particles.MPlist[1];
   QTest::mouseClick(m.JoinParticlesSpeedButton, Qt::LeftButton);
   EXPECT_EQ(m.CoreParticleLabel->text().toStdString(), "Core particle: 0");
   f.Click(second.x[0], second.y[0]);
   QTest::mouseClick(m.AddThisParticleSpeedButton, Qt::LeftButton);
   ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
-  EXPECT_EQ(f.ws.Particles.MPcount, count - 1);
-  EXPECT_EQ(f.ws.Particles.MPlist[0].nPixel, first.nPixel + second.nPixel + 1);
-  EXPECT_EQ(m.CellAt(second.x[0], second.y[0]), ParticleCellValue(f.ws, f.ws.Particles.MPlist[0]));
+  EXPECT_EQ(f.ws.Particles.MPlist.size(), count - 1);
+  EXPECT_EQ((static_cast<std::int32_t>(f.ws.Particles.MPlist[0].x.size()) - 1),
+            (static_cast<std::int32_t>(first.x.size()) - 1) +
+                (static_cast<std::int32_t>(second.x.size()) - 1) + 1);
+  EXPECT_EQ(m.CellAt(second.x[0], second.y[0]),
+            ParticleCellValue(f.ws.User.Settings, f.ws.Particles.MPlist[0]));
 
   // The table: a row click zooms the map to its particle.
   QTest::mouseClick(m.ShowMPtableBitBtn, Qt::LeftButton);
   ui::ParticleTableWindow& t = *f.desktop->ParticleTable;
   ASSERT_TRUE(t.isVisible());
   t.AllOrMPRadioGroup->Item(1)->click();
-  ASSERT_EQ(t.MPfoundStringGrid->rowCount(), static_cast<int>(f.ws.Particles.MPcount) + 2);
+  ASSERT_EQ(t.MPfoundStringGrid->rowCount(), static_cast<int>(f.ws.Particles.MPlist.size()) + 2);
   t.MPfoundStringGrid->setCurrentCell(2, 0);
   const aMPtype& row2 = f.ws.Particles.MPlist[1];
   EXPECT_EQ(f.ws.View.MapX, static_cast<int>(row2.maxX));
   EXPECT_EQ(f.ws.View.MapY, static_cast<int>(row2.maxY));
   EXPECT_FALSE(f.ws.View.CrossHairOverview);
-  EXPECT_EQ(m.CellAt(row2.x[0], row2.y[0]), ParticleCellValue(f.ws, row2));
+  EXPECT_EQ(m.CellAt(row2.x[0], row2.y[0]), ParticleCellValue(f.ws.User.Settings, row2));
   EXPECT_EQ(m.CellAt(f.ws.Particles.MPlist[0].x[0], f.ws.Particles.MPlist[0].x[0]),
             -1);  // outside the box
   EXPECT_EQ(w.ChooseRefSpecCheckListBox->currentRow(), static_cast<int>(row2.RefIndex));
@@ -159,10 +163,12 @@ TEST(ParticleRoad, FromDetectionToReportsAndParticleFile) {
   f.host.SaveAnswers.push_back(csv);
   QTest::mouseClick(t.MakeCSVBitBtn, Qt::LeftButton);
   EXPECT_EQ(Bytes(f.dir / "out/report.csv"),
-            Utf8ToCp1252(ParticleReportText(f.ws, /*includeNatural=*/true)));
+            Utf8ToCp1252(ParticleReportText(f.ws.User, f.ws.Mosaic, f.ws.Library, f.ws.Particles,
+                                            /*includeNatural=*/true)));
   f.host.SaveAnswers.push_back(f.dir / "out/pixels");
   QTest::mouseClick(t.ExportXYallParticlesBitBtn, Qt::LeftButton);
-  EXPECT_EQ(Bytes(f.dir / "out/pixels.csv"), Utf8ToCp1252(ParticlePixelsText(f.ws)));
+  EXPECT_EQ(Bytes(f.dir / "out/pixels.csv"),
+            Utf8ToCp1252(ParticlePixelsText(f.ws.User, f.ws.Mosaic, f.ws.Library, f.ws.Particles)));
   // The best spectra of every group with microplastic particles, beside the tiles.
   QTest::mouseClick(t.MaxFitSpecOutBitBtn, Qt::LeftButton);
   ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
@@ -183,14 +189,15 @@ TEST(ParticleRoad, FromDetectionToReportsAndParticleFile) {
   // Another edit, then the file brings the saved list back and redraws the map.
   f.Click(saved[0].x[0], saved[0].y[0]);
   QTest::mouseClick(m.RemoveMPSpeedButton, Qt::LeftButton);
-  EXPECT_EQ(f.ws.Particles.MPcount, saved.size() - 1);
-  EXPECT_EQ(t.MPfoundStringGrid->rowCount(), static_cast<int>(f.ws.Particles.MPcount) + 2);
+  EXPECT_EQ(f.ws.Particles.MPlist.size(), saved.size() - 1);
+  EXPECT_EQ(t.MPfoundStringGrid->rowCount(), static_cast<int>(f.ws.Particles.MPlist.size()) + 2);
   f.host.OpenAnswers.push_back({pmp});
   QTest::mouseClick(m.LoadMPSpeedButton, Qt::LeftButton);
   ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
-  ASSERT_EQ(f.ws.Particles.MPcount, saved.size());
+  ASSERT_EQ(f.ws.Particles.MPlist.size(), saved.size());
   EXPECT_EQ(EncodeParticles(f.ws.Particles.MPlist), EncodeParticles(saved));
-  EXPECT_EQ(m.CellAt(saved[0].x[0], saved[0].y[0]), ParticleCellValue(f.ws, saved[0]));
+  EXPECT_EQ(m.CellAt(saved[0].x[0], saved[0].y[0]),
+            ParticleCellValue(f.ws.User.Settings, saved[0]));
   EXPECT_EQ(t.MPfoundStringGrid->rowCount(), static_cast<int>(saved.size()) + 2);
 }
 

@@ -36,7 +36,7 @@ TEST(SampleReport, TheDesktopWritesWhatTheCommandLineWrites) {
   ui::MPmapWindow& m = *f.desktop->MPmap;
   QTest::mouseClick(m.VEXpipelineCalculateBitBtn, Qt::LeftButton);
   ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
-  ASSERT_GE(f.ws.Particles.MPcount, 3u);
+  ASSERT_GE(f.ws.Particles.MPlist.size(), 3u);
   QTest::mouseClick(m.ShowMPtableBitBtn, Qt::LeftButton);
   ui::ParticleTableWindow& t = *f.desktop->ParticleTable;
   const std::string pmp = f.dir / "demo/particles.pmp";

@@ -51,7 +51,7 @@ struct OpenSample : DesktopFixture {
   }
   ui::MainWindow& Main() { return *desktop->Main; }
   std::string Particles() {
-    SaveParticleFile(ws, dir / "list.pmp");
+    SaveParticleFile(ws.Particles, dir / "list.pmp");
     return Bytes(dir / "list.pmp");
   }
   bool Starred() { return Main().windowTitle().endsWith('*'); }
@@ -230,7 +230,7 @@ TEST(UnsavedWork, AnAnalysisWithoutProjectIsSavedAsAProject) {
 // were, and the edit can still be undone; the entry's own project is written.
 TEST(UnsavedWork, ABatchLeavesTheOpenProjectAsItWas) {
   OpenSample f;
-  ASSERT_GE(f.ws.Particles.MPcount, 1u);
+  ASSERT_GE(f.ws.Particles.MPlist.size(), 1u);
   ui::MPmapWindow& m = *f.desktop->MPmap;
   f.ws.View.MapX = static_cast<int>(f.ws.Particles.MPlist[0].x[0]);
   f.ws.View.MapY = static_cast<int>(f.ws.Particles.MPlist[0].y[0]);
@@ -243,7 +243,7 @@ TEST(UnsavedWork, ABatchLeavesTheOpenProjectAsItWas) {
   std::vector<std::string> probBytes;
   for (const std::string& p : f.ws.Analysis.ProbFiles) probBytes.push_back(Bytes(p));
   const std::string list = f.Particles();
-  const std::uint32_t count = f.ws.Particles.MPcount;
+  const std::uint32_t count = f.ws.Particles.MPlist.size();
   const QString caption = f.Main().windowTitle();
   const auto tiles = f.ws.Mosaic.FPAtiles.size();
   const std::string firstTile = f.ws.Mosaic.FPAtiles.front().FPAfileName;
@@ -264,7 +264,7 @@ TEST(UnsavedWork, ABatchLeavesTheOpenProjectAsItWas) {
   for (std::size_t k = 0; k < probBytes.size(); ++k)
     EXPECT_EQ(Bytes(f.ws.Analysis.ProbFiles[k]), probBytes[k]) << f.ws.Analysis.ProbFiles[k];
   EXPECT_EQ(f.Particles(), list);
-  EXPECT_EQ(f.ws.Particles.MPcount, count);
+  EXPECT_EQ(f.ws.Particles.MPlist.size(), count);
   EXPECT_EQ(f.Main().windowTitle(), caption);
   EXPECT_EQ(f.ws.Mosaic.FPAtiles.size(), tiles);
   EXPECT_EQ(f.ws.Mosaic.FPAtiles.front().FPAfileName, firstTile);
@@ -272,7 +272,7 @@ TEST(UnsavedWork, ABatchLeavesTheOpenProjectAsItWas) {
   EXPECT_EQ(f.ws.View.MapY, y);
   f.Main().Edits->UndoAction->trigger();
   EXPECT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
-  EXPECT_EQ(f.ws.Particles.MPcount, count + 1);
+  EXPECT_EQ(f.ws.Particles.MPlist.size(), count + 1);
 }
 
 // The question as the analyst sees it, for a look by eye.

@@ -12,14 +12,12 @@ namespace pelora {
 // and the particles of an external pipeline.
 struct ParticleState {
   std::vector<MFshortType> MaxFit;
-  std::int32_t MaxFitCount = 0;
   Map2D<std::int32_t> MaxFitIndex;
   Map2D<std::uint8_t>
       FieldMask;  // 1 = inside the analysed field (a bool map cannot hand out references)
   bool FieldLimited = false;
   std::array<float, 4> FieldCornerX{}, FieldCornerY{};
   std::vector<aMPtype> MPlist;
-  std::uint32_t MPcount = 0;
   std::int32_t CurrentMP = 0;
   // "Show all sizes" on and no single class, as the filter dialog starts: the first
   // filtered map shows every particle even when the dialog is cancelled.
