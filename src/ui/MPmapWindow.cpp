@@ -67,6 +67,11 @@ QColor ColourOf(const Rgb& c) {
   return QColor(c[0], c[1], c[2]);
 }
 
+// The chart's own keys: they act while it has the keyboard, as the hints tell.
+const QKeySequence kClearPathKey(Qt::CTRL | Qt::Key_C);
+const QKeySequence kExcludePixelKey(Qt::CTRL | Qt::Key_E);
+const QKeySequence kIncludePixelKey(Qt::CTRL | Qt::Key_I);
+
 }  // namespace
 
 MPmapWindow::MPmapWindow(Desktop& desktop, QWidget* parent)
@@ -743,38 +748,33 @@ void MPmapWindow::ClearPathSpeedButtonClick() {
   autoMPChart->replot();
 }
 
-void MPmapWindow::autoMPChartKeyDown(int key) {
+void MPmapWindow::autoMPChartKeyDown(QKeyCombination pressed) {
   Workspace& ws = desktop_.ws;
-  if (key == Qt::Key_Control) {
-    ws.View.CtrlKeyDown = true;
+  const QKeySequence sequence(pressed);
+  if (sequence == kClearPathKey) {
+    ClearPathSpeedButtonClick();
     return;
   }
-  const bool afterCtrl = ws.View.CtrlKeyDown;
-  ws.View.CtrlKeyDown = false;
-  if (afterCtrl) {
-    if (key == Qt::Key_C) {
-      ClearPathSpeedButtonClick();
-      return;
+  if (sequence == kExcludePixelKey || sequence == kIncludePixelKey) {
+    const bool exclude = sequence == kExcludePixelKey;
+    auto step =
+        desktop_.Main->Edits->Begin(EditHistory::ExcludeName(ws, ws.View.MapX, ws.View.MapY));
+    auto r = exclude
+                 ? std::optional(ExcludePixel(ws, ws.View.MapX, ws.View.MapY, EditCaller::Shortcut))
+                 : IncludePixel(ws, desktop_.host, ws.View.MapX, ws.View.MapY, WhatToShow(),
+                                EditCaller::Shortcut);
+    if (r) {
+      DrawCells(r->cells);
+      AfterEdit(r->refillTable);
+      if (exclude)
+        step.Done();
+      else
+        step.Done(EditHistory::IncludeName(ws, ws.View.MapX, ws.View.MapY));
     }
-    if (key == Qt::Key_E || key == Qt::Key_I) {
-      auto step =
-          desktop_.Main->Edits->Begin(EditHistory::ExcludeName(ws, ws.View.MapX, ws.View.MapY));
-      auto r =
-          key == Qt::Key_E
-              ? std::optional(ExcludePixel(ws, ws.View.MapX, ws.View.MapY, EditCaller::Shortcut))
-              : IncludePixel(ws, desktop_.host, ws.View.MapX, ws.View.MapY, WhatToShow(),
-                             EditCaller::Shortcut);
-      if (r) {
-        DrawCells(r->cells);
-        AfterEdit(r->refillTable);
-        if (key == Qt::Key_E)
-          step.Done();
-        else
-          step.Done(EditHistory::IncludeName(ws, ws.View.MapX, ws.View.MapY));
-      }
-      return;
-    }
+    return;
   }
+  // Moving the selection needs no modifier, and takes none into account.
+  const int key = pressed.key();
   if (key == Qt::Key_Home) {
     ShowWholeMap();
     return;
@@ -936,7 +936,7 @@ void MPmapWindow::FormClose() {
 bool MPmapWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == autoMPChart && event->type() == QEvent::KeyPress) {
     auto* k = static_cast<QKeyEvent*>(event);
-    desktop_.Main->RunCommand([&] { autoMPChartKeyDown(k->key()); });
+    desktop_.Main->RunCommand([&] { autoMPChartKeyDown(k->keyCombination()); });
     return true;
   }
   return QWidget::eventFilter(watched, event);

@@ -3,6 +3,7 @@
 // buttons, the pixel information and ranking, the measuring path and the manual
 // edits of the particle list. Its handlers call the particle core and draw the
 // cells it returns; a one-pixel edit redraws one cell.
+#include <QKeySequence>
 #include <QStringList>
 #include <QWidget>
 #include <optional>
@@ -63,7 +64,8 @@ class MPmapWindow : public QWidget {
   // The chart and the lists.
   void autoMPChartClick(double h, double v);
   void autoMPChartDblClick(double h, double v);
-  void autoMPChartKeyDown(int key);
+  // Ctrl+C, Ctrl+E and Ctrl+I as the buttons' hints name them; the arrows and Home move.
+  void autoMPChartKeyDown(QKeyCombination pressed);
   void autoMPChartZoom();
   void ClearPathSpeedButtonClick();
   // The whole area of active tiles again (the Home key).

@@ -242,8 +242,9 @@ class MainWindow : public QMainWindow {
   QWidget* BuildCommandPanel();
   QWidget* BuildGridPanel();
   void BuildMenu();
-  // Keys for the commands of every sample: load, save, analyse, abort.
-  void InstallShortcuts();
+  // The commands of the command panel, each one action for its button, its menu item
+  // and its key (load, save, analyse, abort: the keys for the commands of every sample).
+  void BuildCommands();
   void RedrawMapSeries();
   void ShowPixelLabels(bool tileInfo);
   void DrawMarkers(bool always);

@@ -104,19 +104,20 @@ TEST(MPmapWindow, MeasuringPath) {
   EXPECT_TRUE(f.host.Messages.empty());
 }
 
-// A key acts as a shortcut only right after Ctrl.
+// A key acts as a shortcut only together with Ctrl, and with no other modifier.
 TEST(MPmapWindow, CtrlShortcuts) {
   struct Case {
     const char* name;
-    std::vector<int> keys;
+    std::vector<QKeyCombination> keys;
     int pixelsAfter;  // of the particle, selected pixel (2, 1) next to it or in it
     bool selectedInParticle;
   };
   const std::vector<Case> cases = {
-      {"Ctrl E excludes", {Qt::Key_Control, Qt::Key_E}, 2, true},
+      {"Ctrl E excludes", {Qt::Key_Control, Qt::CTRL | Qt::Key_E}, 2, true},
       {"E alone does nothing", {Qt::Key_E}, 3, true},
-      {"another key between", {Qt::Key_Control, Qt::Key_Shift, Qt::Key_E}, 3, true},
-      {"Ctrl I includes", {Qt::Key_Control, Qt::Key_I}, 4, false},
+      {"Ctrl then E does nothing", {Qt::Key_Control, Qt::Key_E}, 3, true},
+      {"Ctrl Shift E does nothing", {Qt::CTRL | Qt::SHIFT | Qt::Key_E}, 3, true},
+      {"Ctrl I includes", {Qt::CTRL | Qt::Key_I}, 4, false},
       {"I alone does nothing", {Qt::Key_I}, 3, false},
   };
   for (const Case& c : cases) {
@@ -127,9 +128,8 @@ TEST(MPmapWindow, CtrlShortcuts) {
     m.ShowMapBitBtnClick();
     const int x = 2, y = c.selectedInParticle ? 2 : 1;
     m.autoMPChartClick((x + 0.5) * 5.5, (y + 0.5) * 5.5);
-    for (int key : c.keys)
-      QTest::keyClick(m.autoMPChart, static_cast<Qt::Key>(key),
-                      key == Qt::Key_Control ? Qt::NoModifier : Qt::KeyboardModifiers());
+    for (QKeyCombination key : c.keys)
+      QTest::keyClick(m.autoMPChart, key.key(), key.keyboardModifiers());
     EXPECT_TRUE(f.host.Messages.empty()) << c.name;
     ASSERT_EQ(f.ws.Particles.MPcount, 1u) << c.name;
     EXPECT_EQ(f.ws.Particles.MPlist[0].nPixel + 1, c.pixelsAfter) << c.name;
