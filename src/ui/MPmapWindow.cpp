@@ -633,7 +633,7 @@ void MPmapWindow::AfterEdit(bool refillTable) {
 }
 
 void MPmapWindow::RefillTable() {
-  if (desktop_.ws.View.MPtableShown) desktop_.ParticleTable->ShowParticles();
+  if (desktop_.ParticleTable->Shown()) desktop_.ParticleTable->ShowParticles();
 }
 
 void MPmapWindow::JoinParticlesSpeedButtonClick() {
@@ -703,7 +703,7 @@ void MPmapWindow::autoMPChartClick(double h, double v) {
 void MPmapWindow::autoMPChartDblClick(double h, double v) {
   Workspace& ws = desktop_.ws;
   const MapPixel p = PixelAtPosition(ws, h, v);
-  if (ws.View.FieldCornerStep != 0) {
+  if (desktop_.LimitField->CornerStep() != 0) {
     desktop_.LimitField->MapDoubleClick(p.x, p.y);
     return;
   }
@@ -829,7 +829,7 @@ void MPmapWindow::AfterPixelMove(bool fromClick) {
     desktop_.Main->UpdateTileInfos();
   }
   const int owner = OwnerOfPixel(ws, ws.View.MapX, ws.View.MapY);
-  if (ws.View.MPtableShown && owner >= 0)
+  if (desktop_.ParticleTable->Shown() && owner >= 0)
     if (auto row = TableRowOfParticle(ws, desktop_.ParticleTable->Choice(), owner))
       desktop_.ParticleTable->SelectRowQuietly(*row);
   if (auto ref = FirstReferenceAt(ws, ws.View.MapX, ws.View.MapY))
@@ -920,9 +920,9 @@ void MPmapWindow::ZoomToParticle(const TableRowZoom& z) {
 void MPmapWindow::FormShow() {
   Workspace& ws = desktop_.ws;
   ws.View.MapOffset = ws.Mosaic.FPAresolution * 0.5f;
-  ws.View.MPtableShown = desktop_.ParticleTable->isVisible();
+  desktop_.ParticleTable->MapOpened();
   ws.Particles.CurrentMP = -1;
-  ws.View.FieldCornerStep = desktop_.LimitField->isVisible() ? 1 : 0;
+  desktop_.LimitField->MapOpened();
   VEXpipelineCalculateBitBtn->setFocus();
 }
 

@@ -46,7 +46,7 @@ ParticleTableWindow::ParticleTableWindow(Desktop& desktop, ParticleChoice initia
   AllOrMPRadioGroup =
       new RadioGroup("What to report", {"Show only MP", "Show all particles"}, this);
   AllOrMPRadioGroup->SetItemIndex(static_cast<int>(initial));
-  desktop_.ws.View.MPtableShownChoice = static_cast<int>(initial);
+  shownChoice_ = static_cast<int>(initial);
   MakeCSVBitBtn = new QPushButton("Create a csv file", this);
   DeleteMPBitBtn = new QPushButton("Delete Particle", this);
   SaveMPtableBitBtn = new QPushButton("Save to MP file", this);
@@ -93,15 +93,14 @@ ParticleTableWindow::ParticleTableWindow(Desktop& desktop, ParticleChoice initia
 }
 
 ParticleChoice ParticleTableWindow::Choice() const {
-  return desktop_.ws.View.MPtableShownChoice == 1 ? ParticleChoice::AllParticles
-                                                  : ParticleChoice::OnlyMP;
+  return shownChoice_ == 1 ? ParticleChoice::AllParticles : ParticleChoice::OnlyMP;
 }
 
 void ParticleTableWindow::ShowParticles() {
   Workspace& ws = desktop_.ws;
   const int selected = MPfoundStringGrid->currentRow();
   const ParticleTable table = pelora::ShowParticles(ws, Choice());
-  ws.View.MPtableSelectEnabled[1] = false;
+  selectEnabled_[1] = false;
   MPfoundStringGrid->setUpdatesEnabled(false);
   MPfoundStringGrid->setRowCount(table.RowCount());
   for (int c = 0; c < kColumns; ++c) MPfoundStringGrid->SetCellText(c, 0, table.Header[c]);
@@ -109,32 +108,30 @@ void ParticleTableWindow::ShowParticles() {
     for (int c = 0; c < kColumns; ++c)
       MPfoundStringGrid->SetCellText(c, static_cast<int>(r) + 1, table.Rows[r][c]);
   MPfoundStringGrid->setUpdatesEnabled(true);
-  ws.View.MPtableShown = true;
+  shown_ = true;
   if (selected > 1 && selected - 1 < MPfoundStringGrid->rowCount())
     MPfoundStringGrid->setCurrentCell(selected - 1, MPfoundStringGrid->currentColumn());
-  ws.View.MPtableSelectEnabled[1] = true;
+  selectEnabled_[1] = true;
 }
 
 void ParticleTableWindow::AllOrMPRadioGroupClick() {
-  Workspace& ws = desktop_.ws;
   const int choice = AllOrMPRadioGroup->ItemIndex();
-  if (choice == ws.View.MPtableShownChoice) return;
-  ws.View.MPtableShownChoice = choice;
+  if (choice == shownChoice_) return;
+  shownChoice_ = choice;
   ShowParticles();
 }
 
 void ParticleTableWindow::SelectRowQuietly(int row) {
-  Workspace& ws = desktop_.ws;
   if (row < 1 || row >= MPfoundStringGrid->rowCount()) return;
-  ws.View.MPtableSelectEnabled[0] = false;
+  selectEnabled_[0] = false;
   MPfoundStringGrid->setCurrentCell(row, std::max(MPfoundStringGrid->currentColumn(), 0));
-  ws.View.MPtableSelectEnabled[0] = true;
+  selectEnabled_[0] = true;
 }
 
 void ParticleTableWindow::MPfoundStringGridSelectCell(int row) {
   Workspace& ws = desktop_.ws;
-  if (!ws.View.MPtableSelectEnabled[0] || !ws.View.MPtableSelectEnabled[1]) return;
-  if (MPfoundStringGrid->rowCount() < 2 || row == ws.View.MPtableLastRow) return;
+  if (!selectEnabled_[0] || !selectEnabled_[1]) return;
+  if (MPfoundStringGrid->rowCount() < 2 || row == lastRow_) return;
   const auto zoom = SelectTableRow(ws, Choice(), row);
   if (!zoom) return;
   ws.View.MapX = zoom->MapX;
@@ -147,7 +144,7 @@ void ParticleTableWindow::MPfoundStringGridSelectCell(int row) {
   main.UpdateTileInfos();
   desktop_.MPmap->UpdateTileInfos();
   MPfoundStringGrid->setFocus();
-  ws.View.MPtableLastRow = row;
+  lastRow_ = row;
   ws.View.CrossHairOverview = false;
   const int owner = OwnerOfPixel(ws, ws.View.MapX, ws.View.MapY);
   if (owner >= 0)
@@ -215,9 +212,8 @@ void ParticleTableWindow::SampleReportBitBtnClick() {
 }
 
 void ParticleTableWindow::FormShow() {
-  Workspace& ws = desktop_.ws;
-  ws.View.MPtableLastRow = 0;
-  ws.View.MPtableSelectEnabled = {true, true};
+  lastRow_ = 0;
+  selectEnabled_ = {true, true};
   ShowParticles();
 }
 
@@ -227,7 +223,7 @@ void ParticleTableWindow::showEvent(QShowEvent* event) {
 }
 
 void ParticleTableWindow::closeEvent(QCloseEvent* event) {
-  desktop_.ws.View.MPtableShown = false;
+  shown_ = false;
   QWidget::closeEvent(event);
 }
 

@@ -3,6 +3,7 @@
 // click that zooms the MP map to its particle, the report files, and the sample's report
 // for publication.
 #include <QWidget>
+#include <array>
 #include <functional>
 #include <string>
 
@@ -37,6 +38,10 @@ class ParticleTableWindow : public QWidget {
   // The MP map moves the selection to a particle's row without the row's own handling.
   void SelectRowQuietly(int row);
   ParticleChoice Choice() const;
+  // Filled since the window last opened: the MP map's edits and moves then reach it.
+  bool Shown() const { return shown_; }
+  // The MP map opening: the table counts as shown only while its window is up.
+  void MapOpened() { shown_ = isVisible(); }
 
   TStringGrid* MPfoundStringGrid;
   RadioGroup* AllOrMPRadioGroup;
@@ -57,6 +62,12 @@ class ParticleTableWindow : public QWidget {
  private:
   void FormShow();
   Desktop& desktop_;
+  bool shown_ = false;
+  int shownChoice_ = 0;  // the radio group's index the table was last filled for
+  int lastRow_ = 0;
+  // Both must be set for a row selection to act: [0] cleared while the MP map moves the
+  // selection, [1] while the table is being filled.
+  std::array<bool, 2> selectEnabled_{true, true};
 };
 
 }  // namespace pelora::ui

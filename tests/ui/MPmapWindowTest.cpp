@@ -100,7 +100,7 @@ TEST(MPmapWindow, MeasuringPath) {
   EXPECT_TRUE(m.Path().Points.empty());
   EXPECT_EQ(m.PlengthLabel->text().toStdString(), "Dimension: ");
   EXPECT_EQ(m.MeasureLengthSeries->dataCount(), 0);
-  EXPECT_EQ(f.ws.View.FieldCornerStep, 0);
+  EXPECT_EQ(f.desktop->LimitField->CornerStep(), 0);
   EXPECT_TRUE(f.host.Messages.empty());
 }
 
@@ -277,7 +277,7 @@ TEST(MPmapWindow, FieldLimitFromTheMap) {
   ASSERT_TRUE(m.LimitFieldSpeedButton->isVisibleTo(&m));
   QTest::mouseClick(m.LimitFieldSpeedButton, Qt::LeftButton);
   ASSERT_TRUE(l.isVisible());
-  EXPECT_EQ(f.ws.View.FieldCornerStep, 1);
+  EXPECT_EQ(f.desktop->LimitField->CornerStep(), 1);
   m.autoMPChartDblClick(10.5 * 5.5, 80.5 * 5.5);
   m.autoMPChartDblClick(50.5 * 5.5, 20.5 * 5.5);
   EXPECT_TRUE(m.Path().Points.empty());
@@ -290,7 +290,7 @@ TEST(MPmapWindow, FieldLimitFromTheMap) {
   EXPECT_FLOAT_EQ(f.ws.Particles.FieldCornerX[1], 50);
   EXPECT_FLOAT_EQ(f.ws.Particles.FieldCornerY[2], 80);
   EXPECT_FALSE(l.isVisible());
-  EXPECT_EQ(f.ws.View.FieldCornerStep, 0);
+  EXPECT_EQ(f.desktop->LimitField->CornerStep(), 0);
   m.autoMPChartDblClick(10.5 * 5.5, 80.5 * 5.5);
   EXPECT_EQ(m.Path().Points.size(), 1u);
   EXPECT_TRUE(f.host.Messages.empty());
