@@ -2,6 +2,7 @@
 
 #include <qcustomplot.h>
 
+#include <QCheckBox>
 #include <QSettings>
 
 #include "ui/BRNpipelineResultsWindow.h"
@@ -54,6 +55,7 @@ Desktop::Desktop(Workspace& workspace, Host* given)
   MPmap = new MPmapWindow(*this, Main);
   ShowRefSpec = new ShowRefSpecWindow(*this, Main);
   ParticleTable = new ParticleTableWindow(*this, MPmap->WhatToShow(), Main);
+  WireParticleTable();
   ParticleChooser = new WhichParticleToAddPixelWindow(Main);
   TileChooser = new TileChooserWindow(*this, Main);
   Options = new OptionsWindow(*this, Main);
@@ -89,6 +91,28 @@ Desktop::Desktop(Workspace& workspace, Host* given)
     ownHost_->SetParticleChoiceDialog(
         [this](const std::vector<std::string>& lines) { return ParticleChooser->Choose(lines); });
   }
+}
+
+void Desktop::WireParticleTable() {
+  QObject::connect(
+      ParticleTable, &ParticleTableWindow::ParticleChosen, MPmap, [this](const TableRowZoom& zoom) {
+        MPmap->ZoomToParticle(zoom);
+        const aMPtype& mp = ws.Particles.MPlist[static_cast<std::size_t>(zoom.Particle)];
+        Main->MapSpectrumUpdate();
+        Main->SelectReferenceRow(static_cast<int>(mp.RefIndex), true);
+        Main->UpdateTileInfos();
+        MPmap->UpdateTileInfos();
+      });
+  QObject::connect(
+      ParticleTable, &ParticleTableWindow::ReferenceAtPixel, Main, [this](int reference) {
+        Main->SelectReferenceRow(reference, MPmap->UpdateSpectraMapsCheckBox->isChecked());
+      });
+  QObject::connect(ParticleTable, &ParticleTableWindow::RemoveParticleAsked, MPmap,
+                   &MPmapWindow::RemoveMPSpeedButtonClick);
+  QObject::connect(ParticleTable, &ParticleTableWindow::SaveParticlesAsked, MPmap,
+                   &MPmapWindow::SaveMPSpeedButtonClick);
+  QObject::connect(ParticleTable, &ParticleTableWindow::PixelSpectrumChanged, Main,
+                   &MainWindow::MapSpectrumUpdate);
 }
 
 namespace {

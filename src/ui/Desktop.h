@@ -75,6 +75,8 @@ class Desktop {
   SaveOrSaveAsWindow* SaveOrSaveAs = nullptr;
 
  private:
+  // The particle table's requests to the MP map and the main window.
+  void WireParticleTable();
   void RestoreGeometry();
   void SaveGeometry();
 };

@@ -19,7 +19,6 @@
 #include "particles/ParticleTableCommands.h"
 #include "project/ProjectParticles.h"
 #include "ui/Desktop.h"
-#include "ui/MPmapWindow.h"
 #include "ui/MainWindow.h"
 #include "ui/RadioGroup.h"
 
@@ -136,21 +135,14 @@ void ParticleTableWindow::MPfoundStringGridSelectCell(int row) {
   if (!zoom) return;
   ws.View.MapX = zoom->MapX;
   ws.View.MapY = zoom->MapY;
-  desktop_.MPmap->ZoomToParticle(*zoom);
-  MainWindow& main = *desktop_.Main;
-  const aMPtype& mp = ws.Particles.MPlist[static_cast<std::size_t>(zoom->Particle)];
-  main.MapSpectrumUpdate();
-  main.SelectReferenceRow(static_cast<int>(mp.RefIndex), true);
-  main.UpdateTileInfos();
-  desktop_.MPmap->UpdateTileInfos();
+  emit ParticleChosen(*zoom);
   MPfoundStringGrid->setFocus();
   lastRow_ = row;
   ws.View.CrossHairOverview = false;
   const int owner = OwnerOfPixel(ws, ws.View.MapX, ws.View.MapY);
   if (owner >= 0)
-    main.SelectReferenceRow(
-        static_cast<int>(ws.Particles.MPlist[static_cast<std::size_t>(owner)].RefIndex),
-        desktop_.MPmap->UpdateSpectraMapsCheckBox->isChecked());
+    emit ReferenceAtPixel(
+        static_cast<int>(ws.Particles.MPlist[static_cast<std::size_t>(owner)].RefIndex));
 }
 
 void ParticleTableWindow::MakeCSVBitBtnClick() {
@@ -158,17 +150,17 @@ void ParticleTableWindow::MakeCSVBitBtnClick() {
 }
 
 void ParticleTableWindow::DeleteMPBitBtnClick() {
-  desktop_.MPmap->RemoveMPSpeedButtonClick();
+  emit RemoveParticleAsked();
 }
 
 void ParticleTableWindow::SaveMPtableBitBtnClick() {
-  desktop_.MPmap->SaveMPSpeedButtonClick();
+  emit SaveParticlesAsked();
 }
 
 void ParticleTableWindow::MaxFitSpecOutBitBtnClick() {
   const std::vector<std::string> files = MaxFitSpecOut(desktop_.ws, desktop_.host);
   desktop_.host.SetState(std::to_string(files.size()) + " max fit spectra files written");
-  desktop_.Main->MapSpectrumUpdate();
+  emit PixelSpectrumChanged();
 }
 
 void ParticleTableWindow::ExportXYallParticlesBitBtnClick() {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "particles/ParticleChoice.h"
+#include "particles/ParticleReport.h"
 #include "ui/AlignedStringGrid.h"
 
 class QPushButton;
@@ -54,6 +55,18 @@ class ParticleTableWindow : public QWidget {
   // Shows a written page in the system's browser; false when none could be started. Tests
   // put their own here so that no browser starts.
   std::function<bool(const std::string& page)> OpenPage;
+
+ signals:
+  // What the table asks of the other windows; the desktop wires them.
+  // A row was chosen and (MapX, MapY) set to its particle: the map zooms to it, the
+  // spectra, the pixel labels and the reference list follow.
+  void ParticleChosen(const TableRowZoom& zoom);
+  // The chosen pixel belongs to a particle identified as this reference.
+  void ReferenceAtPixel(int reference);
+  void RemoveParticleAsked();
+  void SaveParticlesAsked();
+  // Files were written that the pixel's spectrum display names.
+  void PixelSpectrumChanged();
 
  protected:
   void showEvent(QShowEvent* event) override;
