@@ -21,6 +21,7 @@
 #include "ui/NewProjectPathWindow.h"
 #include "ui/OptionsWindow.h"
 #include "ui/ParticleTableWindow.h"
+#include "ui/ProgressPanel.h"
 #include "ui/QtHost.h"
 #include "ui/RefSpecDataWindow.h"
 #include "ui/SaveOrSaveAsWindow.h"
@@ -79,7 +80,7 @@ Desktop::Desktop(Workspace& workspace, Host* given)
   if (ownHost_) {
     RestoreGeometry();
     ownHost_->SetParent(Main);
-    ownHost_->AttachProgress(Main->ProcessStateLabel, Main->ProgressBar1, Main->TimeUseLabel);
+    Main->Progress->ConnectTo(*ownHost_, Main->TimeUseLabel);
     ownHost_->SetMachineDataDialog(
         [this](const MachineDataChoice& initial) { return MachineData->Choose(initial); });
     ownHost_->SetNewDirectoryDialog(

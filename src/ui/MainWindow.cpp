@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -45,6 +44,7 @@
 #include "ui/HeatMapWindow.h"
 #include "ui/MPmapWindow.h"
 #include "ui/OptionsWindow.h"
+#include "ui/ProgressPanel.h"
 #include "ui/RadioGroup.h"
 #include "ui/TileChooserWindow.h"
 #include "ui/UnsavedWork.h"
@@ -355,18 +355,8 @@ QWidget* MainWindow::BuildGridPanel() {
             RunCommand([&] { ChooseRefSpecCheckListBoxClick(); });
           });
 
-  auto* progress = new QHBoxLayout();
-  progress->addWidget(new QLabel("Progress", panel));
-  ProgressBar1 = new QProgressBar(panel);
-  ProgressBar1->setTextVisible(false);
-  ProgressBar1->setValue(0);
-  progress->addWidget(ProgressBar1, 1);
-  ProcessStateLabel = new QLabel(panel);
-  // Of a fixed size: a new stage per tile repaints the label alone instead of laying
-  // out the whole window again, which cost a long analysis about 4 ms a tile.
-  ProcessStateLabel->setFixedSize(560, ProcessStateLabel->fontMetrics().height() + 4);
-  progress->addWidget(ProcessStateLabel);
-  grid->addLayout(progress, 1, 0, 1, 3);
+  Progress = new ProgressPanel(panel);
+  grid->addWidget(Progress, 1, 0, 1, 3);
   return panel;
 }
 
@@ -496,7 +486,7 @@ void MainWindow::FormCreate() {
   lastOrderChoice_ = SpectraOrderRadioGroup->ItemIndex();
   for (TStringGrid* g : {StringGridRanges, StringGridCorrelations, StringGridWeights})
     g->FitToCells();
-  ProcessStateLabel->clear();
+  Progress->ClearState();
   ws_.View.SingleSpecShown = false;
   setWindowTitle(kMainCaption);
 }
