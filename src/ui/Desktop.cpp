@@ -56,7 +56,6 @@ Desktop::Desktop(Workspace& workspace, Host* given)
   MPmap = new MPmapWindow(*this, Main);
   ShowRefSpec = new ShowRefSpecWindow(*this, Main);
   ParticleTable = new ParticleTableWindow(*this, MPmap->WhatToShow(), Main);
-  WireParticleTable();
   ParticleChooser = new WhichParticleToAddPixelWindow(Main);
   TileChooser = new TileChooserWindow(*this, Main);
   Options = new OptionsWindow(*this, Main);
@@ -72,6 +71,7 @@ Desktop::Desktop(Workspace& workspace, Host* given)
   Batch = new BatchWindow(*this, Main);
   FilterHeatmap = new FilterHeatmapWindow(*this, Main);
   SaveOrSaveAs = new SaveOrSaveAsWindow(Main);
+  WireParticleWindows();
   auto run = [this](const std::function<void()>& command) { Main->RunCommand(command); };
   for (QCustomPlot* chart :
        {static_cast<QCustomPlot*>(Main->SpecAChart), static_cast<QCustomPlot*>(Main->SpecBChart)})
@@ -94,7 +94,19 @@ Desktop::Desktop(Workspace& workspace, Host* given)
   }
 }
 
-void Desktop::WireParticleTable() {
+void Desktop::WireParticleWindows() {
+  QObject::connect(MPmap, &MPmapWindow::Opened, ParticleTable, [this] {
+    ParticleTable->MapOpened();
+    LimitField->MapOpened();
+  });
+  QObject::connect(MPmap, &MPmapWindow::TableAsked, ParticleTable, [this] {
+    ParticleTable->show();
+    ParticleTable->raise();
+  });
+  QObject::connect(MPmap, &MPmapWindow::ParticlesEdited, ParticleTable,
+                   &ParticleTableWindow::Refill);
+  QObject::connect(MPmap, &MPmapWindow::ParticleAtPixel, ParticleTable,
+                   &ParticleTableWindow::FollowParticle);
   QObject::connect(
       ParticleTable, &ParticleTableWindow::ParticleChosen, MPmap, [this](const TableRowZoom& zoom) {
         MPmap->ZoomToParticle(zoom);

@@ -75,8 +75,8 @@ class Desktop {
   SaveOrSaveAsWindow* SaveOrSaveAs = nullptr;
 
  private:
-  // The particle table's requests to the MP map and the main window.
-  void WireParticleTable();
+  // What the MP map and the particle table ask of each other and of the main window.
+  void WireParticleWindows();
   void RestoreGeometry();
   void SaveGeometry();
 };

@@ -34,7 +34,6 @@
 #include "ui/HeatMapWindow.h"
 #include "ui/LimitFieldWindow.h"
 #include "ui/MainWindow.h"
-#include "ui/ParticleTableWindow.h"
 #include "ui/RadioGroup.h"
 #include "ui/UnsavedWork.h"
 #include "ui/WhichPolymerTypesToShowWindow.h"
@@ -486,8 +485,7 @@ void MPmapWindow::ShowMPtableBitBtnClick() {
     desktop_.host.Message("MP must have been identified before showing them in a table");
     return;
   }
-  desktop_.ParticleTable->show();
-  desktop_.ParticleTable->raise();
+  emit TableAsked();
 }
 
 void MPmapWindow::ClearMapSpeedButtonClick() {
@@ -633,7 +631,7 @@ void MPmapWindow::AfterEdit(bool refillTable) {
 }
 
 void MPmapWindow::RefillTable() {
-  if (desktop_.ParticleTable->Shown()) desktop_.ParticleTable->ShowParticles();
+  emit ParticlesEdited();
 }
 
 void MPmapWindow::JoinParticlesSpeedButtonClick() {
@@ -829,9 +827,7 @@ void MPmapWindow::AfterPixelMove(bool fromClick) {
     desktop_.Main->UpdateTileInfos();
   }
   const int owner = OwnerOfPixel(ws, ws.View.MapX, ws.View.MapY);
-  if (desktop_.ParticleTable->Shown() && owner >= 0)
-    if (auto row = TableRowOfParticle(ws, desktop_.ParticleTable->Choice(), owner))
-      desktop_.ParticleTable->SelectRowQuietly(*row);
+  if (owner >= 0) emit ParticleAtPixel(owner);
   if (auto ref = FirstReferenceAt(ws, ws.View.MapX, ws.View.MapY))
     desktop_.Main->SelectReferenceRow(static_cast<int>(*ref), update);
   autoMPChart->setFocus();
@@ -920,9 +916,8 @@ void MPmapWindow::ZoomToParticle(const TableRowZoom& z) {
 void MPmapWindow::FormShow() {
   Workspace& ws = desktop_.ws;
   ws.View.MapOffset = ws.Mosaic.FPAresolution * 0.5f;
-  desktop_.ParticleTable->MapOpened();
+  emit Opened();
   ws.Particles.CurrentMP = -1;
-  desktop_.LimitField->MapOpened();
   VEXpipelineCalculateBitBtn->setFocus();
 }
 

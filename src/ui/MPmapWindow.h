@@ -132,6 +132,15 @@ class MPmapWindow : public QWidget {
   QLabel* HoverLabel;
   QCPTextElement* Title;
 
+ signals:
+  // What the map tells the other windows; the desktop wires them.
+  void Opened();
+  void TableAsked();
+  // The particle list changed by a hand edit: a shown table follows.
+  void ParticlesEdited();
+  // The selected pixel belongs to this particle.
+  void ParticleAtPixel(int particle);
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;

@@ -127,6 +127,15 @@ void ParticleTableWindow::SelectRowQuietly(int row) {
   selectEnabled_[0] = true;
 }
 
+void ParticleTableWindow::FollowParticle(int particle) {
+  if (!shown_) return;
+  if (auto row = TableRowOfParticle(desktop_.ws, Choice(), particle)) SelectRowQuietly(*row);
+}
+
+void ParticleTableWindow::Refill() {
+  if (shown_) ShowParticles();
+}
+
 void ParticleTableWindow::MPfoundStringGridSelectCell(int row) {
   Workspace& ws = desktop_.ws;
   if (!selectEnabled_[0] || !selectEnabled_[1]) return;

@@ -38,6 +38,10 @@ class ParticleTableWindow : public QWidget {
   void SampleReportBitBtnClick();
   // The MP map moves the selection to a particle's row without the row's own handling.
   void SelectRowQuietly(int row);
+  // A shown table moves its selection, quietly, to the row of this particle.
+  void FollowParticle(int particle);
+  // A shown table is filled again.
+  void Refill();
   ParticleChoice Choice() const;
   // Filled since the window last opened: the MP map's edits and moves then reach it.
   bool Shown() const { return shown_; }
