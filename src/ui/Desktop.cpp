@@ -3,6 +3,7 @@
 #include <qcustomplot.h>
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QSettings>
 
 #include "ui/BRNpipelineResultsWindow.h"
@@ -71,6 +72,7 @@ Desktop::Desktop(Workspace& workspace, Host* given)
   Batch = new BatchWindow(*this, Main);
   FilterHeatmap = new FilterHeatmapWindow(*this, Main);
   SaveOrSaveAs = new SaveOrSaveAsWindow(Main);
+  WireHeatMap();
   WireParticleWindows();
   auto run = [this](const std::function<void()>& command) { Main->RunCommand(command); };
   for (QCustomPlot* chart :
@@ -92,6 +94,12 @@ Desktop::Desktop(Workspace& workspace, Host* given)
     ownHost_->SetParticleChoiceDialog(
         [this](const std::vector<std::string>& lines) { return ParticleChooser->Choose(lines); });
   }
+}
+
+void Desktop::WireHeatMap() {
+  QObject::connect(HeatMap, &HeatMapWindow::SelectedPixelMoved, MPmap,
+                   &MPmapWindow::FollowSelectedPixel);
+  QObject::connect(HeatMap, &HeatMapWindow::NoiseMeasured, Main->NoiseLabel, &QLabel::setText);
 }
 
 void Desktop::WireParticleWindows() {

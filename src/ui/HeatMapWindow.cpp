@@ -23,7 +23,6 @@
 #include "ui/CarbonStyle.h"
 #include "ui/Desktop.h"
 #include "ui/EqualScaleView.h"
-#include "ui/MPmapWindow.h"
 #include "ui/MainWindow.h"
 
 namespace pelora::ui {
@@ -329,13 +328,12 @@ void HeatMapWindow::HeatMapChartClick(double h, double v) {
   DrawCrossHair(HeatMapCrossHair(ws));
   desktop_.Main->MapSpectrumUpdate();
   desktop_.Main->UpdateTileInfos();
-  if (desktop_.MPmap) desktop_.MPmap->FollowSelectedPixel();
+  emit SelectedPixelMoved();
   if (ws.Mosaic.nFPAtile < ws.Mosaic.FPAtiles.size()) {
     ws.Tile.TileI = ws.View.MapX - ws.Mosaic.FPAtiles[ws.Mosaic.nFPAtile].iZero;
     ws.Tile.TileJ = ws.View.MapY - ws.Mosaic.FPAtiles[ws.Mosaic.nFPAtile].jZero;
   }
-  if (auto text = SignalToNoiseText(ws))
-    desktop_.Main->NoiseLabel->setText(QString::fromStdString(*text));
+  if (auto text = SignalToNoiseText(ws)) emit NoiseMeasured(QString::fromStdString(*text));
 }
 
 void HeatMapWindow::AfterPixelMove() {
@@ -343,7 +341,7 @@ void HeatMapWindow::AfterPixelMove() {
   ws.View.MapOffset = ws.Mosaic.FPAresolution * 0.5f;
   DrawCrossHair(HeatMapCrossHair(ws));
   // Both maps mark the same pixel, whatever moved it.
-  if (desktop_.MPmap) desktop_.MPmap->FollowSelectedPixel();
+  emit SelectedPixelMoved();
   desktop_.Main->MapSpectrumUpdate();
   if (ws.Analysis.ProbMapLoaded) SetScore(ProbScoreText(ws));
   desktop_.Main->UpdateTileInfos();
@@ -383,8 +381,7 @@ void HeatMapWindow::HeatMapChartKeyDown(int key, const QString& text) {
       HeatMapChart->replot();
     }
   }
-  if (auto s = SignalToNoiseText(ws))
-    desktop_.Main->NoiseLabel->setText(QString::fromStdString(*s));
+  if (auto s = SignalToNoiseText(ws)) emit NoiseMeasured(QString::fromStdString(*s));
 }
 
 void HeatMapWindow::HeatMapChartZoom() {
@@ -394,7 +391,7 @@ void HeatMapWindow::HeatMapChartZoom() {
   ws.View.MapY = ws.View.PrevMapY;
   ws.View.MapOffset = ws.Mosaic.FPAresolution * -0.5f;
   DrawCrossHair(HeatMapCrossHair(ws));
-  if (desktop_.MPmap) desktop_.MPmap->FollowSelectedPixel();
+  emit SelectedPixelMoved();
   KeepAspect();
   desktop_.Main->MapSpectrumUpdate();
   desktop_.Main->UpdateTileInfos();
