@@ -33,6 +33,7 @@
 #include "ui/Desktop.h"
 #include "ui/HeatMapWindow.h"
 #include "ui/MainWindow.h"
+#include "ui/ProgressPanel.h"
 #include "ui/QtHost.h"
 
 namespace {
@@ -98,7 +99,7 @@ int main(int argc, char** argv) {
   ui::Desktop desktop(desktopWs, &host);
   ui::MainWindow& main = *desktop.Main;
   host.SetParent(&main);
-  host.AttachProgress(main.ProcessStateLabel, main.ProgressBar1, main.TimeUseLabel);
+  main.Progress->ConnectTo(host, main.TimeUseLabel);
   main.resize(1400, 900);
   main.show();
   host.Open = sample.TileFiles;

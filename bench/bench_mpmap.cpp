@@ -138,7 +138,7 @@ void BM_SelectTableRow(benchmark::State& state) {
   MapDesktop& d = Desktop();
   ui::ParticleTableWindow& t = *d.f.desktop->ParticleTable;
   t.AllOrMPRadioGroup->SetItemIndex(1);
-  d.f.ws.View.MPtableShownChoice = 1;
+  t.AllOrMPRadioGroupClick();
   t.show();
   int row = 1;
   for (auto _ : state) {

@@ -2,6 +2,8 @@
 
 #include <qcustomplot.h>
 
+#include <QCheckBox>
+#include <QLabel>
 #include <QSettings>
 
 #include "ui/BRNpipelineResultsWindow.h"
@@ -20,6 +22,7 @@
 #include "ui/NewProjectPathWindow.h"
 #include "ui/OptionsWindow.h"
 #include "ui/ParticleTableWindow.h"
+#include "ui/ProgressPanel.h"
 #include "ui/QtHost.h"
 #include "ui/RefSpecDataWindow.h"
 #include "ui/SaveOrSaveAsWindow.h"
@@ -69,6 +72,8 @@ Desktop::Desktop(Workspace& workspace, Host* given)
   Batch = new BatchWindow(*this, Main);
   FilterHeatmap = new FilterHeatmapWindow(*this, Main);
   SaveOrSaveAs = new SaveOrSaveAsWindow(Main);
+  WireHeatMap();
+  WireParticleWindows();
   auto run = [this](const std::function<void()>& command) { Main->RunCommand(command); };
   for (QCustomPlot* chart :
        {static_cast<QCustomPlot*>(Main->SpecAChart), static_cast<QCustomPlot*>(Main->SpecBChart)})
@@ -77,7 +82,7 @@ Desktop::Desktop(Workspace& workspace, Host* given)
   if (ownHost_) {
     RestoreGeometry();
     ownHost_->SetParent(Main);
-    ownHost_->AttachProgress(Main->ProcessStateLabel, Main->ProgressBar1, Main->TimeUseLabel);
+    Main->Progress->ConnectTo(*ownHost_, Main->TimeUseLabel);
     ownHost_->SetMachineDataDialog(
         [this](const MachineDataChoice& initial) { return MachineData->Choose(initial); });
     ownHost_->SetNewDirectoryDialog(
@@ -89,6 +94,46 @@ Desktop::Desktop(Workspace& workspace, Host* given)
     ownHost_->SetParticleChoiceDialog(
         [this](const std::vector<std::string>& lines) { return ParticleChooser->Choose(lines); });
   }
+}
+
+void Desktop::WireHeatMap() {
+  QObject::connect(HeatMap, &HeatMapWindow::SelectedPixelMoved, MPmap,
+                   &MPmapWindow::FollowSelectedPixel);
+  QObject::connect(HeatMap, &HeatMapWindow::NoiseMeasured, Main->NoiseLabel, &QLabel::setText);
+}
+
+void Desktop::WireParticleWindows() {
+  QObject::connect(MPmap, &MPmapWindow::Opened, ParticleTable, [this] {
+    ParticleTable->MapOpened();
+    LimitField->MapOpened();
+  });
+  QObject::connect(MPmap, &MPmapWindow::TableAsked, ParticleTable, [this] {
+    ParticleTable->show();
+    ParticleTable->raise();
+  });
+  QObject::connect(MPmap, &MPmapWindow::ParticlesEdited, ParticleTable,
+                   &ParticleTableWindow::Refill);
+  QObject::connect(MPmap, &MPmapWindow::ParticleAtPixel, ParticleTable,
+                   &ParticleTableWindow::FollowParticle);
+  QObject::connect(
+      ParticleTable, &ParticleTableWindow::ParticleChosen, MPmap, [this](const TableRowZoom& zoom) {
+        MPmap->ZoomToParticle(zoom);
+        const aMPtype& mp = ws.Particles.MPlist[static_cast<std::size_t>(zoom.Particle)];
+        Main->MapSpectrumUpdate();
+        Main->SelectReferenceRow(static_cast<int>(mp.RefIndex), true);
+        Main->UpdateTileInfos();
+        MPmap->UpdateTileInfos();
+      });
+  QObject::connect(
+      ParticleTable, &ParticleTableWindow::ReferenceAtPixel, Main, [this](int reference) {
+        Main->SelectReferenceRow(reference, MPmap->UpdateSpectraMapsCheckBox->isChecked());
+      });
+  QObject::connect(ParticleTable, &ParticleTableWindow::RemoveParticleAsked, MPmap,
+                   &MPmapWindow::RemoveMPSpeedButtonClick);
+  QObject::connect(ParticleTable, &ParticleTableWindow::SaveParticlesAsked, MPmap,
+                   &MPmapWindow::SaveMPSpeedButtonClick);
+  QObject::connect(ParticleTable, &ParticleTableWindow::PixelSpectrumChanged, Main,
+                   &MainWindow::MapSpectrumUpdate);
 }
 
 namespace {

@@ -75,6 +75,10 @@ class Desktop {
   SaveOrSaveAsWindow* SaveOrSaveAs = nullptr;
 
  private:
+  // The heat map's selection and noise line reaching the MP map and the main window.
+  void WireHeatMap();
+  // What the MP map and the particle table ask of each other and of the main window.
+  void WireParticleWindows();
   void RestoreGeometry();
   void SaveGeometry();
 };

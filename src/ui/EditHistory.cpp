@@ -73,11 +73,8 @@ void EditHistory::Step::Done(const std::optional<std::string>& name) {
 }
 
 void EditHistory::Apply(const std::function<void()>& change) {
-  Workspace& ws = desktop_.ws;
   const bool done = desktop_.Main->RunCommand([&] {
     change();
-    // The Ctrl of Ctrl+Z never reached the map as a key of its own command.
-    ws.View.CtrlKeyDown = false;
     if (desktop_.MPmap) desktop_.MPmap->ShowParticlesAgain();
   });
   // A list that no longer fits the steps (replaced without the stack being told) keeps

@@ -23,7 +23,6 @@
 #include "ui/CarbonStyle.h"
 #include "ui/Desktop.h"
 #include "ui/EqualScaleView.h"
-#include "ui/MPmapWindow.h"
 #include "ui/MainWindow.h"
 
 namespace pelora::ui {
@@ -329,13 +328,13 @@ void HeatMapWindow::HeatMapChartClick(double h, double v) {
   DrawCrossHair(HeatMapCrossHair(ws.Mosaic, ws.View.MapX, ws.View.MapY, ws.View.MapOffset));
   desktop_.Main->MapSpectrumUpdate();
   desktop_.Main->UpdateTileInfos();
-  if (desktop_.MPmap) desktop_.MPmap->FollowSelectedPixel();
+  emit SelectedPixelMoved();
   if (ws.Mosaic.nFPAtile < ws.Mosaic.FPAtiles.size()) {
     ws.Tile.TileI = ws.View.MapX - ws.Mosaic.FPAtiles[ws.Mosaic.nFPAtile].iZero;
     ws.Tile.TileJ = ws.View.MapY - ws.Mosaic.FPAtiles[ws.Mosaic.nFPAtile].jZero;
   }
   if (auto text = SignalToNoiseText(ws.User.Format, ws.Tile))
-    desktop_.Main->NoiseLabel->setText(QString::fromStdString(*text));
+    emit NoiseMeasured(QString::fromStdString(*text));
 }
 
 void HeatMapWindow::AfterPixelMove() {
@@ -343,7 +342,7 @@ void HeatMapWindow::AfterPixelMove() {
   ws.View.MapOffset = ws.Mosaic.FPAresolution * 0.5f;
   DrawCrossHair(HeatMapCrossHair(ws.Mosaic, ws.View.MapX, ws.View.MapY, ws.View.MapOffset));
   // Both maps mark the same pixel, whatever moved it.
-  if (desktop_.MPmap) desktop_.MPmap->FollowSelectedPixel();
+  emit SelectedPixelMoved();
   desktop_.Main->MapSpectrumUpdate();
   if (ws.Analysis.ProbMapLoaded)
     SetScore(ProbScoreText(ws.User.Format, ws.Analysis, ws.View.MapX, ws.View.MapY));
@@ -385,7 +384,7 @@ void HeatMapWindow::HeatMapChartKeyDown(int key, const QString& text) {
     }
   }
   if (auto s = SignalToNoiseText(ws.User.Format, ws.Tile))
-    desktop_.Main->NoiseLabel->setText(QString::fromStdString(*s));
+    emit NoiseMeasured(QString::fromStdString(*s));
 }
 
 void HeatMapWindow::HeatMapChartZoom() {
@@ -395,7 +394,7 @@ void HeatMapWindow::HeatMapChartZoom() {
   ws.View.MapY = ws.View.PrevMapY;
   ws.View.MapOffset = ws.Mosaic.FPAresolution * -0.5f;
   DrawCrossHair(HeatMapCrossHair(ws.Mosaic, ws.View.MapX, ws.View.MapY, ws.View.MapOffset));
-  if (desktop_.MPmap) desktop_.MPmap->FollowSelectedPixel();
+  emit SelectedPixelMoved();
   KeepAspect();
   desktop_.Main->MapSpectrumUpdate();
   desktop_.Main->UpdateTileInfos();

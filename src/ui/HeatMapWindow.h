@@ -97,6 +97,12 @@ class HeatMapWindow : public QWidget {
   // The grid drawn last (tests read it).
   const HeatMapGrid& Grid() const { return grid_; }
 
+ signals:
+  // (MapX, MapY) moved here: the MP map marks the same pixel.
+  void SelectedPixelMoved();
+  // The signal to noise line of the selected pixel, for the main window.
+  void NoiseMeasured(const QString& text);
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;

@@ -62,11 +62,10 @@ void LimitFieldWindow::SetTable(const FieldCornerTable& table) {
 
 void LimitFieldWindow::MapDoubleClick(int x, int y) {
   Workspace& ws = desktop_.ws;
-  if (ws.View.FieldCornerStep == 0) return;
+  if (cornerStep_ == 0) return;
   FieldCornerTable table = Table();
-  ws.View.FieldCornerStep = static_cast<std::uint8_t>(
-      FieldCornerDoubleClick(table, ws.View.FieldCornerStep, x, y, ws.Mosaic.FPAresolution,
-                             ws.User.Format.DecimalSeparator));
+  cornerStep_ = static_cast<std::uint8_t>(FieldCornerDoubleClick(
+      table, cornerStep_, x, y, ws.Mosaic.FPAresolution, ws.User.Format.DecimalSeparator));
   SetTable(table);
 }
 
@@ -83,12 +82,12 @@ void LimitFieldWindow::OKBitBtnClick() {
 // corner step alone: a pair of double clicks may span them.
 void LimitFieldWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (!event->spontaneous()) desktop_.ws.View.FieldCornerStep = 1;
+  if (!event->spontaneous()) cornerStep_ = 1;
 }
 
 void LimitFieldWindow::hideEvent(QHideEvent* event) {
   QWidget::hideEvent(event);
-  if (!event->spontaneous()) desktop_.ws.View.FieldCornerStep = 0;
+  if (!event->spontaneous()) cornerStep_ = 0;
 }
 
 }  // namespace pelora::ui

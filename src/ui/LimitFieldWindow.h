@@ -2,6 +2,7 @@
 // The field limit dialog: the four corners of the analysed field in µm, typed in
 // or filled by double clicks on the MP map while the dialog is shown.
 #include <QWidget>
+#include <cstdint>
 
 #include "particles/FieldLimit.h"
 #include "ui/AlignedStringGrid.h"
@@ -26,6 +27,10 @@ class LimitFieldWindow : public QWidget {
   // The corner cells: lower left, lower right, upper left, upper right; x, y.
   FieldCornerTable Table() const;
   void SetTable(const FieldCornerTable& table);
+  // 0 while the dialog is closed; else the corner set the next double click fills.
+  int CornerStep() const { return cornerStep_; }
+  // The MP map opening: double clicks fill corners from the first again, if the dialog is up.
+  void MapOpened() { cornerStep_ = isVisible() ? 1 : 0; }
 
   QLabel* Label2;
   TStringGrid* LimitFieldStringGrid;
@@ -38,6 +43,7 @@ class LimitFieldWindow : public QWidget {
 
  private:
   Desktop& desktop_;
+  std::uint8_t cornerStep_ = 0;
 };
 
 }  // namespace pelora::ui

@@ -34,7 +34,6 @@
 #include "ui/HeatMapWindow.h"
 #include "ui/LimitFieldWindow.h"
 #include "ui/MainWindow.h"
-#include "ui/ParticleTableWindow.h"
 #include "ui/RadioGroup.h"
 #include "ui/UnsavedWork.h"
 #include "ui/WhichPolymerTypesToShowWindow.h"
@@ -66,6 +65,11 @@ QPushButton* Button(const QString& caption, const QString& hint, QWidget* parent
 QColor ColourOf(const Rgb& c) {
   return QColor(c[0], c[1], c[2]);
 }
+
+// The chart's own keys: they act while it has the keyboard, as the hints tell.
+const QKeySequence kClearPathKey(Qt::CTRL | Qt::Key_C);
+const QKeySequence kExcludePixelKey(Qt::CTRL | Qt::Key_E);
+const QKeySequence kIncludePixelKey(Qt::CTRL | Qt::Key_I);
 
 }  // namespace
 
@@ -486,8 +490,7 @@ void MPmapWindow::ShowMPtableBitBtnClick() {
     desktop_.host.Message("MP must have been identified before showing them in a table");
     return;
   }
-  desktop_.ParticleTable->show();
-  desktop_.ParticleTable->raise();
+  emit TableAsked();
 }
 
 void MPmapWindow::ClearMapSpeedButtonClick() {
@@ -642,7 +645,7 @@ void MPmapWindow::AfterEdit(bool refillTable) {
 }
 
 void MPmapWindow::RefillTable() {
-  if (desktop_.ws.View.MPtableShown) desktop_.ParticleTable->ShowParticles();
+  emit ParticlesEdited();
 }
 
 void MPmapWindow::JoinParticlesSpeedButtonClick() {
@@ -714,7 +717,7 @@ void MPmapWindow::autoMPChartClick(double h, double v) {
 void MPmapWindow::autoMPChartDblClick(double h, double v) {
   Workspace& ws = desktop_.ws;
   const MapPixel p = PixelAtPosition(ws.Mosaic, h, v);
-  if (ws.View.FieldCornerStep != 0) {
+  if (desktop_.LimitField->CornerStep() != 0) {
     desktop_.LimitField->MapDoubleClick(p.x, p.y);
     return;
   }
@@ -760,39 +763,34 @@ void MPmapWindow::ClearPathSpeedButtonClick() {
   autoMPChart->replot();
 }
 
-void MPmapWindow::autoMPChartKeyDown(int key) {
+void MPmapWindow::autoMPChartKeyDown(QKeyCombination pressed) {
   Workspace& ws = desktop_.ws;
-  if (key == Qt::Key_Control) {
-    ws.View.CtrlKeyDown = true;
+  const QKeySequence sequence(pressed);
+  if (sequence == kClearPathKey) {
+    ClearPathSpeedButtonClick();
     return;
   }
-  const bool afterCtrl = ws.View.CtrlKeyDown;
-  ws.View.CtrlKeyDown = false;
-  if (afterCtrl) {
-    if (key == Qt::Key_C) {
-      ClearPathSpeedButtonClick();
-      return;
+  if (sequence == kExcludePixelKey || sequence == kIncludePixelKey) {
+    const bool exclude = sequence == kExcludePixelKey;
+    auto step =
+        desktop_.Main->Edits->Begin(EditHistory::ExcludeName(ws, ws.View.MapX, ws.View.MapY));
+    auto r =
+        exclude ? std::optional(ExcludePixel(ws.Mosaic, ws.Library, ws.Particles, ws.View.MapX,
+                                             ws.View.MapY, EditCaller::Shortcut))
+                : IncludePixel(ws.User.Settings, ws.Mosaic, ws.Library, ws.Particles, desktop_.host,
+                               ws.View.MapX, ws.View.MapY, WhatToShow(), EditCaller::Shortcut);
+    if (r) {
+      DrawCells(r->cells);
+      AfterEdit(r->refillTable);
+      if (exclude)
+        step.Done();
+      else
+        step.Done(EditHistory::IncludeName(ws, ws.View.MapX, ws.View.MapY));
     }
-    if (key == Qt::Key_E || key == Qt::Key_I) {
-      auto step =
-          desktop_.Main->Edits->Begin(EditHistory::ExcludeName(ws, ws.View.MapX, ws.View.MapY));
-      auto r =
-          key == Qt::Key_E
-              ? std::optional(ExcludePixel(ws.Mosaic, ws.Library, ws.Particles, ws.View.MapX,
-                                           ws.View.MapY, EditCaller::Shortcut))
-              : IncludePixel(ws.User.Settings, ws.Mosaic, ws.Library, ws.Particles, desktop_.host,
-                             ws.View.MapX, ws.View.MapY, WhatToShow(), EditCaller::Shortcut);
-      if (r) {
-        DrawCells(r->cells);
-        AfterEdit(r->refillTable);
-        if (key == Qt::Key_E)
-          step.Done();
-        else
-          step.Done(EditHistory::IncludeName(ws, ws.View.MapX, ws.View.MapY));
-      }
-      return;
-    }
+    return;
   }
+  // Moving the selection needs no modifier, and takes none into account.
+  const int key = pressed.key();
   if (key == Qt::Key_Home) {
     ShowWholeMap();
     return;
@@ -851,9 +849,7 @@ void MPmapWindow::AfterPixelMove(bool fromClick) {
     desktop_.Main->UpdateTileInfos();
   }
   const int owner = OwnerOfPixel(ws.Particles, ws.View.MapX, ws.View.MapY);
-  if (ws.View.MPtableShown && owner >= 0)
-    if (auto row = TableRowOfParticle(ws.Particles, desktop_.ParticleTable->Choice(), owner))
-      desktop_.ParticleTable->SelectRowQuietly(*row);
+  if (owner >= 0) emit ParticleAtPixel(owner);
   if (auto ref = FirstReferenceAt(ws.Particles, ws.View.MapX, ws.View.MapY))
     desktop_.Main->SelectReferenceRow(static_cast<int>(*ref), update);
   autoMPChart->setFocus();
@@ -942,9 +938,8 @@ void MPmapWindow::ZoomToParticle(const TableRowZoom& z) {
 void MPmapWindow::FormShow() {
   Workspace& ws = desktop_.ws;
   ws.View.MapOffset = ws.Mosaic.FPAresolution * 0.5f;
-  ws.View.MPtableShown = desktop_.ParticleTable->isVisible();
+  emit Opened();
   ws.Particles.CurrentMP = -1;
-  ws.View.FieldCornerStep = desktop_.LimitField->isVisible() ? 1 : 0;
   VEXpipelineCalculateBitBtn->setFocus();
 }
 
@@ -958,7 +953,7 @@ void MPmapWindow::FormClose() {
 bool MPmapWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == autoMPChart && event->type() == QEvent::KeyPress) {
     auto* k = static_cast<QKeyEvent*>(event);
-    desktop_.Main->RunCommand([&] { autoMPChartKeyDown(k->key()); });
+    desktop_.Main->RunCommand([&] { autoMPChartKeyDown(k->keyCombination()); });
     return true;
   }
   return QWidget::eventFilter(watched, event);

@@ -3,6 +3,7 @@
 // buttons, the pixel information and ranking, the measuring path and the manual
 // edits of the particle list. Its handlers call the particle core and draw the
 // cells it returns; a one-pixel edit redraws one cell.
+#include <QKeySequence>
 #include <QStringList>
 #include <QWidget>
 #include <optional>
@@ -63,7 +64,8 @@ class MPmapWindow : public QWidget {
   // The chart and the lists.
   void autoMPChartClick(double h, double v);
   void autoMPChartDblClick(double h, double v);
-  void autoMPChartKeyDown(int key);
+  // Ctrl+C, Ctrl+E and Ctrl+I as the buttons' hints name them; the arrows and Home move.
+  void autoMPChartKeyDown(QKeyCombination pressed);
   void autoMPChartZoom();
   void ClearPathSpeedButtonClick();
   // The whole area of active tiles again (the Home key).
@@ -129,6 +131,15 @@ class MPmapWindow : public QWidget {
   QLabel* Label4;
   QLabel* HoverLabel;
   QCPTextElement* Title;
+
+ signals:
+  // What the map tells the other windows; the desktop wires them.
+  void Opened();
+  void TableAsked();
+  // The particle list changed by a hand edit: a shown table follows.
+  void ParticlesEdited();
+  // The selected pixel belongs to this particle.
+  void ParticleAtPixel(int particle);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

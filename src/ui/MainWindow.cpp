@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -45,6 +44,7 @@
 #include "ui/HeatMapWindow.h"
 #include "ui/MPmapWindow.h"
 #include "ui/OptionsWindow.h"
+#include "ui/ProgressPanel.h"
 #include "ui/RadioGroup.h"
 #include "ui/TileChooserWindow.h"
 #include "ui/UnsavedWork.h"
@@ -130,9 +130,9 @@ MainWindow::MainWindow(Desktop& desktop) : desktop_(desktop), ws_(desktop.ws), h
   layout->addLayout(lower, 1);
   scroll->setWidget(content);
   setCentralWidget(scroll);
+  BuildCommands();
   BuildMenu();
   Unsaved = new UnsavedWork(desktop_, this, *Edits);
-  InstallShortcuts();
   resize(1734 + 24, 908 + menuBar()->sizeHint().height() + 24);
 }
 
@@ -253,27 +253,6 @@ QWidget* MainWindow::BuildCommandPanel() {
   grid->addWidget(TileNameLabel, 1, 1, 1, 2);
   grid->addWidget(NoiseLabel, 2, 1, 1, 2);
 
-  connect(LoadConvertedMosaicBitBtn, &QPushButton::clicked, this,
-          [this] { RunCommand([&] { LoadConvertedMosaicBitBtnClick(); }); });
-  connect(LoadRefSpecBitBtn, &QPushButton::clicked, this,
-          [this] { RunCommand([&] { LoadRefSpecBitBtnClick(); }); });
-  connect(AnalyzeForProbabilityBitBtn, &QPushButton::clicked, this,
-          [this] { RunCommand([&] { AnalyzeForProbabilityBitBtnClick(); }); });
-  connect(ShowHeatmapBitBtn, &QPushButton::clicked, this,
-          [this] { RunCommand([&] { ShowHeatmapBitBtnClick(); }); });
-  connect(CreateProjectBitBtn, &QPushButton::clicked, this,
-          [this] { RunCommand([&] { CreateProjectBitBtnClick(); }); });
-  connect(LoadProjectBitBtn, &QPushButton::clicked, this,
-          [this] { RunCommand([&] { LoadProjectBitBtnClick(); }); });
-  connect(LimitGraphicsBitBtn, &QPushButton::clicked, this,
-          [this] { RunCommand([&] { LimitGraphicsBitBtnClick(); }); });
-  connect(AbortBitBtn, &QPushButton::clicked, this, [this] { AbortBitBtnClick(); });
-  connect(AutoDetectBitBtn, &QPushButton::clicked, this,
-          [this] { RunCommand([&] { AutoDetectBitBtnClick(); }); });
-  connect(ScriptBitBtn, &QPushButton::clicked, this,
-          [this] { RunCommand([&] { ScriptBitBtnClick(); }); });
-  connect(LoadBRNpipelineBitBtn, &QPushButton::clicked, this,
-          [this] { RunCommand([&] { LoadBRNpipelineBitBtnClick(); }); });
   return panel;
 }
 
@@ -376,18 +355,8 @@ QWidget* MainWindow::BuildGridPanel() {
             RunCommand([&] { ChooseRefSpecCheckListBoxClick(); });
           });
 
-  auto* progress = new QHBoxLayout();
-  progress->addWidget(new QLabel("Progress", panel));
-  ProgressBar1 = new QProgressBar(panel);
-  ProgressBar1->setTextVisible(false);
-  ProgressBar1->setValue(0);
-  progress->addWidget(ProgressBar1, 1);
-  ProcessStateLabel = new QLabel(panel);
-  // Of a fixed size: a new stage per tile repaints the label alone instead of laying
-  // out the whole window again, which cost a long analysis about 4 ms a tile.
-  ProcessStateLabel->setFixedSize(560, ProcessStateLabel->fontMetrics().height() + 4);
-  progress->addWidget(ProcessStateLabel);
-  grid->addLayout(progress, 1, 0, 1, 3);
+  Progress = new ProgressPanel(panel);
+  grid->addWidget(Progress, 1, 0, 1, 3);
   return panel;
 }
 
@@ -427,21 +396,15 @@ void MainWindow::BuildMenu() {
             [this, h = handler] { RunCommand([&] { (this->*h)(); }); });
 
   QMenu* load = bar->addMenu("&Load");
-  LoadSpeFiles1 = load->addAction("Load .spe files");
-  LoadRefSpec1 = load->addAction("Load reference spectra");
-  CreateProject1 = load->addAction("Create project");
+  load->addAction(LoadSpeFiles1);
+  load->addAction(LoadRefSpec1);
+  load->addAction(CreateProject1);
   load->addSeparator();
   TradeSpaceForTime1 = load->addAction("Create sp1 and sp2 from spe files");
   load->addSeparator();
   Batchprocessing1 = load->addAction("Batch processing");
   connect(Batchprocessing1, &QAction::triggered, this,
           [this] { RunCommand([&] { Batchprocessing1Click(); }); });
-  connect(LoadSpeFiles1, &QAction::triggered, this,
-          [this] { RunCommand([&] { LoadConvertedMosaicBitBtnClick(); }); });
-  connect(LoadRefSpec1, &QAction::triggered, this,
-          [this] { RunCommand([&] { LoadRefSpecBitBtnClick(); }); });
-  connect(CreateProject1, &QAction::triggered, this,
-          [this] { RunCommand([&] { LimitGraphicsBitBtnClick(); }); });
   connect(TradeSpaceForTime1, &QAction::triggered, this, [this] {
     RunCommand([&] {
       BusyScope busy(host_);
@@ -456,9 +419,7 @@ void MainWindow::BuildMenu() {
   later(single, "Match a single spectrum to database, .jcm files");
 
   QMenu* exportMenu = bar->addMenu("&Export");
-  ExportToBRNpipeline1 = exportMenu->addAction("Export to BRN autorecognition pipeline");
-  connect(ExportToBRNpipeline1, &QAction::triggered, this,
-          [this] { RunCommand([&] { ScriptBitBtnClick(); }); });
+  exportMenu->addAction(ExportToBRNpipeline1);
   exportMenu->addSeparator();
   later(exportMenu, "Export selected single spectrum to *.csv");
   later(exportMenu, "Export one tile to *.csv");
@@ -525,7 +486,7 @@ void MainWindow::FormCreate() {
   lastOrderChoice_ = SpectraOrderRadioGroup->ItemIndex();
   for (TStringGrid* g : {StringGridRanges, StringGridCorrelations, StringGridWeights})
     g->FitToCells();
-  ProcessStateLabel->clear();
+  Progress->ClearState();
   ws_.View.SingleSpecShown = false;
   setWindowTitle(kMainCaption);
 }

@@ -16,7 +16,6 @@
 class QPushButton;
 class QToolButton;
 class QLabel;
-class QProgressBar;
 class QListWidget;
 class QGroupBox;
 class QButtonGroup;
@@ -32,6 +31,7 @@ namespace pelora::ui {
 
 class Desktop;
 class EditHistory;
+class ProgressPanel;
 class UnsavedWork;
 
 inline const char* kMainCaption = "Pelora v. " PELORA_VERSION ".\u03b2";
@@ -190,8 +190,7 @@ class MainWindow : public QMainWindow {
   QPushButton* UncheckBitBtn;
   QToolButton* RestoreChecksSpeedButton;
   QListWidget* ChooseRefSpecCheckListBox;
-  QProgressBar* ProgressBar1;
-  QLabel* ProcessStateLabel;
+  ProgressPanel* Progress;
 
   // Menu items.
   QAction* Exit1;
@@ -242,8 +241,9 @@ class MainWindow : public QMainWindow {
   QWidget* BuildCommandPanel();
   QWidget* BuildGridPanel();
   void BuildMenu();
-  // Keys for the commands of every sample: load, save, analyse, abort.
-  void InstallShortcuts();
+  // The commands of the command panel, each one action for its button, its menu item
+  // and its key (load, save, analyse, abort: the keys for the commands of every sample).
+  void BuildCommands();
   void RedrawMapSeries();
   void ShowPixelLabels(bool tileInfo);
   void DrawMarkers(bool always);

@@ -1,39 +1,53 @@
-// The main window's keyboard shortcuts and dropped files: the commands an analyst
-// repeats for every sample, without the dialogs.
+// The main window's commands, each one action for its button, menu item and key, and
+// dropped files: the commands an analyst repeats for every sample, without the dialogs.
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QPushButton>
-#include <QShortcut>
 #include <QUrl>
 
+#include "ui/Command.h"
 #include "ui/MainWindow.h"
 
 namespace pelora::ui {
 
-void MainWindow::InstallShortcuts() {
-  struct Key {
-    QKeySequence sequence;
-    QPushButton* button;
+void MainWindow::BuildCommands() {
+  auto command = [this](const QString& text, void (MainWindow::*handler)(),
+                        const QKeySequence& key = {}) {
+    return NewCommand(
+        this, text, [this, handler] { RunCommand([&] { (this->*handler)(); }); }, key);
   };
-  const Key keys[] = {
-      {QKeySequence(Qt::CTRL | Qt::Key_O), LoadProjectBitBtn},
-      {QKeySequence(Qt::CTRL | Qt::Key_S), CreateProjectBitBtn},
-      {QKeySequence(Qt::CTRL | Qt::Key_L), LoadConvertedMosaicBitBtn},
-      {QKeySequence(Qt::CTRL | Qt::Key_R), LoadRefSpecBitBtn},
-      {QKeySequence(Qt::Key_F5), AnalyzeForProbabilityBitBtn},
-      {QKeySequence(Qt::Key_Escape), AbortBitBtn},
+  LoadSpeFiles1 = command("Load .spe files", &MainWindow::LoadConvertedMosaicBitBtnClick,
+                          QKeySequence(Qt::CTRL | Qt::Key_L));
+  LoadRefSpec1 = command("Load reference spectra", &MainWindow::LoadRefSpecBitBtnClick,
+                         QKeySequence(Qt::CTRL | Qt::Key_R));
+  CreateProject1 = command("Create project", &MainWindow::LimitGraphicsBitBtnClick);
+  ExportToBRNpipeline1 =
+      command("Export to BRN autorecognition pipeline", &MainWindow::ScriptBitBtnClick);
+  QAction* analyze =
+      command("Analyze for spectra fit", &MainWindow::AnalyzeForProbabilityBitBtnClick, Qt::Key_F5);
+  QAction* saveProject = command("Save project as", &MainWindow::CreateProjectBitBtnClick,
+                                 QKeySequence(Qt::CTRL | Qt::Key_S));
+  QAction* loadProject = command("Load project from file", &MainWindow::LoadProjectBitBtnClick,
+                                 QKeySequence(Qt::CTRL | Qt::Key_O));
+  // Aborting is no command of its own that could fail: it only raises the flag.
+  QAction* abort = NewCommand(
+      this, "Abort process", [this] { AbortBitBtnClick(); }, Qt::Key_Escape);
+  const std::pair<QAction*, QPushButton*> bound[] = {
+      {LoadSpeFiles1, LoadConvertedMosaicBitBtn},
+      {LoadRefSpec1, LoadRefSpecBitBtn},
+      {analyze, AnalyzeForProbabilityBitBtn},
+      {command("Show heatmap", &MainWindow::ShowHeatmapBitBtnClick), ShowHeatmapBitBtn},
+      {saveProject, CreateProjectBitBtn},
+      {loadProject, LoadProjectBitBtn},
+      {CreateProject1, LimitGraphicsBitBtn},
+      {command("Run MP detection", &MainWindow::AutoDetectBitBtnClick), AutoDetectBitBtn},
+      {ExportToBRNpipeline1, ScriptBitBtn},
+      {command("Load KOL results", &MainWindow::LoadBRNpipelineBitBtnClick), LoadBRNpipelineBitBtn},
+      {abort, AbortBitBtn},
   };
+  for (const auto& [action, button] : bound) BindButton(action, button);
   setAcceptDrops(true);
-  for (const Key& k : keys) {
-    auto* s = new QShortcut(k.sequence, this);
-    // The button's own click: the same handler, and nothing when it is disabled.
-    connect(s, &QShortcut::activated, k.button, &QPushButton::click);
-    k.button->setToolTip(k.button->toolTip().isEmpty()
-                             ? k.sequence.toString(QKeySequence::NativeText)
-                             : k.button->toolTip() + " (" +
-                                   k.sequence.toString(QKeySequence::NativeText) + ")");
-  }
 }
 
 namespace {

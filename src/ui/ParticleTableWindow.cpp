@@ -19,7 +19,6 @@
 #include "particles/ParticleTableCommands.h"
 #include "project/ProjectParticles.h"
 #include "ui/Desktop.h"
-#include "ui/MPmapWindow.h"
 #include "ui/MainWindow.h"
 #include "ui/RadioGroup.h"
 
@@ -46,7 +45,7 @@ ParticleTableWindow::ParticleTableWindow(Desktop& desktop, ParticleChoice initia
   AllOrMPRadioGroup =
       new RadioGroup("What to report", {"Show only MP", "Show all particles"}, this);
   AllOrMPRadioGroup->SetItemIndex(static_cast<int>(initial));
-  desktop_.ws.View.MPtableShownChoice = static_cast<int>(initial);
+  shownChoice_ = static_cast<int>(initial);
   MakeCSVBitBtn = new QPushButton("Create a csv file", this);
   DeleteMPBitBtn = new QPushButton("Delete Particle", this);
   SaveMPtableBitBtn = new QPushButton("Save to MP file", this);
@@ -93,8 +92,7 @@ ParticleTableWindow::ParticleTableWindow(Desktop& desktop, ParticleChoice initia
 }
 
 ParticleChoice ParticleTableWindow::Choice() const {
-  return desktop_.ws.View.MPtableShownChoice == 1 ? ParticleChoice::AllParticles
-                                                  : ParticleChoice::OnlyMP;
+  return shownChoice_ == 1 ? ParticleChoice::AllParticles : ParticleChoice::OnlyMP;
 }
 
 void ParticleTableWindow::ShowParticles() {
@@ -102,7 +100,7 @@ void ParticleTableWindow::ShowParticles() {
   const int selected = MPfoundStringGrid->currentRow();
   const ParticleTable table =
       pelora::ShowParticles(ws.User, ws.Mosaic, ws.Library, ws.Particles, Choice());
-  ws.View.MPtableSelectEnabled[1] = false;
+  selectEnabled_[1] = false;
   MPfoundStringGrid->setUpdatesEnabled(false);
   MPfoundStringGrid->setRowCount(table.RowCount());
   for (int c = 0; c < kColumns; ++c) MPfoundStringGrid->SetCellText(c, 0, table.Header[c]);
@@ -110,51 +108,52 @@ void ParticleTableWindow::ShowParticles() {
     for (int c = 0; c < kColumns; ++c)
       MPfoundStringGrid->SetCellText(c, static_cast<int>(r) + 1, table.Rows[r][c]);
   MPfoundStringGrid->setUpdatesEnabled(true);
-  ws.View.MPtableShown = true;
+  shown_ = true;
   if (selected > 1 && selected - 1 < MPfoundStringGrid->rowCount())
     MPfoundStringGrid->setCurrentCell(selected - 1, MPfoundStringGrid->currentColumn());
-  ws.View.MPtableSelectEnabled[1] = true;
+  selectEnabled_[1] = true;
 }
 
 void ParticleTableWindow::AllOrMPRadioGroupClick() {
-  Workspace& ws = desktop_.ws;
   const int choice = AllOrMPRadioGroup->ItemIndex();
-  if (choice == ws.View.MPtableShownChoice) return;
-  ws.View.MPtableShownChoice = choice;
+  if (choice == shownChoice_) return;
+  shownChoice_ = choice;
   ShowParticles();
 }
 
 void ParticleTableWindow::SelectRowQuietly(int row) {
-  Workspace& ws = desktop_.ws;
   if (row < 1 || row >= MPfoundStringGrid->rowCount()) return;
-  ws.View.MPtableSelectEnabled[0] = false;
+  selectEnabled_[0] = false;
   MPfoundStringGrid->setCurrentCell(row, std::max(MPfoundStringGrid->currentColumn(), 0));
-  ws.View.MPtableSelectEnabled[0] = true;
+  selectEnabled_[0] = true;
+}
+
+void ParticleTableWindow::FollowParticle(int particle) {
+  if (!shown_) return;
+  if (auto row = TableRowOfParticle(desktop_.ws.Particles, Choice(), particle))
+    SelectRowQuietly(*row);
+}
+
+void ParticleTableWindow::Refill() {
+  if (shown_) ShowParticles();
 }
 
 void ParticleTableWindow::MPfoundStringGridSelectCell(int row) {
   Workspace& ws = desktop_.ws;
-  if (!ws.View.MPtableSelectEnabled[0] || !ws.View.MPtableSelectEnabled[1]) return;
-  if (MPfoundStringGrid->rowCount() < 2 || row == ws.View.MPtableLastRow) return;
+  if (!selectEnabled_[0] || !selectEnabled_[1]) return;
+  if (MPfoundStringGrid->rowCount() < 2 || row == lastRow_) return;
   const auto zoom = SelectTableRow(ws.User.Settings, ws.Mosaic, ws.Particles, Choice(), row);
   if (!zoom) return;
   ws.View.MapX = zoom->MapX;
   ws.View.MapY = zoom->MapY;
-  desktop_.MPmap->ZoomToParticle(*zoom);
-  MainWindow& main = *desktop_.Main;
-  const aMPtype& mp = ws.Particles.MPlist[static_cast<std::size_t>(zoom->Particle)];
-  main.MapSpectrumUpdate();
-  main.SelectReferenceRow(static_cast<int>(mp.RefIndex), true);
-  main.UpdateTileInfos();
-  desktop_.MPmap->UpdateTileInfos();
+  emit ParticleChosen(*zoom);
   MPfoundStringGrid->setFocus();
-  ws.View.MPtableLastRow = row;
+  lastRow_ = row;
   ws.View.CrossHairOverview = false;
   const int owner = OwnerOfPixel(ws.Particles, ws.View.MapX, ws.View.MapY);
   if (owner >= 0)
-    main.SelectReferenceRow(
-        static_cast<int>(ws.Particles.MPlist[static_cast<std::size_t>(owner)].RefIndex),
-        desktop_.MPmap->UpdateSpectraMapsCheckBox->isChecked());
+    emit ReferenceAtPixel(
+        static_cast<int>(ws.Particles.MPlist[static_cast<std::size_t>(owner)].RefIndex));
 }
 
 void ParticleTableWindow::MakeCSVBitBtnClick() {
@@ -163,18 +162,18 @@ void ParticleTableWindow::MakeCSVBitBtnClick() {
 }
 
 void ParticleTableWindow::DeleteMPBitBtnClick() {
-  desktop_.MPmap->RemoveMPSpeedButtonClick();
+  emit RemoveParticleAsked();
 }
 
 void ParticleTableWindow::SaveMPtableBitBtnClick() {
-  desktop_.MPmap->SaveMPSpeedButtonClick();
+  emit SaveParticlesAsked();
 }
 
 void ParticleTableWindow::MaxFitSpecOutBitBtnClick() {
   const std::vector<std::string> files =
       MaxFitSpecOut(desktop_.ws, desktop_.host, desktop_.ws.View.MapX, desktop_.ws.View.MapY);
   desktop_.host.SetState(std::to_string(files.size()) + " max fit spectra files written");
-  desktop_.Main->MapSpectrumUpdate();
+  emit PixelSpectrumChanged();
 }
 
 void ParticleTableWindow::ExportXYallParticlesBitBtnClick() {
@@ -219,9 +218,8 @@ void ParticleTableWindow::SampleReportBitBtnClick() {
 }
 
 void ParticleTableWindow::FormShow() {
-  Workspace& ws = desktop_.ws;
-  ws.View.MPtableLastRow = 0;
-  ws.View.MPtableSelectEnabled = {true, true};
+  lastRow_ = 0;
+  selectEnabled_ = {true, true};
   ShowParticles();
 }
 
@@ -231,7 +229,7 @@ void ParticleTableWindow::showEvent(QShowEvent* event) {
 }
 
 void ParticleTableWindow::closeEvent(QCloseEvent* event) {
-  desktop_.ws.View.MPtableShown = false;
+  shown_ = false;
   QWidget::closeEvent(event);
 }
 

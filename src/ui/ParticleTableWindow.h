@@ -3,10 +3,12 @@
 // click that zooms the MP map to its particle, the report files, and the sample's report
 // for publication.
 #include <QWidget>
+#include <array>
 #include <functional>
 #include <string>
 
 #include "particles/ParticleChoice.h"
+#include "particles/ParticleReport.h"
 #include "ui/AlignedStringGrid.h"
 
 class QPushButton;
@@ -36,7 +38,15 @@ class ParticleTableWindow : public QWidget {
   void SampleReportBitBtnClick();
   // The MP map moves the selection to a particle's row without the row's own handling.
   void SelectRowQuietly(int row);
+  // A shown table moves its selection, quietly, to the row of this particle.
+  void FollowParticle(int particle);
+  // A shown table is filled again.
+  void Refill();
   ParticleChoice Choice() const;
+  // Filled since the window last opened: the MP map's edits and moves then reach it.
+  bool Shown() const { return shown_; }
+  // The MP map opening: the table counts as shown only while its window is up.
+  void MapOpened() { shown_ = isVisible(); }
 
   TStringGrid* MPfoundStringGrid;
   RadioGroup* AllOrMPRadioGroup;
@@ -50,6 +60,18 @@ class ParticleTableWindow : public QWidget {
   // put their own here so that no browser starts.
   std::function<bool(const std::string& page)> OpenPage;
 
+ signals:
+  // What the table asks of the other windows; the desktop wires them.
+  // A row was chosen and (MapX, MapY) set to its particle: the map zooms to it, the
+  // spectra, the pixel labels and the reference list follow.
+  void ParticleChosen(const TableRowZoom& zoom);
+  // The chosen pixel belongs to a particle identified as this reference.
+  void ReferenceAtPixel(int reference);
+  void RemoveParticleAsked();
+  void SaveParticlesAsked();
+  // Files were written that the pixel's spectrum display names.
+  void PixelSpectrumChanged();
+
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -57,6 +79,12 @@ class ParticleTableWindow : public QWidget {
  private:
   void FormShow();
   Desktop& desktop_;
+  bool shown_ = false;
+  int shownChoice_ = 0;  // the radio group's index the table was last filled for
+  int lastRow_ = 0;
+  // Both must be set for a row selection to act: [0] cleared while the MP map moves the
+  // selection, [1] while the table is being filled.
+  std::array<bool, 2> selectEnabled_{true, true};
 };
 
 }  // namespace pelora::ui

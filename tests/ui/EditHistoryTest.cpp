@@ -119,8 +119,7 @@ const std::vector<EditCase>& EditCases() {
       {"Undo exclude pixel [11, 10] from MP_2",
        [](EditedMap& f) {
          f.Select(11, 10);
-         QTest::keyClick(f.Map().autoMPChart, Qt::Key_Control);
-         QTest::keyClick(f.Map().autoMPChart, Qt::Key_E);
+         QTest::keyClick(f.Map().autoMPChart, Qt::Key_E, Qt::ControlModifier);
        },
        true},
       {"Undo join MP_2 into MP_1",

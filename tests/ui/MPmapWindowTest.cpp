@@ -100,23 +100,24 @@ TEST(MPmapWindow, MeasuringPath) {
   EXPECT_TRUE(m.Path().Points.empty());
   EXPECT_EQ(m.PlengthLabel->text().toStdString(), "Dimension: ");
   EXPECT_EQ(m.MeasureLengthSeries->dataCount(), 0);
-  EXPECT_EQ(f.ws.View.FieldCornerStep, 0);
+  EXPECT_EQ(f.desktop->LimitField->CornerStep(), 0);
   EXPECT_TRUE(f.host.Messages.empty());
 }
 
-// A key acts as a shortcut only right after Ctrl.
+// A key acts as a shortcut only together with Ctrl, and with no other modifier.
 TEST(MPmapWindow, CtrlShortcuts) {
   struct Case {
     const char* name;
-    std::vector<int> keys;
+    std::vector<QKeyCombination> keys;
     int pixelsAfter;  // of the particle, selected pixel (2, 1) next to it or in it
     bool selectedInParticle;
   };
   const std::vector<Case> cases = {
-      {"Ctrl E excludes", {Qt::Key_Control, Qt::Key_E}, 2, true},
+      {"Ctrl E excludes", {Qt::Key_Control, Qt::CTRL | Qt::Key_E}, 2, true},
       {"E alone does nothing", {Qt::Key_E}, 3, true},
-      {"another key between", {Qt::Key_Control, Qt::Key_Shift, Qt::Key_E}, 3, true},
-      {"Ctrl I includes", {Qt::Key_Control, Qt::Key_I}, 4, false},
+      {"Ctrl then E does nothing", {Qt::Key_Control, Qt::Key_E}, 3, true},
+      {"Ctrl Shift E does nothing", {Qt::CTRL | Qt::SHIFT | Qt::Key_E}, 3, true},
+      {"Ctrl I includes", {Qt::CTRL | Qt::Key_I}, 4, false},
       {"I alone does nothing", {Qt::Key_I}, 3, false},
   };
   for (const Case& c : cases) {
@@ -127,9 +128,8 @@ TEST(MPmapWindow, CtrlShortcuts) {
     m.ShowMapBitBtnClick();
     const int x = 2, y = c.selectedInParticle ? 2 : 1;
     m.autoMPChartClick((x + 0.5) * 5.5, (y + 0.5) * 5.5);
-    for (int key : c.keys)
-      QTest::keyClick(m.autoMPChart, static_cast<Qt::Key>(key),
-                      key == Qt::Key_Control ? Qt::NoModifier : Qt::KeyboardModifiers());
+    for (QKeyCombination key : c.keys)
+      QTest::keyClick(m.autoMPChart, key.key(), key.keyboardModifiers());
     EXPECT_TRUE(f.host.Messages.empty()) << c.name;
     ASSERT_EQ(f.ws.Particles.MPlist.size(), 1u) << c.name;
     EXPECT_EQ((static_cast<std::int32_t>(f.ws.Particles.MPlist[0].x.size()) - 1) + 1, c.pixelsAfter)
@@ -278,7 +278,7 @@ TEST(MPmapWindow, FieldLimitFromTheMap) {
   ASSERT_TRUE(m.LimitFieldSpeedButton->isVisibleTo(&m));
   QTest::mouseClick(m.LimitFieldSpeedButton, Qt::LeftButton);
   ASSERT_TRUE(l.isVisible());
-  EXPECT_EQ(f.ws.View.FieldCornerStep, 1);
+  EXPECT_EQ(f.desktop->LimitField->CornerStep(), 1);
   m.autoMPChartDblClick(10.5 * 5.5, 80.5 * 5.5);
   m.autoMPChartDblClick(50.5 * 5.5, 20.5 * 5.5);
   EXPECT_TRUE(m.Path().Points.empty());
@@ -291,7 +291,7 @@ TEST(MPmapWindow, FieldLimitFromTheMap) {
   EXPECT_FLOAT_EQ(f.ws.Particles.FieldCornerX[1], 50);
   EXPECT_FLOAT_EQ(f.ws.Particles.FieldCornerY[2], 80);
   EXPECT_FALSE(l.isVisible());
-  EXPECT_EQ(f.ws.View.FieldCornerStep, 0);
+  EXPECT_EQ(f.desktop->LimitField->CornerStep(), 0);
   m.autoMPChartDblClick(10.5 * 5.5, 80.5 * 5.5);
   EXPECT_EQ(m.Path().Points.size(), 1u);
   EXPECT_TRUE(f.host.Messages.empty());

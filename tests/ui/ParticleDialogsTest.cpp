@@ -116,11 +116,11 @@ TEST(LimitField, DoubleClicksFillTheCornersAndOkLimitsTheField) {
   EXPECT_EQ(w.LimitFieldStringGrid->Cell(0, 3), "Upper left corner coordinate [\u00b5m]");
   EXPECT_EQ(w.LimitedFieldRadioGroup->ItemIndex(), 0);
   w.show();
-  EXPECT_EQ(f.ws.View.FieldCornerStep, 1);
+  EXPECT_EQ(w.CornerStep(), 1);
   w.MapDoubleClick(10, 80);
-  EXPECT_EQ(f.ws.View.FieldCornerStep, 2);
+  EXPECT_EQ(w.CornerStep(), 2);
   w.MapDoubleClick(50, 20);
-  EXPECT_EQ(f.ws.View.FieldCornerStep, 1);
+  EXPECT_EQ(w.CornerStep(), 1);
   const FieldCornerTable expected{{{"55", "110"}, {"275", "110"}, {"55", "440"}, {"275", "440"}}};
   EXPECT_EQ(w.Table(), expected);
   EXPECT_EQ(w.LimitFieldStringGrid->Cell(2, 4), "440");  // upper right y
@@ -135,12 +135,12 @@ TEST(LimitField, DoubleClicksFillTheCornersAndOkLimitsTheField) {
     EXPECT_NEAR(f.ws.Particles.FieldCornerY[i], y[i], 1e-4) << i;
   }
   EXPECT_FALSE(w.isVisible());
-  EXPECT_EQ(f.ws.View.FieldCornerStep, 0);
+  EXPECT_EQ(w.CornerStep(), 0);
   // Closed, the dialog takes no double clicks; shown again it keeps its table.
   w.MapDoubleClick(1, 1);
   EXPECT_EQ(w.Table(), expected);
   w.show();
-  EXPECT_EQ(f.ws.View.FieldCornerStep, 1);
+  EXPECT_EQ(w.CornerStep(), 1);
   EXPECT_EQ(w.LimitedFieldRadioGroup->ItemIndex(), 1);
   w.LimitedFieldRadioGroup->Item(0)->click();
   w.OKBitBtnClick();
@@ -163,7 +163,7 @@ TEST(LimitField, ACellThatIsNoNumberStopsOkAndKeepsTheDialog) {
   EXPECT_NE(f.host.Messages[0].find("Lower right"), std::string::npos) << f.host.Messages[0];
   EXPECT_FALSE(f.ws.Particles.FieldLimited);
   EXPECT_TRUE(w.isVisible());
-  EXPECT_EQ(f.ws.View.FieldCornerStep, 1);
+  EXPECT_EQ(w.CornerStep(), 1);
 }
 
 // ---- Map export ----

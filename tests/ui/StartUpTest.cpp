@@ -8,6 +8,7 @@
 #include "core/DefaultsFile.h"
 #include "support/Version.h"
 #include "ui/MainWindow.h"
+#include "ui/ProgressPanel.h"
 #include "ui/RadioGroup.h"
 #include "ui/SpectrumChart.h"
 
@@ -28,7 +29,7 @@ TEST(StartUp, EmptyFolderGetsTheDefaultsFileAndSecondDerivatives) {
   EXPECT_EQ(w.StringGridRanges->Cell(2, 0), "Low bound");
   EXPECT_EQ(w.StringGridCorrelations->Cell(4, 0), QString::fromUtf8("Pearson r\u00b2"));
   EXPECT_EQ(w.StringGridWeights->Cell(2, 0), "Weight 2nd");
-  EXPECT_TRUE(w.ProcessStateLabel->text().isEmpty());
+  EXPECT_TRUE(w.Progress->State().isEmpty());
 }
 
 TEST(StartUp, ShortDefaultsFileIsReplacedAndAGoodOneIsRead) {
