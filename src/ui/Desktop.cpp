@@ -172,4 +172,8 @@ FigureWriter Desktop::HeatMapFigureWriter() {
   };
 }
 
+DesktopCommands& Desktop::Commands() {
+  return *Main;
+}
+
 }  // namespace pelora::ui

@@ -7,6 +7,7 @@
 #include "core/Host.h"
 #include "core/Workspace.h"
 #include "ui/ChartContextMenu.h"
+#include "ui/DesktopCommands.h"
 
 namespace pelora::ui {
 
@@ -50,6 +51,9 @@ class Desktop {
 
   // What the heat map's "Export as" writes: the map's figure, as the command line draws it.
   FigureWriter HeatMapFigureWriter();
+
+  // What a window asks of the desktop as a whole (the main window does it).
+  DesktopCommands& Commands();
 
   MainWindow* Main = nullptr;
   HeatMapWindow* HeatMap = nullptr;

@@ -856,6 +856,16 @@ std::vector<bool> MainWindow::ListChecks() const {
   return checks;
 }
 
+bool MainWindow::FitWholeRange() const {
+  return SpecFitRadioGroup->ItemIndex() == 0;
+}
+
+void MainWindow::ShowPixelSpectrum(int x, int y) {
+  ShowSpecForPixelStringGrid->SetCellText(0, 0, std::to_string(x));
+  ShowSpecForPixelStringGrid->SetCellText(1, 0, std::to_string(y));
+  ShowSpectrumSpeedButtonClick();
+}
+
 void MainWindow::ChooseRefSpecCheckListBoxClick() {
   const int row = ChooseRefSpecCheckListBox->currentRow();
   ws_.View.SelRefSpec = row < 0 ? 0 : static_cast<std::uint32_t>(row);
