@@ -44,6 +44,7 @@
 #include "ui/HeatMapWindow.h"
 #include "ui/MPmapWindow.h"
 #include "ui/OptionsWindow.h"
+#include "ui/PixelInfoPanel.h"
 #include "ui/ProgressPanel.h"
 #include "ui/RadioGroup.h"
 #include "ui/TileChooserWindow.h"
@@ -231,19 +232,14 @@ QWidget* MainWindow::BuildCommandPanel() {
   connect(ShowSpectrumSpeedButton, &QToolButton::clicked, this,
           [this] { RunCommand([&] { ShowSpectrumSpeedButtonClick(); }); });
 
-  WaveNumberLabel = InfoLabel("Wavenumber:", panel);
-  MapXYlabel = InfoLabel("[x,y] coordinates, map:", panel);
-  TileXYlabel = InfoLabel("[x,y] coordinates, tile:", panel);
-  MapIJLabel = InfoLabel("[i,j] coordinates, map:", panel);
-  TileIJLabel = InfoLabel("[i,j] coordinates, tile:", panel);
+  PixelInfo = new PixelInfoPanel(panel);
+  info->addWidget(PixelInfo);
   TileNameLabel = InfoLabel("Tile name:", panel);
   TileNameLabel->setFixedWidth(480);
   NoiseLabel = InfoLabel("Noise:", panel);
   NoiseLabel->setFixedWidth(480);
   TimeUseLabel = InfoLabel("Time used for this process:", panel);
-  for (QLabel* l : {WaveNumberLabel, MapXYlabel, TileXYlabel, MapIJLabel, TileIJLabel,
-                    TileNameLabel, NoiseLabel, TimeUseLabel})
-    info->addWidget(l);
+  for (QLabel* l : {TileNameLabel, NoiseLabel, TimeUseLabel}) info->addWidget(l);
   AbortBitBtn = Button("Abort process", panel);
   AbortBitBtn->setFixedWidth(190);
   info->addWidget(AbortBitBtn);
@@ -584,7 +580,7 @@ void MainWindow::ShowNewMosaic(bool showOverview) {
   desktop_.HeatMap->ForgetPixel();
   MapSpectrumUpdate();
   UpdateTileInfos();
-  WaveNumberLabel->setText(Q(WaveNumberText(ws_.User.Format, ws_.View.SelectedWaveNo)));
+  PixelInfo->SetWaveNumber(WaveNumberText(ws_.User.Format, ws_.View.SelectedWaveNo));
   if (showOverview) {
     desktop_.HeatMap->ShowOverview();
     ws_.View.MapOffset = ws_.Mosaic.FPAresolution * 0.5f;
@@ -751,7 +747,7 @@ void MainWindow::UpdateMapWithNewWaveNumberClick() {
   desktop_.HeatMap->DrawOverview(true);
   desktop_.HeatMap->show();
   ws_.View.HeatMapShown = true;
-  WaveNumberLabel->setText(Q(WaveNumberText(ws_.User.Format, ws_.View.SelectedWaveNo)));
+  PixelInfo->SetWaveNumber(WaveNumberText(ws_.User.Format, ws_.View.SelectedWaveNo));
 }
 
 // ---- Spectra and pixel selection ----
@@ -788,10 +784,7 @@ void MainWindow::MapSpectrumUpdate() {
 void MainWindow::ShowPixelLabels(bool tileInfo) {
   PixelLabelTexts t =
       PixelLabels(ws_.User.Format, ws_.Mosaic, ws_.Tile, ws_.View.MapX, ws_.View.MapY, tileInfo);
-  MapXYlabel->setText(Q(t.MapXY));
-  TileXYlabel->setText(Q(t.TileXY));
-  MapIJLabel->setText(Q(t.MapIJ));
-  TileIJLabel->setText(Q(t.TileIJ));
+  PixelInfo->SetCoordinates(t);
 }
 
 void MainWindow::UpdateTileInfos() {
@@ -1048,7 +1041,7 @@ void MainWindow::SpecChartsClick() {
     c->yAxis2->setLabel("Ref spectrum");
   }
   DrawMarkers(false);
-  WaveNumberLabel->setText(Q(WaveNumberText(ws_.User.Format, ws_.View.SelectedWaveNo)));
+  PixelInfo->SetWaveNumber(WaveNumberText(ws_.User.Format, ws_.View.SelectedWaveNo));
   SpecAChart->Rescale(same);
   SpecBChart->Rescale(same);
   SpecAChart->replot();
@@ -1070,7 +1063,7 @@ void MainWindow::SpecChartKeyDown(int key) {
   else
     return;
   DrawMarkers(true);
-  WaveNumberLabel->setText(Q(WaveNumberText(ws_.User.Format, ws_.View.SelectedWaveNo)));
+  PixelInfo->SetWaveNumber(WaveNumberText(ws_.User.Format, ws_.View.SelectedWaveNo));
   SpecAChart->replot();
   SpecBChart->replot();
 }

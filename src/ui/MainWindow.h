@@ -32,6 +32,7 @@ namespace pelora::ui {
 
 class Desktop;
 class EditHistory;
+class PixelInfoPanel;
 class ProgressPanel;
 class UnsavedWork;
 
@@ -175,11 +176,7 @@ class MainWindow : public QMainWindow, public DesktopCommands {
   QPushButton* ClearWaveNoRangesBitBtn;
   TStringGrid* ShowSpecForPixelStringGrid;
   QToolButton* ShowSpectrumSpeedButton;
-  QLabel* WaveNumberLabel;
-  QLabel* MapXYlabel;
-  QLabel* TileXYlabel;
-  QLabel* MapIJLabel;
-  QLabel* TileIJLabel;
+  PixelInfoPanel* PixelInfo;
   QLabel* TileNameLabel;
   QLabel* NoiseLabel;
   QLabel* TimeUseLabel;
