@@ -58,14 +58,12 @@ class Desktop {
   MainWindow* Main = nullptr;
   HeatMapWindow* HeatMap = nullptr;
   MachineDataWindow* MachineData = nullptr;
-  RefSpecDataWindow* RefSpecData = nullptr;
   ConvertFPAdataWindow* ConvertFPAdata = nullptr;
   CreateNewDirWindow* CreateNewDir = nullptr;
   ConvertRefSpecWindow* ConvertRefSpec = nullptr;
   MPmapWindow* MPmap = nullptr;
   ShowRefSpecWindow* ShowRefSpec = nullptr;
   ParticleTableWindow* ParticleTable = nullptr;
-  WhichParticleToAddPixelWindow* ParticleChooser = nullptr;
   TileChooserWindow* TileChooser = nullptr;
   OptionsWindow* Options = nullptr;
   BRNpipelineResultsWindow* BRNresults = nullptr;
@@ -73,12 +71,16 @@ class Desktop {
   SingleSpecCorrWindow* SingleSpecCorr = nullptr;
   ExportMPmapWindow* ExportMPmap = nullptr;
   LimitFieldWindow* LimitField = nullptr;
-  NewProjectPathWindow* NewPaths = nullptr;
   BatchWindow* Batch = nullptr;
   FilterHeatmapWindow* FilterHeatmap = nullptr;
-  SaveOrSaveAsWindow* SaveOrSaveAs = nullptr;
 
  private:
+  // The dialogs no other window reaches: the host opens them for the core's questions.
+  RefSpecDataWindow* RefSpecData = nullptr;
+  WhichParticleToAddPixelWindow* ParticleChooser = nullptr;
+  NewProjectPathWindow* NewPaths = nullptr;
+  SaveOrSaveAsWindow* SaveOrSaveAs = nullptr;
+
   // The heat map's selection and noise line reaching the MP map and the main window.
   void WireHeatMap();
   // What the MP map and the particle table ask of each other and of the main window.
