@@ -100,6 +100,10 @@ void Desktop::WireHeatMap() {
   QObject::connect(HeatMap, &HeatMapWindow::SelectedPixelMoved, MPmap,
                    &MPmapWindow::FollowSelectedPixel);
   QObject::connect(HeatMap, &HeatMapWindow::NoiseMeasured, Main->NoiseLabel, &QLabel::setText);
+  QObject::connect(Main, &MainWindow::FilterHeatmapAsked, FilterHeatmap, [this] {
+    FilterHeatmap->show();
+    FilterHeatmap->raise();
+  });
 }
 
 void Desktop::WireParticleWindows() {

@@ -72,7 +72,6 @@ class Desktop {
   ExportMPmapWindow* ExportMPmap = nullptr;
   LimitFieldWindow* LimitField = nullptr;
   BatchWindow* Batch = nullptr;
-  FilterHeatmapWindow* FilterHeatmap = nullptr;
 
  private:
   // The dialogs no other window reaches: the host opens them for the core's questions.
@@ -80,8 +79,11 @@ class Desktop {
   WhichParticleToAddPixelWindow* ParticleChooser = nullptr;
   NewProjectPathWindow* NewPaths = nullptr;
   SaveOrSaveAsWindow* SaveOrSaveAs = nullptr;
+  // Opened only from the main window's menu, through its signal.
+  FilterHeatmapWindow* FilterHeatmap = nullptr;
 
-  // The heat map's selection and noise line reaching the MP map and the main window.
+  // The heat map's selection and noise line reaching the MP map and the main window,
+  // and the main window's menu bringing up the heat map's filter.
   void WireHeatMap();
   // What the MP map and the particle table ask of each other and of the main window.
   void WireParticleWindows();

@@ -40,7 +40,6 @@
 #include "ui/BatchWindow.h"
 #include "ui/Desktop.h"
 #include "ui/EditHistory.h"
-#include "ui/FilterHeatmapWindow.h"
 #include "ui/HeatMapWindow.h"
 #include "ui/MPmapWindow.h"
 #include "ui/OptionsWindow.h"
@@ -532,8 +531,7 @@ void MainWindow::Options1Click() {
 }
 
 void MainWindow::Filterheatmap1Click() {
-  desktop_.FilterHeatmap->show();
-  desktop_.FilterHeatmap->raise();
+  emit FilterHeatmapAsked();
 }
 
 void MainWindow::ShowHeatmapBitBtnClick() {

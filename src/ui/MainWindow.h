@@ -221,6 +221,10 @@ class MainWindow : public QMainWindow, public DesktopCommands {
   EditHistory& EditSteps() override { return *Edits; }
   UnsavedWork& UnsavedState() override { return *Unsaved; }
 
+ signals:
+  // "Filter heatmap" of the menu: the desktop brings that window up.
+  void FilterHeatmapAsked();
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   // Tiles, a project or a library dropped on the window open as given on the command line.
