@@ -10,7 +10,6 @@
 #include <QVBoxLayout>
 
 #include "ui/Desktop.h"
-#include "ui/MainWindow.h"
 
 namespace pelora::ui {
 
@@ -62,7 +61,7 @@ BRNpipelineResultsWindow::BRNpipelineResultsWindow(Desktop& desktop, QWidget* pa
   BRNresultsListBox->installEventFilter(this);
   TrackBar1->installEventFilter(this);
   auto run = [this](void (BRNpipelineResultsWindow::*f)()) {
-    return [this, f] { desktop_.Main->RunCommand([&] { (this->*f)(); }); };
+    return [this, f] { desktop_.Commands().RunCommand([&] { (this->*f)(); }); };
   };
   connect(TrackBar1, &QSlider::valueChanged, this, run(&BRNpipelineResultsWindow::TrackBar1Change));
   connect(EvaluateBitBtn, &QPushButton::clicked, this,
@@ -74,7 +73,7 @@ BRNpipelineResultsWindow::BRNpipelineResultsWindow(Desktop& desktop, QWidget* pa
   connect(BRNresultsListBox, &QListWidget::currentRowChanged, this, [this](int row) {
     if (filling_) return;
     review_.Selected = row;
-    if (CheckBox1->isChecked()) desktop_.Main->RunCommand([&] { ShowSpecBitBtnClick(); });
+    if (CheckBox1->isChecked()) desktop_.Commands().RunCommand([&] { ShowSpecBitBtnClick(); });
   });
 }
 
@@ -114,10 +113,8 @@ void BRNpipelineResultsWindow::ShowSpecBitBtnClick() {
   const int row = BRNresultsListBox->currentRow();
   if (row < 0 || static_cast<std::size_t>(row) >= ws.Particles.BRNpipeline.size()) return;
   const BRNpipelineType& r = ws.Particles.BRNpipeline[static_cast<std::size_t>(row)];
-  MainWindow& main = *desktop_.Main;
-  main.ShowSpecForPixelStringGrid->SetCellText(0, 0, std::to_string(r.x));
-  main.ShowSpecForPixelStringGrid->SetCellText(1, 0, std::to_string(r.y));
-  main.ShowSpectrumSpeedButtonClick();
+  DesktopCommands& main = desktop_.Commands();
+  main.ShowPixelSpectrum(r.x, r.y);
   main.SelectReferenceRow(r.ID, ws.Library.RefSpecLoaded);
   BRNresultsListBox->setFocus();
 }
@@ -135,7 +132,7 @@ bool BRNpipelineResultsWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress && (watched == BRNresultsListBox || watched == TrackBar1)) {
     auto* k = static_cast<QKeyEvent*>(event);
     if (k->key() == Qt::Key_E) {
-      desktop_.Main->RunCommand([&] { EvaluateBitBtnClick(); });
+      desktop_.Commands().RunCommand([&] { EvaluateBitBtnClick(); });
       return true;
     }
     if (watched == TrackBar1) {

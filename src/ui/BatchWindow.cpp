@@ -17,7 +17,6 @@
 #include "project/BatchWorkspace.h"
 #include "project/ProgressTapHost.h"
 #include "ui/Desktop.h"
-#include "ui/MainWindow.h"
 #include "ui/RadioGroup.h"
 #include "ui/UnsavedWork.h"
 
@@ -112,7 +111,7 @@ BatchWindow::BatchWindow(Desktop& desktop, QWidget* parent)
   BitBtn1->setEnabled(false);  // only while a batch runs
 
   auto run = [this](void (BatchWindow::*f)()) {
-    return [this, f] { desktop_.Main->RunCommand([&] { (this->*f)(); }); };
+    return [this, f] { desktop_.Commands().RunCommand([&] { (this->*f)(); }); };
   };
   connect(AddProject_BitBtn, &QPushButton::clicked, this,
           run(&BatchWindow::AddProject_BitBtnClick));
@@ -166,7 +165,7 @@ void BatchWindow::DeleteProjectBitBtnClick() {
 
 void BatchWindow::AddRefSpec_BitBtnClick() {
   if (!ChooseBatchLibrary(desktop_.ws, desktop_.host)) return;
-  desktop_.Main->AfterLibraryLoad();
+  desktop_.Commands().AfterLibraryLoad();
   Label2->setText(Q(LibraryInUseLabel(desktop_.ws.Library, false)));
 }
 
@@ -220,15 +219,15 @@ class BatchHost : public ProgressTapHost {
 }  // namespace
 
 void BatchWindow::Run(BatchMode mode) {
-  MainWindow& main = *desktop_.Main;
+  DesktopCommands& main = desktop_.Commands();
   Workspace& open = desktop_.ws;
   BatchCanRun(open.Library, open.Batch);
-  if (!main.Unsaved->MayLeave()) return;
+  if (!main.UnsavedState().MayLeave()) return;
   BatchRunRequest request;
   request.Mode = mode;
   request.Weights = main.WeightGridCells();
   request.Checked = main.ListChecks();
-  request.UseWholeRange = main.SpecFitRadioGroup->ItemIndex() == 0;
+  request.UseWholeRange = main.FitWholeRange();
   request.SelectedRef = main.SelectedListRow();
   const char sep = desktop_.ws.User.Format.DecimalSeparator;
   request.OnEntryStart = [this](std::size_t index) {

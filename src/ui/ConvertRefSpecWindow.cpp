@@ -8,7 +8,6 @@
 #include "core/Paths.h"
 #include "library/RefSpecCopy.h"
 #include "ui/Desktop.h"
-#include "ui/MainWindow.h"
 #include "ui/RadioGroup.h"
 #include "ui/RefSpecDataWindow.h"
 
@@ -38,7 +37,7 @@ ConvertRefSpecWindow::ConvertRefSpecWindow(Desktop& desktop, QWidget* parent)
   connect(CancelBitBtn, &QPushButton::clicked, this, &QDialog::reject);
   connect(OKBitBtn, &QPushButton::clicked, this, [this] {
     std::optional<std::string> written;
-    if (desktop_.Main->RunCommand([&] { written = OKBitBtnClick(); }) && written) accept();
+    if (desktop_.Commands().RunCommand([&] { written = OKBitBtnClick(); }) && written) accept();
   });
 }
 

@@ -100,6 +100,10 @@ void Desktop::WireHeatMap() {
   QObject::connect(HeatMap, &HeatMapWindow::SelectedPixelMoved, MPmap,
                    &MPmapWindow::FollowSelectedPixel);
   QObject::connect(HeatMap, &HeatMapWindow::NoiseMeasured, Main->NoiseLabel, &QLabel::setText);
+  QObject::connect(Main, &MainWindow::FilterHeatmapAsked, FilterHeatmap, [this] {
+    FilterHeatmap->show();
+    FilterHeatmap->raise();
+  });
 }
 
 void Desktop::WireParticleWindows() {
@@ -170,6 +174,10 @@ FigureWriter Desktop::HeatMapFigureWriter() {
   return [this](const std::string& path, ChartImageType type) {
     HeatMap->ExportFigure(path, FigureFormatOf(type));
   };
+}
+
+DesktopCommands& Desktop::Commands() {
+  return *Main;
 }
 
 }  // namespace pelora::ui

@@ -7,6 +7,7 @@
 #include "core/Host.h"
 #include "core/Workspace.h"
 #include "ui/ChartContextMenu.h"
+#include "ui/DesktopCommands.h"
 
 namespace pelora::ui {
 
@@ -51,17 +52,18 @@ class Desktop {
   // What the heat map's "Export as" writes: the map's figure, as the command line draws it.
   FigureWriter HeatMapFigureWriter();
 
+  // What a window asks of the desktop as a whole (the main window does it).
+  DesktopCommands& Commands();
+
   MainWindow* Main = nullptr;
   HeatMapWindow* HeatMap = nullptr;
   MachineDataWindow* MachineData = nullptr;
-  RefSpecDataWindow* RefSpecData = nullptr;
   ConvertFPAdataWindow* ConvertFPAdata = nullptr;
   CreateNewDirWindow* CreateNewDir = nullptr;
   ConvertRefSpecWindow* ConvertRefSpec = nullptr;
   MPmapWindow* MPmap = nullptr;
   ShowRefSpecWindow* ShowRefSpec = nullptr;
   ParticleTableWindow* ParticleTable = nullptr;
-  WhichParticleToAddPixelWindow* ParticleChooser = nullptr;
   TileChooserWindow* TileChooser = nullptr;
   OptionsWindow* Options = nullptr;
   BRNpipelineResultsWindow* BRNresults = nullptr;
@@ -69,13 +71,19 @@ class Desktop {
   SingleSpecCorrWindow* SingleSpecCorr = nullptr;
   ExportMPmapWindow* ExportMPmap = nullptr;
   LimitFieldWindow* LimitField = nullptr;
-  NewProjectPathWindow* NewPaths = nullptr;
   BatchWindow* Batch = nullptr;
-  FilterHeatmapWindow* FilterHeatmap = nullptr;
-  SaveOrSaveAsWindow* SaveOrSaveAs = nullptr;
 
  private:
-  // The heat map's selection and noise line reaching the MP map and the main window.
+  // The dialogs no other window reaches: the host opens them for the core's questions.
+  RefSpecDataWindow* RefSpecData = nullptr;
+  WhichParticleToAddPixelWindow* ParticleChooser = nullptr;
+  NewProjectPathWindow* NewPaths = nullptr;
+  SaveOrSaveAsWindow* SaveOrSaveAs = nullptr;
+  // Opened only from the main window's menu, through its signal.
+  FilterHeatmapWindow* FilterHeatmap = nullptr;
+
+  // The heat map's selection and noise line reaching the MP map and the main window,
+  // and the main window's menu bringing up the heat map's filter.
   void WireHeatMap();
   // What the MP map and the particle table ask of each other and of the main window.
   void WireParticleWindows();

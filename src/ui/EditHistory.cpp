@@ -10,7 +10,6 @@
 #include "particles/ManualEdit.h"
 #include "ui/Desktop.h"
 #include "ui/MPmapWindow.h"
-#include "ui/MainWindow.h"
 
 namespace pelora::ui {
 
@@ -73,7 +72,7 @@ void EditHistory::Step::Done(const std::optional<std::string>& name) {
 }
 
 void EditHistory::Apply(const std::function<void()>& change) {
-  const bool done = desktop_.Main->RunCommand([&] {
+  const bool done = desktop_.Commands().RunCommand([&] {
     change();
     if (desktop_.MPmap) desktop_.MPmap->ShowParticlesAgain();
   });

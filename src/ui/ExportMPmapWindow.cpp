@@ -8,7 +8,6 @@
 #include <QVBoxLayout>
 
 #include "ui/Desktop.h"
-#include "ui/MainWindow.h"
 #include "ui/RadioGroup.h"
 
 namespace pelora::ui {
@@ -52,11 +51,11 @@ ExportMPmapWindow::ExportMPmapWindow(Desktop& desktop, QWidget* parent)
   buttons->addWidget(BitBtn2);
   layout->addLayout(buttons, 0, 1);
   connect(CopyToClipBitBtn, &QPushButton::clicked, this,
-          [this] { desktop_.Main->RunCommand([&] { CopyToClipBitBtnClick(); }); });
+          [this] { desktop_.Commands().RunCommand([&] { CopyToClipBitBtnClick(); }); });
   connect(BitBtn1, &QPushButton::clicked, this,
-          [this] { desktop_.Main->RunCommand([&] { BitBtn1Click(); }); });
+          [this] { desktop_.Commands().RunCommand([&] { BitBtn1Click(); }); });
   connect(ExportMapBitBtn, &QPushButton::clicked, this,
-          [this] { desktop_.Main->RunCommand([&] { ExportMapBitBtnClick(); }); });
+          [this] { desktop_.Commands().RunCommand([&] { ExportMapBitBtnClick(); }); });
   connect(BitBtn2, &QPushButton::clicked, this, &QWidget::close);
 }
 

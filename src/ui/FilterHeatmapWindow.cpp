@@ -10,7 +10,6 @@
 #include "analysis/HeatMapFilter.h"
 #include "ui/Desktop.h"
 #include "ui/HeatMapWindow.h"
-#include "ui/MainWindow.h"
 
 namespace pelora::ui {
 
@@ -60,9 +59,10 @@ FilterHeatmapWindow::FilterHeatmapWindow(Desktop& desktop, QWidget* parent)
   layout->addLayout(buttons, 3, 1);
   connect(FiltersListBox, &QListWidget::itemClicked, this, [this] { FiltersListBoxClick(); });
   connect(FilterProbBitBtn, &QPushButton::clicked, this,
-          [this] { desktop_.Main->RunCommand([&] { FilterProbBitBtnClick(); }); });
-  connect(ShowHeatmapBitBtn, &QPushButton::clicked, this,
-          [this] { desktop_.Main->RunCommand([&] { desktop_.Main->ShowHeatmapBitBtnClick(); }); });
+          [this] { desktop_.Commands().RunCommand([&] { FilterProbBitBtnClick(); }); });
+  connect(ShowHeatmapBitBtn, &QPushButton::clicked, this, [this] {
+    desktop_.Commands().RunCommand([&] { desktop_.Commands().ShowHeatmapBitBtnClick(); });
+  });
   connect(CloseBitBtn, &QPushButton::clicked, this, &QWidget::close);
   FormCreate();
 }
@@ -98,9 +98,9 @@ void FilterHeatmapWindow::FilterProbBitBtnClick() {
     desktop_.host.Message("You must analyze for spectra fit before filtering the probability map");
     return;
   }
-  desktop_.Main->ChooseRefSpecCheckListBoxClick();
+  desktop_.Commands().ChooseRefSpecCheckListBoxClick();
   desktop_.HeatMap->show();
-  desktop_.Main->CheckwRangeActive();
+  desktop_.Commands().CheckwRangeActive();
   FilterProbMap(ws.Library, ws.Analysis, FilterCutsFromCells(CutCells()));
   desktop_.HeatMap->DrawProbMap();
 }

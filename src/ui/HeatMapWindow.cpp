@@ -23,7 +23,6 @@
 #include "ui/CarbonStyle.h"
 #include "ui/Desktop.h"
 #include "ui/EqualScaleView.h"
-#include "ui/MainWindow.h"
 
 namespace pelora::ui {
 
@@ -94,10 +93,10 @@ HeatMapWindow::HeatMapWindow(Desktop& desktop, QWidget* parent)
     const QPointF p = e->position();
     const double h = HeatMapChart->xAxis->pixelToCoord(p.x()),
                  v = HeatMapChart->yAxis->pixelToCoord(p.y());
-    desktop_.Main->RunCommand([&] { HeatMapChartClick(h, v); });
+    desktop_.Commands().RunCommand([&] { HeatMapChartClick(h, v); });
   });
   connect(HeatMapChart->selectionRect(), &QCPSelectionRect::accepted, this,
-          [this] { desktop_.Main->RunCommand([&] { HeatMapChartZoom(); }); });
+          [this] { desktop_.Commands().RunCommand([&] { HeatMapChartZoom(); }); });
   HeatMapChart->setMouseTracking(true);
   connect(HeatMapChart, &QCustomPlot::mouseMove, this, [this](QMouseEvent* e) {
     HeatMapChartMouseMove(HeatMapChart->xAxis->pixelToCoord(e->position().x()),
@@ -166,7 +165,7 @@ HeatMapWindow::HeatMapWindow(Desktop& desktop, QWidget* parent)
   ShowNoiseControls(false);
 
   auto run = [this](void (HeatMapWindow::*f)()) {
-    return [this, f] { desktop_.Main->RunCommand([&] { (this->*f)(); }); };
+    return [this, f] { desktop_.Commands().RunCommand([&] { (this->*f)(); }); };
   };
   connect(Button1, &QPushButton::clicked, this, run(&HeatMapWindow::Button1Click));
   connect(Button2, &QPushButton::clicked, this, run(&HeatMapWindow::Button2Click));
@@ -177,7 +176,7 @@ HeatMapWindow::HeatMapWindow(Desktop& desktop, QWidget* parent)
   connect(ResetZoomBitBtn, &QPushButton::clicked, this, run(&HeatMapWindow::ResetZoomBitBtnClick));
   connect(AutoRangeCheckBox, &QCheckBox::toggled, this, [this] {
     if (shown_ == Shown::Other) return;
-    desktop_.Main->RunCommand([&] { DrawOverview(shown_ == Shown::WholeOverview); });
+    desktop_.Commands().RunCommand([&] { DrawOverview(shown_ == Shown::WholeOverview); });
   });
   connect(ExpBestSpectraBitBtn, &QPushButton::clicked, this,
           run(&HeatMapWindow::ExpBestSpectraBitBtnClick));
@@ -326,8 +325,8 @@ void HeatMapWindow::HeatMapChartClick(double h, double v) {
   ws.View.MapY = p.y;
   ws.View.MapOffset = ws.Mosaic.FPAresolution * 0.5f;
   DrawCrossHair(HeatMapCrossHair(ws.Mosaic, ws.View.MapX, ws.View.MapY, ws.View.MapOffset));
-  desktop_.Main->MapSpectrumUpdate();
-  desktop_.Main->UpdateTileInfos();
+  desktop_.Commands().MapSpectrumUpdate();
+  desktop_.Commands().UpdateTileInfos();
   emit SelectedPixelMoved();
   if (ws.Mosaic.nFPAtile < ws.Mosaic.FPAtiles.size()) {
     ws.Tile.TileI = ws.View.MapX - ws.Mosaic.FPAtiles[ws.Mosaic.nFPAtile].iZero;
@@ -343,10 +342,10 @@ void HeatMapWindow::AfterPixelMove() {
   DrawCrossHair(HeatMapCrossHair(ws.Mosaic, ws.View.MapX, ws.View.MapY, ws.View.MapOffset));
   // Both maps mark the same pixel, whatever moved it.
   emit SelectedPixelMoved();
-  desktop_.Main->MapSpectrumUpdate();
+  desktop_.Commands().MapSpectrumUpdate();
   if (ws.Analysis.ProbMapLoaded)
     SetScore(ProbScoreText(ws.User.Format, ws.Analysis, ws.View.MapX, ws.View.MapY));
-  desktop_.Main->UpdateTileInfos();
+  desktop_.Commands().UpdateTileInfos();
 }
 
 void HeatMapWindow::HeatMapChartKeyDown(int key, const QString& text) {
@@ -396,8 +395,8 @@ void HeatMapWindow::HeatMapChartZoom() {
   DrawCrossHair(HeatMapCrossHair(ws.Mosaic, ws.View.MapX, ws.View.MapY, ws.View.MapOffset));
   emit SelectedPixelMoved();
   KeepAspect();
-  desktop_.Main->MapSpectrumUpdate();
-  desktop_.Main->UpdateTileInfos();
+  desktop_.Commands().MapSpectrumUpdate();
+  desktop_.Commands().UpdateTileInfos();
   HeatMapChart->replot();
 }
 
@@ -433,8 +432,8 @@ void HeatMapWindow::ExpBestSpectraBitBtnClick() {
   desktop_.ws.View.PrevMapX = desktop_.ws.View.MapX;
   desktop_.ws.View.PrevMapY = desktop_.ws.View.MapY;
   // The scan brought other tiles into memory; the selected pixel's comes back.
-  desktop_.Main->MapSpectrumUpdate();
-  desktop_.Main->UpdateTileInfos();
+  desktop_.Commands().MapSpectrumUpdate();
+  desktop_.Commands().UpdateTileInfos();
 }
 
 void HeatMapWindow::CopyToClipBitBtnClick() {
@@ -456,7 +455,7 @@ void HeatMapWindow::FormClose() {
 bool HeatMapWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == HeatMapChart && event->type() == QEvent::KeyPress) {
     auto* k = static_cast<QKeyEvent*>(event);
-    desktop_.Main->RunCommand([&] { HeatMapChartKeyDown(k->key(), k->text()); });
+    desktop_.Commands().RunCommand([&] { HeatMapChartKeyDown(k->key(), k->text()); });
     return true;
   }
   return QWidget::eventFilter(watched, event);

@@ -8,7 +8,6 @@
 
 #include "ui/Desktop.h"
 #include "ui/EditHistory.h"
-#include "ui/MainWindow.h"
 #include "ui/RadioGroup.h"
 
 namespace pelora::ui {
@@ -45,7 +44,7 @@ LimitFieldWindow::LimitFieldWindow(Desktop& desktop, QWidget* parent)
   layout->addWidget(OKBitBtn, 0, Qt::AlignRight);
   Label2->setMaximumWidth(LimitFieldStringGrid->width());
   connect(OKBitBtn, &QPushButton::clicked, this,
-          [this] { desktop_.Main->RunCommand([&] { OKBitBtnClick(); }); });
+          [this] { desktop_.Commands().RunCommand([&] { OKBitBtnClick(); }); });
 }
 
 FieldCornerTable LimitFieldWindow::Table() const {
@@ -71,7 +70,7 @@ void LimitFieldWindow::MapDoubleClick(int x, int y) {
 
 void LimitFieldWindow::OKBitBtnClick() {
   const bool limited = LimitedFieldRadioGroup->ItemIndex() == 1;
-  auto step = desktop_.Main->Edits->Begin(EditHistory::FieldLimitName(limited));
+  auto step = desktop_.Commands().EditSteps().Begin(EditHistory::FieldLimitName(limited));
   ApplyFieldLimit(desktop_.ws.User.Format, desktop_.ws.Mosaic, desktop_.ws.Particles, Table(),
                   limited);
   step.Done();

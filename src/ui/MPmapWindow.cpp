@@ -33,7 +33,6 @@
 #include "ui/ExportMPmapWindow.h"
 #include "ui/HeatMapWindow.h"
 #include "ui/LimitFieldWindow.h"
-#include "ui/MainWindow.h"
 #include "ui/RadioGroup.h"
 #include "ui/UnsavedWork.h"
 #include "ui/WhichPolymerTypesToShowWindow.h"
@@ -137,16 +136,16 @@ MPmapWindow::MPmapWindow(Desktop& desktop, QWidget* parent)
     autoMPChart->setFocus();
     const double h = autoMPChart->xAxis->pixelToCoord(e->position().x()),
                  v = autoMPChart->yAxis->pixelToCoord(e->position().y());
-    desktop_.Main->RunCommand([&] { autoMPChartClick(h, v); });
+    desktop_.Commands().RunCommand([&] { autoMPChartClick(h, v); });
   });
   connect(autoMPChart, &QCustomPlot::mouseDoubleClick, this, [this](QMouseEvent* e) {
     if (e->button() != Qt::LeftButton) return;
     const double h = autoMPChart->xAxis->pixelToCoord(e->position().x()),
                  v = autoMPChart->yAxis->pixelToCoord(e->position().y());
-    desktop_.Main->RunCommand([&] { autoMPChartDblClick(h, v); });
+    desktop_.Commands().RunCommand([&] { autoMPChartDblClick(h, v); });
   });
   connect(autoMPChart->selectionRect(), &QCPSelectionRect::accepted, this,
-          [this] { desktop_.Main->RunCommand([&] { autoMPChartZoom(); }); });
+          [this] { desktop_.Commands().RunCommand([&] { autoMPChartZoom(); }); });
   view_ = new EqualScaleView(autoMPChart);
   connect(autoMPChart, &QCustomPlot::mouseWheel, this, [this] {
     // The chart zooms after this signal: what it shows is read once it has.
@@ -282,7 +281,7 @@ QWidget* MPmapWindow::BuildPanel() {
   v->addWidget(UpdateSpectraMapsCheckBox);
 
   auto run = [this](void (MPmapWindow::*f)()) {
-    return [this, f] { desktop_.Main->RunCommand([&] { (this->*f)(); }); };
+    return [this, f] { desktop_.Commands().RunCommand([&] { (this->*f)(); }); };
   };
   connect(VEXpipelineCalculateBitBtn, &QPushButton::clicked, this,
           run(&MPmapWindow::VEXpipelineCalculateBitBtnClick));
@@ -320,7 +319,7 @@ QWidget* MPmapWindow::BuildPanel() {
           run(&MPmapWindow::ClearPathSpeedButtonClick));
   connect(RankSpectraListBox, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
     const int row = RankSpectraListBox->row(item);
-    desktop_.Main->RunCommand([&] { RankSpectraListBoxClick(row); });
+    desktop_.Commands().RunCommand([&] { RankSpectraListBoxClick(row); });
   });
   return panel;
 }
@@ -441,7 +440,7 @@ void MPmapWindow::DrawCrossHair() {
 
 void MPmapWindow::VEXpipelineCalculateBitBtnClick() {
   if (!CalculateParticles(desktop_.ws, desktop_.host, Pipeline::VEX)) return;
-  desktop_.Main->Unsaved->ParticlesReplaced();
+  desktop_.Commands().UnsavedState().ParticlesReplaced();
   // The analyst wants to see what was found; an empty result has had its message.
   if (!desktop_.ws.Particles.MPlist.empty()) ShowMapBitBtnClick();
   RefillTable();
@@ -449,7 +448,7 @@ void MPmapWindow::VEXpipelineCalculateBitBtnClick() {
 
 void MPmapWindow::KOLpipelineCalculateBitBtnClick() {
   if (!CalculateParticles(desktop_.ws, desktop_.host, Pipeline::KOL)) return;
-  desktop_.Main->Unsaved->ParticlesReplaced();
+  desktop_.Commands().UnsavedState().ParticlesReplaced();
   if (!desktop_.ws.Particles.MPlist.empty()) ShowMapBitBtnClick();
   RefillTable();
 }
@@ -614,7 +613,7 @@ void MPmapWindow::ExportMapSpeedButtonClick() {
 
 void MPmapWindow::SaveMPSpeedButtonClick() {
   if (pelora::SaveMPSpeedButtonClick(desktop_.ws.Particles, desktop_.host))
-    desktop_.Main->Unsaved->ParticlesSaved();
+    desktop_.Commands().UnsavedState().ParticlesSaved();
 }
 
 void MPmapWindow::LoadMPSpeedButtonClick() {
@@ -622,7 +621,7 @@ void MPmapWindow::LoadMPSpeedButtonClick() {
   if (!pelora::LoadMPSpeedButtonClick(ws, desktop_.host, WhatToShow(), ws.View.MPmapShown,
                                       ws.View.MPmapShownChoice))
     return;
-  desktop_.Main->Unsaved->ParticlesReplaced();
+  desktop_.Commands().UnsavedState().ParticlesReplaced();
   ClearGrid();
   const MapArea a = ActiveArea(ws.Mosaic);
   ws.View.CrossHairBox = {a.x0, a.x1 + 1, a.y0, a.y1 + 1};
@@ -655,7 +654,8 @@ void MPmapWindow::JoinParticlesSpeedButtonClick() {
 
 void MPmapWindow::AddThisParticleSpeedButtonClick() {
   Workspace& ws = desktop_.ws;
-  auto step = desktop_.Main->Edits->Begin(EditHistory::JoinName(ws, ws.View.MapX, ws.View.MapY));
+  auto step =
+      desktop_.Commands().EditSteps().Begin(EditHistory::JoinName(ws, ws.View.MapX, ws.View.MapY));
   const EditResult r = AddThisParticle(ws.User.Settings, ws.Mosaic, ws.Library, ws.Particles,
                                        ws.View.MapX, ws.View.MapY);
   CoreParticleLabel->setText("Core particle: " + QString::number(ws.Particles.CurrentMP));
@@ -666,7 +666,8 @@ void MPmapWindow::AddThisParticleSpeedButtonClick() {
 
 void MPmapWindow::RemoveMPSpeedButtonClick() {
   Workspace& ws = desktop_.ws;
-  auto step = desktop_.Main->Edits->Begin(EditHistory::RemoveName(ws, ws.View.MapX, ws.View.MapY));
+  auto step = desktop_.Commands().EditSteps().Begin(
+      EditHistory::RemoveName(ws, ws.View.MapX, ws.View.MapY));
   auto r = RemoveParticle(ws.Particles, ws.View.MapX, ws.View.MapY);
   if (!r) return;
   DrawCells(r->cells);
@@ -676,7 +677,7 @@ void MPmapWindow::RemoveMPSpeedButtonClick() {
 
 void MPmapWindow::IncludePixelSpeedButtonClick() {
   Workspace& ws = desktop_.ws;
-  auto step = desktop_.Main->Edits->Begin(std::string());
+  auto step = desktop_.Commands().EditSteps().Begin(std::string());
   auto r = IncludePixel(ws.User.Settings, ws.Mosaic, ws.Library, ws.Particles, desktop_.host,
                         ws.View.MapX, ws.View.MapY, WhatToShow(), EditCaller::Button);
   if (!r) return;
@@ -687,7 +688,8 @@ void MPmapWindow::IncludePixelSpeedButtonClick() {
 
 void MPmapWindow::ExcludePixelSpeedButtonClick() {
   Workspace& ws = desktop_.ws;
-  auto step = desktop_.Main->Edits->Begin(EditHistory::ExcludeName(ws, ws.View.MapX, ws.View.MapY));
+  auto step = desktop_.Commands().EditSteps().Begin(
+      EditHistory::ExcludeName(ws, ws.View.MapX, ws.View.MapY));
   const EditResult r = ExcludePixel(ws.Mosaic, ws.Library, ws.Particles, ws.View.MapX, ws.View.MapY,
                                     EditCaller::Button);
   DrawCells(r.cells);
@@ -772,8 +774,8 @@ void MPmapWindow::autoMPChartKeyDown(QKeyCombination pressed) {
   }
   if (sequence == kExcludePixelKey || sequence == kIncludePixelKey) {
     const bool exclude = sequence == kExcludePixelKey;
-    auto step =
-        desktop_.Main->Edits->Begin(EditHistory::ExcludeName(ws, ws.View.MapX, ws.View.MapY));
+    auto step = desktop_.Commands().EditSteps().Begin(
+        EditHistory::ExcludeName(ws, ws.View.MapX, ws.View.MapY));
     auto r =
         exclude ? std::optional(ExcludePixel(ws.Mosaic, ws.Library, ws.Particles, ws.View.MapX,
                                              ws.View.MapY, EditCaller::Shortcut))
@@ -845,13 +847,13 @@ void MPmapWindow::AfterPixelMove(bool fromClick) {
         HeatMapCrossHair(ws.Mosaic, ws.View.MapX, ws.View.MapY, ws.View.MapOffset));
   const bool update = UpdateSpectraMapsCheckBox->isChecked();
   if (update) {
-    desktop_.Main->MapSpectrumUpdate();
-    desktop_.Main->UpdateTileInfos();
+    desktop_.Commands().MapSpectrumUpdate();
+    desktop_.Commands().UpdateTileInfos();
   }
   const int owner = OwnerOfPixel(ws.Particles, ws.View.MapX, ws.View.MapY);
   if (owner >= 0) emit ParticleAtPixel(owner);
   if (auto ref = FirstReferenceAt(ws.Particles, ws.View.MapX, ws.View.MapY))
-    desktop_.Main->SelectReferenceRow(static_cast<int>(*ref), update);
+    desktop_.Commands().SelectReferenceRow(static_cast<int>(*ref), update);
   autoMPChart->setFocus();
 }
 
@@ -904,9 +906,9 @@ void MPmapWindow::RankSpectraListBoxClick(int row) {
   const MFshortType* e = MaxFitEntryAt(ws.Particles, ws.View.MapX, ws.View.MapY);
   if (e == nullptr || row < 0 || static_cast<std::size_t>(row) >= e->RefIndex.size()) return;
   const bool update = UpdateSpectraMapsCheckBox->isChecked();
-  desktop_.Main->SelectReferenceRow(static_cast<int>(e->RefIndex[static_cast<std::size_t>(row)]),
-                                    update);
-  if (update) desktop_.Main->MapSpectrumUpdate();
+  desktop_.Commands().SelectReferenceRow(
+      static_cast<int>(e->RefIndex[static_cast<std::size_t>(row)]), update);
+  if (update) desktop_.Commands().MapSpectrumUpdate();
 }
 
 void MPmapWindow::ZoomToParticle(const TableRowZoom& z) {
@@ -953,7 +955,7 @@ void MPmapWindow::FormClose() {
 bool MPmapWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == autoMPChart && event->type() == QEvent::KeyPress) {
     auto* k = static_cast<QKeyEvent*>(event);
-    desktop_.Main->RunCommand([&] { autoMPChartKeyDown(k->keyCombination()); });
+    desktop_.Commands().RunCommand([&] { autoMPChartKeyDown(k->keyCombination()); });
     return true;
   }
   return QWidget::eventFilter(watched, event);

@@ -40,10 +40,10 @@
 #include "ui/BatchWindow.h"
 #include "ui/Desktop.h"
 #include "ui/EditHistory.h"
-#include "ui/FilterHeatmapWindow.h"
 #include "ui/HeatMapWindow.h"
 #include "ui/MPmapWindow.h"
 #include "ui/OptionsWindow.h"
+#include "ui/PixelInfoPanel.h"
 #include "ui/ProgressPanel.h"
 #include "ui/RadioGroup.h"
 #include "ui/TileChooserWindow.h"
@@ -231,19 +231,14 @@ QWidget* MainWindow::BuildCommandPanel() {
   connect(ShowSpectrumSpeedButton, &QToolButton::clicked, this,
           [this] { RunCommand([&] { ShowSpectrumSpeedButtonClick(); }); });
 
-  WaveNumberLabel = InfoLabel("Wavenumber:", panel);
-  MapXYlabel = InfoLabel("[x,y] coordinates, map:", panel);
-  TileXYlabel = InfoLabel("[x,y] coordinates, tile:", panel);
-  MapIJLabel = InfoLabel("[i,j] coordinates, map:", panel);
-  TileIJLabel = InfoLabel("[i,j] coordinates, tile:", panel);
+  PixelInfo = new PixelInfoPanel(panel);
+  info->addWidget(PixelInfo);
   TileNameLabel = InfoLabel("Tile name:", panel);
   TileNameLabel->setFixedWidth(480);
   NoiseLabel = InfoLabel("Noise:", panel);
   NoiseLabel->setFixedWidth(480);
   TimeUseLabel = InfoLabel("Time used for this process:", panel);
-  for (QLabel* l : {WaveNumberLabel, MapXYlabel, TileXYlabel, MapIJLabel, TileIJLabel,
-                    TileNameLabel, NoiseLabel, TimeUseLabel})
-    info->addWidget(l);
+  for (QLabel* l : {TileNameLabel, NoiseLabel, TimeUseLabel}) info->addWidget(l);
   AbortBitBtn = Button("Abort process", panel);
   AbortBitBtn->setFixedWidth(190);
   info->addWidget(AbortBitBtn);
@@ -536,8 +531,7 @@ void MainWindow::Options1Click() {
 }
 
 void MainWindow::Filterheatmap1Click() {
-  desktop_.FilterHeatmap->show();
-  desktop_.FilterHeatmap->raise();
+  emit FilterHeatmapAsked();
 }
 
 void MainWindow::ShowHeatmapBitBtnClick() {
@@ -584,7 +578,7 @@ void MainWindow::ShowNewMosaic(bool showOverview) {
   desktop_.HeatMap->ForgetPixel();
   MapSpectrumUpdate();
   UpdateTileInfos();
-  WaveNumberLabel->setText(Q(WaveNumberText(ws_.User.Format, ws_.View.SelectedWaveNo)));
+  PixelInfo->SetWaveNumber(WaveNumberText(ws_.User.Format, ws_.View.SelectedWaveNo));
   if (showOverview) {
     desktop_.HeatMap->ShowOverview();
     ws_.View.MapOffset = ws_.Mosaic.FPAresolution * 0.5f;
@@ -751,7 +745,7 @@ void MainWindow::UpdateMapWithNewWaveNumberClick() {
   desktop_.HeatMap->DrawOverview(true);
   desktop_.HeatMap->show();
   ws_.View.HeatMapShown = true;
-  WaveNumberLabel->setText(Q(WaveNumberText(ws_.User.Format, ws_.View.SelectedWaveNo)));
+  PixelInfo->SetWaveNumber(WaveNumberText(ws_.User.Format, ws_.View.SelectedWaveNo));
 }
 
 // ---- Spectra and pixel selection ----
@@ -788,10 +782,7 @@ void MainWindow::MapSpectrumUpdate() {
 void MainWindow::ShowPixelLabels(bool tileInfo) {
   PixelLabelTexts t =
       PixelLabels(ws_.User.Format, ws_.Mosaic, ws_.Tile, ws_.View.MapX, ws_.View.MapY, tileInfo);
-  MapXYlabel->setText(Q(t.MapXY));
-  TileXYlabel->setText(Q(t.TileXY));
-  MapIJLabel->setText(Q(t.MapIJ));
-  TileIJLabel->setText(Q(t.TileIJ));
+  PixelInfo->SetCoordinates(t);
 }
 
 void MainWindow::UpdateTileInfos() {
@@ -854,6 +845,16 @@ std::vector<bool> MainWindow::ListChecks() const {
   for (int k = 0; k < ChooseRefSpecCheckListBox->count(); ++k)
     checks.push_back(ChooseRefSpecCheckListBox->item(k)->checkState() == Qt::Checked);
   return checks;
+}
+
+bool MainWindow::FitWholeRange() const {
+  return SpecFitRadioGroup->ItemIndex() == 0;
+}
+
+void MainWindow::ShowPixelSpectrum(int x, int y) {
+  ShowSpecForPixelStringGrid->SetCellText(0, 0, std::to_string(x));
+  ShowSpecForPixelStringGrid->SetCellText(1, 0, std::to_string(y));
+  ShowSpectrumSpeedButtonClick();
 }
 
 void MainWindow::ChooseRefSpecCheckListBoxClick() {
@@ -1038,7 +1039,7 @@ void MainWindow::SpecChartsClick() {
     c->yAxis2->setLabel("Ref spectrum");
   }
   DrawMarkers(false);
-  WaveNumberLabel->setText(Q(WaveNumberText(ws_.User.Format, ws_.View.SelectedWaveNo)));
+  PixelInfo->SetWaveNumber(WaveNumberText(ws_.User.Format, ws_.View.SelectedWaveNo));
   SpecAChart->Rescale(same);
   SpecBChart->Rescale(same);
   SpecAChart->replot();
@@ -1060,7 +1061,7 @@ void MainWindow::SpecChartKeyDown(int key) {
   else
     return;
   DrawMarkers(true);
-  WaveNumberLabel->setText(Q(WaveNumberText(ws_.User.Format, ws_.View.SelectedWaveNo)));
+  PixelInfo->SetWaveNumber(WaveNumberText(ws_.User.Format, ws_.View.SelectedWaveNo));
   SpecAChart->replot();
   SpecBChart->replot();
 }

@@ -11,6 +11,7 @@
 #include "core/Workspace.h"
 #include "library/WaveRanges.h"
 #include "ui/AlignedStringGrid.h"
+#include "ui/DesktopCommands.h"
 #include "ui/SpectrumChart.h"
 
 class QPushButton;
@@ -31,6 +32,7 @@ namespace pelora::ui {
 
 class Desktop;
 class EditHistory;
+class PixelInfoPanel;
 class ProgressPanel;
 class UnsavedWork;
 
@@ -39,13 +41,13 @@ inline const char* kMainCaption = "Pelora v. " PELORA_VERSION ".\u03b2";
 // A radio group with a caption: the chosen item is ItemIndex().
 class RadioGroup;
 
-class MainWindow : public QMainWindow {
+class MainWindow : public QMainWindow, public DesktopCommands {
   Q_OBJECT
  public:
   explicit MainWindow(Desktop& desktop);
 
   // Runs one command: an error ends it with a message box and the program goes on.
-  bool RunCommand(const std::function<void()>& command);
+  bool RunCommand(const std::function<void()>& command) override;
 
   // Start-up and end.
   void FormCreate();
@@ -55,8 +57,8 @@ class MainWindow : public QMainWindow {
   void LoadConvertedMosaicBitBtnClick();
   void LoadRefSpecBitBtnClick();
   void AnalyzeForProbabilityBitBtnClick();
-  void ShowHeatmapBitBtnClick();
-  void CreateProjectBitBtnClick();
+  void ShowHeatmapBitBtnClick() override;
+  void CreateProjectBitBtnClick() override;
   void LoadProjectBitBtnClick();
   // Files given on the command line (a double click in a file manager), opened as the
   // buttons open them: a project .ini, the .spe tiles of one mosaic, a library .txt,
@@ -76,19 +78,20 @@ class MainWindow : public QMainWindow {
   void UpdateMapWithNewWaveNumberClick();
 
   // Spectra, pixel selection and ranges.
-  void MapSpectrumUpdate();
-  void UpdateTileInfos();
+  void MapSpectrumUpdate() override;
+  void UpdateTileInfos() override;
   void ShowSpectrumSpeedButtonClick();
-  void ChooseRefSpecCheckListBoxClick();
+  void ShowPixelSpectrum(int x, int y) override;
+  void ChooseRefSpecCheckListBoxClick() override;
   void SpectrumAreaSelectUpdate();
   void SpecChartsClick();
   void StringGridCorUpdate();
-  void CheckwRangeActive();
+  void CheckwRangeActive() override;
   void NewRangesBitBtnClick();
   void ClearWaveNoRangesBitBtnClick();
   // The order radio group and the lower chart's title from SpectraOrderToShow (at start-up,
   // after a project load and the options' "OK"), without running the click handler.
-  void ShowSpectraOrder();
+  void ShowSpectraOrder() override;
   void SpectraOrderRadioGroupClick();
   void ShowOneManyRefSpecRadioGroupClick();
   void ScaleSpecGraphsRadioGroupClick();
@@ -97,7 +100,7 @@ class MainWindow : public QMainWindow {
   void UncheckBitBtnClick();
   void RestoreChecksSpeedButtonClick();
   void DrawSpectra();
-  void SetDefaultsInStrGrid();
+  void SetDefaultsInStrGrid() override;
 
   // Reference library editing, single spectra, spectrum exports and the noise analysis
   // (MainWindowSpectra.cpp). Their menu items are wired by WireSpectraMenu.
@@ -113,24 +116,25 @@ class MainWindow : public QMainWindow {
   void CreateNoiseAnalysisClick();
   void ShowNoiseAnalysisResults1Click();
   // The list's item texts after the references' names were edited.
-  void RefreshRefSpecNames();
+  void RefreshRefSpecNames() override;
   void SpecChartClick(SpectrumChart* chart, double x, double y);
   void SpecChartKeyDown(int key);
   // The probability map of the highlighted reference into the heat map, when that
   // reference was analysed; `show` brings the heat map window up.
   void UpdateProbMap(bool show);
-  std::uint32_t SelectedListRow() const;
+  std::uint32_t SelectedListRow() const override;
   // The list, charts and weights after a library load.
-  void AfterLibraryLoad();
+  void AfterLibraryLoad() override;
   void SelectFirstReference();
   // Another window picks a reference in the list; with `show` it becomes the
   // highlighted one as a click on it would make it, else only the selection moves.
-  void SelectReferenceRow(int row, bool show);
-  WeightCells WeightGridCells() const;
+  void SelectReferenceRow(int row, bool show) override;
+  WeightCells WeightGridCells() const override;
   // The reference list filled from the library (one unchecked item per reference).
   void FillRefSpecList();
   // The check marks of the list, in library order.
-  std::vector<bool> ListChecks() const;
+  std::vector<bool> ListChecks() const override;
+  bool FitWholeRange() const override;
   // "Convert" menu: the instrument conversions and the tile mode conversion
   // (MainWindowConvert.cpp).
   void ConvertDMDtoSPE1Click();
@@ -172,11 +176,7 @@ class MainWindow : public QMainWindow {
   QPushButton* ClearWaveNoRangesBitBtn;
   TStringGrid* ShowSpecForPixelStringGrid;
   QToolButton* ShowSpectrumSpeedButton;
-  QLabel* WaveNumberLabel;
-  QLabel* MapXYlabel;
-  QLabel* TileXYlabel;
-  QLabel* MapIJLabel;
-  QLabel* TileIJLabel;
+  PixelInfoPanel* PixelInfo;
   QLabel* TileNameLabel;
   QLabel* NoiseLabel;
   QLabel* TimeUseLabel;
@@ -218,6 +218,12 @@ class MainWindow : public QMainWindow {
   // The undo stack of the manual particle edits and what is not saved yet.
   EditHistory* Edits = nullptr;
   UnsavedWork* Unsaved = nullptr;
+  EditHistory& EditSteps() override { return *Edits; }
+  UnsavedWork& UnsavedState() override { return *Unsaved; }
+
+ signals:
+  // "Filter heatmap" of the menu: the desktop brings that window up.
+  void FilterHeatmapAsked();
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -7,7 +7,6 @@
 
 #include "core/Paths.h"
 #include "ui/Desktop.h"
-#include "ui/MainWindow.h"
 
 namespace pelora::ui {
 
@@ -38,9 +37,9 @@ NewProjectPathWindow::NewProjectPathWindow(Desktop& desktop, QWidget* parent)
   OKBitBtn = new QPushButton("OK", this);
   layout->addWidget(OKBitBtn, 0, Qt::AlignRight);
   connect(BitBtn1, &QPushButton::clicked, this,
-          [this] { desktop_.Main->RunCommand([&] { BitBtn1Click(); }); });
+          [this] { desktop_.Commands().RunCommand([&] { BitBtn1Click(); }); });
   connect(BitBtn2, &QPushButton::clicked, this,
-          [this] { desktop_.Main->RunCommand([&] { BitBtn2Click(); }); });
+          [this] { desktop_.Commands().RunCommand([&] { BitBtn2Click(); }); });
   connect(OKBitBtn, &QPushButton::clicked, this, &QDialog::accept);
 }
 

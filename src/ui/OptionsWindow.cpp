@@ -16,7 +16,6 @@
 #include "project/ProjectFile.h"
 #include "tiles/Derivatives.h"
 #include "ui/Desktop.h"
-#include "ui/MainWindow.h"
 #include "ui/RadioGroup.h"
 
 namespace pelora::ui {
@@ -187,9 +186,9 @@ OptionsWindow::OptionsWindow(Desktop& desktop, QWidget* parent)
   }
   connect(Include2ndCheckBox, &QCheckBox::clicked, this, [this] { Include2ndCheckBoxMouseUp(); });
   connect(DefaultBitBtn, &QPushButton::clicked, this,
-          [this] { desktop_.Main->RunCommand([&] { DefaultBitBtnClick(); }); });
+          [this] { desktop_.Commands().RunCommand([&] { DefaultBitBtnClick(); }); });
   connect(OKBitBtn, &QPushButton::clicked, this,
-          [this] { desktop_.Main->RunCommand([&] { OKBitBtnClick(); }); });
+          [this] { desktop_.Commands().RunCommand([&] { OKBitBtnClick(); }); });
   // Nothing typed is taken; the next showing fills the fields from the settings again.
   connect(CancelBitBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -293,7 +292,7 @@ void OptionsWindow::OKBitBtnClick() {
   CheckDerivativeWidth(WidthSpinEdit->value());
   s.WidthOfArrayToCreateDerivatives = static_cast<std::uint8_t>(WidthSpinEdit->value());
   s.SpectraOrderToShow = static_cast<std::uint8_t>(SpectraOrderRadioGroup->ItemIndex() + 1);
-  desktop_.Main->ShowSpectraOrder();
+  desktop_.Commands().ShowSpectraOrder();
   for (int c = 0; c < 3; ++c)
     for (int r = 0; r < 2; ++r)
       s.PearsonsCorrelationWeights[c][r] = static_cast<std::uint8_t>(ParseInt(
@@ -329,7 +328,7 @@ void OptionsWindow::OKBitBtnClick() {
   ws.User.Report = report;
   WriteDefaultsFile(ws.User);
   WriteReportSettings(ws.User);
-  desktop_.Main->SetDefaultsInStrGrid();
+  desktop_.Commands().SetDefaultsInStrGrid();
   if (!ws.Project.ProjectFileName.empty())
     WriteProjectToIniFile(ws, desktop_.host, SaveOrigin::MainWindow, ws.Project.ProjectFileName);
   accept();

@@ -19,7 +19,6 @@
 #include "particles/ParticleTableCommands.h"
 #include "project/ProjectParticles.h"
 #include "ui/Desktop.h"
-#include "ui/MainWindow.h"
 #include "ui/RadioGroup.h"
 
 namespace pelora::ui {
@@ -69,7 +68,7 @@ ParticleTableWindow::ParticleTableWindow(Desktop& desktop, ParticleChoice initia
   layout->addLayout(controls);
 
   auto run = [this](void (ParticleTableWindow::*f)()) {
-    return [this, f] { desktop_.Main->RunCommand([&] { (this->*f)(); }); };
+    return [this, f] { desktop_.Commands().RunCommand([&] { (this->*f)(); }); };
   };
   connect(AllOrMPRadioGroup, &RadioGroup::Clicked, this,
           run(&ParticleTableWindow::AllOrMPRadioGroupClick));
@@ -87,7 +86,7 @@ ParticleTableWindow::ParticleTableWindow(Desktop& desktop, ParticleChoice initia
           run(&ParticleTableWindow::SampleReportBitBtnClick));
   connect(MPfoundStringGrid, &QTableWidget::currentCellChanged, this,
           [this](int row, int, int, int) {
-            desktop_.Main->RunCommand([&] { MPfoundStringGridSelectCell(row); });
+            desktop_.Commands().RunCommand([&] { MPfoundStringGridSelectCell(row); });
           });
 }
 
@@ -224,7 +223,7 @@ void ParticleTableWindow::FormShow() {
 }
 
 void ParticleTableWindow::showEvent(QShowEvent* event) {
-  if (!event->spontaneous()) desktop_.Main->RunCommand([&] { FormShow(); });
+  if (!event->spontaneous()) desktop_.Commands().RunCommand([&] { FormShow(); });
   QWidget::showEvent(event);
 }
 

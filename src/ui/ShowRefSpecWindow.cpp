@@ -13,7 +13,6 @@
 #include "library/RefSpecWriter.h"
 #include "ui/AlignedStringGrid.h"
 #include "ui/Desktop.h"
-#include "ui/MainWindow.h"
 
 namespace pelora::ui {
 
@@ -43,12 +42,12 @@ ShowRefSpecWindow::ShowRefSpecWindow(Desktop& desktop, QWidget* parent)
   buttons->addWidget(OKBitBtn);
   buttons->addWidget(CancelBitBtn);
   layout->addLayout(buttons);
-  auto run = [this](auto f) { return [this, f] { desktop_.Main->RunCommand([&] { f(); }); }; };
+  auto run = [this](auto f) { return [this, f] { desktop_.Commands().RunCommand([&] { f(); }); }; };
   connect(BitBtn1, &QPushButton::clicked, this, run([this] { BitBtn1Click(); }));
   connect(SaveBitBtn, &QPushButton::clicked, this, run([this] { SaveBitBtnClick(); }));
   connect(OKBitBtn, &QPushButton::clicked, this, [this] {
     bool ok = false;
-    desktop_.Main->RunCommand([&] { ok = OKBitBtnClick(); });
+    desktop_.Commands().RunCommand([&] { ok = OKBitBtnClick(); });
     if (ok) accept();
   });
   // The library keeps its parameters; the grid is filled from them at the next showing.
@@ -111,7 +110,7 @@ void ShowRefSpecWindow::BitBtn1Click() {
 
 bool ShowRefSpecWindow::OKBitBtnClick() {
   ApplyRefSpecParameterGrid(desktop_.ws.User.Format, desktop_.ws.Library, GridCells());
-  desktop_.Main->RefreshRefSpecNames();
+  desktop_.Commands().RefreshRefSpecNames();
   return true;
 }
 

@@ -9,7 +9,6 @@
 #include "analysis/SpectrumView.h"
 #include "core/Paths.h"
 #include "ui/Desktop.h"
-#include "ui/MainWindow.h"
 #include "ui/SpectrumChart.h"
 
 namespace pelora::ui {
@@ -42,7 +41,7 @@ SingleSpecCorrWindow::SingleSpecCorrWindow(Desktop& desktop, QWidget* parent)
   panel->addWidget(CloseBitBtn);
   layout->addLayout(panel);
   auto run = [this](void (SingleSpecCorrWindow::*f)()) {
-    return [this, f] { desktop_.Main->RunCommand([&] { (this->*f)(); }); };
+    return [this, f] { desktop_.Commands().RunCommand([&] { (this->*f)(); }); };
   };
   connect(RefSpecListBox, &QListWidget::itemClicked, this,
           run(&SingleSpecCorrWindow::RefSpecListBoxClick));

@@ -13,7 +13,6 @@
 #include "tiles/TileChooser.h"
 #include "ui/CarbonStyle.h"
 #include "ui/Desktop.h"
-#include "ui/MainWindow.h"
 
 namespace pelora::ui {
 
@@ -53,7 +52,7 @@ TileChooserWindow::TileChooserWindow(Desktop& desktop, QWidget* parent)
   connect(Chart, &QCustomPlot::mousePress, this, [this](QMouseEvent* e) {
     const QPointF p = e->position();
     int k = PointAt(Chart->xAxis->pixelToCoord(p.x()), Chart->yAxis->pixelToCoord(p.y()));
-    if (k >= 0) desktop_.Main->RunCommand([&] { UseTilesSeriesClick(k); });
+    if (k >= 0) desktop_.Commands().RunCommand([&] { UseTilesSeriesClick(k); });
   });
 
   auto* controls = new QGridLayout();
@@ -85,7 +84,7 @@ TileChooserWindow::TileChooserWindow(Desktop& desktop, QWidget* parent)
   controls->addWidget(OKBitBtn, 1, 5);
   layout->addLayout(controls);
   auto run = [this](void (TileChooserWindow::*f)()) {
-    return [this, f] { desktop_.Main->RunCommand([&] { (this->*f)(); }); };
+    return [this, f] { desktop_.Commands().RunCommand([&] { (this->*f)(); }); };
   };
   connect(SelectRangeBitBtn, &QPushButton::clicked, this,
           run(&TileChooserWindow::SelectRangeBitBtnClick));

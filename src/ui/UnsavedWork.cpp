@@ -10,7 +10,6 @@
 #include "project/ProjectFile.h"
 #include "ui/Desktop.h"
 #include "ui/EditHistory.h"
-#include "ui/MainWindow.h"
 
 namespace pelora::ui {
 
@@ -93,7 +92,7 @@ bool UnsavedWork::Save() {
       if (!chosen) return false;
       ws.Project.ProjectFileName = *chosen;
     }
-    desktop_.Main->CreateProjectBitBtnClick();
+    desktop_.Commands().CreateProjectBitBtnClick();
     if (ws.Project.SaveProjectMode == SaveCancelled) {
       ws.Project.SaveProjectMode = SaveNormal;
       return false;

@@ -16,6 +16,7 @@
 #include "import/ImportFixture.h"
 #include "tiles/OverviewScale.h"
 #include "ui/ChartContextMenu.h"
+#include "ui/FilterHeatmapWindow.h"
 #include "ui/HeatMapWindow.h"
 #include "ui/MainWindow.h"
 
@@ -125,6 +126,18 @@ TEST(HeatMapReading, ChartsExportAsPngAndSvg) {
   f.host.SaveAnswers.push_back(std::nullopt);
   EXPECT_FALSE(ui::ExportChartAs(*w.SpecAChart, f.host, ui::ChartImageType::Png));
   EXPECT_EQ(f.host.Dialogs.back().Filter, "PNG image (*.png)|*.png");
+}
+
+// The menu item reaches the filter window only through the desktop's wiring: the main
+// window asks, it does not hold the window.
+TEST(FilterHeatmap, TheMenuItemBringsUpTheFilterWindow) {
+  DesktopFixture f;
+  ui::MainWindow& w = *f.desktop->Main;
+  auto* filter = w.findChild<ui::FilterHeatmapWindow*>();
+  ASSERT_NE(filter, nullptr);
+  EXPECT_FALSE(filter->isVisible());
+  w.Filterheatmap1->trigger();
+  EXPECT_TRUE(filter->isVisible());
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "ui/MPmapWindow.h"
 #include "ui/MainWindow.h"
 #include "ui/ParticleTableWindow.h"
+#include "ui/PixelInfoPanel.h"
 #include "ui/RadioGroup.h"
 #include "ui/WhichPolymerTypesToShowWindow.h"
 
@@ -219,7 +220,7 @@ TEST(MapViews, ClicksShowWhatTheyMeanAtOnce) {
     EXPECT_EQ(f.ws.View.MapX, area.x1) << which;
     EXPECT_EQ(f.ws.View.MapY, area.y1) << which;
     EXPECT_EQ(
-        w.MapIJLabel->text().toStdString(),
+        w.PixelInfo->MapIJText().toStdString(),
         "[i,i] coordinates, map: [" + std::to_string(area.x1) + "," + std::to_string(area.y1) + "]")
         << which;
     // The tall window leaves a margin above the map.
@@ -278,7 +279,7 @@ TEST(MapViews, NothingOfTheSampleBeforeStaysAfterAConversion) {
   EXPECT_EQ(h.Title->text().toStdString(),
             "Overview, band 8 (" + FormatFixed(f.ws.Mosaic.WaveNo[8], 0, '.') + " cm\u207b\u00b9)");
   EXPECT_FLOAT_EQ(static_cast<float>(f.ws.View.SelectedWaveNo), f.ws.Mosaic.WaveNo[8]);
-  EXPECT_EQ(w.WaveNumberLabel->text().toStdString(),
+  EXPECT_EQ(w.PixelInfo->WaveNumberText().toStdString(),
             WaveNumberText(f.ws.User.Format, f.ws.View.SelectedWaveNo));
   for (int q = 1; q <= 2; ++q)
     for (int c = 0; c < 6; ++c) EXPECT_EQ(w.StringGridCorrelations->CellText(c, q), "") << c;

@@ -10,6 +10,7 @@
 #include "ui/AlignedStringGrid.h"
 #include "ui/HeatMapWindow.h"
 #include "ui/MainWindow.h"
+#include "ui/PixelInfoPanel.h"
 #include "ui/RadioGroup.h"
 #include "ui/SpectrumChart.h"
 
@@ -64,8 +65,8 @@ TEST(MosaicLoad, AHeatMapClickSelectsThePixelUnderThePointer) {
   EXPECT_DOUBLE_EQ(h.xProbSeries->data()->at(0)->key, 101.75);
   EXPECT_EQ(f.ws.Mosaic.nFPAtile, 1u);
   EXPECT_EQ(f.ws.Tile.TileI, 2);
-  EXPECT_EQ(w.MapIJLabel->text(), "[i,i] coordinates, map: [18,3]");
-  EXPECT_EQ(w.TileIJLabel->text(), "[i,j] coordinates, tile: [2,3]");
+  EXPECT_EQ(w.PixelInfo->MapIJText(), "[i,i] coordinates, map: [18,3]");
+  EXPECT_EQ(w.PixelInfo->TileIJText(), "[i,j] coordinates, tile: [2,3]");
   EXPECT_EQ(w.TileNameLabel->text(), "s_xy_0001_0000.spe");
   EXPECT_DOUBLE_EQ(w.SpecAChart->MapSpec->data()->at(200)->value, MosaicValue(1, 0, 200, 2, 3));
 
@@ -100,8 +101,8 @@ TEST(MosaicLoad, TypedPixelLabelsFollowTheChart) {
   enter("5", "6");
   ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
   EXPECT_EQ(w.TileNameLabel->text(), "s_xy_0000_0000.spe");  // follows into the other tile
-  EXPECT_EQ(w.MapIJLabel->text(), "[i,i] coordinates, map: [5,6]");
-  EXPECT_EQ(w.TileIJLabel->text(), "[i,j] coordinates, tile: [5,6]");
+  EXPECT_EQ(w.PixelInfo->MapIJText(), "[i,i] coordinates, map: [5,6]");
+  EXPECT_EQ(w.PixelInfo->TileIJText(), "[i,j] coordinates, tile: [5,6]");
   EXPECT_DOUBLE_EQ(shown(), MosaicValue(0, 0, 200, 5, 6));
   const double crossX = h.xProbSeries->data()->at(0)->key;
 
@@ -115,8 +116,8 @@ TEST(MosaicLoad, TypedPixelLabelsFollowTheChart) {
     ASSERT_EQ(f.host.Messages.size(), 1u) << e.y;
     EXPECT_EQ(f.host.Messages[0], e.message);
     EXPECT_EQ(w.TileNameLabel->text(), "s_xy_0000_0000.spe") << e.y;
-    EXPECT_EQ(w.MapIJLabel->text(), "[i,i] coordinates, map: [5,6]") << e.y;
-    EXPECT_EQ(w.TileIJLabel->text(), "[i,j] coordinates, tile: [5,6]") << e.y;
+    EXPECT_EQ(w.PixelInfo->MapIJText(), "[i,i] coordinates, map: [5,6]") << e.y;
+    EXPECT_EQ(w.PixelInfo->TileIJText(), "[i,j] coordinates, tile: [5,6]") << e.y;
     EXPECT_DOUBLE_EQ(shown(), MosaicValue(0, 0, 200, 5, 6)) << e.y;
     EXPECT_DOUBLE_EQ(h.xProbSeries->data()->at(0)->key, crossX) << e.y;
   }
