@@ -50,8 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::WriteBytes(path, std::string(reinterpret_cast<const char*>(data), size));
   Workspace ws = SmallWorkspace(folder);
   try {
-    LoadParticleFile(ws, path, ParticleChoice::AllParticles, ws.View.MPmapShown,
-                     ws.View.MPmapShownChoice);
+    bool mapShown = false;
+    std::int32_t shownChoice = 0;
+    LoadParticleFile(ws, path, ParticleChoice::AllParticles, mapShown, shownChoice);
   } catch (const Error&) {
     if (!ws.Particles.MPlist.empty()) __builtin_trap();  // a refused file leaves the list as it was
   }

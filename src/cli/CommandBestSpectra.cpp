@@ -47,7 +47,7 @@ void AddBestSpectraCommand(CLI::App& app, CliContext& ctx) {
         throw IoError("'" + ChangeExtension(t.FPAfileName, "noi") +
                       "' is missing: run `pelora-cli noise` over the mosaic first");
     ws.Tile.NoiseAvailable = true;
-    const int areas = WriteBestSpectra(ws, ctx.Host, o->threshold, o->out);
+    const int areas = WriteBestSpectra(ws.User, ws.Mosaic, ws.Tile, ctx.Host, o->threshold, o->out);
     if (ctx.Json) {
       Json j = JsonResult();
       j["threshold"] = o->threshold;

@@ -72,14 +72,11 @@ void RunEdit(CliContext& ctx, const LibraryOptions& o) {
       return x >= t.iZero && x < t.iZero + ws.Mosaic.FPAsize && y >= t.jZero &&
              y < t.jZero + ws.Mosaic.FPAsize;
     };
-    ws.View.MapX = x;
-    ws.View.MapY = y;
     if (std::none_of(ws.Mosaic.FPAtiles.begin(), ws.Mosaic.FPAtiles.end(), lies) ||
-        !FindTheTile(ws.User.Settings, ws.Mosaic, ws.Tile, ctx.Host, ws.View.MapX, ws.View.MapY))
+        !FindTheTile(ws.User.Settings, ws.Mosaic, ws.Tile, ctx.Host, x, y))
       throw RangeError("--add-pixel " + std::to_string(x) + "," + std::to_string(y) +
                        " lies in no tile of the mosaic");
-    AddMapSpecToRefSpecClick(ws.User.Settings, ws.Mosaic, ws.Tile, ws.Library, ws.View.MapX,
-                             ws.View.MapY);
+    AddMapSpecToRefSpecClick(ws.User.Settings, ws.Mosaic, ws.Tile, ws.Library, x, y);
     ws.Library.RefSpec.back().Heading =
         "Map spectrum " + std::to_string(x) + "," + std::to_string(y);
   }

@@ -94,7 +94,7 @@ std::vector<std::string> MaxFitSpecOut(Workspace& ws, Host& host, std::int32_t& 
       mapY = mp.y[at];
       const std::size_t bands = ws.Mosaic.nWaveNo;
       for (auto& o : b.order) o.assign(bands, 0.f);
-      if (FindTheTile(ws.User.Settings, ws.Mosaic, ws.Tile, host, ws.View.MapX, ws.View.MapY)) {
+      if (FindTheTile(ws.User.Settings, ws.Mosaic, ws.Tile, host, mapX, mapY)) {
         const SpectralCube* cubes[3] = {&ws.Tile.CubeSPE, &ws.Tile.CubeSP1, &ws.Tile.CubeSP2};
         for (int k = 0; k < 3; ++k)
           for (std::size_t band = 0; band < bands; ++band)
