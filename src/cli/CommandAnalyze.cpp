@@ -79,7 +79,7 @@ void RunAnalyze(CliContext& ctx, const AnalyzeOptions& o) {
     return;
   }
   if (!result.Unmatched.empty()) ctx.ExitCode = 1;  // part of the asked work was left out
-  const AnalysisMaskCount mask = CountAnalysisMask(ws);
+  const AnalysisMaskCount mask = CountAnalysisMask(ws.Mosaic);
   // The count goes to stderr: stdout keeps one line per reference for scripts.
   if (!ctx.Quiet)
     std::fprintf(stderr, "pelora-cli: %s\n", AnalysisMaskText(ws.Mosaic, mask).c_str());

@@ -68,17 +68,16 @@ std::string EnviHeaderText(int samples, int lines, const std::vector<std::string
          number(kEnviIgnoreValue) + "\n";
 }
 
-Map2D<std::uint8_t> MeasuredCells(const Workspace& ws) {
-  Map2D<std::uint8_t> cells(std::max(0, ws.Mosaic.MosaicMaxM), std::max(0, ws.Mosaic.MosaicMaxN),
-                            0);
-  for (const TileType& t : ws.Mosaic.FPAtiles) {
-    if (!IsActiveTile(ws.Mosaic, t)) continue;
-    const TileExtent e = MeasuredExtentOf(ws.Mosaic, t);
+Map2D<std::uint8_t> MeasuredCells(const MosaicState& mosaic) {
+  Map2D<std::uint8_t> cells(std::max(0, mosaic.MosaicMaxM), std::max(0, mosaic.MosaicMaxN), 0);
+  for (const TileType& t : mosaic.FPAtiles) {
+    if (!IsActiveTile(mosaic, t)) continue;
+    const TileExtent e = MeasuredExtentOf(mosaic, t);
     for (int i = 0; i < e.I; ++i)
       for (int j = 0; j < e.J; ++j) {
         const long x = t.iZero + i, y = t.jZero + j;
-        if (cells.Contains(x, y) && ws.Mosaic.OverviewMap.Contains(x, y) &&
-            ws.Mosaic.OverviewMap(x, y) > 0)
+        if (cells.Contains(x, y) && mosaic.OverviewMap.Contains(x, y) &&
+            mosaic.OverviewMap(x, y) > 0)
           cells(x, y) = 1;
       }
   }
@@ -102,7 +101,7 @@ std::vector<std::string> WriteProbabilityMapsEnvi(Workspace& ws, FileCommit& com
   const int w = box.X1 - box.X0, h = box.Y1 - box.Y0;
   std::vector<std::uint8_t> band(static_cast<std::size_t>(w) * h * 4);
   std::vector<std::string> names;
-  const Map2D<std::uint8_t> measured = MeasuredCells(ws);
+  const Map2D<std::uint8_t> measured = MeasuredCells(ws.Mosaic);
   for (std::uint32_t r = 0; r < ws.Library.RefSpec.size(); ++r) {
     if (r >= ws.Library.RefSpecChecked.size() || !ws.Library.RefSpecChecked[r]) continue;
     LoadProbFile(ws.Mosaic, ws.Analysis, r);

@@ -47,7 +47,7 @@ std::string EnviHeaderText(int samples, int lines, const std::vector<std::string
 
 // Map pixels of the active tiles that hold a measurement the analysis took: inside the part of
 // its tile that was measured, and above 0 in the overview (the analysis's own mask).
-Map2D<std::uint8_t> MeasuredCells(const Workspace& ws);
+Map2D<std::uint8_t> MeasuredCells(const MosaicState& mosaic);
 
 // Writes `base`.dat and `base`.hdr into the commit: every reference checked in the analysis
 // is read back from its probability file (ws.ProbMap is left holding the last one) and

@@ -27,7 +27,7 @@ SampleReport MakeSampleReport(const Workspace& ws, const SampleMetadata& metadat
   SampleReport r;
   r.ProjectFile = ws.Project.ProjectFileName;
   r.Options = options;
-  r.Sample = QuantitiesOf(metadata, ws, StemOf(ws.Project.ProjectFileName));
+  r.Sample = QuantitiesOf(metadata, ws.Mosaic, StemOf(ws.Project.ProjectFileName));
   r.Particles = ReportParticlesOf(ws, options);
   std::optional<BlankSample> blankSample;
   if (blank && blank->Ws) {
@@ -38,7 +38,7 @@ SampleReport MakeSampleReport(const Workspace& ws, const SampleMetadata& metadat
       if (m.File.empty()) m.File = metadata.File;
     }
     BlankSample b;
-    b.Quantities = QuantitiesOf(m, *blank->Ws, StemOf(blank->ProjectFile));
+    b.Quantities = QuantitiesOf(m, blank->Ws->Mosaic, StemOf(blank->ProjectFile));
     b.Particles = ReportParticlesOf(*blank->Ws, options);
     r.Blank = b.Quantities;
     r.BlankProjectFile = blank->ProjectFile;
