@@ -115,7 +115,7 @@ std::int32_t CodeOf(const ReferenceLibrary& library,
 void IdentifyParticlesKOL(Workspace& ws, Host& host) {
   ws.Particles.MPlist.clear();
   BuildFieldMask(ws.Mosaic, ws.Particles);
-  SetMaxFitArray(ws);
+  SetMaxFitArray(ws.Mosaic, ws.Library, ws.Analysis, ws.Particles);
   const int nx = ws.Mosaic.MosaicMaxM, ny = ws.Mosaic.MosaicMaxN;
   ClassGrid grid(nx, ny);
   std::vector<std::uint8_t> visited(static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny), 0);

@@ -55,7 +55,7 @@ bool JoinsParticle(const ReferenceLibrary& library, const ParticleState& particl
 void IdentifyParticlesVEX(Workspace& ws) {
   ws.Particles.MPlist.clear();
   BuildFieldMask(ws.Mosaic, ws.Particles);
-  SetMaxFitArray(ws);
+  SetMaxFitArray(ws.Mosaic, ws.Library, ws.Analysis, ws.Particles);
   const int nx = ws.Mosaic.MosaicMaxM, ny = ws.Mosaic.MosaicMaxN;
   // Which particle last took a pixel into its list (index + 1), so that "already
   // in the list" is one look-up instead of a search.
