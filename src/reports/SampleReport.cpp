@@ -28,7 +28,7 @@ SampleReport MakeSampleReport(const Workspace& ws, const SampleMetadata& metadat
   r.ProjectFile = ws.Project.ProjectFileName;
   r.Options = options;
   r.Sample = QuantitiesOf(metadata, ws.Mosaic, StemOf(ws.Project.ProjectFileName));
-  r.Particles = ReportParticlesOf(ws, options);
+  r.Particles = ReportParticlesOf(ws.User.Settings, ws.Mosaic, ws.Library, ws.Particles, options);
   std::optional<BlankSample> blankSample;
   if (blank && blank->Ws) {
     SampleMetadata m = blank->Metadata;
@@ -39,7 +39,8 @@ SampleReport MakeSampleReport(const Workspace& ws, const SampleMetadata& metadat
     }
     BlankSample b;
     b.Quantities = QuantitiesOf(m, blank->Ws->Mosaic, StemOf(blank->ProjectFile));
-    b.Particles = ReportParticlesOf(*blank->Ws, options);
+    b.Particles = ReportParticlesOf(blank->Ws->User.Settings, blank->Ws->Mosaic, blank->Ws->Library,
+                                    blank->Ws->Particles, options);
     r.Blank = b.Quantities;
     r.BlankProjectFile = blank->ProjectFile;
     blankSample = std::move(b);
