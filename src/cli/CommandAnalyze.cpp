@@ -36,7 +36,8 @@ void RunAnalyze(CliContext& ctx, const AnalyzeOptions& o) {
   ctx.Prepare(ws);
   // Option texts are checked before any file is read or written.
   const RangeCells ranges = o.Ranges.empty() ? RangeCells{} : ParseRangeCells(o.Ranges, "--ranges");
-  LoadMosaicForCli(ws, ctx, o.Tiles, MosaicLoadNeeds::OverviewOnly);
+  LoadMosaicForCli(ws.User, ws.Mosaic, ws.Tile, ws.Analysis, ws.Process, ctx, o.Tiles,
+                   MosaicLoadNeeds::OverviewOnly);
   if (o.OverviewBand >= 0) {
     if (static_cast<std::size_t>(o.OverviewBand) >= ws.Mosaic.WaveNo.size())
       throw RangeError("--overview-band: band " + std::to_string(o.OverviewBand) +

@@ -62,7 +62,8 @@ void RunEdit(CliContext& ctx, const LibraryOptions& o) {
     throw CLI::ValidationError("--add-pixel", "needs the tiles of the mosaic (TILE.spe...)");
   Workspace ws;
   ctx.Prepare(ws);
-  if (!o.Tiles.empty()) LoadMosaicForCli(ws, ctx, o.Tiles);
+  if (!o.Tiles.empty())
+    LoadMosaicForCli(ws.User, ws.Mosaic, ws.Tile, ws.Analysis, ws.Process, ctx, o.Tiles);
   LoadAsWritten(ws, ctx, o.Library);
   for (const std::string& s : o.Set) SetRefSpecParameter(ws.User.Format, ws.Library, ctx.Host, s);
   for (const auto& pixel : pixels) {

@@ -142,7 +142,8 @@ std::vector<std::string> CommitReportFiles(Workspace& ws, const SampleReport& re
         ExtendedParticlesCsv(report.Sample.SampleName, report.Particles));
   write(report_file::Outlines, ParticlesGeoJson(ws.Mosaic, ws.Particles, report.Particles));
   for (const std::string& f :
-       WriteProbabilityMapsEnvi(ws, commit, dir + report_file::ProbabilityMaps))
+       WriteProbabilityMapsEnvi(ws.Mosaic, ws.Library, ws.Analysis, ws.Project, commit,
+                                dir + report_file::ProbabilityMaps))
     written.push_back(FileNameOf(f));
   for (const HtmlFigure& f : figures)
     if (!f.Bytes.empty()) write(FileNameOf(f.File), f.Bytes);
