@@ -19,16 +19,18 @@
 
 namespace pelora {
 
-SampleReport MakeSampleReport(const Workspace& ws, const SampleMetadata& metadata,
+SampleReport MakeSampleReport(const AnalysisSettings& settings, const MosaicState& mosaic,
+                              const ReferenceLibrary& library, const ParticleState& particles,
+                              const ProjectState& project, const SampleMetadata& metadata,
                               const std::optional<BlankInput>& blank, ReportOptions options) {
   if (options.SizeEdges.empty()) options.SizeEdges = DefaultSizeEdges();
   CheckSizeClassEdges(options.SizeEdges, "size class edges");
   CheckFibreRatio(options.FibreRatio, "fibre ratio");
   SampleReport r;
-  r.ProjectFile = ws.Project.ProjectFileName;
+  r.ProjectFile = project.ProjectFileName;
   r.Options = options;
-  r.Sample = QuantitiesOf(metadata, ws.Mosaic, StemOf(ws.Project.ProjectFileName));
-  r.Particles = ReportParticlesOf(ws.User.Settings, ws.Mosaic, ws.Library, ws.Particles, options);
+  r.Sample = QuantitiesOf(metadata, mosaic, StemOf(project.ProjectFileName));
+  r.Particles = ReportParticlesOf(settings, mosaic, library, particles, options);
   std::optional<BlankSample> blankSample;
   if (blank && blank->Ws) {
     SampleMetadata m = blank->Metadata;
@@ -65,7 +67,8 @@ SampleReport ReportOfLoadedProject(const Workspace& ws, const std::string& sampl
     loadBlank(blankWs, blank);
     blankInput = BlankInput{&blankWs, ReadSampleMetadataOf(blank), blank};
   }
-  return MakeSampleReport(ws, meta, blankInput, options);
+  return MakeSampleReport(ws.User.Settings, ws.Mosaic, ws.Library, ws.Particles, ws.Project, meta,
+                          blankInput, options);
 }
 
 HtmlReportInput HtmlInputOf(const SampleReport& report, const std::string& version,
