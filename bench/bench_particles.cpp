@@ -156,7 +156,7 @@ void BM_SetMaxFitArray(benchmark::State& state) {
   if (state.range(1) > 0) omp_set_num_threads(static_cast<int>(state.range(1)));
   for (auto _ : state) {
     m.ws.Particles.MPlist.clear();
-    SetMaxFitArray(m.ws);
+    SetMaxFitArray(m.ws.Mosaic, m.ws.Library, m.ws.Analysis, m.ws.Particles);
     benchmark::DoNotOptimize(static_cast<std::int32_t>(m.ws.Particles.MaxFit.size()));
   }
   omp_set_num_threads(before);

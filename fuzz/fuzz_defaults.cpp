@@ -23,8 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const Error&) {
   }
   Workspace ws;
-  ws.DefaultsFileName = fuzz::FreshFolder() + kDefaultsFileName;
-  fuzz::WriteBytes(ws.DefaultsFileName, std::string(bytes.begin(), bytes.end()));
+  ws.User.DefaultsFileName = fuzz::FreshFolder() + kDefaultsFileName;
+  fuzz::WriteBytes(ws.User.DefaultsFileName, std::string(bytes.begin(), bytes.end()));
   try {
     ReadDefaultsAtStart(ws.User);
   } catch (const Error&) {

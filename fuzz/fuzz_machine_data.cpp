@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Workspace ws;
   try {
     LoadMachineData(ws.Mosaic, path);
-    if (ws.MachineType.size() > 20 || ws.SpecFPArawMode.size() > 20) __builtin_trap();
+    if (ws.Mosaic.MachineType.size() > 20 || ws.Mosaic.SpecFPArawMode.size() > 20) __builtin_trap();
   } catch (const Error&) {
   }
   return 0;

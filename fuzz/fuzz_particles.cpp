@@ -17,18 +17,18 @@ constexpr int kMap = 32;
 pelora::Workspace SmallWorkspace(const std::string& folder) {
   using namespace pelora;
   Workspace ws;
-  ws.DefaultsFileName = folder + kDefaultsFileName;
-  SetFPAsize(ws, 16);
-  ws.MosaicMaxM = ws.MosaicMaxN = kMap;
-  ws.ProbMap.Resize(kMap, kMap);
-  ws.RefSpec.resize(2);
-  ws.RefSpec[0].Group = "pe";
-  ws.RefSpec[1].Group = "pp";
-  ws.RefSpecGroup.resize(2);
-  ws.RefSpecGroup[0].Group = "pe";
-  ws.RefSpecGroup[0].RefIndex = {0};
-  ws.RefSpecGroup[1].Group = "pp";
-  ws.RefSpecGroup[1].RefIndex = {1};
+  ws.User.DefaultsFileName = folder + kDefaultsFileName;
+  SetFPAsize(ws.Mosaic, 16);
+  ws.Mosaic.MosaicMaxM = ws.Mosaic.MosaicMaxN = kMap;
+  ws.Analysis.ProbMap.Resize(kMap, kMap);
+  ws.Library.RefSpec.resize(2);
+  ws.Library.RefSpec[0].Group = "pe";
+  ws.Library.RefSpec[1].Group = "pp";
+  ws.Library.RefSpecGroup.resize(2);
+  ws.Library.RefSpecGroup[0].Group = "pe";
+  ws.Library.RefSpecGroup[0].RefIndex = {0};
+  ws.Library.RefSpecGroup[1].Group = "pp";
+  ws.Library.RefSpecGroup[1].RefIndex = {1};
   return ws;
 }
 
@@ -50,10 +50,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::WriteBytes(path, std::string(reinterpret_cast<const char*>(data), size));
   Workspace ws = SmallWorkspace(folder);
   try {
-    LoadParticleFile(ws, path, ParticleChoice::AllParticles, ws.View.MPmapShown,
-                     ws.View.MPmapShownChoice);
+    bool mapShown = false;
+    std::int32_t shownChoice = 0;
+    LoadParticleFile(ws, path, ParticleChoice::AllParticles, mapShown, shownChoice);
   } catch (const Error&) {
-    if (!ws.MPlist.empty()) __builtin_trap();  // a refused file leaves the list as it was
+    if (!ws.Particles.MPlist.empty()) __builtin_trap();  // a refused file leaves the list as it was
   }
   return 0;
 }

@@ -14,26 +14,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace pelora;
   const std::string folder = fuzz::FreshFolder();
   Workspace ws;
-  ws.DefaultsFileName = folder + kDefaultsFileName;
-  SetFPAsize(ws, 16);
+  ws.User.DefaultsFileName = folder + kDefaultsFileName;
+  SetFPAsize(ws.Mosaic, 16);
   for (int t = 0; t < 2; ++t) {
     TileType tile;
     tile.FPAfileName = folder + "p_xy_0000_000" + std::to_string(t) + ".spe";
     tile.jZero = static_cast<std::uint16_t>(16 * t);
     tile.nTile = static_cast<std::uint16_t>(t);
-    ws.FPAtiles.push_back(tile);
+    ws.Mosaic.FPAtiles.push_back(tile);
   }
-  ws.MosaicMaxM = 16;
-  ws.MosaicMaxN = 32;
-  ws.ProbMap.Resize(16, 32);
-  ws.ProbFiles = {ProbFileName(ws.Mosaic, 0)};
-  fuzz::WriteBytes(ws.ProbFiles[0], std::string(reinterpret_cast<const char*>(data), size));
+  ws.Mosaic.MosaicMaxM = 16;
+  ws.Mosaic.MosaicMaxN = 32;
+  ws.Analysis.ProbMap.Resize(16, 32);
+  ws.Analysis.ProbFiles = {ProbFileName(ws.Mosaic, 0)};
+  fuzz::WriteBytes(ws.Analysis.ProbFiles[0],
+                   std::string(reinterpret_cast<const char*>(data), size));
   try {
     LoadProbFile(ws.Mosaic, ws.Analysis, 0);
     if (size < 2 * ProbRecordBytes(16)) __builtin_trap();
     for (int x = 0; x < 16; ++x)
       for (int y = 0; y < 32; ++y)
-        if (!(ws.ProbMap(x, y).meanProb >= 0.f && ws.ProbMap(x, y).meanProb <= 1.001f))
+        if (!(ws.Analysis.ProbMap(x, y).meanProb >= 0.f &&
+              ws.Analysis.ProbMap(x, y).meanProb <= 1.001f))
           __builtin_trap();
   } catch (const RangeError&) {
     // A value that no analysis writes (a score outside 0 to 1, an infinite slope) is

@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t k = 1; k < parts.size(); ++k)
     if (!parts[k].empty()) fuzz::WriteBytes(folder + names[k], parts[k]);
   Workspace ws;
-  ws.DefaultsFileName = folder + kDefaultsFileName;  // never the one of the current folder
+  ws.User.DefaultsFileName = folder + kDefaultsFileName;  // never the one of the current folder
   TestHost host;
   host.FolderAnswers.push_back(folder);
   host.OpenAnswers.push_back({folder + names[1]});
@@ -40,12 +40,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Maps up to the program's limit are sound but would each take gigabytes here;
     // this target looks for faults in reading, not in allocating a map that large.
     {
-      const ProjectData d = ReadProjectFile(folder + names[0], ws.Settings, '.');
+      const ProjectData d = ReadProjectFile(folder + names[0], ws.User.Settings, '.');
       if (static_cast<long long>(d.MosaicMaxM) * d.MosaicMaxN > (1LL << 20)) return 0;
     }
     const ProjectLoadResult r = LoadProject(ws, host, folder + names[0]);
     if (!r.Loaded) __builtin_trap();
-    if (ws.ProbMap.SizeX() != ws.MosaicMaxM || ws.ProbMap.SizeY() != ws.MosaicMaxN)
+    if (ws.Analysis.ProbMap.SizeX() != ws.Mosaic.MosaicMaxM ||
+        ws.Analysis.ProbMap.SizeY() != ws.Mosaic.MosaicMaxN)
       __builtin_trap();
   } catch (const Error&) {
   }

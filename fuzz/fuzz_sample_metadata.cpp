@@ -13,12 +13,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const SampleMetadata m = ParseSampleMetadata(
         std::string(reinterpret_cast<const char*>(data), size), "p.sample.json");
     Workspace ws;
-    ws.FPAsize = 16;
-    ws.FPAresolution = 5.5f;
-    ws.FPAtiles = {TileType{"a", 0, 0, 0, 0}, TileType{"b", 16, 0, 1, 0}};
-    ws.mTileMin = ws.nTileMin = 0;
-    ws.ActiveTiles.Resize(2, 1, 1);
-    const SampleQuantities q = QuantitiesOf(m, ws, "p");
+    ws.Mosaic.FPAsize = 16;
+    ws.Mosaic.FPAresolution = 5.5f;
+    ws.Mosaic.FPAtiles = {TileType{"a", 0, 0, 0, 0}, TileType{"b", 16, 0, 1, 0}};
+    ws.Mosaic.mTileMin = ws.Mosaic.nTileMin = 0;
+    ws.Mosaic.ActiveTiles.Resize(2, 1, 1);
+    const SampleQuantities q = QuantitiesOf(m, ws.Mosaic, "p");
     if (q.Fraction && !(*q.Fraction > 0 && *q.Fraction <= 1)) __builtin_trap();
     if (q.VolumeL && !(*q.VolumeL > 0)) __builtin_trap();
     BlankProjectPath(m);

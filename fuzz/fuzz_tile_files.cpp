@@ -37,28 +37,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TestHost host;
   try {
     Workspace ws;
-    ws.DefaultsFileName = folder + kDefaultsFileName;
+    ws.User.DefaultsFileName = folder + kDefaultsFileName;
     if (LoadConvertedMosaic(ws.User, ws.Mosaic, ws.Tile, ws.Analysis, ws.Process, host, tiles)) {
-      ws.MapX = ws.MapY = 0;
-      FindTheTile(ws.User.Settings, ws.Mosaic, ws.Tile, host, ws.View.MapX, ws.View.MapY);
-      if (ws.CubeSPE.Bands() > 65535) __builtin_trap();
+      int mapX = 0, mapY = 0;
+      FindTheTile(ws.User.Settings, ws.Mosaic, ws.Tile, host, mapX, mapY);
+      if (ws.Tile.CubeSPE.Bands() > 65535) __builtin_trap();
     }
   } catch (const Error&) {
   }
   // The single tile commands with the machine data's FPA size, the noise file included.
   try {
     Workspace ws;
-    ws.DefaultsFileName = folder + kDefaultsFileName;
+    ws.User.DefaultsFileName = folder + kDefaultsFileName;
     LoadMachineData(ws.Mosaic, names[0]);
-    ws.NoiseAvailable = true;
+    ws.Tile.NoiseAvailable = true;
     const int bands = CountBandRecords(ws.Mosaic, tiles[0]);
     std::vector<float> band;
     ReadTileBand(ws.Mosaic, tiles[0], bands - 1, band);
     CheckTileCompanions(ws.Mosaic, ws.Tile, host, tiles[0], bands);
     if (LoadConvertedTile(ws.Mosaic, ws.Tile, host, tiles[0])) {
-      if (ws.WaveNo.size() != static_cast<std::size_t>(bands)) __builtin_trap();
-      ws.Sp1FileName = tile0 + "sp1";
-      ws.Sp2FileName = tile0 + "sp2";
+      if (ws.Mosaic.WaveNo.size() != static_cast<std::size_t>(bands)) __builtin_trap();
+      ws.Tile.Sp1FileName = tile0 + "sp1";
+      ws.Tile.Sp2FileName = tile0 + "sp2";
       ReadSP1andSP2(ws.User.Settings, ws.Mosaic, ws.Tile);
     }
   } catch (const Error&) {

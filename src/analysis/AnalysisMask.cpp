@@ -5,18 +5,18 @@
 
 namespace pelora {
 
-AnalysisMaskCount CountAnalysisMask(const Workspace& ws) {
+AnalysisMaskCount CountAnalysisMask(const MosaicState& mosaic) {
   AnalysisMaskCount c;
-  for (const TileType& t : ws.Mosaic.FPAtiles) {
+  for (const TileType& t : mosaic.FPAtiles) {
     // The empty cells of a tile smaller than its FPA size are no part of the sample.
-    const TileExtent measured = MeasuredExtentOf(ws.Mosaic, t);
+    const TileExtent measured = MeasuredExtentOf(mosaic, t);
     for (int i = 0; i < measured.I; ++i)
       for (int j = 0; j < measured.J; ++j) {
         const int x = t.iZero + i, y = t.jZero + j;
-        if (!ws.Mosaic.OverviewMap.Contains(x, y)) continue;
+        if (!mosaic.OverviewMap.Contains(x, y)) continue;
         ++c.Covered;
         // The rule of the analysis itself: a pixel takes part when its value is above 0.
-        if (!(ws.Mosaic.OverviewMap(x, y) > 0)) ++c.Skipped;
+        if (!(mosaic.OverviewMap(x, y) > 0)) ++c.Skipped;
       }
   }
   return c;

@@ -15,7 +15,7 @@ struct AnalysisMaskCount {
   std::int64_t Skipped = 0;  // of those, left out by the mask
   std::int64_t Analysed() const { return Covered - Skipped; }
 };
-AnalysisMaskCount CountAnalysisMask(const Workspace& ws);
+AnalysisMaskCount CountAnalysisMask(const MosaicState& mosaic);
 
 // "band 200 (2260 cm⁻¹)" of the overview, or "the overview band" when it is not known.
 std::string OverviewBandText(const MosaicState& mosaic);

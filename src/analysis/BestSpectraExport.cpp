@@ -50,60 +50,59 @@ float SelectedSignalToNoise(const LoadedTile& tile) {
 namespace {
 
 // Selects the pixel and brings its tile (with its noise record) into memory.
-void SelectPixel(Workspace& ws, Host& host, MapPixelIndex p) {
-  ws.View.MapX = p.i;
-  ws.View.MapY = p.j;
-  if (!FindTheTile(ws.User.Settings, ws.Mosaic, ws.Tile, host, ws.View.MapX, ws.View.MapY))
+void SelectPixel(const AnalysisSettings& settings, MosaicState& mosaic, LoadedTile& tile,
+                 Host& host, MapPixelIndex p) {
+  if (!FindTheTile(settings, mosaic, tile, host, p.i, p.j))
     throw RangeError("the map pixel [" + std::to_string(p.i) + "," + std::to_string(p.j) +
                      "] lies in no loaded tile");
-  if (ws.Tile.NoiseData.planes.size() != 6 * NoiseRecord::kPlane)
-    throw RangeError("the tile '" + FileNameOf(ws.Mosaic.FPAtiles[ws.Mosaic.nFPAtile].FPAfileName) +
+  if (tile.NoiseData.planes.size() != 6 * NoiseRecord::kPlane)
+    throw RangeError("the tile '" + FileNameOf(mosaic.FPAtiles[mosaic.nFPAtile].FPAfileName) +
                      "' came into memory without its noise record");
 }
 
 }  // namespace
 
-std::string BestSpectraText(Workspace& ws, Host& host, double t) {
-  if (!ws.Tile.NoiseAvailable || ws.Mosaic.FPAsize != NoiseRecord::kEdge)
+std::string BestSpectraText(const UserSettings& user, MosaicState& mosaic, LoadedTile& tile,
+                            Host& host, double t) {
+  if (!tile.NoiseAvailable || mosaic.FPAsize != NoiseRecord::kEdge)
     throw RangeError("the best spectra need the noise analysis of a mosaic of FPA size 128");
-  const char sep = ws.User.Format.DecimalSeparator;
+  const char sep = user.Format.DecimalSeparator;
   std::string text = "i-pixel\tj-pixel\tPixel count\tSN-ratio\tWavenumber:";
-  for (float w : ws.Mosaic.WaveNo) text += "\t" + FormatFixed(w, 2, sep);
+  for (float w : mosaic.WaveNo) text += "\t" + FormatFixed(w, 2, sep);
   text += "\r\n";
-  const int prevX = ws.View.MapX, prevY = ws.View.MapY;
   // A tile read before the noise analysis existed has no noise record yet.
-  if (ws.Tile.NoiseData.planes.size() != 6 * NoiseRecord::kPlane)
-    ws.Mosaic.nFPAtile = static_cast<std::uint32_t>(ws.Mosaic.FPAtiles.size());
-  for (const auto& area : AbsorbingAreas(ws.Mosaic.OverviewMap, t)) {
+  if (tile.NoiseData.planes.size() != 6 * NoiseRecord::kPlane)
+    mosaic.nFPAtile = static_cast<std::uint32_t>(mosaic.FPAtiles.size());
+  for (const auto& area : AbsorbingAreas(mosaic.OverviewMap, t)) {
     BestSpectrum best{area.front(), static_cast<int>(area.size()), -1.f};
     for (const MapPixelIndex& p : area) {
-      SelectPixel(ws, host, p);
-      const float ratio = SelectedSignalToNoise(ws.Tile);
+      SelectPixel(user.Settings, mosaic, tile, host, p);
+      const float ratio = SelectedSignalToNoise(tile);
       if (ratio > best.Ratio) best.Pixel = p, best.Ratio = ratio;
     }
-    SelectPixel(ws, host, best.Pixel);
+    SelectPixel(user.Settings, mosaic, tile, host, best.Pixel);
     text += std::to_string(best.Pixel.i) + "\t" + std::to_string(best.Pixel.j) + "\t" +
             std::to_string(best.PixelCount) + "\t" + FormatFixed(best.Ratio, 2, sep) +
             "\tRaw spectrum";
-    for (int b = 0; b < ws.Tile.CubeSPE.Bands(); ++b)
-      text += "\t" + FormatScientific23(ws.Tile.CubeSPE.At(b, ws.Tile.TileI, ws.Tile.TileJ));
+    for (int b = 0; b < tile.CubeSPE.Bands(); ++b)
+      text += "\t" + FormatScientific23(tile.CubeSPE.At(b, tile.TileI, tile.TileJ));
     text += "\r\n";
     host.ProcessEvents();
   }
-  ws.View.MapX = prevX;
-  ws.View.MapY = prevY;
   return text;
 }
 
-int WriteBestSpectra(Workspace& ws, Host& host, double t, const std::string& path) {
-  const std::string text = BestSpectraText(ws, host, t);
+int WriteBestSpectra(const UserSettings& user, MosaicState& mosaic, LoadedTile& tile, Host& host,
+                     double t, const std::string& path) {
+  const std::string text = BestSpectraText(user, mosaic, tile, host, t);
   int lines = 0;
   for (char c : text) lines += c == '\n';
   WriteFileAtomic(path, text);
   return lines - 1;
 }
 
-std::optional<std::string> ChooseAndWriteBestSpectra(Workspace& ws, Host& host, double t) {
+std::optional<std::string> ChooseAndWriteBestSpectra(const UserSettings& user, MosaicState& mosaic,
+                                                     LoadedTile& tile, Host& host, double t) {
   FileDialog d;
   d.DefaultExt = ".txt";
   d.Filter = "Best fit spectra (*.txt)|*.TXT";
@@ -113,7 +112,7 @@ std::optional<std::string> ChooseAndWriteBestSpectra(Workspace& ws, Host& host, 
   if (std::filesystem::exists(*path) && !host.Confirm("Overwrite existing file?"))
     return std::nullopt;
   BusyScope busy(host);
-  WriteBestSpectra(ws, host, t, *path);
+  WriteBestSpectra(user, mosaic, tile, host, t, *path);
   return path;
 }
 

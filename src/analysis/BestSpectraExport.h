@@ -37,14 +37,17 @@ float SelectedSignalToNoise(const LoadedTile& tile);
 
 // The whole file. Needs the noise analysis of the mosaic (NoiseAvailable, FPA size
 // 128): RangeError otherwise. Tiles are brought into memory through FindTheTile;
-// MapX and MapY are restored at the end.
-std::string BestSpectraText(Workspace& ws, Host& host, double t);
+// the cursor of the map is not moved.
+std::string BestSpectraText(const UserSettings& user, MosaicState& mosaic, LoadedTile& tile,
+                            Host& host, double t);
 // Writes the file whole under `path`; returns the number of areas.
-int WriteBestSpectra(Workspace& ws, Host& host, double t, const std::string& path);
+int WriteBestSpectra(const UserSettings& user, MosaicState& mosaic, LoadedTile& tile, Host& host,
+                     double t, const std::string& path);
 
 // The heat map's button: the save dialog ("Best fit spectra (*.txt)|*.TXT"), the
 // question "Overwrite existing file?" for an existing file, then the file. Returns
 // the written file, nullopt when cancelled.
-std::optional<std::string> ChooseAndWriteBestSpectra(Workspace& ws, Host& host, double t);
+std::optional<std::string> ChooseAndWriteBestSpectra(const UserSettings& user, MosaicState& mosaic,
+                                                     LoadedTile& tile, Host& host, double t);
 
 }  // namespace pelora

@@ -19,8 +19,9 @@ void CheckTileFilesForCli(const std::vector<std::string>& files) {
   }
 }
 
-void LoadMosaicForCli(Workspace& ws, CliContext& ctx, const std::vector<std::string>& files,
-                      MosaicLoadNeeds needs) {
+void LoadMosaicForCli(const UserSettings& user, MosaicState& mosaic, LoadedTile& tile,
+                      AnalysisResults& analysis, ProcessControl& process, CliContext& ctx,
+                      const std::vector<std::string>& files, MosaicLoadNeeds needs) {
   CheckTileFilesForCli(files);
   // Said once, here, rather than by the load's own message and then again as the error.
   const std::string machineData = FolderOf(files.front()) + kMachineDataFileName;
@@ -28,8 +29,7 @@ void LoadMosaicForCli(Workspace& ws, CliContext& ctx, const std::vector<std::str
     throw IoError(FileMessage(machineData,
                               "is missing: the machine data that convert writes "
                               "beside the tiles must lie there with them"));
-  if (!LoadConvertedMosaic(ws.User, ws.Mosaic, ws.Tile, ws.Analysis, ws.Process, ctx.Host, files,
-                           needs))
+  if (!LoadConvertedMosaic(user, mosaic, tile, analysis, process, ctx.Host, files, needs))
     throw IoError(FileMessage(machineData, "could not be loaded"));
 }
 

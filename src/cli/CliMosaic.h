@@ -13,7 +13,9 @@ namespace pelora {
 
 // Every .spe and its .wno must exist, then the machine data file beside the first tile.
 void CheckTileFilesForCli(const std::vector<std::string>& files);
-void LoadMosaicForCli(Workspace& ws, CliContext& ctx, const std::vector<std::string>& files,
+void LoadMosaicForCli(const UserSettings& user, MosaicState& mosaic, LoadedTile& tile,
+                      AnalysisResults& analysis, ProcessControl& process, CliContext& ctx,
+                      const std::vector<std::string>& files,
                       MosaicLoadNeeds needs = MosaicLoadNeeds::LastTile);
 
 }  // namespace pelora

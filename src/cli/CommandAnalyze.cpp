@@ -36,7 +36,8 @@ void RunAnalyze(CliContext& ctx, const AnalyzeOptions& o) {
   ctx.Prepare(ws);
   // Option texts are checked before any file is read or written.
   const RangeCells ranges = o.Ranges.empty() ? RangeCells{} : ParseRangeCells(o.Ranges, "--ranges");
-  LoadMosaicForCli(ws, ctx, o.Tiles, MosaicLoadNeeds::OverviewOnly);
+  LoadMosaicForCli(ws.User, ws.Mosaic, ws.Tile, ws.Analysis, ws.Process, ctx, o.Tiles,
+                   MosaicLoadNeeds::OverviewOnly);
   if (o.OverviewBand >= 0) {
     if (static_cast<std::size_t>(o.OverviewBand) >= ws.Mosaic.WaveNo.size())
       throw RangeError("--overview-band: band " + std::to_string(o.OverviewBand) +
@@ -79,7 +80,7 @@ void RunAnalyze(CliContext& ctx, const AnalyzeOptions& o) {
     return;
   }
   if (!result.Unmatched.empty()) ctx.ExitCode = 1;  // part of the asked work was left out
-  const AnalysisMaskCount mask = CountAnalysisMask(ws);
+  const AnalysisMaskCount mask = CountAnalysisMask(ws.Mosaic);
   // The count goes to stderr: stdout keeps one line per reference for scripts.
   if (!ctx.Quiet)
     std::fprintf(stderr, "pelora-cli: %s\n", AnalysisMaskText(ws.Mosaic, mask).c_str());

@@ -34,7 +34,7 @@ void AddBestSpectraCommand(CLI::App& app, CliContext& ctx) {
   cmd->callback([&ctx, o] {
     Workspace ws;
     ctx.Prepare(ws);
-    LoadMosaicForCli(ws, ctx, o->tiles);
+    LoadMosaicForCli(ws.User, ws.Mosaic, ws.Tile, ws.Analysis, ws.Process, ctx, o->tiles);
     // The noise analysis, and so the signal to noise, exists for FPA size 128 only: advising
     // `noise` for another size would send the analyst to a second error.
     if (ws.Mosaic.FPAsize != NoiseRecord::kEdge)
@@ -47,7 +47,7 @@ void AddBestSpectraCommand(CLI::App& app, CliContext& ctx) {
         throw IoError("'" + ChangeExtension(t.FPAfileName, "noi") +
                       "' is missing: run `pelora-cli noise` over the mosaic first");
     ws.Tile.NoiseAvailable = true;
-    const int areas = WriteBestSpectra(ws, ctx.Host, o->threshold, o->out);
+    const int areas = WriteBestSpectra(ws.User, ws.Mosaic, ws.Tile, ctx.Host, o->threshold, o->out);
     if (ctx.Json) {
       Json j = JsonResult();
       j["threshold"] = o->threshold;

@@ -36,7 +36,7 @@ void AddConvertModeCommand(CLI::App& app, CliContext& ctx) {
     for (const auto& t : o->tiles) tiles.push_back(ExpandFileName(t));
     CheckTileFilesForCli(tiles);
     // What the window shows on opening: the machine data beside the first tile.
-    ReadModeConversionSelection(ws, tiles.front());
+    ReadModeConversionSelection(ws.Mosaic, tiles.front());
     const auto written =
         ConvertFPAdataOK(ws, ctx.Host, tiles, o->from, o->to, ExpandFileName(o->out));
     if (ctx.Json) {

@@ -21,7 +21,8 @@ void AddDeriveCommand(CLI::App& app, CliContext& ctx) {
   cmd->callback([&ctx, files] {
     Workspace ws;
     ctx.Prepare(ws);
-    LoadMosaicForCli(ws, ctx, *files, MosaicLoadNeeds::OverviewOnly);
+    LoadMosaicForCli(ws.User, ws.Mosaic, ws.Tile, ws.Analysis, ws.Process, ctx, *files,
+                     MosaicLoadNeeds::OverviewOnly);
     ctx.Host.SetState("Create sp1 and sp2 from spe files");
     WriteDerivativeFiles(ws.User.Settings, ws.Mosaic, ws.Tile, ctx.Host);
     std::vector<std::string> written;

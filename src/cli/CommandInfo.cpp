@@ -98,7 +98,8 @@ void AddInfoCommand(CLI::App& app, CliContext& ctx) {
   cmd->callback([&ctx, files] {
     Workspace ws;
     ctx.Prepare(ws);
-    LoadMosaicForCli(ws, ctx, *files, MosaicLoadNeeds::OverviewOnly);
+    LoadMosaicForCli(ws.User, ws.Mosaic, ws.Tile, ws.Analysis, ws.Process, ctx, *files,
+                     MosaicLoadNeeds::OverviewOnly);
     PrintInfo(ws.User.Format.DecimalSeparator, ws.Mosaic, ctx.Json);
   });
 }

@@ -62,7 +62,8 @@ void RunEdit(CliContext& ctx, const LibraryOptions& o) {
     throw CLI::ValidationError("--add-pixel", "needs the tiles of the mosaic (TILE.spe...)");
   Workspace ws;
   ctx.Prepare(ws);
-  if (!o.Tiles.empty()) LoadMosaicForCli(ws, ctx, o.Tiles);
+  if (!o.Tiles.empty())
+    LoadMosaicForCli(ws.User, ws.Mosaic, ws.Tile, ws.Analysis, ws.Process, ctx, o.Tiles);
   LoadAsWritten(ws, ctx, o.Library);
   for (const std::string& s : o.Set) SetRefSpecParameter(ws.User.Format, ws.Library, ctx.Host, s);
   for (const auto& pixel : pixels) {
@@ -72,14 +73,11 @@ void RunEdit(CliContext& ctx, const LibraryOptions& o) {
       return x >= t.iZero && x < t.iZero + ws.Mosaic.FPAsize && y >= t.jZero &&
              y < t.jZero + ws.Mosaic.FPAsize;
     };
-    ws.View.MapX = x;
-    ws.View.MapY = y;
     if (std::none_of(ws.Mosaic.FPAtiles.begin(), ws.Mosaic.FPAtiles.end(), lies) ||
-        !FindTheTile(ws.User.Settings, ws.Mosaic, ws.Tile, ctx.Host, ws.View.MapX, ws.View.MapY))
+        !FindTheTile(ws.User.Settings, ws.Mosaic, ws.Tile, ctx.Host, x, y))
       throw RangeError("--add-pixel " + std::to_string(x) + "," + std::to_string(y) +
                        " lies in no tile of the mosaic");
-    AddMapSpecToRefSpecClick(ws.User.Settings, ws.Mosaic, ws.Tile, ws.Library, ws.View.MapX,
-                             ws.View.MapY);
+    AddMapSpecToRefSpecClick(ws.User.Settings, ws.Mosaic, ws.Tile, ws.Library, x, y);
     ws.Library.RefSpec.back().Heading =
         "Map spectrum " + std::to_string(x) + "," + std::to_string(y);
   }

@@ -43,7 +43,7 @@ void AddNoiseCommand(CLI::App& app, CliContext& ctx) {
     const FiguresModule* fig = o->png.empty() ? nullptr : &FiguresModule::Load();
     Workspace ws;
     ctx.Prepare(ws);
-    LoadMosaicForCli(ws, ctx, o->tiles);
+    LoadMosaicForCli(ws.User, ws.Mosaic, ws.Tile, ws.Analysis, ws.Process, ctx, o->tiles);
     CreateNoiseAnalysisClick(ws.User.Settings, ws.Mosaic, ws.Tile, ctx.Host);
     if (fig) fig->WriteHeatMap(o->png, SignalToNoiseFigure(*fig, ws), figures::FigureFormat::Png);
     std::vector<std::string> written;

@@ -64,7 +64,7 @@ void AddOverviewCommand(CLI::App& app, CliContext& ctx) {
                                  "highest's (" +
                                      FormatFixed(range.Min, 3, '.') + " and " +
                                      FormatFixed(range.Max, 3, '.') + ")");
-    LoadMosaicForCli(ws, ctx, o->files);
+    LoadMosaicForCli(ws.User, ws.Mosaic, ws.Tile, ws.Analysis, ws.Process, ctx, o->files);
     if (o->band != kOverviewBand)
       ReloadAllTiles(ws.User.Settings, ws.Mosaic, ws.Tile, ws.Process, ctx.Host, o->band);
     // The overview map is clipped to the heat map bounds; another range needs the values.

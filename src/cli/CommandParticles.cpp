@@ -35,9 +35,11 @@ void AddParticlesCommand(CLI::App& app, CliContext& ctx) {
     ctx.Prepare(ws);
     if (!LoadProject(ws, ctx.Host, a->Project).Loaded)
       throw IoError("'" + a->Project + "': the project could not be loaded");
+    bool mapShown = false;  // the command draws no MP map
+    std::int32_t shownChoice = 0;
     LoadParticleFile(ws, a->In,
                      a->Out.AllParticles ? ParticleChoice::AllParticles : ParticleChoice::OnlyMP,
-                     ws.View.MPmapShown, ws.View.MPmapShownChoice);
+                     mapShown, shownChoice);
     a->Out.Quiet = ctx.Quiet;
     a->Out.Json = ctx.Json;
     WriteParticleOutputs(ws, a->Out);

@@ -56,10 +56,8 @@ void AddSpectrumCommand(CLI::App& app, CliContext& ctx) {
     auto [x, y] = ParsePair(o->pixel, "--pixel");
     Workspace ws;
     ctx.Prepare(ws);
-    LoadMosaicForCli(ws, ctx, o->files);
-    ws.View.MapX = x;
-    ws.View.MapY = y;
-    if (!FindTheTile(ws.User.Settings, ws.Mosaic, ws.Tile, ctx.Host, ws.View.MapX, ws.View.MapY))
+    LoadMosaicForCli(ws.User, ws.Mosaic, ws.Tile, ws.Analysis, ws.Process, ctx, o->files);
+    if (!FindTheTile(ws.User.Settings, ws.Mosaic, ws.Tile, ctx.Host, x, y))
       throw RangeError("map pixel (" + std::to_string(x) + ", " + std::to_string(y) +
                        ") lies in no tile of the mosaic of " +
                        std::to_string(ws.Mosaic.MosaicMaxM) + " x " +

@@ -21,8 +21,9 @@ void ConversionFiles::Tile(const std::string& spe, const SpectralCube& cube, int
                 static_cast<std::size_t>(bands) * sizeof(float));
 }
 
-void ConversionFiles::Commit(const Workspace& ws, MachineDataLines lines) {
-  commit_.Write(record_, MachineDataText(ws.User.Format, ws.Mosaic, lines));
+void ConversionFiles::Commit(const FormatSettings& format, const MosaicState& mosaic,
+                             MachineDataLines lines) {
+  commit_.Write(record_, MachineDataText(format, mosaic, lines));
   commit_.Commit();
 }
 

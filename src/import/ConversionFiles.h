@@ -19,8 +19,8 @@ class ConversionFiles {
   // A tile's spectra (the cube's first `bands` records) and its wavenumbers, beside it.
   void Tile(const std::string& spe, const SpectralCube& cube, int bands,
             const std::vector<float>& waveNo);
-  // The machine data file of the workspace, and then every file takes its name.
-  void Commit(const Workspace& ws, MachineDataLines lines);
+  // The machine data file of the mosaic, and then every file takes its name.
+  void Commit(const FormatSettings& format, const MosaicState& mosaic, MachineDataLines lines);
 
  private:
   std::string record_;

@@ -71,7 +71,7 @@ bool WriteInstrumentImage(Workspace& ws, Host& host, const InstrumentImage& imag
   ws.Mosaic.MachineType = image.MachineType;
   ws.Mosaic.MosaicName = image.MosaicName;
   ws.Mosaic.MosaicBands = bands;
-  out.Commit(ws, image.Lines);
+  out.Commit(ws.User.Format, ws.Mosaic, image.Lines);
   return true;
 }
 

@@ -39,13 +39,14 @@ std::string ConvertFPAdataModeOfItem(int item) {
   }
 }
 
-ConvertFPAdataSelection ReadModeConversionSelection(Workspace& ws, const std::string& firstTile) {
+ConvertFPAdataSelection ReadModeConversionSelection(MosaicState& mosaic,
+                                                    const std::string& firstTile) {
   const std::string machineData = FolderOf(firstTile) + kMachineDataFileName;
   if (!FileExists(machineData))
     throw IoError(FileMessage(machineData, "the machine data file is missing"));
-  LoadMachineData(ws.Mosaic, machineData);
+  LoadMachineData(mosaic, machineData);
   ConvertFPAdataSelection s;
-  s.Loaded = ConvertFPAdataItemOfMode(ws.Mosaic.SpecFPArawMode);
+  s.Loaded = ConvertFPAdataItemOfMode(mosaic.SpecFPArawMode);
   s.ConvertTo = s.Loaded;
   return s;
 }

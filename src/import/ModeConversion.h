@@ -23,7 +23,8 @@ struct ConvertFPAdataSelection {
   int Loaded = -1;
   int ConvertTo = -1;
 };
-ConvertFPAdataSelection ReadModeConversionSelection(Workspace& ws, const std::string& firstTile);
+ConvertFPAdataSelection ReadModeConversionSelection(MosaicState& mosaic,
+                                                    const std::string& firstTile);
 
 // Converts every value of the cube from one mode to the other:
 // ("A","T") 10^-v, ("A","%T") 100*10^-v, ("T","A") -log10 v, ("%T","A") 2 - log10 v.

@@ -41,9 +41,9 @@ bool CalculateParticles(Workspace& ws, Host& host, Pipeline pipeline, CalculateO
     return true;
   };
   if (pipeline == Pipeline::VEX)
-    IdentifyParticlesVEX(ws);
+    IdentifyParticlesVEX(ws.Mosaic, ws.Library, ws.Analysis, ws.Particles);
   else
-    IdentifyParticlesKOL(ws, host);
+    IdentifyParticlesKOL(ws.Mosaic, ws.Library, ws.Analysis, ws.Particles, ws.Process, host);
   if (aborted(1)) return false;
   op.State("Assigning references and sizes");
   AssignDominantReference(ws.Library, ws.Particles);

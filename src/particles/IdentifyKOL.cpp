@@ -49,8 +49,9 @@ struct BestFit {
 
 // Reads the checked references' files tile by tile (through LoadProbFile, one tile
 // record per read) and keeps per pixel the best first-range raw and first-derivative r².
-BestFit MakeBestFitGrid(Workspace& ws, Host& host) {
-  const int nx = ws.Mosaic.MosaicMaxM, ny = ws.Mosaic.MosaicMaxN;
+BestFit MakeBestFitGrid(const MosaicState& mosaic, const ReferenceLibrary& library,
+                        AnalysisResults& analysis, const ProcessControl& process, Host& host) {
+  const int nx = mosaic.MosaicMaxM, ny = mosaic.MosaicMaxN;
   const std::size_t n = static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny);
   BestFit b;
   b.raw.assign(n, 0.f);
@@ -58,18 +59,18 @@ BestFit MakeBestFitGrid(Workspace& ws, Host& host) {
   b.rawRef.assign(n, 0);
   b.firstRef.assign(n, 0);
   b.set.assign(n, 0);
-  const int f = ws.Mosaic.FPAsize;
-  for (std::uint32_t ref = 0; ref < ws.Library.RefSpecChecked.size(); ++ref) {
-    if (!ws.Library.RefSpecChecked[ref]) continue;
+  const int f = mosaic.FPAsize;
+  for (std::uint32_t ref = 0; ref < library.RefSpecChecked.size(); ++ref) {
+    if (!library.RefSpecChecked[ref]) continue;
     host.ProcessEvents();
-    if (ws.Process.AbortProcess) break;
-    LoadProbFile(ws.Mosaic, ws.Analysis, ref);
-    for (const TileType& tile : ws.Mosaic.FPAtiles)
+    if (process.AbortProcess) break;
+    LoadProbFile(mosaic, analysis, ref);
+    for (const TileType& tile : mosaic.FPAtiles)
       for (int i = 0; i < f; ++i)
         for (int j = 0; j < f; ++j) {
           const int x = tile.iZero + i, y = tile.jZero + j;
-          const ProbabilityType& p = ws.Analysis.ProbMap.At(x, y);
-          const std::size_t c = ws.Analysis.ProbMap.Index(x, y);
+          const ProbabilityType& p = analysis.ProbMap.At(x, y);
+          const std::size_t c = analysis.ProbMap.Index(x, y);
           const float raw = p.rPearson[0][0], first = p.rPearson[0][1];
           if (!b.set[c]) {
             b.set[c] = 1;
@@ -112,21 +113,23 @@ std::int32_t CodeOf(const ReferenceLibrary& library,
 
 }  // namespace
 
-void IdentifyParticlesKOL(Workspace& ws, Host& host) {
-  ws.Particles.MPlist.clear();
-  BuildFieldMask(ws.Mosaic, ws.Particles);
-  SetMaxFitArray(ws);
-  const int nx = ws.Mosaic.MosaicMaxM, ny = ws.Mosaic.MosaicMaxN;
+void IdentifyParticlesKOL(const MosaicState& mosaic, const ReferenceLibrary& library,
+                          AnalysisResults& analysis, ParticleState& particles,
+                          const ProcessControl& process, Host& host) {
+  particles.MPlist.clear();
+  BuildFieldMask(mosaic, particles);
+  SetMaxFitArray(mosaic, library, analysis, particles);
+  const int nx = mosaic.MosaicMaxM, ny = mosaic.MosaicMaxN;
   ClassGrid grid(nx, ny);
   std::vector<std::uint8_t> visited(static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny), 0);
 
-  const auto codes = GroupCodes(ws.Library);
+  const auto codes = GroupCodes(library);
   {
-    const BestFit best = MakeBestFitGrid(ws, host);
+    const BestFit best = MakeBestFitGrid(mosaic, library, analysis, process, host);
     for (std::size_t c = 0; c < best.set.size(); ++c) {
       if (!best.set[c]) continue;
-      const std::int32_t g0 = CodeOf(ws.Library, codes, best.rawRef[c]);
-      const std::int32_t g1 = CodeOf(ws.Library, codes, best.firstRef[c]);
+      const std::int32_t g0 = CodeOf(library, codes, best.rawRef[c]);
+      const std::int32_t g1 = CodeOf(library, codes, best.firstRef[c]);
       if (g0 == g1 && static_cast<double>(best.raw[c]) > 0.3 &&
           static_cast<double>(best.first[c]) > 0.3) {
         grid.score[c] = static_cast<std::int32_t>(1000.0 * best.raw[c] + 1000.0 * best.first[c]);
@@ -144,9 +147,9 @@ void IdentifyParticlesKOL(Workspace& ws, Host& host) {
       visited[seed] = 1;
       aMPtype mp;
       mp.RefIndex = static_cast<std::uint32_t>(grid.ref[seed]);
-      mp.GroupIndex = static_cast<std::uint32_t>(CodeOf(ws.Library, codes, mp.RefIndex));
-      mp.ParticleNumber = static_cast<std::uint32_t>(ws.Particles.MPlist.size());
-      mp.MP = ws.Library.RefSpec.at(mp.RefIndex).MP;
+      mp.GroupIndex = static_cast<std::uint32_t>(CodeOf(library, codes, mp.RefIndex));
+      mp.ParticleNumber = static_cast<std::uint32_t>(particles.MPlist.size());
+      mp.MP = library.RefSpec.at(mp.RefIndex).MP;
       mp.MPnumber = -1;
       const std::int32_t group = static_cast<std::int32_t>(mp.GroupIndex);
       mp.x.push_back(x);
@@ -159,7 +162,7 @@ void IdentifyParticlesKOL(Workspace& ws, Host& host) {
             const int px = cx + dx, py = cy + dy;
             if (px < 0 || py < 0 || px >= nx || py >= ny) continue;
             const std::size_t cell = grid.At(px, py);
-            if (!ws.Particles.FieldMask.At(px, py)) continue;
+            if (!particles.FieldMask.At(px, py)) continue;
             if (grid.score[cell] < 600 || visited[cell] || grid.group[cell] != group) continue;
             visited[cell] = 1;
             mp.x.push_back(px);
@@ -169,7 +172,7 @@ void IdentifyParticlesKOL(Workspace& ws, Host& host) {
       mp.x.shrink_to_fit();
       mp.y.shrink_to_fit();
       mp.done.assign(mp.x.size(), true);
-      ws.Particles.MPlist.push_back(std::move(mp));
+      particles.MPlist.push_back(std::move(mp));
     }
 }
 

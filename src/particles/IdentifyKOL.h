@@ -27,6 +27,8 @@ void BridgeClassGrid(ClassGrid& grid);
 
 // Replaces MPlist. Tests AbortProcess before each reference of the best-fit
 // pass (letting the host process events first) and goes on with what it has.
-void IdentifyParticlesKOL(Workspace& ws, Host& host);
+void IdentifyParticlesKOL(const MosaicState& mosaic, const ReferenceLibrary& library,
+                          AnalysisResults& analysis, ParticleState& particles,
+                          const ProcessControl& process, Host& host);
 
 }  // namespace pelora

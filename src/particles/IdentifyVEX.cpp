@@ -52,35 +52,36 @@ bool JoinsParticle(const ReferenceLibrary& library, const ParticleState& particl
 
 }  // namespace
 
-void IdentifyParticlesVEX(Workspace& ws) {
-  ws.Particles.MPlist.clear();
-  BuildFieldMask(ws.Mosaic, ws.Particles);
-  SetMaxFitArray(ws);
-  const int nx = ws.Mosaic.MosaicMaxM, ny = ws.Mosaic.MosaicMaxN;
+void IdentifyParticlesVEX(const MosaicState& mosaic, const ReferenceLibrary& library,
+                          AnalysisResults& analysis, ParticleState& particles) {
+  particles.MPlist.clear();
+  BuildFieldMask(mosaic, particles);
+  SetMaxFitArray(mosaic, library, analysis, particles);
+  const int nx = mosaic.MosaicMaxM, ny = mosaic.MosaicMaxN;
   // Which particle last took a pixel into its list (index + 1), so that "already
   // in the list" is one look-up instead of a search.
   std::vector<std::uint32_t> inList(static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny), 0);
-  const std::int32_t* index = ws.Particles.MaxFitIndex.Data();
+  const std::int32_t* index = particles.MaxFitIndex.Data();
 
   for (int x = 0; x < nx; ++x)
     for (int y = 0; y < ny; ++y) {
-      const std::int32_t seedEntry = index[ws.Particles.MaxFitIndex.Index(x, y)];
+      const std::int32_t seedEntry = index[particles.MaxFitIndex.Index(x, y)];
       if (seedEntry == -1) continue;
-      const int position = SeedPosition(ws.Library, ws.Particles,
-                                        ws.Particles.MaxFit[static_cast<std::size_t>(seedEntry)]);
+      const int position =
+          SeedPosition(library, particles, particles.MaxFit[static_cast<std::size_t>(seedEntry)]);
       if (position < 0) continue;
 
       aMPtype mp;
-      mp.ParticleNumber = static_cast<std::uint32_t>(ws.Particles.MPlist.size());
-      mp.RefIndex = ws.Particles.MaxFit[static_cast<std::size_t>(seedEntry)]
+      mp.ParticleNumber = static_cast<std::uint32_t>(particles.MPlist.size());
+      mp.RefIndex = particles.MaxFit[static_cast<std::size_t>(seedEntry)]
                         .RefIndex[static_cast<std::size_t>(position)];
-      mp.GroupIndex = GroupOf(ws.Library, mp.RefIndex);
-      mp.MP = ws.Library.RefSpec.at(mp.RefIndex).MP;
+      mp.GroupIndex = GroupOf(library, mp.RefIndex);
+      mp.MP = library.RefSpec.at(mp.RefIndex).MP;
       mp.MPnumber = -1;
-      const auto stamp = static_cast<std::uint32_t>(ws.Particles.MPlist.size()) + 1;
+      const auto stamp = static_cast<std::uint32_t>(particles.MPlist.size()) + 1;
       mp.x.push_back(x);
       mp.y.push_back(y);
-      inList[ws.Particles.MaxFitIndex.Index(x, y)] = stamp;
+      inList[particles.MaxFitIndex.Index(x, y)] = stamp;
 
       // Pixels are expanded in list order, so the first one not done is the next one.
       for (std::size_t current = 0; current < mp.x.size(); ++current) {
@@ -90,11 +91,11 @@ void IdentifyParticlesVEX(Workspace& ws) {
             if (dx == 0 && dy == 0) continue;
             const int px = cx + dx, py = cy + dy;
             if (px < 0 || py < 0 || px >= nx || py >= ny) continue;
-            const std::size_t cell = ws.Particles.MaxFitIndex.Index(px, py);
+            const std::size_t cell = particles.MaxFitIndex.Index(px, py);
             const std::int32_t k = index[cell];
             if (k == -1) continue;
-            if (!JoinsParticle(ws.Library, ws.Particles,
-                               ws.Particles.MaxFit[static_cast<std::size_t>(k)], mp.GroupIndex))
+            if (!JoinsParticle(library, particles, particles.MaxFit[static_cast<std::size_t>(k)],
+                               mp.GroupIndex))
               continue;
             if (inList[cell] == stamp) continue;
             inList[cell] = stamp;
@@ -106,11 +107,10 @@ void IdentifyParticlesVEX(Workspace& ws) {
       mp.y.shrink_to_fit();
       mp.done.clear();
       for (std::size_t p = 0; p < mp.x.size(); ++p)
-        ws.Particles
-            .MaxFit[static_cast<std::size_t>(
-                index[ws.Particles.MaxFitIndex.Index(mp.x[p], mp.y[p])])]
-            .ParticleNumber = static_cast<std::int32_t>(ws.Particles.MPlist.size());
-      ws.Particles.MPlist.push_back(std::move(mp));
+        particles
+            .MaxFit[static_cast<std::size_t>(index[particles.MaxFitIndex.Index(mp.x[p], mp.y[p])])]
+            .ParticleNumber = static_cast<std::int32_t>(particles.MPlist.size());
+      particles.MPlist.push_back(std::move(mp));
     }
 }
 

@@ -6,6 +6,7 @@
 namespace pelora {
 
 // Replaces MPlist; builds FieldMask and the max-fit map first.
-void IdentifyParticlesVEX(Workspace& ws);
+void IdentifyParticlesVEX(const MosaicState& mosaic, const ReferenceLibrary& library,
+                          AnalysisResults& analysis, ParticleState& particles);
 
 }  // namespace pelora

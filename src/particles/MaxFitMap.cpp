@@ -141,16 +141,17 @@ void Release(std::vector<MFshortType>& maxFit) {
 
 }  // namespace
 
-void SetMaxFitArray(Workspace& ws, std::size_t chunkCells) {
-  CheckMapSizes(ws.Mosaic, ws.Analysis);
-  const int nx = ws.Mosaic.MosaicMaxM, ny = ws.Mosaic.MosaicMaxN;
+void SetMaxFitArray(const MosaicState& mosaic, const ReferenceLibrary& library,
+                    AnalysisResults& analysis, ParticleState& particles, std::size_t chunkCells) {
+  CheckMapSizes(mosaic, analysis);
+  const int nx = mosaic.MosaicMaxM, ny = mosaic.MosaicMaxN;
   // Built aside and put in place at the end: an error leaves the old map as it was.
   std::vector<MFshortType> maxFit;
   std::int32_t count = 0;
   Map2D<std::int32_t> maxFitIndex(nx, ny, -1);
   std::int32_t* index = maxFitIndex.Data();
 
-  for (const aMPtype& mp : ws.Particles.MPlist) {
+  for (const aMPtype& mp : particles.MPlist) {
     const std::size_t n = std::min(mp.x.size(), mp.y.size());
     for (std::size_t k = 0; k < n; ++k) {
       if (!maxFitIndex.Contains(mp.x[k], mp.y[k]))
@@ -171,9 +172,9 @@ void SetMaxFitArray(Workspace& ws, std::size_t chunkCells) {
   // after the files before it have been read, as a reference at a time would give it.
   std::vector<std::uint32_t> refs;
   std::optional<std::uint32_t> missing;
-  for (std::uint32_t ref = 0; ref < ws.Library.RefSpecChecked.size() && !missing; ++ref) {
-    if (!ws.Library.RefSpecChecked[ref]) continue;
-    if (ref < ws.Library.RefSpec.size())
+  for (std::uint32_t ref = 0; ref < library.RefSpecChecked.size() && !missing; ++ref) {
+    if (!library.RefSpecChecked[ref]) continue;
+    if (ref < library.RefSpec.size())
       refs.push_back(ref);
     else
       missing = ref;
@@ -181,16 +182,16 @@ void SetMaxFitArray(Workspace& ws, std::size_t chunkCells) {
 
   const std::size_t cells = static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny);
   const std::uint8_t* inside =
-      FieldMaskInUse(ws.Mosaic, ws.Particles) ? ws.Particles.FieldMask.Data() : nullptr;
+      FieldMaskInUse(mosaic, particles) ? particles.FieldMask.Data() : nullptr;
   std::vector<float> thresholds;
-  for (const std::uint32_t ref : refs) thresholds.push_back(ws.Library.RefSpec[ref].t[2]);
+  for (const std::uint32_t ref : refs) thresholds.push_back(library.RefSpec[ref].t[2]);
   {
     // The files are read ahead by threads and handed over one reference after another,
     // in reference order. A pixel's list depends only on its own scores in that order,
     // so the pixels are shared out in chunks; a pixel first admitted by this reference
     // is numbered after those of the chunks before its own, which is the order of one
     // thread going through the pixels.
-    ProbScoreQueue queue(ws, refs, thresholds, inside);
+    ProbScoreQueue queue(mosaic, analysis, refs, thresholds, inside);
     const std::size_t chunk = RoundedChunk(std::min(chunkCells, cells));
     const std::size_t chunks = (cells + chunk - 1) / chunk;
     std::vector<std::size_t> fresh(chunks);
@@ -228,11 +229,11 @@ void SetMaxFitArray(Workspace& ws, std::size_t chunkCells) {
   }
   if (missing)
     throw RangeError("checked reference " + std::to_string(*missing) +
-                     " is not in the library of " + std::to_string(ws.Library.RefSpec.size()) +
+                     " is not in the library of " + std::to_string(library.RefSpec.size()) +
                      " references");
   // ProbMap holds the last reference read, cleared outside the field.
   if (inside != nullptr && !refs.empty()) {
-    ProbabilityType* prob = ws.Analysis.ProbMap.Data();
+    ProbabilityType* prob = analysis.ProbMap.Data();
     for (std::size_t c = 0; c < cells; ++c)
       if (!inside[c]) prob[c] = ProbabilityType{};
   }
@@ -242,8 +243,8 @@ void SetMaxFitArray(Workspace& ws, std::size_t chunkCells) {
 #pragma omp parallel for schedule(static) if (entries >= kManyEntries)
   for (std::ptrdiff_t k = 0; k < entries; ++k)
     maxFit[static_cast<std::size_t>(k)].ParticleNumber = -1;
-  std::vector<MFshortType> old = std::exchange(ws.Particles.MaxFit, std::move(maxFit));
-  ws.Particles.MaxFitIndex = std::move(maxFitIndex);
+  std::vector<MFshortType> old = std::exchange(particles.MaxFit, std::move(maxFit));
+  particles.MaxFitIndex = std::move(maxFitIndex);
   Release(old);
 }
 

@@ -25,7 +25,9 @@ constexpr std::size_t kMaxFitChunkCells = 16384;
 // checked references, seeding an entry for every pixel of the particles in MPlist.
 // ProbMap is left holding the last checked reference. The result is the same for any
 // number of OpenMP threads and any chunk size.
-void SetMaxFitArray(Workspace& ws, std::size_t chunkCells = kMaxFitChunkCells);
+void SetMaxFitArray(const MosaicState& mosaic, const ReferenceLibrary& library,
+                    AnalysisResults& analysis, ParticleState& particles,
+                    std::size_t chunkCells = kMaxFitChunkCells);
 
 // The pixel's max-fit entry, or nullptr when the map is not built, the pixel lies
 // off the map or it has no entry.

@@ -64,20 +64,22 @@ struct BestSpectra {
 
 }  // namespace
 
-std::vector<std::string> MaxFitSpecOut(Workspace& ws, Host& host, std::int32_t& mapX,
-                                       std::int32_t& mapY) {
+std::vector<std::string> MaxFitSpecOut(const UserSettings& user, MosaicState& mosaic,
+                                       LoadedTile& tile, const ReferenceLibrary& library,
+                                       const ParticleState& particles, const ProjectState& project,
+                                       Host& host, std::int32_t& mapX, std::int32_t& mapY) {
   std::vector<std::string> written;
-  if (ws.Mosaic.FPAtiles.empty()) return written;
+  if (mosaic.FPAtiles.empty()) return written;
   BusyScope busy(host);
-  const char sep = ws.User.Format.DecimalSeparator;
+  const char sep = user.Format.DecimalSeparator;
   const char S = CsvSeparator(sep);
-  const auto [first, end] = NoiseRange(ws.User.Settings, ws.Mosaic);
-  const std::string folder = FolderOf(ws.Mosaic.FPAtiles.front().FPAfileName);
+  const auto [first, end] = NoiseRange(user.Settings, mosaic);
+  const std::string folder = FolderOf(mosaic.FPAtiles.front().FPAfileName);
   static const char* suffix[3] = {"_raw.csv", "_1st.csv", "_2nd.csv"};
 
-  for (std::size_t g = 0; g < ws.Library.RefSpecGroup.size(); ++g) {
+  for (std::size_t g = 0; g < library.RefSpecGroup.size(); ++g) {
     std::vector<BestSpectra> best;
-    for (const aMPtype& mp : ws.Particles.MPlist) {
+    for (const aMPtype& mp : particles.MPlist) {
       if (!mp.MP || mp.GroupIndex != g || mp.x.empty()) continue;
       BestSpectra b;
       b.MPnumber = mp.MPnumber;
@@ -85,43 +87,42 @@ std::vector<std::string> MaxFitSpecOut(Workspace& ws, Host& host, std::int32_t& 
       for (std::size_t k = 0; k < mp.x.size() && k < mp.y.size(); ++k) {
         float s;
         std::uint32_t r;
-        if (FirstScore(MaxFitEntryAt(ws.Particles, mp.x[k], mp.y[k]), s, r) && s > b.score) {
+        if (FirstScore(MaxFitEntryAt(particles, mp.x[k], mp.y[k]), s, r) && s > b.score) {
           b.score = s;
           at = k;
         }
       }
       mapX = mp.x[at];
       mapY = mp.y[at];
-      const std::size_t bands = ws.Mosaic.nWaveNo;
+      const std::size_t bands = mosaic.nWaveNo;
       for (auto& o : b.order) o.assign(bands, 0.f);
-      if (FindTheTile(ws.User.Settings, ws.Mosaic, ws.Tile, host, ws.View.MapX, ws.View.MapY)) {
-        const SpectralCube* cubes[3] = {&ws.Tile.CubeSPE, &ws.Tile.CubeSP1, &ws.Tile.CubeSP2};
+      if (FindTheTile(user.Settings, mosaic, tile, host, mapX, mapY)) {
+        const SpectralCube* cubes[3] = {&tile.CubeSPE, &tile.CubeSP1, &tile.CubeSP2};
         for (int k = 0; k < 3; ++k)
           for (std::size_t band = 0; band < bands; ++band)
-            if (static_cast<int>(band) < cubes[k]->Bands() && cubes[k]->Edge() == ws.Mosaic.FPAsize)
-              b.order[k][band] = cubes[k]->At(static_cast<int>(band), ws.Tile.TileI, ws.Tile.TileJ);
+            if (static_cast<int>(band) < cubes[k]->Bands() && cubes[k]->Edge() == mosaic.FPAsize)
+              b.order[k][band] = cubes[k]->At(static_cast<int>(band), tile.TileI, tile.TileJ);
       }
       best.push_back(std::move(b));
     }
     if (best.empty()) continue;
-    const std::string group = ws.Library.RefSpecGroup[g].Group;
+    const std::string group = library.RefSpecGroup[g].Group;
     for (int k = 0; k < 3; ++k) {
       TextWriter w;
       w.Line(std::string("Polymer type") + S + CsvText(group));
-      w.Line(std::string("Found in project") + S + CsvText(ws.Project.ProjectFileName));
+      w.Line(std::string("Found in project") + S + CsvText(project.ProjectFileName));
       w.Line(std::string("Number of particles") + S + std::to_string(best.size()));
       std::string scores = "R score", noise = "RMS noice", numbers = "Wavenumber";
       for (const BestSpectra& b : best) {
         scores += S + FormatFixed(b.score, 3, sep);
-        noise += S + FormatGeneral(NoiseOfRange(ws.Mosaic.WaveNo, b.order[k], first, end), sep);
+        noise += S + FormatGeneral(NoiseOfRange(mosaic.WaveNo, b.order[k], first, end), sep);
         numbers += S + std::to_string(b.MPnumber);
       }
       w.Line(scores);
       w.Line(noise);
       w.Line(numbers);
-      for (std::size_t band = 0; band < ws.Mosaic.nWaveNo && band < ws.Mosaic.WaveNo.size();
-           ++band) {
-        std::string line = FormatFixed(ws.Mosaic.WaveNo[band], 3, sep);
+      for (std::size_t band = 0; band < mosaic.nWaveNo && band < mosaic.WaveNo.size(); ++band) {
+        std::string line = FormatFixed(mosaic.WaveNo[band], 3, sep);
         for (const BestSpectra& b : best) line += S + FormatGeneral(b.order[k][band], sep);
         w.Line(line);
       }

@@ -23,7 +23,9 @@ std::string FileNamePart(const std::string& name);
 // Writes the files; returns their paths. The tile of the last particle's best pixel
 // stays in memory and that pixel stays selected: (mapX, mapY) is where the tile is
 // looked up, so the caller passes the selection it keeps.
-std::vector<std::string> MaxFitSpecOut(Workspace& ws, Host& host, std::int32_t& mapX,
-                                       std::int32_t& mapY);
+std::vector<std::string> MaxFitSpecOut(const UserSettings& user, MosaicState& mosaic,
+                                       LoadedTile& tile, const ReferenceLibrary& library,
+                                       const ParticleState& particles, const ProjectState& project,
+                                       Host& host, std::int32_t& mapX, std::int32_t& mapY);
 
 }  // namespace pelora

@@ -169,7 +169,7 @@ void LoadParticleFile(Workspace& ws, const std::string& path, ParticleChoice wha
   Map2D<std::int32_t> oldIndex = std::move(ws.Particles.MaxFitIndex);
   ws.Particles.MPlist = std::move(list);
   try {
-    SetMaxFitArray(ws);
+    SetMaxFitArray(ws.Mosaic, ws.Library, ws.Analysis, ws.Particles);
   } catch (...) {
     ws.Particles.MPlist = std::move(oldList);
     ws.Particles.MaxFit = std::move(oldMaxFit);

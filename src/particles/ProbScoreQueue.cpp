@@ -15,30 +15,30 @@ int ProbScoreQueue::DefaultReaders() {
   return std::clamp(omp_get_max_threads(), 1, kMaxReaders);
 }
 
-ProbScoreQueue::ProbScoreQueue(Workspace& ws, std::vector<std::uint32_t> refs,
-                               std::vector<float> thresholds, const std::uint8_t* inside,
-                               int readers, std::size_t scoreBytes)
-    : ws_(ws),
+ProbScoreQueue::ProbScoreQueue(const MosaicState& mosaic, AnalysisResults& analysis,
+                               std::vector<std::uint32_t> refs, std::vector<float> thresholds,
+                               const std::uint8_t* inside, int readers, std::size_t scoreBytes)
+    : mosaic_(mosaic),
+      analysis_(analysis),
       refs_(std::move(refs)),
       thresholds_(std::move(thresholds)),
       inside_(inside),
-      cells_(static_cast<std::size_t>(ws.Analysis.ProbMap.SizeX()) *
-             static_cast<std::size_t>(ws.Analysis.ProbMap.SizeY())),
+      cells_(static_cast<std::size_t>(analysis.ProbMap.SizeX()) *
+             static_cast<std::size_t>(analysis.ProbMap.SizeY())),
       done_(refs_.size(), 0),
       errors_(refs_.size()) {
   if (thresholds_.size() != refs_.size())
     throw RangeError(std::to_string(thresholds_.size()) + " thresholds for " +
                      std::to_string(refs_.size()) + " references");
   if (refs_.empty()) return;
-  const int nx = ws.Analysis.ProbMap.SizeX(), ny = ws.Analysis.ProbMap.SizeY(),
-            f = ws.Mosaic.FPAsize;
+  const int nx = analysis.ProbMap.SizeX(), ny = analysis.ProbMap.SizeY(), f = mosaic.FPAsize;
   std::vector<std::uint8_t> covered(cells_, 0);
-  for (const TileType& tile : ws.Mosaic.FPAtiles) {
+  for (const TileType& tile : mosaic.FPAtiles) {
     if (f <= 0 || tile.iZero + f > nx || tile.jZero + f > ny) continue;  // the read names it
     for (int i = 0; i < f; ++i)
-      std::fill_n(covered.data() + ws.Analysis.ProbMap.Index(tile.iZero + i, tile.jZero), f, 1);
+      std::fill_n(covered.data() + analysis.ProbMap.Index(tile.iZero + i, tile.jZero), f, 1);
   }
-  const ProbabilityType* map = ws.Analysis.ProbMap.Data();
+  const ProbabilityType* map = analysis.ProbMap.Data();
   for (std::size_t c = 0; c < cells_; ++c)
     if (!covered[c]) uncovered_.emplace_back(c, map[c].meanProb);
 
@@ -83,12 +83,12 @@ void ProbScoreQueue::Read(std::size_t position, Slot& slot, std::vector<std::uin
   float* s = slot.score.get();
   if (position + 1 == refs_.size()) {
     // The last reference's whole entries stay in ProbMap for whoever looks at it next.
-    LoadProbFile(ws_.Mosaic, ws_.Analysis, ref);
-    const ProbabilityType* map = ws_.Analysis.ProbMap.Data();
+    LoadProbFile(mosaic_, analysis_, ref);
+    const ProbabilityType* map = analysis_.ProbMap.Data();
     for (std::size_t c = 0; c < cells_; ++c) s[c] = map[c].meanProb;
   } else {
     for (const auto& [c, v] : uncovered_) s[c] = v;
-    LoadProbScores(ws_.Mosaic, ws_.Analysis, ref, s, buffer);
+    LoadProbScores(mosaic_, analysis_, ref, s, buffer);
   }
   const float threshold = thresholds_[position];
   for (std::size_t b = 0; b < slot.reaches.size(); ++b) {

@@ -39,13 +39,14 @@ class ProbScoreQueue {
   // What the score maps of a queue may take together.
   static constexpr std::size_t kScoreBytes = std::size_t{32} << 20;
 
-  // Starts reading `refs` (indices into ws.ProbFiles), thresholds[k] being refs[k]'s.
+  // Starts reading `refs` (indices into ProbFiles), thresholds[k] being refs[k]'s.
   // `inside` (nullptr: no field) marks the pixels inside the field, a map of ProbMap's
-  // extent. The last reference is read whole into ws.ProbMap and ws.ProbTile, as
-  // LoadProbFile leaves them; nothing else of ws is written, and ws's files, tiles and
+  // extent. The last reference is read whole into ProbMap and ProbTile, as
+  // LoadProbFile leaves them; nothing else is written, and the files, tiles and
   // map extent must not change while the queue lives. readers <= 1 reads on the
   // caller's thread inside Next.
-  ProbScoreQueue(Workspace& ws, std::vector<std::uint32_t> refs, std::vector<float> thresholds,
+  ProbScoreQueue(const MosaicState& mosaic, AnalysisResults& analysis,
+                 std::vector<std::uint32_t> refs, std::vector<float> thresholds,
                  const std::uint8_t* inside, int readers = DefaultReaders(),
                  std::size_t scoreBytes = kScoreBytes);
   // Stops the readers after the files they are reading; errors they meet are dropped.
@@ -67,7 +68,8 @@ class ProbScoreQueue {
   void Run();
   void Stop();
 
-  Workspace& ws_;
+  const MosaicState& mosaic_;
+  AnalysisResults& analysis_;
   const std::vector<std::uint32_t> refs_;
   const std::vector<float> thresholds_;
   const std::uint8_t* const inside_;

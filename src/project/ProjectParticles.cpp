@@ -13,7 +13,10 @@ void LoadProjectWithParticles(Workspace& ws, Host& host, const std::string& proj
   if (!LoadProject(ws, host, project, MosaicLoadNeeds::OverviewOnly).Loaded)
     throw IoError("'" + project + "': the project could not be loaded");
   if (!pmp.empty()) {
-    LoadParticleFile(ws, pmp, choice, ws.View.MPmapShown, ws.View.MPmapShownChoice);
+    // No window shows the MP map of a report's project: what the load says it drew is dropped.
+    bool mapShown = false;
+    std::int32_t shownChoice = 0;
+    LoadParticleFile(ws, pmp, choice, mapShown, shownChoice);
     return;
   }
   const std::string failed = "'" + project + "': no particle detection was possible";

@@ -68,33 +68,35 @@ std::string EnviHeaderText(int samples, int lines, const std::vector<std::string
          number(kEnviIgnoreValue) + "\n";
 }
 
-Map2D<std::uint8_t> MeasuredCells(const Workspace& ws) {
-  Map2D<std::uint8_t> cells(std::max(0, ws.Mosaic.MosaicMaxM), std::max(0, ws.Mosaic.MosaicMaxN),
-                            0);
-  for (const TileType& t : ws.Mosaic.FPAtiles) {
-    if (!IsActiveTile(ws.Mosaic, t)) continue;
-    const TileExtent e = MeasuredExtentOf(ws.Mosaic, t);
+Map2D<std::uint8_t> MeasuredCells(const MosaicState& mosaic) {
+  Map2D<std::uint8_t> cells(std::max(0, mosaic.MosaicMaxM), std::max(0, mosaic.MosaicMaxN), 0);
+  for (const TileType& t : mosaic.FPAtiles) {
+    if (!IsActiveTile(mosaic, t)) continue;
+    const TileExtent e = MeasuredExtentOf(mosaic, t);
     for (int i = 0; i < e.I; ++i)
       for (int j = 0; j < e.J; ++j) {
         const long x = t.iZero + i, y = t.jZero + j;
-        if (cells.Contains(x, y) && ws.Mosaic.OverviewMap.Contains(x, y) &&
-            ws.Mosaic.OverviewMap(x, y) > 0)
+        if (cells.Contains(x, y) && mosaic.OverviewMap.Contains(x, y) &&
+            mosaic.OverviewMap(x, y) > 0)
           cells(x, y) = 1;
       }
   }
   return cells;
 }
 
-std::vector<std::string> WriteProbabilityMapsEnvi(Workspace& ws, FileCommit& commit,
+std::vector<std::string> WriteProbabilityMapsEnvi(const MosaicState& mosaic,
+                                                  const ReferenceLibrary& library,
+                                                  AnalysisResults& analysis,
+                                                  const ProjectState& project, FileCommit& commit,
                                                   const std::string& base) {
-  const EnviMapBox box = ActiveMapBox(ws.Mosaic);
-  if (ws.Analysis.ProbMap.SizeX() != ws.Mosaic.MosaicMaxM ||
-      ws.Analysis.ProbMap.SizeY() != ws.Mosaic.MosaicMaxN)
-    ws.Analysis.ProbMap.Resize(ws.Mosaic.MosaicMaxM, ws.Mosaic.MosaicMaxN);
-  if (box.X1 > ws.Mosaic.MosaicMaxM || box.Y1 > ws.Mosaic.MosaicMaxN || box.X1 <= box.X0 ||
+  const EnviMapBox box = ActiveMapBox(mosaic);
+  if (analysis.ProbMap.SizeX() != mosaic.MosaicMaxM ||
+      analysis.ProbMap.SizeY() != mosaic.MosaicMaxN)
+    analysis.ProbMap.Resize(mosaic.MosaicMaxM, mosaic.MosaicMaxN);
+  if (box.X1 > mosaic.MosaicMaxM || box.Y1 > mosaic.MosaicMaxN || box.X1 <= box.X0 ||
       box.Y1 <= box.Y0)
     throw RangeError(
-        FileMessage(ws.Project.ProjectFileName, "its active tiles do not lie on the mosaic"));
+        FileMessage(project.ProjectFileName, "its active tiles do not lie on the mosaic"));
   const std::string data = base + ".dat", header = base + ".hdr";
   RemoveStaleTemporaries(data);
   const std::string tmp = TemporaryNameFor(data);
@@ -102,35 +104,35 @@ std::vector<std::string> WriteProbabilityMapsEnvi(Workspace& ws, FileCommit& com
   const int w = box.X1 - box.X0, h = box.Y1 - box.Y0;
   std::vector<std::uint8_t> band(static_cast<std::size_t>(w) * h * 4);
   std::vector<std::string> names;
-  const Map2D<std::uint8_t> measured = MeasuredCells(ws);
-  for (std::uint32_t r = 0; r < ws.Library.RefSpec.size(); ++r) {
-    if (r >= ws.Library.RefSpecChecked.size() || !ws.Library.RefSpecChecked[r]) continue;
-    LoadProbFile(ws.Mosaic, ws.Analysis, r);
+  const Map2D<std::uint8_t> measured = MeasuredCells(mosaic);
+  for (std::uint32_t r = 0; r < library.RefSpec.size(); ++r) {
+    if (r >= library.RefSpecChecked.size() || !library.RefSpecChecked[r]) continue;
+    LoadProbFile(mosaic, analysis, r);
     std::size_t at = 0;
     for (int y = box.Y1 - 1; y >= box.Y0; --y)
       for (int x = box.X0; x < box.X1; ++x, at += 4) {
         // A 0 would read as "measured, and not this polymer".
-        const float v = measured(x, y) ? ws.Analysis.ProbMap(x, y).meanProb : kEnviIgnoreValue;
+        const float v = measured(x, y) ? analysis.ProbMap(x, y).meanProb : kEnviIgnoreValue;
         std::uint32_t bits;
         std::memcpy(&bits, &v, 4);
         for (int b = 0; b < 4; ++b) band[at + b] = static_cast<std::uint8_t>(bits >> (8 * b));
       }
     AppendToFile(tmp, band.data(), band.size(), names.empty(), data);
-    names.push_back(ws.Library.RefSpec[r].Heading);
+    names.push_back(library.RefSpec[r].Heading);
   }
   if (names.empty())
-    throw Error(FileMessage(ws.Project.ProjectFileName,
+    throw Error(FileMessage(project.ProjectFileName,
                             "no reference was analysed: no probability map to write"));
   commit.Write(header,
                EnviHeaderText(w, h, names,
                               "Pelora probability maps (meanProb) of " +
-                                  FileNameOf(ws.Project.ProjectFileName) +
+                                  FileNameOf(project.ProjectFileName) +
                                   "; map x grows to the right and map y upward, in micrometres, "
                                   "map pixel (x, y) centred on (x, y) x pixel size, line 0 the "
                                   "largest y; map info's reference pixel (1, 1) is the "
                                   "upper-left corner of the first pixel; cells without a "
                                   "measurement hold the data ignore value",
-                              MapPlaceOf(ws.Mosaic, box)));
+                              MapPlaceOf(mosaic, box)));
   return {data, header};
 }
 

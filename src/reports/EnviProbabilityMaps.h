@@ -47,12 +47,15 @@ std::string EnviHeaderText(int samples, int lines, const std::vector<std::string
 
 // Map pixels of the active tiles that hold a measurement the analysis took: inside the part of
 // its tile that was measured, and above 0 in the overview (the analysis's own mask).
-Map2D<std::uint8_t> MeasuredCells(const Workspace& ws);
+Map2D<std::uint8_t> MeasuredCells(const MosaicState& mosaic);
 
 // Writes `base`.dat and `base`.hdr into the commit: every reference checked in the analysis
 // is read back from its probability file (ws.ProbMap is left holding the last one) and
 // appended as a band, so only one map is held at a time. Returns the two file names.
-std::vector<std::string> WriteProbabilityMapsEnvi(Workspace& ws, FileCommit& commit,
+std::vector<std::string> WriteProbabilityMapsEnvi(const MosaicState& mosaic,
+                                                  const ReferenceLibrary& library,
+                                                  AnalysisResults& analysis,
+                                                  const ProjectState& project, FileCommit& commit,
                                                   const std::string& base);
 
 }  // namespace pelora

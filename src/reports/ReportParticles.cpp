@@ -14,22 +14,26 @@ ReportOptions ReportOptionsOf(const ReportSettings& settings, bool includeNatura
   return r;
 }
 
-std::vector<ReportParticle> ReportParticlesOf(const Workspace& ws, const ReportOptions& options) {
+std::vector<ReportParticle> ReportParticlesOf(const AnalysisSettings& settings,
+                                              const MosaicState& mosaic,
+                                              const ReferenceLibrary& library,
+                                              const ParticleState& particles,
+                                              const ReportOptions& options) {
   const std::vector<double> edges =
       options.SizeEdges.empty() ? DefaultSizeEdges() : options.SizeEdges;
-  const double res = ws.Mosaic.FPAresolution;
+  const double res = mosaic.FPAresolution;
   std::vector<ReportParticle> out;
   int plastic = 0, natural = 0;
   for (int pass = 0; pass < 2; ++pass) {
     const bool wantPlastic = pass == 0;
     if (!wantPlastic && !options.IncludeNatural) break;
-    for (std::size_t k = 0; k < ws.Particles.MPlist.size(); ++k) {
-      const aMPtype& mp = ws.Particles.MPlist[k];
+    for (std::size_t k = 0; k < particles.MPlist.size(); ++k) {
+      const aMPtype& mp = particles.MPlist[k];
       if (mp.MP != wantPlastic) continue;
       ReportParticle p;
       p.Id = mp.MP ? "MP_" + std::to_string(++plastic) : "Natural_" + std::to_string(++natural);
       p.Index = k;
-      p.Polymer = MaterialOf(ws.User.Settings, ws.Library, mp);
+      p.Polymer = MaterialOf(settings, library, mp);
       p.Plastic = mp.MP;
       p.Score = mp.maxP;
       const FeretDiameters f = PixelFeret(mp.x, mp.y, res);

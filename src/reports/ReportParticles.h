@@ -35,6 +35,10 @@ struct ReportParticle {
 
 // The plastic particles in list order, then (with IncludeNatural) the natural ones, so the
 // ids run as in the particle report.
-std::vector<ReportParticle> ReportParticlesOf(const Workspace& ws, const ReportOptions& options);
+std::vector<ReportParticle> ReportParticlesOf(const AnalysisSettings& settings,
+                                              const MosaicState& mosaic,
+                                              const ReferenceLibrary& library,
+                                              const ParticleState& particles,
+                                              const ReportOptions& options);
 
 }  // namespace pelora

@@ -130,14 +130,14 @@ bool IsActiveTile(const MosaicState& mosaic, const TileType& t) {
          (mosaic.ActiveTiles.Contains(m, n) && mosaic.ActiveTiles.At(m, n) == 1);
 }
 
-double ActiveTilesAreaMm2(const Workspace& ws) {
+double ActiveTilesAreaMm2(const MosaicState& mosaic) {
   std::int64_t pixels = 0;
-  for (const TileType& t : ws.Mosaic.FPAtiles)
-    if (IsActiveTile(ws.Mosaic, t)) {
-      const TileExtent e = MeasuredExtentOf(ws.Mosaic, t);
+  for (const TileType& t : mosaic.FPAtiles)
+    if (IsActiveTile(mosaic, t)) {
+      const TileExtent e = MeasuredExtentOf(mosaic, t);
       pixels += std::int64_t{e.I} * e.J;
     }
-  const double sideMm = static_cast<double>(ws.Mosaic.FPAresolution) * 1e-3;
+  const double sideMm = static_cast<double>(mosaic.FPAresolution) * 1e-3;
   return static_cast<double>(pixels) * sideMm * sideMm;
 }
 
@@ -152,7 +152,7 @@ std::string AnalysedAreaNote(const MosaicState& mosaic) {
          "record was kept may hold padding, which is counted as analysed";
 }
 
-SampleQuantities QuantitiesOf(const SampleMetadata& m, const Workspace& ws,
+SampleQuantities QuantitiesOf(const SampleMetadata& m, const MosaicState& mosaic,
                               const std::string& fallbackName) {
   SampleQuantities q;
   q.SampleName = m.SampleName.value_or(fallbackName);
@@ -161,8 +161,8 @@ SampleQuantities QuantitiesOf(const SampleMetadata& m, const Workspace& ws,
     q.FilterAreaMm2 = m.FilterAreaMm2;
   else if (m.FilterDiameterMm)
     q.FilterAreaMm2 = std::acos(-1.0) / 4 * *m.FilterDiameterMm * *m.FilterDiameterMm;
-  q.AnalysedAreaMm2 = ActiveTilesAreaMm2(ws);
-  q.AreaNote = AnalysedAreaNote(ws.Mosaic);
+  q.AnalysedAreaMm2 = ActiveTilesAreaMm2(mosaic);
+  q.AreaNote = AnalysedAreaNote(mosaic);
   if (m.FractionAnalysed) {
     q.Fraction = m.FractionAnalysed;
   } else if (q.FilterAreaMm2 && q.AnalysedAreaMm2 > 0) {

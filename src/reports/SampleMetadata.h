@@ -60,14 +60,14 @@ bool IsActiveTile(const MosaicState& mosaic, const TileType& tile);
 
 // The area on the filter in mm² of the measured pixels of the active tiles (as the converter
 // recorded them in the machine data, padding left out), each FPAresolution² µm².
-double ActiveTilesAreaMm2(const Workspace& ws);
+double ActiveTilesAreaMm2(const MosaicState& mosaic);
 // The note of SampleQuantities::AreaNote: empty unless the tiles' machine data does not say
 // what was measured, when the area counts FPAsize² pixels for each active tile.
 std::string AnalysedAreaNote(const MosaicState& mosaic);
 
 // fallbackName names a sample without "sample_name" (the project's base name). RangeError
 // naming the sidecar when the analysed area is larger than the filter.
-SampleQuantities QuantitiesOf(const SampleMetadata& m, const Workspace& ws,
+SampleQuantities QuantitiesOf(const SampleMetadata& m, const MosaicState& mosaic,
                               const std::string& fallbackName);
 
 }  // namespace pelora

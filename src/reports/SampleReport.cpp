@@ -19,16 +19,18 @@
 
 namespace pelora {
 
-SampleReport MakeSampleReport(const Workspace& ws, const SampleMetadata& metadata,
+SampleReport MakeSampleReport(const AnalysisSettings& settings, const MosaicState& mosaic,
+                              const ReferenceLibrary& library, const ParticleState& particles,
+                              const ProjectState& project, const SampleMetadata& metadata,
                               const std::optional<BlankInput>& blank, ReportOptions options) {
   if (options.SizeEdges.empty()) options.SizeEdges = DefaultSizeEdges();
   CheckSizeClassEdges(options.SizeEdges, "size class edges");
   CheckFibreRatio(options.FibreRatio, "fibre ratio");
   SampleReport r;
-  r.ProjectFile = ws.Project.ProjectFileName;
+  r.ProjectFile = project.ProjectFileName;
   r.Options = options;
-  r.Sample = QuantitiesOf(metadata, ws, StemOf(ws.Project.ProjectFileName));
-  r.Particles = ReportParticlesOf(ws, options);
+  r.Sample = QuantitiesOf(metadata, mosaic, StemOf(project.ProjectFileName));
+  r.Particles = ReportParticlesOf(settings, mosaic, library, particles, options);
   std::optional<BlankSample> blankSample;
   if (blank && blank->Ws) {
     SampleMetadata m = blank->Metadata;
@@ -38,8 +40,9 @@ SampleReport MakeSampleReport(const Workspace& ws, const SampleMetadata& metadat
       if (m.File.empty()) m.File = metadata.File;
     }
     BlankSample b;
-    b.Quantities = QuantitiesOf(m, *blank->Ws, StemOf(blank->ProjectFile));
-    b.Particles = ReportParticlesOf(*blank->Ws, options);
+    b.Quantities = QuantitiesOf(m, blank->Ws->Mosaic, StemOf(blank->ProjectFile));
+    b.Particles = ReportParticlesOf(blank->Ws->User.Settings, blank->Ws->Mosaic, blank->Ws->Library,
+                                    blank->Ws->Particles, options);
     r.Blank = b.Quantities;
     r.BlankProjectFile = blank->ProjectFile;
     blankSample = std::move(b);
@@ -64,7 +67,8 @@ SampleReport ReportOfLoadedProject(const Workspace& ws, const std::string& sampl
     loadBlank(blankWs, blank);
     blankInput = BlankInput{&blankWs, ReadSampleMetadataOf(blank), blank};
   }
-  return MakeSampleReport(ws, meta, blankInput, options);
+  return MakeSampleReport(ws.User.Settings, ws.Mosaic, ws.Library, ws.Particles, ws.Project, meta,
+                          blankInput, options);
 }
 
 HtmlReportInput HtmlInputOf(const SampleReport& report, const std::string& version,
@@ -141,7 +145,8 @@ std::vector<std::string> CommitReportFiles(Workspace& ws, const SampleReport& re
         ExtendedParticlesCsv(report.Sample.SampleName, report.Particles));
   write(report_file::Outlines, ParticlesGeoJson(ws.Mosaic, ws.Particles, report.Particles));
   for (const std::string& f :
-       WriteProbabilityMapsEnvi(ws, commit, dir + report_file::ProbabilityMaps))
+       WriteProbabilityMapsEnvi(ws.Mosaic, ws.Library, ws.Analysis, ws.Project, commit,
+                                dir + report_file::ProbabilityMaps))
     written.push_back(FileNameOf(f));
   for (const HtmlFigure& f : figures)
     if (!f.Bytes.empty()) write(FileNameOf(f.File), f.Bytes);

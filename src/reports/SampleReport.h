@@ -45,7 +45,9 @@ struct BlankInput {
 
 // ws holds the project with its particles (ws.ProjectFileName names it). RangeError from the
 // options or the metadata, naming where the bad value came from.
-SampleReport MakeSampleReport(const Workspace& ws, const SampleMetadata& metadata,
+SampleReport MakeSampleReport(const AnalysisSettings& settings, const MosaicState& mosaic,
+                              const ReferenceLibrary& library, const ParticleState& particles,
+                              const ProjectState& project, const SampleMetadata& metadata,
                               const std::optional<BlankInput>& blank, ReportOptions options);
 
 // Loads the blank's project with its particles into blankWs, as the front end finds them.

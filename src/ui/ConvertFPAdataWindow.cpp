@@ -36,7 +36,7 @@ ConvertFPAdataWindow::ConvertFPAdataWindow(Desktop& desktop, QWidget* parent)
 }
 
 void ConvertFPAdataWindow::FormShow(const std::string& firstTile) {
-  ConvertFPAdataSelection s = ReadModeConversionSelection(desktop_.ws, firstTile);
+  ConvertFPAdataSelection s = ReadModeConversionSelection(desktop_.ws.Mosaic, firstTile);
   if (s.Loaded >= 0) LoadedFPAdataFormatRadioGroup->SetItemIndex(s.Loaded);
   // The target starts equal to the source: a conversion happens only when the user picks one.
   ConvertToFPAdataFormatRadioGroup->SetItemIndex(LoadedFPAdataFormatRadioGroup->ItemIndex());

@@ -427,7 +427,9 @@ void HeatMapWindow::FilterAbsBitBtnClick() {
 
 void HeatMapWindow::ExpBestSpectraBitBtnClick() {
   const double t = ParseField(FilterAbsEdit, "Filter absorbance above");
-  if (!pelora::ChooseAndWriteBestSpectra(desktop_.ws, desktop_.host, t)) return;
+  if (!pelora::ChooseAndWriteBestSpectra(desktop_.ws.User, desktop_.ws.Mosaic, desktop_.ws.Tile,
+                                         desktop_.host, t))
+    return;
   // A zoom after the export goes back to the pixel selected before it.
   desktop_.ws.View.PrevMapX = desktop_.ws.View.MapX;
   desktop_.ws.View.PrevMapY = desktop_.ws.View.MapY;

@@ -648,7 +648,7 @@ void MainWindow::AnalyzeForProbabilityBitBtnClick() {
   }
   if (!result.Completed) return;
   // What the overview mask left out, where the analyst looks after a run.
-  const AnalysisMaskCount mask = CountAnalysisMask(ws_);
+  const AnalysisMaskCount mask = CountAnalysisMask(ws_.Mosaic);
   std::vector<std::string> warnings =
       AnalysisWarnings(ws_.User.Settings, ws_.Mosaic, ws_.Library, result);
   if (auto warning = AnalysisMaskWarning(ws_.Mosaic, mask))

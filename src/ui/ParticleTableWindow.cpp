@@ -170,7 +170,9 @@ void ParticleTableWindow::SaveMPtableBitBtnClick() {
 
 void ParticleTableWindow::MaxFitSpecOutBitBtnClick() {
   const std::vector<std::string> files =
-      MaxFitSpecOut(desktop_.ws, desktop_.host, desktop_.ws.View.MapX, desktop_.ws.View.MapY);
+      MaxFitSpecOut(desktop_.ws.User, desktop_.ws.Mosaic, desktop_.ws.Tile, desktop_.ws.Library,
+                    desktop_.ws.Particles, desktop_.ws.Project, desktop_.host,
+                    desktop_.ws.View.MapX, desktop_.ws.View.MapY);
   desktop_.host.SetState(std::to_string(files.size()) + " max fit spectra files written");
   emit PixelSpectrumChanged();
 }

@@ -81,7 +81,7 @@ TEST(BestSpectraExport, OneLinePerAreaWithItsBestPixel) {
   Workspace ws = NoiseMosaic();
   ws.User.Format.DecimalSeparator = ',';
   TestHost host;
-  const auto lines = SplitLines(BestSpectraText(ws, host, 0.02));
+  const auto lines = SplitLines(BestSpectraText(ws.User, ws.Mosaic, ws.Tile, host, 0.02));
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0],
             "i-pixel\tj-pixel\tPixel count\tSN-ratio\tWavenumber:\t1000,00\t1002,50\t1005,00");
@@ -105,19 +105,21 @@ TEST(BestSpectraExport, TheButtonAsksBeforeOverwritingAndNeedsTheNoise) {
   TestHost host;
   host.SaveAnswers = {std::nullopt, out, out};
   host.ConfirmAnswers = {false, true};
-  EXPECT_FALSE(ChooseAndWriteBestSpectra(ws, host, 0.02));  // cancelled dialog
-  EXPECT_FALSE(ChooseAndWriteBestSpectra(ws, host, 0.02));  // "Overwrite existing file?" Cancel
+  EXPECT_FALSE(
+      ChooseAndWriteBestSpectra(ws.User, ws.Mosaic, ws.Tile, host, 0.02));  // cancelled dialog
+  EXPECT_FALSE(ChooseAndWriteBestSpectra(ws.User, ws.Mosaic, ws.Tile, host,
+                                         0.02));  // "Overwrite existing file?" Cancel
   EXPECT_EQ(test::ReadBytes(out), "old");
   ASSERT_EQ(host.Dialogs.size(), 2u);
   EXPECT_EQ(host.Dialogs[0].Filter, "Best fit spectra (*.txt)|*.TXT");
   EXPECT_EQ(host.Dialogs[0].DefaultExt, ".txt");
   EXPECT_EQ(host.Questions, (std::vector<std::string>{"Overwrite existing file?"}));
-  EXPECT_EQ(ChooseAndWriteBestSpectra(ws, host, 0.02), out);
+  EXPECT_EQ(ChooseAndWriteBestSpectra(ws.User, ws.Mosaic, ws.Tile, host, 0.02), out);
   EXPECT_EQ(SplitLines(test::ReadBytes(out)).size(), 3u);
   EXPECT_FALSE(host.Busy);
 
   ws.Tile.NoiseAvailable = false;
-  EXPECT_THROW(BestSpectraText(ws, host, 0.02), RangeError);
+  EXPECT_THROW(BestSpectraText(ws.User, ws.Mosaic, ws.Tile, host, 0.02), RangeError);
 }
 
 }  // namespace

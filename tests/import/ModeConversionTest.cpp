@@ -74,7 +74,7 @@ TEST(ModeConversion, ConvertsTilesIntoANewDirectoryWithItsMachineData) {
   Tiles t;
   Workspace ws;
   TestHost host;
-  auto sel = ReadModeConversionSelection(ws, t.src);
+  auto sel = ReadModeConversionSelection(ws.Mosaic, t.src);
   EXPECT_EQ(sel.Loaded, 1);  // "T"
   EXPECT_EQ(sel.ConvertTo, 1);
   const std::string out = t.dir / "in/Converted/deeper";
@@ -106,14 +106,14 @@ TEST(ModeConversion, BadInputWritesNothing) {
     Tiles t;
     Workspace ws;
     std::filesystem::remove(t.dir / "in/MachineTypeData.ini");
-    std::string msg = ErrorOf([&] { ReadModeConversionSelection(ws, t.src); });
+    std::string msg = ErrorOf([&] { ReadModeConversionSelection(ws.Mosaic, t.src); });
     EXPECT_NE(msg.find("MachineTypeData.ini"), std::string::npos) << msg;
   }
   {
     Tiles t;
     Workspace ws;
     TestHost host;
-    ReadModeConversionSelection(ws, t.src);
+    ReadModeConversionSelection(ws.Mosaic, t.src);
     std::filesystem::remove(t.dir / "in/s_xy_0001_0000.wno");
     std::string msg = ErrorOf([&] {
       ConvertFPAdataOK(ws, host, {t.src, t.src2}, "T", "A", t.dir / "out");
@@ -125,7 +125,7 @@ TEST(ModeConversion, BadInputWritesNothing) {
     Tiles t;
     Workspace ws;
     TestHost host;
-    ReadModeConversionSelection(ws, t.src);
+    ReadModeConversionSelection(ws.Mosaic, t.src);
     std::string msg =
         ErrorOf([&] { ConvertFPAdataOK(ws, host, {t.src}, "T", "A", t.dir / "in/"); });
     EXPECT_NE(msg.find("folder of the source tiles"), std::string::npos) << msg;

@@ -58,7 +58,8 @@ TEST(IdentifyParticlesKOL, BridgedPixelJoinsTheParticle) {
   f.Pearson(0, 3, 5, 0.5f, 0.5f);
   f.Write();
   TestHost host;
-  IdentifyParticlesKOL(f.ws, host);
+  IdentifyParticlesKOL(f.ws.Mosaic, f.ws.Library, f.ws.Analysis, f.ws.Particles, f.ws.Process,
+                       host);
   ASSERT_EQ(f.ws.Particles.MPlist.size(), 1u);
   const aMPtype& mp = f.ws.Particles.MPlist[0];
   EXPECT_EQ(SortedPixels(mp), (std::vector<std::pair<int, int>>{{3, 3}, {3, 4}, {3, 5}}));
@@ -75,7 +76,8 @@ TEST(IdentifyParticlesKOL, SevenBySevenGrowth) {
   f.Pearson(1, 4, 7, 0.5f, 0.5f);   // group 2 between them: its own particle
   f.Write();
   TestHost host;
-  IdentifyParticlesKOL(f.ws, host);
+  IdentifyParticlesKOL(f.ws.Mosaic, f.ws.Library, f.ws.Analysis, f.ws.Particles, f.ws.Process,
+                       host);
   ASSERT_EQ(f.ws.Particles.MPlist.size(), 3u);
   EXPECT_EQ(SortedPixels(f.ws.Particles.MPlist[0]),
             (std::vector<std::pair<int, int>>{{4, 4}, {7, 7}}));
@@ -92,7 +94,8 @@ TEST(IdentifyParticlesKOL, ClassificationNeedsOneGroupCodeAndBothAbove03) {
   f.Pearson(0, 12, 12, 0.3125f, 0.3125f);  // classified with 625: a seed
   f.Write();
   TestHost host;
-  IdentifyParticlesKOL(f.ws, host);
+  IdentifyParticlesKOL(f.ws.Mosaic, f.ws.Library, f.ws.Analysis, f.ws.Particles, f.ws.Process,
+                       host);
   ASSERT_EQ(f.ws.Particles.MPlist.size(), 1u);
   EXPECT_EQ(f.ws.Particles.MPlist[0].x[0], 12);
 }
@@ -103,7 +106,9 @@ TEST(IdentifyParticlesKOL, HeadingThatIsNoIntegerStopsWithConversionError) {
   f.Pearson(1, 2, 2, 0.5f, 0.5f);
   f.Write();
   TestHost host;
-  EXPECT_THROW(IdentifyParticlesKOL(f.ws, host), ConvertError);
+  EXPECT_THROW(IdentifyParticlesKOL(f.ws.Mosaic, f.ws.Library, f.ws.Analysis, f.ws.Particles,
+                                    f.ws.Process, host),
+               ConvertError);
 }
 
 TEST(IdentifyParticlesKOL, AbortStopsTheBestFitPassAndGoesOn) {
@@ -115,7 +120,8 @@ TEST(IdentifyParticlesKOL, AbortStopsTheBestFitPassAndGoesOn) {
   host.OnProcessEvents = [&](int call) {
     if (call == 2) f.ws.Process.AbortProcess = true;
   };
-  IdentifyParticlesKOL(f.ws, host);
+  IdentifyParticlesKOL(f.ws.Mosaic, f.ws.Library, f.ws.Analysis, f.ws.Particles, f.ws.Process,
+                       host);
   ASSERT_EQ(f.ws.Particles.MPlist.size(), 1u);
   EXPECT_EQ(f.ws.Particles.MPlist[0].RefIndex, 0u);
 }

@@ -25,7 +25,7 @@ TEST(IdentifyParticlesVEX, SeedsAboveFirstAndGrowsAboveSecondThreshold) {
   f.Score(0, 6, 7, 0.31f);  // diagonal neighbour of (5, 6)
   f.Score(0, 5, 8, 0.25f);  // admitted (t[2] 0.2) but below t[1]
   f.Write();
-  IdentifyParticlesVEX(f.ws);
+  IdentifyParticlesVEX(f.ws.Mosaic, f.ws.Library, f.ws.Analysis, f.ws.Particles);
   ASSERT_EQ(f.ws.Particles.MPlist.size(), 1u);
   const aMPtype& mp = f.ws.Particles.MPlist[0];
   EXPECT_EQ(Pixels(mp), (std::vector<std::pair<int, int>>{{5, 5}, {5, 6}, {6, 7}}));
@@ -41,7 +41,7 @@ TEST(IdentifyParticlesVEX, GrowthStaysWithinTheGroupAndNeedsMaxFitEntries) {
   f.Score(1, 2, 3, 0.45f);  // other group: does not join; not a seed either (below t[0])
   f.Score(0, 2, 5, 0.9f);   // two places away from (2, 3): a separate particle
   f.Write();
-  IdentifyParticlesVEX(f.ws);
+  IdentifyParticlesVEX(f.ws.Mosaic, f.ws.Library, f.ws.Analysis, f.ws.Particles);
   ASSERT_EQ(f.ws.Particles.MPlist.size(), 2u);
   EXPECT_EQ((static_cast<std::int32_t>(f.ws.Particles.MPlist[0].x.size()) - 1), 0);
   EXPECT_EQ((static_cast<std::int32_t>(f.ws.Particles.MPlist[1].x.size()) - 1), 0);
@@ -65,7 +65,7 @@ TEST(IdentifyParticlesVEX, SeedFlagAcrossGroups) {
     f.Score(a, 0, 1, c.groupAFirst ? 0.8f : 0.6f);
     f.Score(b, 0, 1, c.groupAFirst ? 0.6f : 0.8f);
     f.Write();
-    IdentifyParticlesVEX(f.ws);
+    IdentifyParticlesVEX(f.ws.Mosaic, f.ws.Library, f.ws.Analysis, f.ws.Particles);
     const MFshortType* e = MaxFitEntryAt(f.ws.Particles, 0, 1);
     ASSERT_EQ(e->RefIndex,
               (std::vector<std::uint32_t>{0, 1}));  // the first reference of the library first
@@ -91,7 +91,7 @@ TEST(IdentifyParticlesVEX, NeverGrowsOutsideTheLimitedField) {
   f.ws.Particles.FieldLimited = true;
   f.ws.Particles.FieldCornerX = {0, 9, 0, 9};
   f.ws.Particles.FieldCornerY = {0, 0, 15, 15};
-  IdentifyParticlesVEX(f.ws);
+  IdentifyParticlesVEX(f.ws.Mosaic, f.ws.Library, f.ws.Analysis, f.ws.Particles);
   ASSERT_EQ(f.ws.Particles.MPlist.size(), 1u);
   EXPECT_EQ((static_cast<std::int32_t>(f.ws.Particles.MPlist[0].x.size()) - 1), 9);
   for (int x : f.ws.Particles.MPlist[0].x) EXPECT_LE(x, 9);
@@ -102,7 +102,7 @@ TEST(IdentifyParticlesVEX, LargeParticleIsOneParticleWithEveryPixelOnce) {
   for (int x = 0; x < 32; ++x)
     for (int y = 0; y < 32; ++y) f.Score(0, x, y, 0.9f);
   f.Write();
-  IdentifyParticlesVEX(f.ws);
+  IdentifyParticlesVEX(f.ws.Mosaic, f.ws.Library, f.ws.Analysis, f.ws.Particles);
   ASSERT_EQ(f.ws.Particles.MPlist.size(), 1u);
   auto px = Pixels(f.ws.Particles.MPlist[0]);
   ASSERT_EQ(px.size(), 1024u);

@@ -69,7 +69,7 @@ TEST(SetMaxFitArray, AdmitsByThirdThresholdBestFirstAcrossTiles) {
   f.Score(2, 20, 5, 0.9f);
   f.ws.Library.RefSpecChecked[0] = true;
   f.Write();
-  SetMaxFitArray(f.ws);
+  SetMaxFitArray(f.ws.Mosaic, f.ws.Library, f.ws.Analysis, f.ws.Particles);
   EXPECT_EQ(static_cast<std::int32_t>(f.ws.Particles.MaxFit.size()), 2);
   const MFshortType* a = MaxFitEntryAt(f.ws.Particles, 3, 4);
   ASSERT_NE(a, nullptr);
@@ -94,7 +94,7 @@ TEST(SetMaxFitArray, UncheckedReferencesAndOutsideFieldAreNotRead) {
   f.ws.Particles.FieldCornerX = {0, 8, 0, 8};
   f.ws.Particles.FieldCornerY = {0, 0, 8, 8};
   BuildFieldMask(f.ws.Mosaic, f.ws.Particles);
-  SetMaxFitArray(f.ws);
+  SetMaxFitArray(f.ws.Mosaic, f.ws.Library, f.ws.Analysis, f.ws.Particles);
   EXPECT_NE(MaxFitEntryAt(f.ws.Particles, 2, 2), nullptr);
   EXPECT_EQ(MaxFitEntryAt(f.ws.Particles, 12, 12), nullptr);
   EXPECT_EQ(MaxFitEntryAt(f.ws.Particles, 5, 5), nullptr);
@@ -111,7 +111,7 @@ TEST(SetMaxFitArray, SeedsEntriesForTheParticlesInTheList) {
   mp.x = {3, 4};
   mp.y = {3, 4};
   f.ws.Particles.MPlist = {mp};
-  SetMaxFitArray(f.ws);
+  SetMaxFitArray(f.ws.Mosaic, f.ws.Library, f.ws.Analysis, f.ws.Particles);
   const MFshortType* e = MaxFitEntryAt(f.ws.Particles, 3, 3);
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(e->P, (std::vector<float>{0.f}));
@@ -233,7 +233,9 @@ TEST(SetMaxFitArray, AnyNumberOfThreadsAndChunksGivesTheMapOfOneReferenceAtATime
       SCOPED_TRACE(std::to_string(threads) + " threads, chunks of " + std::to_string(chunk));
       f.ws.Analysis.ProbMap = before;
       f.ws.Analysis.ProbTile.clear();
-      WithThreads(threads, [&] { SetMaxFitArray(f.ws, chunk); });
+      WithThreads(threads, [&] {
+        SetMaxFitArray(f.ws.Mosaic, f.ws.Library, f.ws.Analysis, f.ws.Particles, chunk);
+      });
       ASSERT_EQ(static_cast<std::int32_t>(f.ws.Particles.MaxFit.size()),
                 static_cast<std::int32_t>(plain.maxFit.size()));
       ASSERT_EQ(f.ws.Particles.MaxFit.size(), plain.maxFit.size());
@@ -270,7 +272,7 @@ TEST(SetMaxFitArray, AFileErrorNamesTheFirstBadFileInReferenceOrderAndKeepsTheOl
     for (int threads : {1, 3}) {
       SCOPED_TRACE(c.file + " on " + std::to_string(threads) + " threads");
       ManyReferences f;
-      SetMaxFitArray(f.ws);
+      SetMaxFitArray(f.ws.Mosaic, f.ws.Library, f.ws.Analysis, f.ws.Particles);
       const std::int32_t count = static_cast<std::int32_t>(f.ws.Particles.MaxFit.size());
       const std::size_t record = ProbRecordBytes(f.ws.Mosaic.FPAsize);
       for (int r : c.truncated)
@@ -278,7 +280,9 @@ TEST(SetMaxFitArray, AFileErrorNamesTheFirstBadFileInReferenceOrderAndKeepsTheOl
       for (int r : c.removed)
         std::filesystem::remove(f.ws.Analysis.ProbFiles[static_cast<std::size_t>(r)]);
       try {
-        WithThreads(threads, [&] { SetMaxFitArray(f.ws); });
+        WithThreads(threads, [&] {
+          SetMaxFitArray(f.ws.Mosaic, f.ws.Library, f.ws.Analysis, f.ws.Particles);
+        });
         ADD_FAILURE() << "no error";
       } catch (const IoError& e) {
         const std::string what = e.what();
@@ -293,7 +297,7 @@ TEST(SetMaxFitArray, AFileErrorNamesTheFirstBadFileInReferenceOrderAndKeepsTheOl
 TEST(SetMaxFitArray, MissingProbabilityFileNamesTheFile) {
   ProbFixture f(16, 1, 1, {0});
   try {
-    SetMaxFitArray(f.ws);
+    SetMaxFitArray(f.ws.Mosaic, f.ws.Library, f.ws.Analysis, f.ws.Particles);
     FAIL();
   } catch (const IoError& e) {
     EXPECT_NE(std::string(e.what()).find("Prob0.prp"), std::string::npos) << e.what();

@@ -61,7 +61,8 @@ TEST(MaxFitSpecOut, BestPixelSpectraPerGroupOfMicroplasticParticles) {
   natural.y = {10};
   ws.Particles.MPlist = {plastic, natural};
 
-  const auto written = MaxFitSpecOut(ws, host, ws.View.MapX, ws.View.MapY);
+  const auto written = MaxFitSpecOut(ws.User, ws.Mosaic, ws.Tile, ws.Library, ws.Particles,
+                                     ws.Project, host, ws.View.MapX, ws.View.MapY);
   ASSERT_EQ(written, (std::vector<std::string>{dir / "s1/pe_raw.csv", dir / "s1/pe_1st.csv",
                                                dir / "s1/pe_2nd.csv"}));
   EXPECT_EQ(ws.View.MapX, 4);
@@ -83,7 +84,8 @@ TEST(MaxFitSpecOut, BestPixelSpectraPerGroupOfMicroplasticParticles) {
   // Names that a spreadsheet would run as formulas are written as text.
   ws.Library.RefSpecGroup[0].Group = "=pe";
   ws.Project.ProjectFileName = "-p.ini";
-  const auto named = MaxFitSpecOut(ws, host, ws.View.MapX, ws.View.MapY);
+  const auto named = MaxFitSpecOut(ws.User, ws.Mosaic, ws.Tile, ws.Library, ws.Particles,
+                                   ws.Project, host, ws.View.MapX, ws.View.MapY);
   ASSERT_EQ(named.size(), 3u);
   const auto text = ReadTextLines(named[0]);
   EXPECT_EQ(text[0], "Polymer type,'=pe");

@@ -187,7 +187,8 @@ TEST(Feret, AFibreReachesTheRatioExactly) {
       ws.Particles.MPlist = {mp};
       ReportOptions options;
       options.FibreRatio = c.ratio;
-      const std::vector<ReportParticle> p = ReportParticlesOf(ws, options);
+      const std::vector<ReportParticle> p =
+          ReportParticlesOf(ws.User.Settings, ws.Mosaic, ws.Library, ws.Particles, options);
       ASSERT_EQ(p.size(), 1u);
       if (c.aspect > 0) {
         EXPECT_EQ(p[0].Aspect, c.aspect) << c.name << " side " << side;

@@ -51,7 +51,8 @@ class SampleReportFiles : public ::testing::Test {
 };
 
 TEST_F(SampleReportFiles, EnviBandsFigureBytesAndThePageLast) {
-  const SampleReport report = MakeSampleReport(ws, {}, std::nullopt, {});
+  const SampleReport report = MakeSampleReport(ws.User.Settings, ws.Mosaic, ws.Library,
+                                               ws.Particles, ws.Project, {}, std::nullopt, {});
   ASSERT_EQ(report.Rows.size(), 1u);
   EXPECT_EQ(report.Rows[0].SizeClass, "20-50");  // max Feret √(20² + 10²) = 22.4 µm
   EXPECT_EQ(report.Rows[0].Shape, "fragment");
@@ -86,7 +87,8 @@ TEST_F(SampleReportFiles, EnviBandsFigureBytesAndThePageLast) {
 TEST_F(SampleReportFiles, CellsWithoutAMeasurementAndTheAreaOfTheMeasuredOnes) {
   ws.Mosaic.Measured = {2, 1, 0, 0};   // row y = 1 of the tile is padding
   ws.Mosaic.OverviewMap(1, 0) = 0.0f;  // and the overview mask leaves pixel (1, 0) out
-  const SampleReport report = MakeSampleReport(ws, {}, std::nullopt, {});
+  const SampleReport report = MakeSampleReport(ws.User.Settings, ws.Mosaic, ws.Library,
+                                               ws.Particles, ws.Project, {}, std::nullopt, {});
   EXPECT_NEAR(report.Sample.AnalysedAreaMm2, 2 * 10e-3 * 10e-3, 1e-18);
   EXPECT_TRUE(report.Sample.AreaNote.empty());
   WriteSampleReport(ws, report, dir / "rep", "1.0");
@@ -105,17 +107,20 @@ TEST_F(SampleReportFiles, CellsWithoutAMeasurementAndTheAreaOfTheMeasuredOnes) {
 
   ws.Mosaic.Measured = {};
   ws.Mosaic.Measured.Unknown = true;  // tiles converted before the measured size was recorded
-  const SampleReport whole = MakeSampleReport(ws, {}, std::nullopt, {});
+  const SampleReport whole = MakeSampleReport(ws.User.Settings, ws.Mosaic, ws.Library, ws.Particles,
+                                              ws.Project, {}, std::nullopt, {});
   EXPECT_NEAR(whole.Sample.AnalysedAreaMm2, 4 * 10e-3 * 10e-3, 1e-18);
   EXPECT_NE(whole.Sample.AreaNote.find("counts the active tiles whole"), std::string::npos);
 }
 
 TEST_F(SampleReportFiles, AFailureLeavesTheEarlierReport) {
-  const SampleReport report = MakeSampleReport(ws, {}, std::nullopt, {});
+  const SampleReport report = MakeSampleReport(ws.User.Settings, ws.Mosaic, ws.Library,
+                                               ws.Particles, ws.Project, {}, std::nullopt, {});
   WriteSampleReport(ws, report, dir / "rep", "1.0");
   const std::string csv = test::ReadBytes(dir / "rep/summary.csv");
   ws.Particles.MPlist.clear();
-  const SampleReport empty = MakeSampleReport(ws, {}, std::nullopt, {});
+  const SampleReport empty = MakeSampleReport(ws.User.Settings, ws.Mosaic, ws.Library, ws.Particles,
+                                              ws.Project, {}, std::nullopt, {});
   // A missing probability file is found after the tables are made: none of them takes its place.
   std::filesystem::remove(ws.Analysis.ProbFiles[2]);
   EXPECT_THROW(WriteSampleReport(ws, empty, dir / "rep", "1.0"), IoError);
@@ -124,10 +129,14 @@ TEST_F(SampleReportFiles, AFailureLeavesTheEarlierReport) {
   // Bad settings are refused before anything is made.
   ReportOptions bad;
   bad.SizeEdges = {50, 20};
-  EXPECT_THROW(MakeSampleReport(ws, {}, std::nullopt, bad), RangeError);
+  EXPECT_THROW(MakeSampleReport(ws.User.Settings, ws.Mosaic, ws.Library, ws.Particles, ws.Project,
+                                {}, std::nullopt, bad),
+               RangeError);
   bad = {};
   bad.FibreRatio = 0.5;
-  EXPECT_THROW(MakeSampleReport(ws, {}, std::nullopt, bad), RangeError);
+  EXPECT_THROW(MakeSampleReport(ws.User.Settings, ws.Mosaic, ws.Library, ws.Particles, ws.Project,
+                                {}, std::nullopt, bad),
+               RangeError);
 }
 
 }  // namespace

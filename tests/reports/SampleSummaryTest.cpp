@@ -45,7 +45,7 @@ TEST(SampleMetadata, ReadsEveryKeyAndRefusesBadFilesByName) {
   EXPECT_EQ(*m.Volume, 500);
   EXPECT_EQ(*BlankProjectPath(m), "dir/b/blank.ini");
   EXPECT_EQ(SampleMetadataPath("dir/p.ini"), "dir/p.sample.json");
-  const SampleQuantities q = QuantitiesOf(m, TwoTiles(), "p");
+  const SampleQuantities q = QuantitiesOf(m, TwoTiles().Mosaic, "p");
   EXPECT_DOUBLE_EQ(*q.VolumeL, 0.5);
   EXPECT_NEAR(*q.FilterAreaMm2, M_PI / 4 * 625, 1e-9);
   EXPECT_EQ(*q.Fraction, 0.25);
@@ -103,7 +103,8 @@ TEST(SampleSummary, QuantitiesNeedTheirMetadata) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.json);
-    const SampleQuantities q = QuantitiesOf(ParseSampleMetadata(c.json, "s.json"), TwoTiles(), "p");
+    const SampleQuantities q =
+        QuantitiesOf(ParseSampleMetadata(c.json, "s.json"), TwoTiles().Mosaic, "p");
     EXPECT_EQ(q.SampleName, "p");
     EXPECT_NEAR(q.AnalysedAreaMm2, area, 1e-15);
     ASSERT_EQ(q.Fraction.has_value(), c.fraction.has_value());
@@ -131,9 +132,9 @@ TEST(SampleSummary, QuantitiesNeedTheirMetadata) {
     EXPECT_EQ(csv.find(",0,"), std::string::npos) << csv;
   }
   // An analysed area larger than the filter is a mistake in the file, not a fraction above 1.
-  EXPECT_THROW(
-      QuantitiesOf(ParseSampleMetadata(R"({"filter_area_mm2": 0.01})", "s.json"), TwoTiles(), "p"),
-      RangeError);
+  EXPECT_THROW(QuantitiesOf(ParseSampleMetadata(R"({"filter_area_mm2": 0.01})", "s.json"),
+                            TwoTiles().Mosaic, "p"),
+               RangeError);
 }
 
 TEST(SampleSummary, TheBlankNeverTakesACountBelowZero) {
