@@ -38,6 +38,7 @@
 #include "tiles/Mosaic.h"
 #include "ui/BRNpipelineResultsWindow.h"
 #include "ui/BatchWindow.h"
+#include "ui/CommandButtonsPanel.h"
 #include "ui/Desktop.h"
 #include "ui/EditHistory.h"
 #include "ui/HeatMapWindow.h"
@@ -155,27 +156,8 @@ QWidget* MainWindow::BuildCommandPanel() {
   grid->setHorizontalSpacing(8);
   grid->setVerticalSpacing(3);
 
-  auto* buttons = new QVBoxLayout();
-  buttons->setSpacing(3);
-  LoadConvertedMosaicBitBtn = Button("Load converted Mosaic", panel);
-  LoadRefSpecBitBtn = Button("Load reference spectra", panel);
-  AnalyzeForProbabilityBitBtn = Button("Analyze for spectra fit", panel);
-  ShowHeatmapBitBtn = Button("Show heatmap           ", panel);
-  CreateProjectBitBtn = Button("Save project as         ", panel);
-  LoadProjectBitBtn = Button("Load project from file", panel);
-  LimitGraphicsBitBtn = Button("Limit graphics shown   ", panel);
-  AutoDetectBitBtn = Button("Run MP detection         ", panel);
-  ScriptBitBtn = Button("Save to KOL pipeline   ", panel);
-  LoadBRNpipelineBitBtn = Button("Load KOL results         ", panel);
-  for (QPushButton* b :
-       {LoadConvertedMosaicBitBtn, LoadRefSpecBitBtn, AnalyzeForProbabilityBitBtn,
-        ShowHeatmapBitBtn, CreateProjectBitBtn, LoadProjectBitBtn, LimitGraphicsBitBtn,
-        AutoDetectBitBtn, ScriptBitBtn, LoadBRNpipelineBitBtn}) {
-    b->setFixedWidth(180);
-    buttons->addWidget(b);
-  }
-  buttons->addStretch(1);
-  grid->addLayout(buttons, 0, 0, 3, 1);
+  CommandButtons = new CommandButtonsPanel(panel);
+  grid->addWidget(CommandButtons, 0, 0, 3, 1);
 
   auto* radios = new QVBoxLayout();
   radios->setSpacing(3);

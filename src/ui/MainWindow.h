@@ -30,6 +30,7 @@ struct ProjectLoadResult;
 
 namespace pelora::ui {
 
+class CommandButtonsPanel;
 class Desktop;
 class EditHistory;
 class PixelInfoPanel;
@@ -159,16 +160,7 @@ class MainWindow : public QMainWindow, public DesktopCommands {
   // Controls, named as the program names them.
   SpectrumChart* SpecAChart;
   SpectrumChart* SpecBChart;
-  QPushButton* LoadConvertedMosaicBitBtn;
-  QPushButton* LoadRefSpecBitBtn;
-  QPushButton* AnalyzeForProbabilityBitBtn;
-  QPushButton* ShowHeatmapBitBtn;
-  QPushButton* CreateProjectBitBtn;
-  QPushButton* LoadProjectBitBtn;
-  QPushButton* LimitGraphicsBitBtn;
-  QPushButton* AutoDetectBitBtn;
-  QPushButton* ScriptBitBtn;
-  QPushButton* LoadBRNpipelineBitBtn;
+  CommandButtonsPanel* CommandButtons;
   RadioGroup* SpectraOrderRadioGroup;
   RadioGroup* ShowOneManyRefSpecRadioGroup;
   RadioGroup* ScaleSpecGraphsRadioGroup;

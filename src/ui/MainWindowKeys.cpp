@@ -7,6 +7,7 @@
 #include <QUrl>
 
 #include "ui/Command.h"
+#include "ui/CommandButtonsPanel.h"
 #include "ui/MainWindow.h"
 
 namespace pelora::ui {
@@ -33,17 +34,18 @@ void MainWindow::BuildCommands() {
   // Aborting is no command of its own that could fail: it only raises the flag.
   QAction* abort = NewCommand(
       this, "Abort process", [this] { AbortBitBtnClick(); }, Qt::Key_Escape);
+  const CommandButtonsPanel& buttons = *CommandButtons;
   const std::pair<QAction*, QPushButton*> bound[] = {
-      {LoadSpeFiles1, LoadConvertedMosaicBitBtn},
-      {LoadRefSpec1, LoadRefSpecBitBtn},
-      {analyze, AnalyzeForProbabilityBitBtn},
-      {command("Show heatmap", &MainWindow::ShowHeatmapBitBtnClick), ShowHeatmapBitBtn},
-      {saveProject, CreateProjectBitBtn},
-      {loadProject, LoadProjectBitBtn},
-      {CreateProject1, LimitGraphicsBitBtn},
-      {command("Run MP detection", &MainWindow::AutoDetectBitBtnClick), AutoDetectBitBtn},
-      {ExportToBRNpipeline1, ScriptBitBtn},
-      {command("Load KOL results", &MainWindow::LoadBRNpipelineBitBtnClick), LoadBRNpipelineBitBtn},
+      {LoadSpeFiles1, buttons.LoadConvertedMosaicBitBtn()},
+      {LoadRefSpec1, buttons.LoadRefSpecBitBtn()},
+      {analyze, buttons.AnalyzeForProbabilityBitBtn()},
+      {command("Show heatmap", &MainWindow::ShowHeatmapBitBtnClick), buttons.ShowHeatmapBitBtn()},
+      {saveProject, buttons.CreateProjectBitBtn()},
+      {loadProject, buttons.LoadProjectBitBtn()},
+      {CreateProject1, buttons.LimitGraphicsBitBtn()},
+      {command("Run MP detection", &MainWindow::AutoDetectBitBtnClick), buttons.AutoDetectBitBtn()},
+      {ExportToBRNpipeline1, buttons.ScriptBitBtn()},
+      {command("Load KOL results", &MainWindow::LoadBRNpipelineBitBtnClick), buttons.LoadBRNpipelineBitBtn()},
       {abort, AbortBitBtn},
   };
   for (const auto& [action, button] : bound) BindButton(action, button);

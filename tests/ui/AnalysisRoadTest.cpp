@@ -12,6 +12,7 @@
 #include "core/NumberFormat.h"
 #include "demo/DemoSample.h"
 #include "ui/HeatMapWindow.h"
+#include "ui/CommandButtonsPanel.h"
 #include "ui/MainWindow.h"
 
 namespace pelora::test {
@@ -29,7 +30,7 @@ TEST(AnalysisRoad, AListClickAfterTheAnalysisShowsThatReferencesMap) {
   EXPECT_EQ(w.StringGridWeights->Cell(1, 1), "1");
 
   f.host.SaveAnswers.push_back(std::nullopt);  // no project: the files stay temporary
-  QTest::mouseClick(w.AnalyzeForProbabilityBitBtn, Qt::LeftButton);
+  QTest::mouseClick(w.CommandButtons->AnalyzeForProbabilityBitBtn(), Qt::LeftButton);
   ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
   ASSERT_TRUE(f.ws.Analysis.ProbMapLoaded);
   EXPECT_EQ(f.host.States.back().rfind("analysed 512 of 512 covered pixels", 0), 0u)
@@ -64,7 +65,7 @@ TEST(AnalysisRoad, AListClickScoresThePixelTheChartsShow) {
   LoadDemo(f, "demo", 2, 1, 16, 120);
   ui::MainWindow& w = *f.desktop->Main;
   f.host.SaveAnswers.push_back(std::nullopt);
-  QTest::mouseClick(w.AnalyzeForProbabilityBitBtn, Qt::LeftButton);
+  QTest::mouseClick(w.CommandButtons->AnalyzeForProbabilityBitBtn(), Qt::LeftButton);
   ASSERT_TRUE(f.ws.Analysis.ProbMapLoaded);
   auto enter = [&](const char* x, const char* y) {
     w.ShowSpecForPixelStringGrid->SetCell(0, 0, x);
@@ -103,7 +104,7 @@ TEST(AnalysisRoad, AnAbortedAnalysisSaysSoAndClaimsNoProject) {
   const QString caption = w.windowTitle();
   f.host.SaveAnswers.push_back(f.dir / "demo/aborted.ini");
   f.host.OnProcessEvents = [&](int) { f.ws.Process.AbortProcess = true; };
-  QTest::mouseClick(w.AnalyzeForProbabilityBitBtn, Qt::LeftButton);
+  QTest::mouseClick(w.CommandButtons->AnalyzeForProbabilityBitBtn(), Qt::LeftButton);
   f.host.OnProcessEvents = nullptr;
   ASSERT_FALSE(f.host.States.empty());
   EXPECT_EQ(f.host.States.back().rfind("Analysis aborted after ", 0), 0u) << f.host.States.back();

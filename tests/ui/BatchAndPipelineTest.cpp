@@ -18,6 +18,7 @@
 #include "ui/BRNpipelineResultsWindow.h"
 #include "ui/BatchWindow.h"
 #include "ui/HeatMapWindow.h"
+#include "ui/CommandButtonsPanel.h"
 #include "ui/MainWindow.h"
 
 namespace pelora::test {
@@ -167,14 +168,14 @@ TEST(PipelineWindows, ExportAndReview) {
   ui::MainWindow& w = *f.desktop->Main;
   const std::string project = f.dir / "s/p.ini";
   f.host.SaveAnswers.push_back(project);
-  QTest::mouseClick(w.AnalyzeForProbabilityBitBtn, Qt::LeftButton);
+  QTest::mouseClick(w.CommandButtons->AnalyzeForProbabilityBitBtn(), Qt::LeftButton);
   ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
   f.desktop->HeatMap->resize(820, 760);
   ShotOf(*f.desktop->HeatMap, "heat_map_probability");
 
   const std::string desk = f.dir / "desk.csv", cli = f.dir / "cli.csv";
   f.host.SaveAnswers.push_back(desk);
-  QTest::mouseClick(w.ScriptBitBtn, Qt::LeftButton);
+  QTest::mouseClick(w.CommandButtons->ScriptBitBtn(), Qt::LeftButton);
   ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
   const CliRun exported = RunCliLine(
       f.dir.Path(), PELORA_CLI,
@@ -185,7 +186,7 @@ TEST(PipelineWindows, ExportAndReview) {
   const std::string results = f.dir / "results.txt";
   WriteFileAtomic(results, std::string("x;y;g;p;ID\r\n3;4;1;2;1\r\n5;6;1;2;0;extra\r\n"));
   f.host.OpenAnswers.push_back({results});
-  QTest::mouseClick(w.LoadBRNpipelineBitBtn, Qt::LeftButton);
+  QTest::mouseClick(w.CommandButtons->LoadBRNpipelineBitBtn(), Qt::LeftButton);
   ui::BRNpipelineResultsWindow& r = *f.desktop->BRNresults;
   ASSERT_TRUE(r.isVisible());
   ASSERT_EQ(r.BRNresultsListBox->count(), 2);

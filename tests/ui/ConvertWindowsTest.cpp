@@ -24,6 +24,7 @@
 #include "ui/CreateNewDirWindow.h"
 #include "ui/HeatMapWindow.h"
 #include "ui/MachineDataWindow.h"
+#include "ui/CommandButtonsPanel.h"
 #include "ui/MainWindow.h"
 #include "ui/RadioGroup.h"
 
@@ -237,7 +238,7 @@ TEST(ConvertWindows, ACancelledDialogChangesNothing) {
     options.Bands = 210;
     DemoSample sample = WriteDemoSample(f.dir / "demo", options);
     f.host.OpenAnswers.push_back(sample.TileFiles);
-    w.LoadConvertedMosaicBitBtn->click();
+    w.CommandButtons->LoadConvertedMosaicBitBtn()->click();
     const QString caption = w.windowTitle();
     const auto tiles = f.ws.Mosaic.FPAtiles;
     const float overview = f.ws.Mosaic.OverviewMap.At(20, 3);
@@ -443,7 +444,7 @@ TEST(ConvertWindows, DerivativeFilesOfTheLoadedMosaicEndFinished) {
   FpaRoad r;
   DesktopFixture& f = r.f;
   f.host.OpenAnswers.push_back(r.sample.TileFiles);
-  f.desktop->Main->LoadConvertedMosaicBitBtn->click();
+  f.desktop->Main->CommandButtons->LoadConvertedMosaicBitBtn()->click();
   f.ws.User.Settings.Include2ndDerivative = true;
   f.host.States.clear();
   f.desktop->Main->TradeSpaceForTime1->trigger();

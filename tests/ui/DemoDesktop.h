@@ -8,6 +8,7 @@
 
 #include "QtTestEnvironment.h"
 #include "demo/DemoSample.h"
+#include "ui/CommandButtonsPanel.h"
 #include "ui/MainWindow.h"
 
 namespace pelora::test {
@@ -29,10 +30,10 @@ inline DemoSample LoadDemo(DesktopFixture& f, const std::string& folder, int til
   DemoSample sample = WriteDemoSample(f.dir / folder, o);
   ui::MainWindow& w = *f.desktop->Main;
   f.host.OpenAnswers.push_back(sample.TileFiles);
-  QTest::mouseClick(w.LoadConvertedMosaicBitBtn, Qt::LeftButton);
+  QTest::mouseClick(w.CommandButtons->LoadConvertedMosaicBitBtn(), Qt::LeftButton);
   f.host.OpenAnswers.push_back({sample.LibraryFile});
   f.host.ReferenceModesAnswers.push_back(ReferenceModesChoice{"A", "A"});
-  QTest::mouseClick(w.LoadRefSpecBitBtn, Qt::LeftButton);
+  QTest::mouseClick(w.CommandButtons->LoadRefSpecBitBtn(), Qt::LeftButton);
   return sample;
 }
 

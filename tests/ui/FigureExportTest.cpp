@@ -15,6 +15,7 @@
 #include "ui/ExportMPmapWindow.h"
 #include "ui/HeatMapWindow.h"
 #include "ui/MPmapWindow.h"
+#include "ui/CommandButtonsPanel.h"
 #include "ui/MainWindow.h"
 #include "ui/RadioGroup.h"
 
@@ -31,7 +32,7 @@ TEST(FigureExport, DesktopAndCommandLineDrawTheSameMaps) {
   ui::MainWindow& w = *f.desktop->Main;
   const std::string project = f.dir / "s/p.ini";
   f.host.SaveAnswers.push_back(project);
-  QTest::mouseClick(w.AnalyzeForProbabilityBitBtn, Qt::LeftButton);
+  QTest::mouseClick(w.CommandButtons->AnalyzeForProbabilityBitBtn(), Qt::LeftButton);
   ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
 
   // The probability map of the second reference, from the heat map's menu.
@@ -48,7 +49,7 @@ TEST(FigureExport, DesktopAndCommandLineDrawTheSameMaps) {
   EXPECT_TRUE(deskProb == QImage(QString::fromStdString(f.dir / "cli-prob.png")));
 
   // The MP map with its legend, from the export window.
-  QTest::mouseClick(w.AutoDetectBitBtn, Qt::LeftButton);
+  QTest::mouseClick(w.CommandButtons->AutoDetectBitBtn(), Qt::LeftButton);
   ui::MPmapWindow& m = *f.desktop->MPmap;
   QTest::mouseClick(m.VEXpipelineCalculateBitBtn, Qt::LeftButton);
   ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];

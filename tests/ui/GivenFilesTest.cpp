@@ -7,6 +7,7 @@
 
 #include "QtTestEnvironment.h"
 #include "demo/DemoSample.h"
+#include "ui/CommandButtonsPanel.h"
 #include "ui/MainWindow.h"
 
 namespace pelora::test {
@@ -47,12 +48,12 @@ TEST(GivenFiles, TilesLibraryAndProjectOpenAsTheirButtonsOpenThem) {
 
   const std::string project = f.dir / "demo/project.ini";
   f.host.SaveAnswers.push_back(project);
-  QTest::mouseClick(w.AnalyzeForProbabilityBitBtn, Qt::LeftButton);
+  QTest::mouseClick(w.CommandButtons->AnalyzeForProbabilityBitBtn(), Qt::LeftButton);
   ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
 
   DesktopFixture byButton;
   byButton.host.OpenAnswers.push_back({project});
-  QTest::mouseClick(byButton.desktop->Main->LoadProjectBitBtn, Qt::LeftButton);
+  QTest::mouseClick(byButton.desktop->Main->CommandButtons->LoadProjectBitBtn(), Qt::LeftButton);
   ASSERT_TRUE(byButton.ws.Analysis.ProbMapLoaded);
 
   DesktopFixture given2;

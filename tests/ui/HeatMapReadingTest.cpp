@@ -18,6 +18,7 @@
 #include "ui/ChartContextMenu.h"
 #include "ui/FilterHeatmapWindow.h"
 #include "ui/HeatMapWindow.h"
+#include "ui/CommandButtonsPanel.h"
 #include "ui/MainWindow.h"
 
 namespace pelora::test {
@@ -29,8 +30,8 @@ TEST(HeatMapReading, TitleScaleHoverAndWholeMap) {
   DesktopFixture f;
   f.host.OpenAnswers.push_back(WriteMosaic(f.dir, 2, 1));
   ui::MainWindow& w = *f.desktop->Main;
-  QTest::mouseClick(w.LoadConvertedMosaicBitBtn, Qt::LeftButton);
-  QTest::mouseClick(w.ShowHeatmapBitBtn, Qt::LeftButton);
+  QTest::mouseClick(w.CommandButtons->LoadConvertedMosaicBitBtn(), Qt::LeftButton);
+  QTest::mouseClick(w.CommandButtons->ShowHeatmapBitBtn(), Qt::LeftButton);
   ui::HeatMapWindow& h = *f.desktop->HeatMap;
   h.resize(800, 800);
   ASSERT_EQ(f.ws.Mosaic.OverviewBand, 200);
@@ -73,7 +74,7 @@ TEST(HeatMapReading, AutoRangeStretchesTheOverview) {
   f.host.MachineDataAnswers.push_back(Choice(16, 50.f, "A", "%T"));
   w.ConvertFSMtoSPE1->trigger();
   ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
-  QTest::mouseClick(w.ShowHeatmapBitBtn, Qt::LeftButton);
+  QTest::mouseClick(w.CommandButtons->ShowHeatmapBitBtn(), Qt::LeftButton);
 
   h.AutoRangeCheckBox->click();
   const Map2D<float> read = ReadOverviewValues(f.ws.Mosaic, f.ws.Mosaic.OverviewBand);
@@ -93,7 +94,7 @@ TEST(HeatMapReading, AutoRangeStretchesTheOverview) {
 
   h.AutoRangeCheckBox->click();
   EXPECT_EQ(h.Grid().values, WholeOverviewCells(f.ws.Mosaic).values);
-  QTest::mouseClick(w.ShowHeatmapBitBtn, Qt::LeftButton);
+  QTest::mouseClick(w.CommandButtons->ShowHeatmapBitBtn(), Qt::LeftButton);
   EXPECT_EQ(h.Grid().values, OverviewCells(f.ws.Mosaic).values);
 }
 
@@ -102,8 +103,8 @@ TEST(HeatMapReading, ChartsExportAsPngAndSvg) {
   DesktopFixture f;
   f.host.OpenAnswers.push_back(WriteMosaic(f.dir, 1, 1));
   ui::MainWindow& w = *f.desktop->Main;
-  QTest::mouseClick(w.LoadConvertedMosaicBitBtn, Qt::LeftButton);
-  QTest::mouseClick(w.ShowHeatmapBitBtn, Qt::LeftButton);
+  QTest::mouseClick(w.CommandButtons->LoadConvertedMosaicBitBtn(), Qt::LeftButton);
+  QTest::mouseClick(w.CommandButtons->ShowHeatmapBitBtn(), Qt::LeftButton);
   struct Case {
     QCustomPlot* chart;
     ui::ChartImageType type;

@@ -25,6 +25,7 @@
 #include "ui/ExportMPmapWindow.h"
 #include "ui/HeatMapWindow.h"
 #include "ui/MPmapWindow.h"
+#include "ui/CommandButtonsPanel.h"
 #include "ui/MainWindow.h"
 #include "ui/ParticleTableWindow.h"
 #include "ui/PixelInfoPanel.h"
@@ -40,10 +41,10 @@ struct MapsDesktop : DesktopFixture {
     LoadDemo(*this, "s", 2, 1, 16, 120, 3);
     ui::MainWindow& w = *desktop->Main;
     host.SaveAnswers.push_back(dir / "s/p.ini");
-    QTest::mouseClick(w.AnalyzeForProbabilityBitBtn, Qt::LeftButton);
-    QTest::mouseClick(w.AutoDetectBitBtn, Qt::LeftButton);
+    QTest::mouseClick(w.CommandButtons->AnalyzeForProbabilityBitBtn(), Qt::LeftButton);
+    QTest::mouseClick(w.CommandButtons->AutoDetectBitBtn(), Qt::LeftButton);
     QTest::mouseClick(desktop->MPmap->VEXpipelineCalculateBitBtn, Qt::LeftButton);
-    QTest::mouseClick(w.ShowHeatmapBitBtn, Qt::LeftButton);
+    QTest::mouseClick(w.CommandButtons->ShowHeatmapBitBtn(), Qt::LeftButton);
   }
   ui::MPmapWindow& Map() { return *desktop->MPmap; }
   ui::HeatMapWindow& Heat() { return *desktop->HeatMap; }
@@ -190,10 +191,10 @@ TEST(MapViews, ClicksShowWhatTheyMeanAtOnce) {
   // The fixture's VEX run is unsaved work, so the load asks first.
   f.host.SaveChangesAnswers.push_back(SaveChangesAnswer::Discard);
   f.host.OpenAnswers.push_back({f.dir / "s/p.ini"});
-  QTest::mouseClick(w.LoadProjectBitBtn, Qt::LeftButton);
+  QTest::mouseClick(w.CommandButtons->LoadProjectBitBtn(), Qt::LeftButton);
   ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
   ASSERT_TRUE(f.ws.Analysis.ProbMapLoaded);
-  QTest::mouseClick(w.ShowHeatmapBitBtn, Qt::LeftButton);
+  QTest::mouseClick(w.CommandButtons->ShowHeatmapBitBtn(), Qt::LeftButton);
   ASSERT_EQ(h.Title->text().toStdString().rfind("Overview", 0), 0u)
       << h.Title->text().toStdString();
   ASSERT_EQ(w.ChooseRefSpecCheckListBox->currentRow(), 0);
@@ -204,7 +205,7 @@ TEST(MapViews, ClicksShowWhatTheyMeanAtOnce) {
   EXPECT_EQ(f.ws.Analysis.ProbMapRefSpec, 0u);
 
   // The far edge of the last column and row is in them; beside the map is no pixel.
-  QTest::mouseClick(w.AutoDetectBitBtn, Qt::LeftButton);
+  QTest::mouseClick(w.CommandButtons->AutoDetectBitBtn(), Qt::LeftButton);
   QTest::mouseClick(m.VEXpipelineCalculateBitBtn, Qt::LeftButton);
   ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
   h.resize(700, 900);
@@ -316,12 +317,12 @@ TEST(MapViews, BothMapsKeepOneScaleAndShowTheWholeMosaic) {
     DesktopFixture f;
     f.host.OpenAnswers.push_back(WriteMosaic(f.dir, c.m, c.n));
     ui::MainWindow& w = *f.desktop->Main;
-    QTest::mouseClick(w.LoadConvertedMosaicBitBtn, Qt::LeftButton);
+    QTest::mouseClick(w.CommandButtons->LoadConvertedMosaicBitBtn(), Qt::LeftButton);
     ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
     const double r = f.ws.Mosaic.FPAresolution;
     const double x1 = 16 * c.m * r, y1 = 16 * c.n * r;
     ui::HeatMapWindow& h = *f.desktop->HeatMap;
-    QTest::mouseClick(w.ShowHeatmapBitBtn, Qt::LeftButton);
+    QTest::mouseClick(w.CommandButtons->ShowHeatmapBitBtn(), Qt::LeftButton);
     for (QSize size : {QSize(820, 900), QSize(1200, 500), QSize(500, 1100)}) {
       h.resize(size);
       QCoreApplication::processEvents();

@@ -9,6 +9,7 @@
 #include "QtTestEnvironment.h"
 #include "ui/AlignedStringGrid.h"
 #include "ui/HeatMapWindow.h"
+#include "ui/CommandButtonsPanel.h"
 #include "ui/MainWindow.h"
 #include "ui/PixelInfoPanel.h"
 #include "ui/RadioGroup.h"
@@ -22,7 +23,7 @@ TEST(MosaicLoad, TheButtonFillsTheChartsAndTheHeatMap) {
   std::vector<std::string> files = WriteMosaic(f.dir, 2, 1);
   f.host.OpenAnswers.push_back(files);
   ui::MainWindow& w = *f.desktop->Main;
-  QTest::mouseClick(w.LoadConvertedMosaicBitBtn, Qt::LeftButton);
+  QTest::mouseClick(w.CommandButtons->LoadConvertedMosaicBitBtn(), Qt::LeftButton);
   ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
   ASSERT_EQ(f.host.Dialogs.size(), 1u);
   EXPECT_EQ(f.host.Dialogs[0].Filter,
@@ -34,7 +35,7 @@ TEST(MosaicLoad, TheButtonFillsTheChartsAndTheHeatMap) {
   EXPECT_EQ(w.SpecBChart->MapSpec->dataCount(), 210);  // second derivative
   EXPECT_EQ(f.host.States.back(), "Finished");
 
-  QTest::mouseClick(w.ShowHeatmapBitBtn, Qt::LeftButton);
+  QTest::mouseClick(w.CommandButtons->ShowHeatmapBitBtn(), Qt::LeftButton);
   ui::HeatMapWindow& h = *f.desktop->HeatMap;
   EXPECT_TRUE(f.ws.View.HeatMapShown);
   EXPECT_TRUE(h.isVisible());
@@ -50,9 +51,9 @@ TEST(MosaicLoad, AHeatMapClickSelectsThePixelUnderThePointer) {
   std::vector<std::string> files = WriteMosaic(f.dir, 4, 1);
   f.host.OpenAnswers.push_back(files);
   ui::MainWindow& w = *f.desktop->Main;
-  QTest::mouseClick(w.LoadConvertedMosaicBitBtn, Qt::LeftButton);
+  QTest::mouseClick(w.CommandButtons->LoadConvertedMosaicBitBtn(), Qt::LeftButton);
   ASSERT_FLOAT_EQ(f.ws.Mosaic.FPAresolution, 5.5f);
-  QTest::mouseClick(w.ShowHeatmapBitBtn, Qt::LeftButton);
+  QTest::mouseClick(w.CommandButtons->ShowHeatmapBitBtn(), Qt::LeftButton);
   ui::HeatMapWindow& h = *f.desktop->HeatMap;
   h.resize(800, 800);
   h.HeatMapChart->replot();
@@ -87,8 +88,8 @@ TEST(MosaicLoad, TypedPixelLabelsFollowTheChart) {
   DesktopFixture f;
   f.host.OpenAnswers.push_back(WriteMosaic(f.dir, 2, 1));  // map 32 x 16
   ui::MainWindow& w = *f.desktop->Main;
-  QTest::mouseClick(w.LoadConvertedMosaicBitBtn, Qt::LeftButton);
-  QTest::mouseClick(w.ShowHeatmapBitBtn, Qt::LeftButton);
+  QTest::mouseClick(w.CommandButtons->LoadConvertedMosaicBitBtn(), Qt::LeftButton);
+  QTest::mouseClick(w.CommandButtons->ShowHeatmapBitBtn(), Qt::LeftButton);
   ui::HeatMapWindow& h = *f.desktop->HeatMap;
   auto enter = [&](const char* x, const char* y) {
     w.ShowSpecForPixelStringGrid->SetCell(0, 0, x);
@@ -136,9 +137,9 @@ TEST(MosaicLoad, MaskingAndTheAbsorbanceFilter) {
   DesktopFixture f;
   f.host.OpenAnswers.push_back(WriteMosaic(f.dir, 2, 2));
   ui::MainWindow& w = *f.desktop->Main;
-  QTest::mouseClick(w.LoadConvertedMosaicBitBtn, Qt::LeftButton);
+  QTest::mouseClick(w.CommandButtons->LoadConvertedMosaicBitBtn(), Qt::LeftButton);
   ui::HeatMapWindow& h = *f.desktop->HeatMap;
-  QTest::mouseClick(w.ShowHeatmapBitBtn, Qt::LeftButton);
+  QTest::mouseClick(w.CommandButtons->ShowHeatmapBitBtn(), Qt::LeftButton);
   h.Edit1->setText("88");
   h.Edit2->setText("88");
   h.Edit3->setText("44");

@@ -19,6 +19,7 @@
 #include "particles/ParticleReport.h"
 #include "ui/HeatMapWindow.h"
 #include "ui/MPmapWindow.h"
+#include "ui/CommandButtonsPanel.h"
 #include "ui/MainWindow.h"
 #include "ui/ParticleTableWindow.h"
 #include "ui/RadioGroup.h"
@@ -44,7 +45,7 @@ struct AnalysedDesktop : DesktopFixture {
     sample = LoadDemo(*this, "demo", 2, 2, 64, 200);
     ui::MainWindow& w = *desktop->Main;
     host.SaveAnswers.push_back(dir / "demo/project.ini");
-    QTest::mouseClick(w.AnalyzeForProbabilityBitBtn, Qt::LeftButton);
+    QTest::mouseClick(w.CommandButtons->AnalyzeForProbabilityBitBtn(), Qt::LeftButton);
   }
   ui::MPmapWindow& Map() { return *desktop->MPmap; }
   void Click(int x, int y) {
@@ -60,8 +61,8 @@ TEST(ParticleRoad, FromDetectionToReportsAndParticleFile) {
   AnalysedDesktop f;
   ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
   ui::MainWindow& w = *f.desktop->Main;
-  ASSERT_TRUE(w.AutoDetectBitBtn->isEnabled());
-  QTest::mouseClick(w.AutoDetectBitBtn, Qt::LeftButton);
+  ASSERT_TRUE(w.CommandButtons->AutoDetectBitBtn()->isEnabled());
+  QTest::mouseClick(w.CommandButtons->AutoDetectBitBtn(), Qt::LeftButton);
   ui::MPmapWindow& m = f.Map();
   ASSERT_TRUE(m.isVisible());
   m.WhatToFindRadioGroup->Item(1)->click();  // all particles

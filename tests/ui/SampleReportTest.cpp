@@ -12,6 +12,7 @@
 #include "core/DefaultsFile.h"
 #include "support/CliProcess.h"
 #include "ui/MPmapWindow.h"
+#include "ui/CommandButtonsPanel.h"
 #include "ui/MainWindow.h"
 #include "ui/ParticleTableWindow.h"
 
@@ -31,8 +32,8 @@ TEST(SampleReport, TheDesktopWritesWhatTheCommandLineWrites) {
   ui::MainWindow& w = *f.desktop->Main;
   const std::string project = f.dir / "demo/project.ini";
   f.host.SaveAnswers.push_back(project);
-  QTest::mouseClick(w.AnalyzeForProbabilityBitBtn, Qt::LeftButton);
-  QTest::mouseClick(w.AutoDetectBitBtn, Qt::LeftButton);
+  QTest::mouseClick(w.CommandButtons->AnalyzeForProbabilityBitBtn(), Qt::LeftButton);
+  QTest::mouseClick(w.CommandButtons->AutoDetectBitBtn(), Qt::LeftButton);
   ui::MPmapWindow& m = *f.desktop->MPmap;
   QTest::mouseClick(m.VEXpipelineCalculateBitBtn, Qt::LeftButton);
   ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];

@@ -20,6 +20,7 @@
 #include "ui/AlignedStringGrid.h"
 #include "ui/ConvertRefSpecWindow.h"
 #include "ui/HeatMapWindow.h"
+#include "ui/CommandButtonsPanel.h"
 #include "ui/MainWindow.h"
 #include "ui/RadioGroup.h"
 #include "ui/ShowRefSpecWindow.h"
@@ -153,7 +154,7 @@ TEST(SpectraWindows, ASingleSpectrumMatchLeavesTheMosaicsSpectraAlone) {
   DesktopFixture f;
   LoadDemo(f, "demo", 2, 1, 16, 120);
   ui::MainWindow& w = *f.desktop->Main;
-  QTest::mouseClick(w.ShowHeatmapBitBtn, Qt::LeftButton);
+  QTest::mouseClick(w.CommandButtons->ShowHeatmapBitBtn(), Qt::LeftButton);
   ui::HeatMapWindow& h = *f.desktop->HeatMap;
   h.HeatMapChartClick(40, 30);
   ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
@@ -202,7 +203,7 @@ TEST(SpectraWindows, EditedParametersAreSavedAndReadBack) {
   ui::ShowRefSpecWindow& p = *f.desktop->ShowRefSpec;
   f.host.OpenAnswers.push_back({kLibrary});
   f.host.ReferenceModesAnswers.push_back(ReferenceModesChoice{"A", "A"});
-  QTest::mouseClick(w.LoadRefSpecBitBtn, Qt::LeftButton);
+  QTest::mouseClick(w.CommandButtons->LoadRefSpecBitBtn(), Qt::LeftButton);
   ASSERT_TRUE(f.ws.Library.RefSpecLoaded);
 
   // "Cancel" takes nothing typed, and the next showing shows the library as it is.
@@ -250,7 +251,7 @@ TEST(SpectraWindows, EditedParametersAreSavedAndReadBack) {
 
   f.host.OpenAnswers.push_back({saved});
   f.host.ReferenceModesAnswers.push_back(ReferenceModesChoice{"A", "A"});
-  QTest::mouseClick(w.LoadRefSpecBitBtn, Qt::LeftButton);
+  QTest::mouseClick(w.CommandButtons->LoadRefSpecBitBtn(), Qt::LeftButton);
   ASSERT_EQ(f.ws.Library.RefSpecFile, saved);
   WhenModal(w, [&] {
     ui::TStringGrid& g = *p.RefSpecStringGrid;
@@ -270,7 +271,7 @@ TEST(SpectraWindows, TheReferenceConversionWritesTheCopyAndKeepsTheLoadedModes) 
   ui::ConvertRefSpecWindow& c = *f.desktop->ConvertRefSpec;
   f.host.OpenAnswers.push_back({kLibrary});
   f.host.ReferenceModesAnswers.push_back(ReferenceModesChoice{"A", "A"});
-  QTest::mouseClick(w.LoadRefSpecBitBtn, Qt::LeftButton);
+  QTest::mouseClick(w.CommandButtons->LoadRefSpecBitBtn(), Qt::LeftButton);
 
   // A cancelled file dialog still shows the window; its OK has nothing to copy.
   f.host.OpenAnswers.push_back({});
@@ -356,9 +357,9 @@ TEST(SpectraWindows, NoiseAnalysisOfA128Mosaic) {
 
   f.host.OpenAnswers.push_back({sample.LibraryFile});
   f.host.ReferenceModesAnswers.push_back(ReferenceModesChoice{"A", "A"});
-  QTest::mouseClick(w.LoadRefSpecBitBtn, Qt::LeftButton);
+  QTest::mouseClick(w.CommandButtons->LoadRefSpecBitBtn(), Qt::LeftButton);
   f.host.OpenAnswers.push_back(sample.TileFiles);
-  QTest::mouseClick(w.LoadConvertedMosaicBitBtn, Qt::LeftButton);
+  QTest::mouseClick(w.CommandButtons->LoadConvertedMosaicBitBtn(), Qt::LeftButton);
   ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
   EXPECT_FALSE(w.ShowNoiseAnalysis1->isVisible());
   EXPECT_FALSE(h.ExpBestSpectraBitBtn->isVisibleTo(&h));

@@ -7,6 +7,7 @@
 #include "core/BinaryIO.h"
 #include "core/DefaultsFile.h"
 #include "support/Version.h"
+#include "ui/CommandButtonsPanel.h"
 #include "ui/MainWindow.h"
 #include "ui/ProgressPanel.h"
 #include "ui/RadioGroup.h"
@@ -60,7 +61,7 @@ TEST(StartUp, ShortDefaultsFileIsReplacedAndAGoodOneIsRead) {
 
 TEST(StartUp, LimitGraphicsBeforeAnyLoadShowsTheMessage) {
   DesktopFixture f;
-  QTest::mouseClick(f.desktop->Main->LimitGraphicsBitBtn, Qt::LeftButton);
+  QTest::mouseClick(f.desktop->Main->CommandButtons->LimitGraphicsBitBtn(), Qt::LeftButton);
   ASSERT_EQ(f.host.Messages.size(), 1u);
   EXPECT_EQ(
       f.host.Messages[0],

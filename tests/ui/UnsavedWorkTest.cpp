@@ -17,6 +17,7 @@
 #include "ui/BatchWindow.h"
 #include "ui/EditHistory.h"
 #include "ui/MPmapWindow.h"
+#include "ui/CommandButtonsPanel.h"
 #include "ui/MainWindow.h"
 #include "ui/QtHost.h"
 #include "ui/UnsavedWork.h"
@@ -45,8 +46,8 @@ struct OpenSample : DesktopFixture {
   OpenSample() {
     sample = LoadDemo(*this, "demo", 2, 1, 16, 120);
     host.SaveAnswers.push_back(project);
-    QTest::mouseClick(Main().AnalyzeForProbabilityBitBtn, Qt::LeftButton);
-    QTest::mouseClick(Main().AutoDetectBitBtn, Qt::LeftButton);
+    QTest::mouseClick(Main().CommandButtons->AnalyzeForProbabilityBitBtn(), Qt::LeftButton);
+    QTest::mouseClick(Main().CommandButtons->AutoDetectBitBtn(), Qt::LeftButton);
     QTest::mouseClick(desktop->MPmap->VEXpipelineCalculateBitBtn, Qt::LeftButton);
   }
   ui::MainWindow& Main() { return *desktop->Main; }
@@ -88,13 +89,13 @@ const std::vector<LeaveAction>& Actions() {
       {"LoadProject", [](OpenSample&) {},
        [](OpenSample& f) {
          f.host.OpenAnswers.push_back({f.project});
-         QTest::mouseClick(f.Main().LoadProjectBitBtn, Qt::LeftButton);
+         QTest::mouseClick(f.Main().CommandButtons->LoadProjectBitBtn(), Qt::LeftButton);
        },
        [](OpenSample& f) { return f.host.OpenAnswers.empty(); }},
       {"LoadMosaic", [](OpenSample&) {},
        [](OpenSample& f) {
          f.host.OpenAnswers.push_back(OtherSample(f).TileFiles);
-         QTest::mouseClick(f.Main().LoadConvertedMosaicBitBtn, Qt::LeftButton);
+         QTest::mouseClick(f.Main().CommandButtons->LoadConvertedMosaicBitBtn(), Qt::LeftButton);
        },
        [](OpenSample& f) { return f.host.OpenAnswers.empty(); }},
       {"Batch", [](OpenSample& f) { f.Batch(); },
@@ -208,7 +209,7 @@ TEST(UnsavedWork, AnAnalysisWithoutProjectIsSavedAsAProject) {
   LoadDemo(f, "demo", 2, 1, 16, 120);
   ui::MainWindow& w = *f.desktop->Main;
   f.host.SaveAnswers.push_back(std::nullopt);
-  QTest::mouseClick(w.AnalyzeForProbabilityBitBtn, Qt::LeftButton);
+  QTest::mouseClick(w.CommandButtons->AnalyzeForProbabilityBitBtn(), Qt::LeftButton);
   ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
   EXPECT_TRUE(w.Unsaved->Project());
   EXPECT_TRUE(w.windowTitle().endsWith('*'));
@@ -216,7 +217,7 @@ TEST(UnsavedWork, AnAnalysisWithoutProjectIsSavedAsAProject) {
   f.host.SaveChangesAnswers.push_back(SaveChangesAnswer::Save);
   f.host.SaveAnswers.push_back(project);
   f.host.OpenAnswers.push_back({project});
-  QTest::mouseClick(w.LoadProjectBitBtn, Qt::LeftButton);
+  QTest::mouseClick(w.CommandButtons->LoadProjectBitBtn(), Qt::LeftButton);
   EXPECT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
   EXPECT_EQ(f.host.Questions.back(), "Save changes to 'Untitled'?");
   EXPECT_TRUE(std::filesystem::exists(project));
