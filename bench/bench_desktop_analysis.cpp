@@ -35,6 +35,7 @@
 #include "ui/MainWindow.h"
 #include "ui/ProgressPanel.h"
 #include "ui/QtHost.h"
+#include "ui/ReferenceListPanel.h"
 
 namespace {
 
@@ -128,7 +129,7 @@ int main(int argc, char** argv) {
   request.UseWholeRange = true;  // the desktop's first choice of "Ranges for spectral fitting"
   request.SelectedRef = 0;
   request.LoadTile = LoadAnalysisTile;
-  if (main.ChooseRefSpecCheckListBox->count() != static_cast<int>(cliWs.Library.RefSpec.size())) {
+  if (main.RefList->List()->count() != static_cast<int>(cliWs.Library.RefSpec.size())) {
     std::fprintf(stderr, "the two front ends loaded different libraries\n");
     return 1;
   }

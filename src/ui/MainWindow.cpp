@@ -47,29 +47,13 @@
 #include "ui/PixelInfoPanel.h"
 #include "ui/ProgressPanel.h"
 #include "ui/RadioGroup.h"
+#include "ui/ReferenceListPanel.h"
 #include "ui/TileChooserWindow.h"
 #include "ui/UnsavedWork.h"
 
 namespace pelora::ui {
 
 namespace {
-// The row of a list that was current when a mouse press began, before the press moves it.
-class RowAtPress : public QObject {
- public:
-  explicit RowAtPress(QListWidget* list) : QObject(list), list_(list) {
-    list->viewport()->installEventFilter(this);
-  }
-  int Row() const { return row_; }
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::MouseButtonPress) row_ = list_->currentRow();
-    return QObject::eventFilter(watched, event);
-  }
-
- private:
-  QListWidget* list_;
-  int row_ = -1;
-};
-
 // (MapX, MapY) set to a pixel for as long as it lives, then put back.
 class PixelShown {
  public:
@@ -293,44 +277,18 @@ QWidget* MainWindow::BuildGridPanel() {
   connect(PearsonCorrBitBtn, &QPushButton::clicked, this,
           [this] { RunCommand([&] { PearsonCorrBitBtnClick(); }); });
 
-  auto* refs = new QVBoxLayout();
-  auto* listButtons = new QHBoxLayout();
-  CheckAllBitBtn = Button("Check all", panel);
-  UncheckBitBtn = Button("Un-check all", panel);
-  RestoreChecksSpeedButton = new QToolButton(panel);
-  RestoreChecksSpeedButton->setText("Last analysis");
-  RestoreChecksSpeedButton->setToolTip("Check the reference spectra of the last analysis again");
-  listButtons->addWidget(CheckAllBitBtn);
-  listButtons->addWidget(UncheckBitBtn);
-  listButtons->addWidget(RestoreChecksSpeedButton);
-  listButtons->addStretch(1);
-  refs->addLayout(listButtons);
-  ChooseRefSpecCheckListBox = new QListWidget(panel);
-  ChooseRefSpecCheckListBox->setFlow(QListView::TopToBottom);
-  ChooseRefSpecCheckListBox->setWrapping(true);
-  ChooseRefSpecCheckListBox->setResizeMode(QListView::Adjust);
-  ChooseRefSpecCheckListBox->setGridSize(QSize(170, 20));
-  ChooseRefSpecCheckListBox->setMinimumWidth(350);
-  refs->addWidget(ChooseRefSpecCheckListBox, 1);
-  grid->addLayout(refs, 0, 2);
+  RefList = new ReferenceListPanel(panel);
+  grid->addWidget(RefList, 0, 2);
   grid->setColumnStretch(2, 1);
-  connect(CheckAllBitBtn, &QPushButton::clicked, this,
+  connect(RefList, &ReferenceListPanel::CheckAllClicked, this,
           [this] { RunCommand([&] { CheckAllBitBtnClick(); }); });
-  connect(UncheckBitBtn, &QPushButton::clicked, this,
+  connect(RefList, &ReferenceListPanel::UncheckAllClicked, this,
           [this] { RunCommand([&] { UncheckBitBtnClick(); }); });
-  connect(RestoreChecksSpeedButton, &QToolButton::clicked, this,
+  connect(RefList, &ReferenceListPanel::RestoreChecksClicked, this,
           [this] { RunCommand([&] { RestoreChecksSpeedButtonClick(); }); });
-  connect(ChooseRefSpecCheckListBox, &QListWidget::currentRowChanged, this, [this] {
+  connect(RefList, &ReferenceListPanel::ReferenceChosen, this, [this] {
     if (!loadingList_) RunCommand([&] { ChooseRefSpecCheckListBoxClick(); });
   });
-  // A click on the reference already highlighted moves no row, yet shows it as any
-  // click does; a click that moved the row was shown by the change.
-  auto* rowAtPress = new RowAtPress(ChooseRefSpecCheckListBox);
-  connect(ChooseRefSpecCheckListBox, &QListWidget::itemClicked, this,
-          [this, rowAtPress](QListWidgetItem* item) {
-            if (loadingList_ || ChooseRefSpecCheckListBox->row(item) != rowAtPress->Row()) return;
-            RunCommand([&] { ChooseRefSpecCheckListBoxClick(); });
-          });
 
   Progress = new ProgressPanel(panel);
   grid->addWidget(Progress, 1, 0, 1, 3);
@@ -589,9 +547,9 @@ bool MainWindow::LoadRefSpecFile(const std::string& file) {
 // Highlights the first reference without the list's click handler, which the callers run
 // themselves once the rest of the window is up to date.
 void MainWindow::SelectFirstReference() {
-  if (ChooseRefSpecCheckListBox->count() == 0) return;
+  if (RefList->List()->count() == 0) return;
   loadingList_ = true;
-  ChooseRefSpecCheckListBox->setCurrentRow(0);
+  RefList->List()->setCurrentRow(0);
   loadingList_ = false;
 }
 
@@ -657,7 +615,7 @@ void MainWindow::UpdateProbMap(bool show) {
 }
 
 std::uint32_t MainWindow::SelectedListRow() const {
-  const int row = ChooseRefSpecCheckListBox->currentRow();
+  const int row = RefList->List()->currentRow();
   return row < 0 ? 0 : static_cast<std::uint32_t>(row);
 }
 
@@ -684,10 +642,10 @@ bool MainWindow::ShowLoadedProject(const ProjectLoadResult& result) {
   Unsaved->Clear();
   SetProjectCaption(ws_.Project.ProjectFileName);
   FillRefSpecList();
-  for (int k = 0; k < ChooseRefSpecCheckListBox->count(); ++k) {
+  for (int k = 0; k < RefList->List()->count(); ++k) {
     const bool on = static_cast<std::size_t>(k) < ws_.Library.RefSpecChecked.size() &&
                     ws_.Library.RefSpecChecked[k];
-    ChooseRefSpecCheckListBox->item(k)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+    RefList->List()->item(k)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
   }
   SpecFitRadioGroup->SetItemIndex(ws_.Library.UseAllSpectraRange ? 0 : 1);
   ShowSpectraOrder();
@@ -810,9 +768,9 @@ void MainWindow::ShowSpectrumSpeedButtonClick() {
 
 void MainWindow::FillRefSpecList() {
   loadingList_ = true;
-  ChooseRefSpecCheckListBox->clear();
+  RefList->List()->clear();
   for (const RefSpecType& r : ws_.Library.RefSpec) {
-    auto* item = new QListWidgetItem(Q(r.Heading), ChooseRefSpecCheckListBox);
+    auto* item = new QListWidgetItem(Q(r.Heading), RefList->List());
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(Qt::Unchecked);
   }
@@ -824,8 +782,8 @@ void MainWindow::FillRefSpecList() {
 
 std::vector<bool> MainWindow::ListChecks() const {
   std::vector<bool> checks;
-  for (int k = 0; k < ChooseRefSpecCheckListBox->count(); ++k)
-    checks.push_back(ChooseRefSpecCheckListBox->item(k)->checkState() == Qt::Checked);
+  for (int k = 0; k < RefList->List()->count(); ++k)
+    checks.push_back(RefList->List()->item(k)->checkState() == Qt::Checked);
   return checks;
 }
 
@@ -840,7 +798,7 @@ void MainWindow::ShowPixelSpectrum(int x, int y) {
 }
 
 void MainWindow::ChooseRefSpecCheckListBoxClick() {
-  const int row = ChooseRefSpecCheckListBox->currentRow();
+  const int row = RefList->List()->currentRow();
   ws_.View.SelRefSpec = row < 0 ? 0 : static_cast<std::uint32_t>(row);
   if (ws_.View.SelRefSpec < ws_.Library.RefSpec.size()) {
     auto cells = RangeCellsOf(ws_.Library.RefSpec[ws_.View.SelRefSpec]);
@@ -852,7 +810,7 @@ void MainWindow::ChooseRefSpecCheckListBoxClick() {
   SpectrumAreaSelectUpdate();
   if (ws_.Analysis.ProbMapLoaded) {
     LoadProb(ws_.Mosaic, ws_.Library, ws_.Analysis, ws_.View.SelRefSpec,
-             static_cast<std::size_t>(ChooseRefSpecCheckListBox->count()));
+             static_cast<std::size_t>(RefList->List()->count()));
     UpdateProbMap(false);
     {
       // The grid and the score tell of the pixel the charts show; the selection stays
@@ -862,7 +820,7 @@ void MainWindow::ChooseRefSpecCheckListBoxClick() {
       desktop_.HeatMap->SetScore(
           ProbScoreText(ws_.User.Format, ws_.Analysis, ws_.View.MapX, ws_.View.MapY));
     }
-    ChooseRefSpecCheckListBox->setFocus();
+    RefList->List()->setFocus();
   }
   if (!ws_.Library.RefSpec.empty())
     ws_.View.SelectedWaveNo = PickedWaveNo(ws_.Library, ws_.Analysis, ws_.View.SelectedWaveNo, 1);
@@ -870,16 +828,16 @@ void MainWindow::ChooseRefSpecCheckListBoxClick() {
 }
 
 void MainWindow::SelectReferenceRow(int row, bool show) {
-  if (row < 0 || row >= ChooseRefSpecCheckListBox->count()) return;
+  if (row < 0 || row >= RefList->List()->count()) return;
   if (show) {
-    if (ChooseRefSpecCheckListBox->currentRow() == row)
+    if (RefList->List()->currentRow() == row)
       ChooseRefSpecCheckListBoxClick();
     else
-      ChooseRefSpecCheckListBox->setCurrentRow(row);  // its handler shows the reference
+      RefList->List()->setCurrentRow(row);  // its handler shows the reference
     return;
   }
   loadingList_ = true;
-  ChooseRefSpecCheckListBox->setCurrentRow(row);
+  RefList->List()->setCurrentRow(row);
   loadingList_ = false;
 }
 
@@ -1051,7 +1009,7 @@ void MainWindow::SpecChartKeyDown(int key) {
 void MainWindow::StringGridCorUpdate() {
   auto cells = CorrelationCells(ws_.User.Format, ws_.Library, ws_.Analysis, ws_.View.SelRefSpec,
                                 ws_.View.MapX, ws_.View.MapY,
-                                static_cast<std::size_t>(ChooseRefSpecCheckListBox->count()));
+                                static_cast<std::size_t>(RefList->List()->count()));
   if (!cells) return;
   for (int q = 0; q < 2; ++q)
     for (int c = 0; c < 6; ++c) StringGridCorrelations->SetCellText(c, q + 1, (*cells)[q][c]);
@@ -1097,7 +1055,7 @@ void MainWindow::SpectraOrderRadioGroupClick() {
   ws_.User.Settings.SpectraOrderToShow =
       static_cast<std::uint8_t>(SpectraOrderRadioGroup->ItemIndex() + 1);
   ShowSpectraOrder();
-  if (before != ws_.User.Settings.SpectraOrderToShow && ChooseRefSpecCheckListBox->count() > 0) {
+  if (before != ws_.User.Settings.SpectraOrderToShow && RefList->List()->count() > 0) {
     if (ws_.View.HeatMapShown || ws_.View.MPmapShown)
       MapSpectrumUpdate();
     else
@@ -1135,21 +1093,21 @@ void MainWindow::SpecFitRadioGroupClick() {
 }
 
 void MainWindow::CheckAllBitBtnClick() {
-  for (int k = 0; k < ChooseRefSpecCheckListBox->count(); ++k)
-    ChooseRefSpecCheckListBox->item(k)->setCheckState(Qt::Checked);
+  for (int k = 0; k < RefList->List()->count(); ++k)
+    RefList->List()->item(k)->setCheckState(Qt::Checked);
 }
 
 void MainWindow::UncheckBitBtnClick() {
-  for (int k = 0; k < ChooseRefSpecCheckListBox->count(); ++k)
-    ChooseRefSpecCheckListBox->item(k)->setCheckState(Qt::Unchecked);
+  for (int k = 0; k < RefList->List()->count(); ++k)
+    RefList->List()->item(k)->setCheckState(Qt::Unchecked);
 }
 
 void MainWindow::RestoreChecksSpeedButtonClick() {
   if (ws_.Analysis.AnalysedRefCount == 0) return;
-  for (int k = 0; k < ChooseRefSpecCheckListBox->count(); ++k) {
+  for (int k = 0; k < RefList->List()->count(); ++k) {
     const bool on = static_cast<std::size_t>(k) < ws_.Library.RefSpecChecked.size() &&
                     ws_.Library.RefSpecChecked[k];
-    ChooseRefSpecCheckListBox->item(k)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+    RefList->List()->item(k)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
   }
 }
 

@@ -35,6 +35,7 @@ class Desktop;
 class EditHistory;
 class PixelInfoPanel;
 class ProgressPanel;
+class ReferenceListPanel;
 class UnsavedWork;
 
 inline const char* kMainCaption = "Pelora v. " PELORA_VERSION ".\u03b2";
@@ -178,10 +179,7 @@ class MainWindow : public QMainWindow, public DesktopCommands {
   TStringGrid* StringGridCorrelations;
   QPushButton* PearsonCorrBitBtn;
   TStringGrid* StringGridWeights;
-  QPushButton* CheckAllBitBtn;
-  QPushButton* UncheckBitBtn;
-  QToolButton* RestoreChecksSpeedButton;
-  QListWidget* ChooseRefSpecCheckListBox;
+  ReferenceListPanel* RefList;
   ProgressPanel* Progress;
 
   // Menu items.

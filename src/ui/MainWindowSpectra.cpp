@@ -18,6 +18,7 @@
 #include "ui/Desktop.h"
 #include "ui/HeatMapWindow.h"
 #include "ui/MainWindow.h"
+#include "ui/ReferenceListPanel.h"
 #include "ui/RadioGroup.h"
 #include "ui/ShowRefSpecWindow.h"
 #include "ui/SingleSpecCorrWindow.h"
@@ -128,9 +129,9 @@ void MainWindow::Modifyloadedparametersforreferencespectra1Click() {
 }
 
 void MainWindow::RefreshRefSpecNames() {
-  for (int k = 0; k < ChooseRefSpecCheckListBox->count(); ++k)
+  for (int k = 0; k < RefList->List()->count(); ++k)
     if (static_cast<std::size_t>(k) < ws_.Library.RefSpec.size())
-      ChooseRefSpecCheckListBox->item(k)->setText(
+      RefList->List()->item(k)->setText(
           QString::fromStdString(ws_.Library.RefSpec[k].Heading));
 }
 
@@ -139,10 +140,10 @@ void MainWindow::AddMapSpecToRefSpecClick() {
                                                          ws_.Library, ws_.View.MapX, ws_.View.MapY);
   Unsaved->ProjectChanged();
   auto* item = new QListWidgetItem(QString::fromStdString(ws_.Library.RefSpec.back().Heading),
-                                   ChooseRefSpecCheckListBox);
+                                   RefList->List());
   item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
   item->setCheckState(Qt::Checked);
-  SelectReferenceRow(ChooseRefSpecCheckListBox->count() - 1, true);
+  SelectReferenceRow(RefList->List()->count() - 1, true);
 }
 
 void MainWindow::CreateNoiseAnalysisClick() {

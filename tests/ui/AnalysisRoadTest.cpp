@@ -14,6 +14,7 @@
 #include "ui/HeatMapWindow.h"
 #include "ui/CommandButtonsPanel.h"
 #include "ui/MainWindow.h"
+#include "ui/ReferenceListPanel.h"
 
 namespace pelora::test {
 namespace {
@@ -24,8 +25,8 @@ TEST(AnalysisRoad, AListClickAfterTheAnalysisShowsThatReferencesMap) {
   LoadDemo(f, "demo", 2, 1, 16, 300);
   ui::MainWindow& w = *f.desktop->Main;
   ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
-  ASSERT_GE(w.ChooseRefSpecCheckListBox->count(), 2);
-  EXPECT_EQ(w.ChooseRefSpecCheckListBox->item(1)->checkState(), Qt::Checked);
+  ASSERT_GE(w.RefList->List()->count(), 2);
+  EXPECT_EQ(w.RefList->List()->item(1)->checkState(), Qt::Checked);
   EXPECT_GT(w.SpecAChart->RefOne->dataCount(), 0);
   EXPECT_EQ(w.StringGridWeights->Cell(1, 1), "1");
 
@@ -39,7 +40,7 @@ TEST(AnalysisRoad, AListClickAfterTheAnalysisShowsThatReferencesMap) {
   EXPECT_TRUE(h.isVisible());
   ASSERT_EQ(h.Grid().nx, 32);
 
-  w.ChooseRefSpecCheckListBox->setCurrentRow(1);
+  w.RefList->List()->setCurrentRow(1);
   EXPECT_EQ(f.ws.View.SelRefSpec, 1u);
   EXPECT_EQ(f.ws.Analysis.ProbMapRefSpec, 1u);
   double differences = 0;
@@ -82,7 +83,7 @@ TEST(AnalysisRoad, AListClickScoresThePixelTheChartsShow) {
   ASSERT_EQ(f.ws.View.MapX, 20);
   ASSERT_TRUE(f.ws.Library.RefSpec.at(1).ra[0]);
 
-  w.ChooseRefSpecCheckListBox->setCurrentRow(1);
+  w.RefList->List()->setCurrentRow(1);
   EXPECT_EQ(f.ws.View.MapX, 20);  // the selection itself stays
   EXPECT_EQ(f.ws.View.MapY, 6);
   const ProbabilityType &shown = f.ws.Analysis.ProbMap.At(5, 6),

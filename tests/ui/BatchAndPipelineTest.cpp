@@ -20,6 +20,7 @@
 #include "ui/HeatMapWindow.h"
 #include "ui/CommandButtonsPanel.h"
 #include "ui/MainWindow.h"
+#include "ui/ReferenceListPanel.h"
 
 namespace pelora::test {
 namespace {
@@ -202,7 +203,7 @@ TEST(PipelineWindows, ExportAndReview) {
   EXPECT_EQ(r.BRNresultsListBox->currentRow(), 1);  // moved on and shown
   EXPECT_EQ(f.ws.View.MapX, 5);
   EXPECT_EQ(f.ws.View.MapY, 6);
-  EXPECT_EQ(w.ChooseRefSpecCheckListBox->currentRow(), 0);
+  EXPECT_EQ(w.RefList->List()->currentRow(), 0);
   r.TrackBar1->setValue(99);  // the bottom
   QTest::mouseClick(r.EvaluateBitBtn, Qt::LeftButton);
   r.BRNresultsListBox->setCurrentRow(0);

@@ -17,6 +17,7 @@
 #include "ui/MPmapWindow.h"
 #include "ui/CommandButtonsPanel.h"
 #include "ui/MainWindow.h"
+#include "ui/ReferenceListPanel.h"
 #include "ui/RadioGroup.h"
 
 namespace pelora::test {
@@ -36,7 +37,7 @@ TEST(FigureExport, DesktopAndCommandLineDrawTheSameMaps) {
   ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
 
   // The probability map of the second reference, from the heat map's menu.
-  w.ChooseRefSpecCheckListBox->setCurrentRow(1);
+  w.RefList->List()->setCurrentRow(1);
   ui::HeatMapWindow& h = *f.desktop->HeatMap;
   f.host.SaveAnswers.push_back(f.dir / "desk-prob.png");
   ASSERT_TRUE(ui::ExportChartAs(*h.HeatMapChart, f.host, ui::ChartImageType::Png,

@@ -9,6 +9,7 @@
 #include "demo/DemoSample.h"
 #include "ui/CommandButtonsPanel.h"
 #include "ui/MainWindow.h"
+#include "ui/ReferenceListPanel.h"
 
 namespace pelora::test {
 namespace {
@@ -24,8 +25,8 @@ DemoSample SmallDemo(const std::string& folder) {
 
 std::vector<Qt::CheckState> Checks(const ui::MainWindow& w) {
   std::vector<Qt::CheckState> checks;
-  for (int k = 0; k < w.ChooseRefSpecCheckListBox->count(); ++k)
-    checks.push_back(w.ChooseRefSpecCheckListBox->item(k)->checkState());
+  for (int k = 0; k < w.RefList->List()->count(); ++k)
+    checks.push_back(w.RefList->List()->item(k)->checkState());
   return checks;
 }
 
@@ -43,7 +44,7 @@ TEST(GivenFiles, TilesLibraryAndProjectOpenAsTheirButtonsOpenThem) {
   EXPECT_EQ(f.ws.Mosaic.FPAtiles.size(), sample.TileFiles.size());
   EXPECT_TRUE(w.windowTitle().contains("Mosaic loaded"));
   EXPECT_EQ(f.ws.Library.RefSpecFile, sample.LibraryFile);
-  EXPECT_EQ(w.ChooseRefSpecCheckListBox->count(), static_cast<int>(DemoMaterials().size()));
+  EXPECT_EQ(w.RefList->List()->count(), static_cast<int>(DemoMaterials().size()));
   EXPECT_EQ(f.host.States.back(), "Finished");
 
   const std::string project = f.dir / "demo/project.ini";

@@ -20,6 +20,7 @@
 #include "ui/LimitFieldWindow.h"
 #include "ui/MPmapWindow.h"
 #include "ui/MainWindow.h"
+#include "ui/ReferenceListPanel.h"
 #include "ui/ParticleTableWindow.h"
 #include "ui/RadioGroup.h"
 #include "ui/WhichPolymerTypesToShowWindow.h"
@@ -220,7 +221,7 @@ TEST(MPmapWindow, MapAndTableFollowEachOtherWithoutALoop) {
   EXPECT_EQ(t.MPfoundStringGrid->currentRow(), 2);
   EXPECT_TRUE(f.ws.View.CrossHairOverview);  // no zoom came back from the table
   EXPECT_EQ(m.CellAt(20, 20), 2);
-  EXPECT_EQ(w.ChooseRefSpecCheckListBox->currentRow(), 0);
+  EXPECT_EQ(w.RefList->List()->currentRow(), 0);
 
   t.MPfoundStringGrid->setCurrentCell(1, 0);
   EXPECT_FALSE(f.ws.View.CrossHairOverview);

@@ -27,6 +27,7 @@
 #include "ui/MPmapWindow.h"
 #include "ui/CommandButtonsPanel.h"
 #include "ui/MainWindow.h"
+#include "ui/ReferenceListPanel.h"
 #include "ui/ParticleTableWindow.h"
 #include "ui/PixelInfoPanel.h"
 #include "ui/RadioGroup.h"
@@ -197,8 +198,8 @@ TEST(MapViews, ClicksShowWhatTheyMeanAtOnce) {
   QTest::mouseClick(w.CommandButtons->ShowHeatmapBitBtn(), Qt::LeftButton);
   ASSERT_EQ(h.Title->text().toStdString().rfind("Overview", 0), 0u)
       << h.Title->text().toStdString();
-  ASSERT_EQ(w.ChooseRefSpecCheckListBox->currentRow(), 0);
-  QListWidget& list = *w.ChooseRefSpecCheckListBox;
+  ASSERT_EQ(w.RefList->List()->currentRow(), 0);
+  QListWidget& list = *w.RefList->List();
   QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
                     list.visualItemRect(list.item(0)).center());
   EXPECT_EQ(h.Title->text().toStdString(), ProbMapTitle(f.ws.Library, f.ws.Analysis));

@@ -21,6 +21,7 @@
 #include "ui/MPmapWindow.h"
 #include "ui/CommandButtonsPanel.h"
 #include "ui/MainWindow.h"
+#include "ui/ReferenceListPanel.h"
 #include "ui/ParticleTableWindow.h"
 #include "ui/RadioGroup.h"
 
@@ -110,7 +111,7 @@ TEST(ParticleRoad, FromDetectionToReportsAndParticleFile) {
   EXPECT_EQ(m.ijLabel->text().toStdString(),
             "Pixel: [" + std::to_string(first.maxX) + ", " + std::to_string(first.maxY) + "]");
   EXPECT_GE(m.RankSpectraListBox->count(), 1);
-  EXPECT_EQ(w.ChooseRefSpecCheckListBox->currentRow(), static_cast<int>(first.RefIndex));
+  EXPECT_EQ(w.RefList->List()->currentRow(), static_cast<int>(first.RefIndex));
 
   // Ctrl then E takes the pixel out of the particle; the cell turns to the background.
   const int before = (static_cast<std::int32_t>(first.x.size()) - 1);
@@ -156,7 +157,7 @@ TEST(ParticleRoad, FromDetectionToReportsAndParticleFile) {
   EXPECT_EQ(m.CellAt(row2.x[0], row2.y[0]), ParticleCellValue(f.ws.User.Settings, row2));
   EXPECT_EQ(m.CellAt(f.ws.Particles.MPlist[0].x[0], f.ws.Particles.MPlist[0].x[0]),
             -1);  // outside the box
-  EXPECT_EQ(w.ChooseRefSpecCheckListBox->currentRow(), static_cast<int>(row2.RefIndex));
+  EXPECT_EQ(w.RefList->List()->currentRow(), static_cast<int>(row2.RefIndex));
 
   // The reports and the particle file equal what the core writes for the same list.
   const std::string csv = f.dir / "out/report.txt";  // the extension becomes .csv

@@ -22,6 +22,7 @@
 #include "ui/HeatMapWindow.h"
 #include "ui/CommandButtonsPanel.h"
 #include "ui/MainWindow.h"
+#include "ui/ReferenceListPanel.h"
 #include "ui/RadioGroup.h"
 #include "ui/ShowRefSpecWindow.h"
 #include "ui/SingleSpecCorrWindow.h"
@@ -73,7 +74,7 @@ TEST(SpectraWindows, EachRealSpectrumRanksItsOwnPolymerFirst) {
       ASSERT_EQ(f.host.Messages,
                 (std::vector<std::string>{"You must first open a reference spectrum file"}));
       f.host.Messages.clear();
-      EXPECT_EQ(w.ChooseRefSpecCheckListBox->count(), 6);
+      EXPECT_EQ(w.RefList->List()->count(), 6);
     }
     first = false;
     ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
@@ -246,7 +247,7 @@ TEST(SpectraWindows, EditedParametersAreSavedAndReadBack) {
   w.Modifyloadedparametersforreferencespectra1->trigger();
   EXPECT_FALSE(p.isVisible());
   EXPECT_FLOAT_EQ(f.ws.Library.RefSpec[2].t[0], 0.85f);
-  EXPECT_EQ(w.ChooseRefSpecCheckListBox->item(2)->text(), "PP edited");
+  EXPECT_EQ(w.RefList->List()->item(2)->text(), "PP edited");
   EXPECT_EQ(f.host.Dialogs.back().Filter, "Reference spectra file (*.txt)|*.TXT");
 
   f.host.OpenAnswers.push_back({saved});
@@ -404,12 +405,12 @@ TEST(SpectraWindows, NoiseAnalysisOfA128Mosaic) {
   Shot(h, "heat_map_filtered");
 
   // The selected pixel joins the library.
-  const int before = w.ChooseRefSpecCheckListBox->count();
+  const int before = w.RefList->List()->count();
   w.AddMapSpecToRefSpec1->trigger();
-  ASSERT_EQ(w.ChooseRefSpecCheckListBox->count(), before + 1);
-  EXPECT_EQ(w.ChooseRefSpecCheckListBox->item(before)->text(), "Map spectrum");
-  EXPECT_EQ(w.ChooseRefSpecCheckListBox->item(before)->checkState(), Qt::Checked);
-  EXPECT_EQ(w.ChooseRefSpecCheckListBox->currentRow(), before);
+  ASSERT_EQ(w.RefList->List()->count(), before + 1);
+  EXPECT_EQ(w.RefList->List()->item(before)->text(), "Map spectrum");
+  EXPECT_EQ(w.RefList->List()->item(before)->checkState(), Qt::Checked);
+  EXPECT_EQ(w.RefList->List()->currentRow(), before);
   EXPECT_EQ(f.ws.Library.RefSpec.back().wR[10][0], f.ws.Tile.CubeSPE.At(10, 3, 4));
 
   // The exports: a cancelled dialog writes nothing.
@@ -442,7 +443,7 @@ TEST(SpectraWindows, AMapSpectrumNeedsALibrary) {
   EXPECT_EQ(f.host.Messages, (std::vector<std::string>{
                                  "Please choose a reference spectrum file before conducting this "
                                  "operation"}));
-  EXPECT_EQ(f.desktop->Main->ChooseRefSpecCheckListBox->count(), 0);
+  EXPECT_EQ(f.desktop->Main->RefList->List()->count(), 0);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "QtTestEnvironment.h"
 #include "demo/DemoSample.h"
 #include "ui/MainWindow.h"
+#include "ui/ReferenceListPanel.h"
 #include "ui/RadioGroup.h"
 #include "ui/SpectrumChart.h"
 
@@ -34,9 +35,9 @@ TEST(SpectrumCurves, OneCurvePerCheckedReference) {
   LoadDemo(f, "d", 1, 1, 16, 150);
   ui::MainWindow& w = *f.desktop->Main;
   ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
-  w.ChooseRefSpecCheckListBox->item(2)->setCheckState(Qt::Unchecked);
+  w.RefList->List()->item(2)->setCheckState(Qt::Unchecked);
   w.ShowOneManyRefSpecRadioGroup->Item(1)->click();
-  w.ChooseRefSpecCheckListBox->setCurrentRow(1);  // a checked one
+  w.RefList->List()->setCurrentRow(1);  // a checked one
   ASSERT_EQ(f.ws.View.SelRefSpec, 1u);
 
   const auto& curves = w.SpecAChart->ReferenceCurves();
