@@ -19,6 +19,7 @@
 #include "ui/MPmapWindow.h"
 #include "ui/MachineDataWindow.h"
 #include "ui/MainWindow.h"
+#include "ui/SpectrumChartsPanel.h"
 #include "ui/NewProjectPathWindow.h"
 #include "ui/OptionsWindow.h"
 #include "ui/ParticleTableWindow.h"
@@ -76,7 +77,8 @@ Desktop::Desktop(Workspace& workspace, Host* given)
   WireParticleWindows();
   auto run = [this](const std::function<void()>& command) { Main->RunCommand(command); };
   for (QCustomPlot* chart :
-       {static_cast<QCustomPlot*>(Main->SpecAChart), static_cast<QCustomPlot*>(Main->SpecBChart)})
+       {static_cast<QCustomPlot*>(Main->Charts->SpecAChart()),
+        static_cast<QCustomPlot*>(Main->Charts->SpecBChart())})
     InstallChartContextMenu(*chart, host, run);
   InstallChartContextMenu(*HeatMap->HeatMapChart, host, run, HeatMapFigureWriter());
   if (ownHost_) {

@@ -48,6 +48,7 @@
 #include "ui/ProgressPanel.h"
 #include "ui/RadioGroup.h"
 #include "ui/ReferenceListPanel.h"
+#include "ui/SpectrumChartsPanel.h"
 #include "ui/TileChooserWindow.h"
 #include "ui/UnsavedWork.h"
 
@@ -106,9 +107,16 @@ MainWindow::MainWindow(Desktop& desktop) : desktop_(desktop), ws_(desktop.ws), h
   auto* layout = new QVBoxLayout(content);
   layout->setContentsMargins(4, 4, 4, 4);
   layout->setSpacing(4);
-  BuildCharts(content);
-  layout->addWidget(SpecAChart);
-  layout->addWidget(SpecBChart);
+  Charts = new SpectrumChartsPanel(content);
+  SpecAChart = Charts->SpecAChart();
+  SpecBChart = Charts->SpecBChart();
+  layout->addWidget(Charts);
+  connect(Charts, &SpectrumChartsPanel::ChartClicked, this,
+          [this](SpectrumChart* c, double x, double y) {
+            RunCommand([&] { SpecChartClick(c, x, y); });
+          });
+  connect(Charts, &SpectrumChartsPanel::ArrowKey, this,
+          [this](int key) { RunCommand([&] { SpecChartKeyDown(key); }); });
   auto* lower = new QHBoxLayout();
   lower->addWidget(BuildCommandPanel(), 0);
   lower->addWidget(BuildGridPanel(), 1);
@@ -119,18 +127,6 @@ MainWindow::MainWindow(Desktop& desktop) : desktop_(desktop), ws_(desktop.ws), h
   BuildMenu();
   Unsaved = new UnsavedWork(desktop_, this, *Edits);
   resize(1734 + 24, 908 + menuBar()->sizeHint().height() + 24);
-}
-
-void MainWindow::BuildCharts(QWidget* content) {
-  SpecAChart = new SpectrumChart("Spectrum of the selected pixel", content);
-  SpecBChart = new SpectrumChart("Derivative of the spectrum", content);
-  for (SpectrumChart* c : {SpecAChart, SpecBChart}) {
-    c->setFixedHeight(260);
-    connect(c, &SpectrumChart::ChartClicked, this,
-            [this, c](double x, double y) { RunCommand([&] { SpecChartClick(c, x, y); }); });
-    connect(c, &SpectrumChart::ArrowKey, this,
-            [this](int key) { RunCommand([&] { SpecChartKeyDown(key); }); });
-  }
 }
 
 QWidget* MainWindow::BuildCommandPanel() {

@@ -36,6 +36,7 @@ class EditHistory;
 class PixelInfoPanel;
 class ProgressPanel;
 class ReferenceListPanel;
+class SpectrumChartsPanel;
 class UnsavedWork;
 
 inline const char* kMainCaption = "Pelora v. " PELORA_VERSION ".\u03b2";
@@ -159,8 +160,7 @@ class MainWindow : public QMainWindow, public DesktopCommands {
   void SetProjectCaption(const std::string& projectFile);
 
   // Controls, named as the program names them.
-  SpectrumChart* SpecAChart;
-  SpectrumChart* SpecBChart;
+  SpectrumChartsPanel* Charts;
   CommandButtonsPanel* CommandButtons;
   RadioGroup* SpectraOrderRadioGroup;
   RadioGroup* ShowOneManyRefSpecRadioGroup;
@@ -233,7 +233,6 @@ class MainWindow : public QMainWindow, public DesktopCommands {
   bool LoadProjectFile(const std::string& file);
   bool ShowLoadedProject(const ProjectLoadResult& result);
 
-  void BuildCharts(QWidget* content);
   QWidget* BuildCommandPanel();
   QWidget* BuildGridPanel();
   void BuildMenu();
@@ -257,6 +256,9 @@ class MainWindow : public QMainWindow, public DesktopCommands {
   // spectrum read from a file). It differs from (MapX, MapY) after a pixel entry whose
   // first cell was read and whose second was not.
   std::optional<std::pair<int, int>> shownPixel_;
+  // The charts of `Charts`, which the handlers draw on.
+  SpectrumChart* SpecAChart = nullptr;
+  SpectrumChart* SpecBChart = nullptr;
 };
 
 }  // namespace pelora::ui

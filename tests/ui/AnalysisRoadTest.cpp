@@ -14,6 +14,7 @@
 #include "ui/HeatMapWindow.h"
 #include "ui/CommandButtonsPanel.h"
 #include "ui/MainWindow.h"
+#include "ui/SpectrumChartsPanel.h"
 #include "ui/ReferenceListPanel.h"
 
 namespace pelora::test {
@@ -27,7 +28,7 @@ TEST(AnalysisRoad, AListClickAfterTheAnalysisShowsThatReferencesMap) {
   ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
   ASSERT_GE(w.RefList->List()->count(), 2);
   EXPECT_EQ(w.RefList->List()->item(1)->checkState(), Qt::Checked);
-  EXPECT_GT(w.SpecAChart->RefOne->dataCount(), 0);
+  EXPECT_GT(w.Charts->SpecAChart()->RefOne->dataCount(), 0);
   EXPECT_EQ(w.StringGridWeights->Cell(1, 1), "1");
 
   f.host.SaveAnswers.push_back(std::nullopt);  // no project: the files stay temporary
@@ -76,7 +77,7 @@ TEST(AnalysisRoad, AListClickScoresThePixelTheChartsShow) {
   enter("5", "6");
   // The analysis leaves the last tile's derivatives to be computed: the lower chart
   // shows them for the pixel entered.
-  EXPECT_EQ(w.SpecBChart->MapSpec->data()->size(), 120);
+  EXPECT_EQ(w.Charts->SpecBChart()->MapSpec->data()->size(), 120);
   ShotOf(w, "analysis-road-pixel");
   enter("20", "x");
   ASSERT_EQ(f.host.Messages.size(), 1u);

@@ -26,6 +26,7 @@
 #include "ui/MachineDataWindow.h"
 #include "ui/CommandButtonsPanel.h"
 #include "ui/MainWindow.h"
+#include "ui/SpectrumChartsPanel.h"
 #include "ui/RadioGroup.h"
 
 namespace pelora::test {
@@ -143,7 +144,7 @@ TEST(ConvertWindows, EachInstrumentFormatFromTheMenuToALoadedMosaic) {
     EXPECT_EQ(f.host.States.back(), "Finished");
     EXPECT_FALSE(f.host.TimesUsed.empty());
     // As after a load: the first pixel's spectrum and the overview in the heat map.
-    EXPECT_EQ(w.SpecAChart->MapSpec->dataCount(), f.ws.Mosaic.nWaveNo);
+    EXPECT_EQ(w.Charts->SpecAChart()->MapSpec->dataCount(), f.ws.Mosaic.nWaveNo);
     ui::HeatMapWindow& h = *f.desktop->HeatMap;
     EXPECT_TRUE(h.isVisible());
     EXPECT_TRUE(f.ws.View.HeatMapShown);

@@ -20,6 +20,7 @@
 #include "ui/HeatMapWindow.h"
 #include "ui/CommandButtonsPanel.h"
 #include "ui/MainWindow.h"
+#include "ui/SpectrumChartsPanel.h"
 
 namespace pelora::test {
 namespace {
@@ -111,8 +112,8 @@ TEST(HeatMapReading, ChartsExportAsPngAndSvg) {
     std::string file, magic;
   };
   const std::vector<Case> cases = {
-      {w.SpecAChart, ui::ChartImageType::Png, "a.png", "\x89PNG"},
-      {w.SpecBChart, ui::ChartImageType::Svg, "b.svg", "<?xml"},
+      {w.Charts->SpecAChart(), ui::ChartImageType::Png, "a.png", "\x89PNG"},
+      {w.Charts->SpecBChart(), ui::ChartImageType::Svg, "b.svg", "<?xml"},
       {f.desktop->HeatMap->HeatMapChart, ui::ChartImageType::Png, "h.png", "\x89PNG"},
   };
   for (const Case& c : cases) {
@@ -125,7 +126,7 @@ TEST(HeatMapReading, ChartsExportAsPngAndSvg) {
         << c.file;
   }
   f.host.SaveAnswers.push_back(std::nullopt);
-  EXPECT_FALSE(ui::ExportChartAs(*w.SpecAChart, f.host, ui::ChartImageType::Png));
+  EXPECT_FALSE(ui::ExportChartAs(*w.Charts->SpecAChart(), f.host, ui::ChartImageType::Png));
   EXPECT_EQ(f.host.Dialogs.back().Filter, "PNG image (*.png)|*.png");
 }
 

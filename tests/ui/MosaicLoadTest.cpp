@@ -11,6 +11,7 @@
 #include "ui/HeatMapWindow.h"
 #include "ui/CommandButtonsPanel.h"
 #include "ui/MainWindow.h"
+#include "ui/SpectrumChartsPanel.h"
 #include "ui/PixelInfoPanel.h"
 #include "ui/RadioGroup.h"
 #include "ui/SpectrumChart.h"
@@ -31,8 +32,8 @@ TEST(MosaicLoad, TheButtonFillsTheChartsAndTheHeatMap) {
   EXPECT_TRUE(f.host.Dialogs[0].MultiSelect);
   EXPECT_TRUE(w.windowTitle().contains(" - Mosaic loaded: "));
   EXPECT_EQ(f.ws.Mosaic.MosaicMaxM, 32);
-  EXPECT_EQ(w.SpecAChart->MapSpec->dataCount(), 210);
-  EXPECT_EQ(w.SpecBChart->MapSpec->dataCount(), 210);  // second derivative
+  EXPECT_EQ(w.Charts->SpecAChart()->MapSpec->dataCount(), 210);
+  EXPECT_EQ(w.Charts->SpecBChart()->MapSpec->dataCount(), 210);  // second derivative
   EXPECT_EQ(f.host.States.back(), "Finished");
 
   QTest::mouseClick(w.CommandButtons->ShowHeatmapBitBtn(), Qt::LeftButton);
@@ -69,7 +70,8 @@ TEST(MosaicLoad, AHeatMapClickSelectsThePixelUnderThePointer) {
   EXPECT_EQ(w.PixelInfo->MapIJText(), "[i,i] coordinates, map: [18,3]");
   EXPECT_EQ(w.PixelInfo->TileIJText(), "[i,j] coordinates, tile: [2,3]");
   EXPECT_EQ(w.TileNameLabel->text(), "s_xy_0001_0000.spe");
-  EXPECT_DOUBLE_EQ(w.SpecAChart->MapSpec->data()->at(200)->value, MosaicValue(1, 0, 200, 2, 3));
+  EXPECT_DOUBLE_EQ(w.Charts->SpecAChart()->MapSpec->data()->at(200)->value,
+                   MosaicValue(1, 0, 200, 2, 3));
 
   // The arrow keys step the selection; a zoom drag restores the pixel before it.
   QTest::keyClick(h.HeatMapChart, Qt::Key_Right);
@@ -96,7 +98,7 @@ TEST(MosaicLoad, TypedPixelLabelsFollowTheChart) {
     w.ShowSpecForPixelStringGrid->SetCell(1, 0, y);
     QTest::mouseClick(w.ShowSpectrumSpeedButton, Qt::LeftButton);
   };
-  auto shown = [&] { return w.SpecAChart->MapSpec->data()->at(200)->value; };
+  auto shown = [&] { return w.Charts->SpecAChart()->MapSpec->data()->at(200)->value; };
   enter("20", "3");
   EXPECT_EQ(w.TileNameLabel->text(), "s_xy_0001_0000.spe");
   enter("5", "6");

@@ -15,6 +15,7 @@
 #include "core/Settings.h"
 #include "tiles/Derivatives.h"
 #include "ui/MainWindow.h"
+#include "ui/SpectrumChartsPanel.h"
 #include "ui/OptionsWindow.h"
 #include "ui/RadioGroup.h"
 #include "ui/SpectrumChart.h"
@@ -48,7 +49,8 @@ TEST(OptionsWindow, OkWritesTheRecordAndTheMainWindowFollows) {
   EXPECT_FLOAT_EQ(s.CO2boundaries[1], 2460.f);
   EXPECT_EQ(s.PearsonsCorrelationWeights[0][0], 3);
   EXPECT_EQ(f.desktop->Main->SpectraOrderRadioGroup->ItemIndex(), 0);
-  EXPECT_EQ(f.desktop->Main->SpecBChart->Title().toStdString(), "1st derivative of the spectrum");
+  EXPECT_EQ(f.desktop->Main->Charts->SpecBChart()->Title().toStdString(),
+            "1st derivative of the spectrum");
   EXPECT_EQ(f.desktop->Main->StringGridWeights->Cell(0, 1), "3");
 }
 

@@ -22,6 +22,7 @@
 #include "ui/HeatMapWindow.h"
 #include "ui/CommandButtonsPanel.h"
 #include "ui/MainWindow.h"
+#include "ui/SpectrumChartsPanel.h"
 #include "ui/ReferenceListPanel.h"
 #include "ui/RadioGroup.h"
 #include "ui/ShowRefSpecWindow.h"
@@ -99,7 +100,7 @@ TEST(SpectraWindows, EachRealSpectrumRanksItsOwnPolymerFirst) {
       EXPECT_EQ(chart->MapSpec->name().toStdString(), c.file);
     }
     // The main window has no mosaic and draws no spectrum.
-    EXPECT_EQ(w.SpecAChart->MapSpec->dataCount(), 0);
+    EXPECT_EQ(w.Charts->SpecAChart()->MapSpec->dataCount(), 0);
   }
   Shot(r, "single_spectrum");
   Shot(w, "main_single_spectrum");
@@ -166,10 +167,10 @@ TEST(SpectraWindows, ASingleSpectrumMatchLeavesTheMosaicsSpectraAlone) {
     const QCPRange r = g->getKeyRange(ok);
     return std::make_pair(r.lower, r.upper);
   };
-  const auto mapKeys = keys(w.SpecAChart->MapSpec);
+  const auto mapKeys = keys(w.Charts->SpecAChart()->MapSpec);
   ASSERT_DOUBLE_EQ(mapKeys.first, grid.front());
   ASSERT_DOUBLE_EQ(mapKeys.second, grid.back());
-  const QCPRange axisBefore = w.SpecAChart->xAxis->range();
+  const QCPRange axisBefore = w.Charts->SpecAChart()->xAxis->range();
 
   ui::SingleSpecCorrWindow& r = *f.desktop->SingleSpecCorr;
   f.host.OpenAnswers.push_back({kReal + "/spectra/mpx_PP_atr.csv"});
@@ -182,7 +183,7 @@ TEST(SpectraWindows, ASingleSpectrumMatchLeavesTheMosaicsSpectraAlone) {
   EXPECT_GT(r.SpecBChart->RefOne->dataCount(), 0);
   EXPECT_EQ(f.ws.Mosaic.WaveNo, grid);
   EXPECT_EQ(f.ws.Library.RefSpec[0].w, refW);
-  EXPECT_EQ(keys(w.SpecAChart->MapSpec), mapKeys);
+  EXPECT_EQ(keys(w.Charts->SpecAChart()->MapSpec), mapKeys);
   f.desktop->Main->resize(1400, 900);
   Shot(r, "single_spectrum_window");
   Shot(w, "main_after_single_spectrum");
@@ -190,10 +191,10 @@ TEST(SpectraWindows, ASingleSpectrumMatchLeavesTheMosaicsSpectraAlone) {
   QTest::mouseClick(r.CloseBitBtn, Qt::LeftButton);
   h.HeatMapChartClick(40, 30);
   ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
-  EXPECT_EQ(keys(w.SpecAChart->MapSpec), mapKeys);
-  EXPECT_EQ(keys(w.SpecBChart->MapSpec), mapKeys);
-  EXPECT_DOUBLE_EQ(w.SpecAChart->xAxis->range().lower, axisBefore.lower);
-  EXPECT_DOUBLE_EQ(w.SpecAChart->xAxis->range().upper, axisBefore.upper);
+  EXPECT_EQ(keys(w.Charts->SpecAChart()->MapSpec), mapKeys);
+  EXPECT_EQ(keys(w.Charts->SpecBChart()->MapSpec), mapKeys);
+  EXPECT_DOUBLE_EQ(w.Charts->SpecAChart()->xAxis->range().lower, axisBefore.lower);
+  EXPECT_DOUBLE_EQ(w.Charts->SpecAChart()->xAxis->range().upper, axisBefore.upper);
   EXPECT_EQ(f.ws.Mosaic.nWaveNo, grid.size());
 }
 

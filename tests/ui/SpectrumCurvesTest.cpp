@@ -11,6 +11,7 @@
 #include "QtTestEnvironment.h"
 #include "demo/DemoSample.h"
 #include "ui/MainWindow.h"
+#include "ui/SpectrumChartsPanel.h"
 #include "ui/ReferenceListPanel.h"
 #include "ui/RadioGroup.h"
 #include "ui/SpectrumChart.h"
@@ -40,7 +41,7 @@ TEST(SpectrumCurves, OneCurvePerCheckedReference) {
   w.RefList->List()->setCurrentRow(1);  // a checked one
   ASSERT_EQ(f.ws.View.SelRefSpec, 1u);
 
-  const auto& curves = w.SpecAChart->ReferenceCurves();
+  const auto& curves = w.Charts->SpecAChart()->ReferenceCurves();
   ASSERT_EQ(curves.size(), f.ws.Library.RefSpec.size() - 2);
   std::size_t k = 0;
   for (std::size_t r = 0; r < f.ws.Library.RefSpec.size(); ++r) {
@@ -56,21 +57,21 @@ TEST(SpectrumCurves, OneCurvePerCheckedReference) {
       previous = it->key;
     }
   }
-  EXPECT_EQ(w.SpecAChart->RefAll->dataCount(), 0);
-  EXPECT_EQ(w.SpecBChart->ReferenceCurves().size(), curves.size());
+  EXPECT_EQ(w.Charts->SpecAChart()->RefAll->dataCount(), 0);
+  EXPECT_EQ(w.Charts->SpecBChart()->ReferenceCurves().size(), curves.size());
   // The legend names the map spectrum and every checked reference, each once.
-  for (ui::SpectrumChart* c : {w.SpecAChart, w.SpecBChart}) {
+  for (ui::SpectrumChart* c : {w.Charts->SpecAChart(), w.Charts->SpecBChart()}) {
     std::vector<std::string> names = LegendNames(*c);
     EXPECT_EQ(names.size(), curves.size() + 2);
     std::sort(names.begin(), names.end());
     EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end());
   }
-  EXPECT_EQ(w.SpecAChart->RefOne->name().toStdString(), f.ws.Library.RefSpec[1].Heading);
+  EXPECT_EQ(w.Charts->SpecAChart()->RefOne->name().toStdString(), f.ws.Library.RefSpec[1].Heading);
   w.resize(1500, 900);
-  ShotOf(*w.SpecAChart->parentWidget(), "spectra_all_checked");
+  ShotOf(*w.Charts->parentWidget(), "spectra_all_checked");
 
   w.ShowOneManyRefSpecRadioGroup->Item(0)->click();
-  EXPECT_TRUE(w.SpecAChart->ReferenceCurves().empty());
+  EXPECT_TRUE(w.Charts->SpecAChart()->ReferenceCurves().empty());
 }
 
 // The wavenumber marker shows in both scalings: along the map spectrum with each on its
@@ -82,8 +83,8 @@ TEST(SpectrumCurves, WavenumberMarkerInBothScalings) {
   ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
   for (int scaling : {0, 1}) {
     w.ScaleSpecGraphsRadioGroup->Item(scaling)->click();
-    w.SpecChartClick(w.SpecAChart, 1500, 0.1);
-    for (ui::SpectrumChart* c : {w.SpecAChart, w.SpecBChart}) {
+    w.SpecChartClick(w.Charts->SpecAChart(), 1500, 0.1);
+    for (ui::SpectrumChart* c : {w.Charts->SpecAChart(), w.Charts->SpecBChart()}) {
       ASSERT_EQ(c->WaveNoMarker->dataCount(), 2) << scaling;
       EXPECT_DOUBLE_EQ(c->WaveNoMarker->data()->at(0)->key, f.ws.View.SelectedWaveNo) << scaling;
       EXPECT_LT(c->WaveNoMarker->data()->at(0)->value, c->WaveNoMarker->data()->at(1)->value);

@@ -9,6 +9,7 @@
 #include "support/Version.h"
 #include "ui/CommandButtonsPanel.h"
 #include "ui/MainWindow.h"
+#include "ui/SpectrumChartsPanel.h"
 #include "ui/ProgressPanel.h"
 #include "ui/RadioGroup.h"
 #include "ui/SpectrumChart.h"
@@ -24,7 +25,7 @@ TEST(StartUp, EmptyFolderGetsTheDefaultsFileAndSecondDerivatives) {
   EXPECT_EQ(ReadBytes(usd)[0], 9);
   ui::MainWindow& w = *f.desktop->Main;
   EXPECT_EQ(w.SpectraOrderRadioGroup->ItemIndex(), 1);
-  EXPECT_EQ(w.SpecBChart->Title().toStdString(), "2nd derivative of the spectrum");
+  EXPECT_EQ(w.Charts->SpecBChart()->Title().toStdString(), "2nd derivative of the spectrum");
   EXPECT_EQ(w.windowTitle(), QString::fromStdString(test::kCaptionStart));
   EXPECT_EQ(w.StringGridRanges->Cell(0, 1), "1st range");
   EXPECT_EQ(w.StringGridRanges->Cell(2, 0), "Low bound");
