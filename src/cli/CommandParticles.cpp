@@ -42,7 +42,7 @@ void AddParticlesCommand(CLI::App& app, CliContext& ctx) {
                      mapShown, shownChoice);
     a->Out.Quiet = ctx.Quiet;
     a->Out.Json = ctx.Json;
-    WriteParticleOutputs(ws, a->Out);
+    WriteParticleOutputs(ws.User, ws.Mosaic, ws.Library, ws.Particles, a->Out);
   });
 }
 

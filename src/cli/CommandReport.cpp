@@ -26,7 +26,8 @@ void RunReport(CliContext& ctx, const ReportArgs& a) {
   const SampleReport report =
       ReportOfProject(ws, ctx, a.Sample, a.Blank, a.BlankPmp, a.Options, options, blankWs);
   const std::vector<std::string> written =
-      fig.WriteReportWithFigures(ws, report, a.Out, PELORA_VERSION);
+      fig.WriteReportWithFigures(ws.User.Settings, ws.Mosaic, ws.Library, ws.Analysis, ws.Particles,
+                                 ws.Project, report, a.Out, PELORA_VERSION);
   if (ctx.Json) {
     Json rows = Json::array();
     for (const SummaryRow& r : report.Rows) rows.push_back(SummaryRowJson(r));

@@ -69,11 +69,15 @@ HtmlReportInput HtmlInputOf(const SampleReport& report, const std::string& versi
 // complete under temporary names before the first takes its place, so a failure or a kill
 // leaves the earlier report or this one, never a mix. A folder that is missing or holds only
 // a report's files is built whole beside itself and put in place in one step (FolderSwap.h),
-// so that a reader of the folder never meets a mix either. ws is the sample's workspace (its
+// so that a reader of the folder never meets a mix either. The parts are the sample's (its
 // probability files are read for the ENVI image). A figure given with its Bytes is written
 // into the folder under its file name, in the same commit, before the page. Returns the files
 // written, in order.
-std::vector<std::string> WriteSampleReport(Workspace& ws, const SampleReport& report,
+std::vector<std::string> WriteSampleReport(const MosaicState& mosaic,
+                                           const ReferenceLibrary& library,
+                                           AnalysisResults& analysis,
+                                           const ParticleState& particles,
+                                           const ProjectState& project, const SampleReport& report,
                                            const std::string& folder, const std::string& version,
                                            const std::vector<HtmlFigure>& figures = {});
 

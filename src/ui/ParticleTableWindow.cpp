@@ -209,7 +209,8 @@ void ParticleTableWindow::SampleReportBitBtnClick() {
       ws, "", "", loadBlank,
       ReportOptionsOf(ws.User.Report, Choice() == ParticleChoice::AllParticles), blankWs);
   const std::vector<std::string> written =
-      figures::WriteReportWithFigures(ws, report, *folder, PELORA_VERSION);
+      figures::WriteReportWithFigures(ws.User.Settings, ws.Mosaic, ws.Library, ws.Analysis,
+                                      ws.Particles, ws.Project, report, *folder, PELORA_VERSION);
   host.SetBusy(false);
   const std::string page = written.back();
   host.SetState("Sample report written: " + page);
