@@ -24,7 +24,8 @@ void RunReport(CliContext& ctx, const ReportArgs& a) {
   LoadProjectWithParticles(ws, ctx, a.Project, a.Pmp, a.Options);
   const ReportOptions options = a.Options.Resolved(ws.User.Report);
   const SampleReport report =
-      ReportOfProject(ws, ctx, a.Sample, a.Blank, a.BlankPmp, a.Options, options, blankWs);
+      ReportOfProject(ws.User.Settings, ws.Mosaic, ws.Library, ws.Particles, ws.Project, ctx,
+                      a.Sample, a.Blank, a.BlankPmp, a.Options, options, blankWs);
   const std::vector<std::string> written =
       fig.WriteReportWithFigures(ws.User.Settings, ws.Mosaic, ws.Library, ws.Analysis, ws.Particles,
                                  ws.Project, report, a.Out, PELORA_VERSION);

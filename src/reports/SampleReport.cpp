@@ -51,10 +51,12 @@ SampleReport MakeSampleReport(const AnalysisSettings& settings, const MosaicStat
   return r;
 }
 
-SampleReport ReportOfLoadedProject(const Workspace& ws, const std::string& sampleFile,
+SampleReport ReportOfLoadedProject(const AnalysisSettings& settings, const MosaicState& mosaic,
+                                   const ReferenceLibrary& library, const ParticleState& particles,
+                                   const ProjectState& project, const std::string& sampleFile,
                                    const std::string& blankProject, const BlankLoader& loadBlank,
                                    const ReportOptions& options, Workspace& blankWs) {
-  const SampleMetadata meta = sampleFile.empty() ? ReadSampleMetadataOf(ws.Project.ProjectFileName)
+  const SampleMetadata meta = sampleFile.empty() ? ReadSampleMetadataOf(project.ProjectFileName)
                                                  : ReadSampleMetadata(sampleFile);
   std::string blank = blankProject;
   if (blank.empty()) {
@@ -67,8 +69,7 @@ SampleReport ReportOfLoadedProject(const Workspace& ws, const std::string& sampl
     loadBlank(blankWs, blank);
     blankInput = BlankInput{&blankWs, ReadSampleMetadataOf(blank), blank};
   }
-  return MakeSampleReport(ws.User.Settings, ws.Mosaic, ws.Library, ws.Particles, ws.Project, meta,
-                          blankInput, options);
+  return MakeSampleReport(settings, mosaic, library, particles, project, meta, blankInput, options);
 }
 
 HtmlReportInput HtmlInputOf(const SampleReport& report, const std::string& version,

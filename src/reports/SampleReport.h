@@ -53,11 +53,14 @@ SampleReport MakeSampleReport(const AnalysisSettings& settings, const MosaicStat
 // Loads the blank's project with its particles into blankWs, as the front end finds them.
 using BlankLoader = std::function<void(Workspace& blankWs, const std::string& blankProject)>;
 
-// The report of a loaded sample as both front ends make it: its metadata from sampleFile, or
+// The report of a loaded sample (the parts hold its project with its particles) as both
+// front ends make it: its metadata from sampleFile, or
 // from the sidecar beside the project when that is empty; its blank from blankProject, or the
 // metadata's blank_project, loaded by loadBlank into blankWs (which must outlive nothing but
 // this call). IoError naming the sidecar when the blank it names does not exist.
-SampleReport ReportOfLoadedProject(const Workspace& ws, const std::string& sampleFile,
+SampleReport ReportOfLoadedProject(const AnalysisSettings& settings, const MosaicState& mosaic,
+                                   const ReferenceLibrary& library, const ParticleState& particles,
+                                   const ProjectState& project, const std::string& sampleFile,
                                    const std::string& blankProject, const BlankLoader& loadBlank,
                                    const ReportOptions& options, Workspace& blankWs);
 

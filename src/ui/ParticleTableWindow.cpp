@@ -206,7 +206,7 @@ void ParticleTableWindow::SampleReportBitBtnClick() {
   };
   Workspace blankWs;
   const SampleReport report = ReportOfLoadedProject(
-      ws, "", "", loadBlank,
+      ws.User.Settings, ws.Mosaic, ws.Library, ws.Particles, ws.Project, "", "", loadBlank,
       ReportOptionsOf(ws.User.Report, Choice() == ParticleChoice::AllParticles), blankWs);
   const std::vector<std::string> written =
       figures::WriteReportWithFigures(ws.User.Settings, ws.Mosaic, ws.Library, ws.Analysis,
