@@ -52,7 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     bool mapShown = false;
     std::int32_t shownChoice = 0;
-    LoadParticleFile(ws, path, ParticleChoice::AllParticles, mapShown, shownChoice);
+    LoadParticleFile(ws.Mosaic, ws.Library, ws.Analysis, ws.Particles, path,
+                     ParticleChoice::AllParticles, mapShown, shownChoice);
   } catch (const Error&) {
     if (!ws.Particles.MPlist.empty()) __builtin_trap();  // a refused file leaves the list as it was
   }

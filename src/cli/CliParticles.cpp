@@ -70,7 +70,9 @@ void OpenFiguresForOutputs(const ParticleOutputs& out) {
   if (!out.Png.empty()) FiguresModule::Load();
 }
 
-void WriteParticleOutputs(const Workspace& ws, const ParticleOutputs& out) {
+void WriteParticleOutputs(const UserSettings& user, const MosaicState& mosaic,
+                          const ReferenceLibrary& library, const ParticleState& particles,
+                          const ParticleOutputs& out) {
   // The outputs are one result: all are complete under temporary names before the
   // first takes its place, so a kill never leaves this run's report beside an
   // earlier run's image.
@@ -83,40 +85,39 @@ void WriteParticleOutputs(const Workspace& ws, const ParticleOutputs& out) {
     for (const std::string& f : written) folders.push_back(FolderOf(f));
     FileCommit commit(written.back(), folders);
     if (!out.Csv.empty())
-      commit.Write(out.Csv, Utf8ToCp1252(ParticleReportText(ws.User, ws.Mosaic, ws.Library,
-                                                            ws.Particles, out.AllParticles)));
+      commit.Write(out.Csv, Utf8ToCp1252(ParticleReportText(user, mosaic, library, particles,
+                                                            out.AllParticles)));
     if (!out.Pixels.empty())
-      commit.Write(out.Pixels,
-                   Utf8ToCp1252(ParticlePixelsText(ws.User, ws.Mosaic, ws.Library, ws.Particles)));
+      commit.Write(out.Pixels, Utf8ToCp1252(ParticlePixelsText(user, mosaic, library, particles)));
     if (!out.Pmp.empty()) {
-      const std::size_t n = ws.Particles.MPlist.size();
-      commit.Write(out.Pmp, EncodeParticles(std::vector<aMPtype>(
-                                ws.Particles.MPlist.begin(),
-                                ws.Particles.MPlist.begin() + static_cast<long>(n))));
+      const std::size_t n = particles.MPlist.size();
+      commit.Write(out.Pmp,
+                   EncodeParticles(std::vector<aMPtype>(
+                       particles.MPlist.begin(), particles.MPlist.begin() + static_cast<long>(n))));
     }
     if (!out.Png.empty()) {
       const FiguresModule& fig = FiguresModule::Load();
       const ParticleChoice choice =
           out.AllParticles ? ParticleChoice::AllParticles : ParticleChoice::OnlyMP;
       // Titled and with a legend as the desktop exports the same map: what it shows.
-      figures::MPmapFigure map = fig.MPmapFigureOf(
-          ws, ParticleMapCells(ws.User.Settings, ws.Mosaic, ws.Particles, choice));
-      map.Title = MPmapTitle(ws.Particles, choice, false);
+      figures::MPmapFigure map =
+          fig.MPmapFigureOf(user.Settings, mosaic, library,
+                            ParticleMapCells(user.Settings, mosaic, particles, choice));
+      map.Title = MPmapTitle(particles, choice, false);
       map.LegendOfShownOnly = true;
       commit.Write(out.Png, fig.EncodeMPmap(map, figures::FigureFormat::Png, {}, out.Png));
     }
     commit.Commit();
   }
   std::optional<TruthFigures> truth;
-  if (!out.Truth.empty())
-    truth = CompareWithTruth(ws.Library, ws.Particles, ReadGroundTruth(out.Truth));
+  if (!out.Truth.empty()) truth = CompareWithTruth(library, particles, ReadGroundTruth(out.Truth));
   int plastic = 0;
-  for (const aMPtype& mp : ws.Particles.MPlist) plastic += mp.MP ? 1 : 0;
+  for (const aMPtype& mp : particles.MPlist) plastic += mp.MP ? 1 : 0;
   if (out.Json) {
-    Json j = ParticlesJson(ws.Mosaic, ws.Library, ws.Particles);
+    Json j = ParticlesJson(mosaic, library, particles);
     if (truth) j["GroundTruth"] = TruthJson(*truth);
     j["plastic_count"] = plastic;
-    j["natural_count"] = static_cast<int>(ws.Particles.MPlist.size()) - plastic;
+    j["natural_count"] = static_cast<int>(particles.MPlist.size()) - plastic;
     j["written"] = written;
     PrintJson(j);
     return;
@@ -125,7 +126,7 @@ void WriteParticleOutputs(const Workspace& ws, const ParticleOutputs& out) {
   // The comparison is what a demo run is for: printed even when quiet.
   std::fputs(truthText.c_str(), stdout);
   if (out.Quiet) return;
-  const auto count = static_cast<unsigned>(ws.Particles.MPlist.size());
+  const auto count = static_cast<unsigned>(particles.MPlist.size());
   std::printf("particles: %u (%d plastic, %u natural)\n", count, plastic,
               count - static_cast<unsigned>(plastic));
   for (const std::string& f : written) std::printf("written: %s\n", f.c_str());

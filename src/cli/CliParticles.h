@@ -27,7 +27,9 @@ void AddParticleOutputOptions(CLI::App& cmd, ParticleOutputs& out, const std::st
 // its work, so that a module that cannot be opened fails the command with nothing written.
 void OpenFiguresForOutputs(const ParticleOutputs& out);
 
-void WriteParticleOutputs(const Workspace& ws, const ParticleOutputs& out);
+void WriteParticleOutputs(const UserSettings& user, const MosaicState& mosaic,
+                          const ReferenceLibrary& library, const ParticleState& particles,
+                          const ParticleOutputs& out);
 
 // The particle list as JSON: every field of a particle but its work array and comment,
 // with the heading and group of its reference.

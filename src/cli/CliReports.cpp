@@ -62,12 +62,14 @@ void LoadProjectWithParticles(Workspace& ws, CliContext& ctx, const std::string&
                            o.Pipeline == "kol" ? Pipeline::KOL : Pipeline::VEX);
 }
 
-SampleReport ReportOfProject(const Workspace& ws, CliContext& ctx, const std::string& sampleFile,
-                             const std::string& blankProject, const std::string& blankPmp,
-                             const ReportCliOptions& o, const ReportOptions& options,
-                             Workspace& blankWs) {
+SampleReport ReportOfProject(const AnalysisSettings& settings, const MosaicState& mosaic,
+                             const ReferenceLibrary& library, const ParticleState& particles,
+                             const ProjectState& project, CliContext& ctx,
+                             const std::string& sampleFile, const std::string& blankProject,
+                             const std::string& blankPmp, const ReportCliOptions& o,
+                             const ReportOptions& options, Workspace& blankWs) {
   SampleReport report = ReportOfLoadedProject(
-      ws, sampleFile, blankProject,
+      settings, mosaic, library, particles, project, sampleFile, blankProject,
       [&](Workspace& blank, const std::string& file) {
         LoadProjectWithParticles(blank, ctx, file, blankPmp, o);
       },

@@ -32,12 +32,14 @@ void AddReportOptions(CLI::App& cmd, ReportCliOptions& o);
 void LoadProjectWithParticles(Workspace& ws, CliContext& ctx, const std::string& project,
                               const std::string& pmp, const ReportCliOptions& o);
 
-// The report of a loaded sample (options: o.Resolved(ws.Report)): its sidecar
-// (sampleFile, or the one beside the project), its blank (blankProject, or the sidecar's), loaded
-// into `blankWs` when there is one.
-SampleReport ReportOfProject(const Workspace& ws, CliContext& ctx, const std::string& sampleFile,
-                             const std::string& blankProject, const std::string& blankPmp,
-                             const ReportCliOptions& o, const ReportOptions& options,
-                             Workspace& blankWs);
+// The report of a loaded sample (options: o.Resolved(ws.User.Report); the parts hold the project
+// with its particles): its sidecar (sampleFile, or the one beside the project), its blank
+// (blankProject, or the sidecar's), loaded into `blankWs` when there is one.
+SampleReport ReportOfProject(const AnalysisSettings& settings, const MosaicState& mosaic,
+                             const ReferenceLibrary& library, const ParticleState& particles,
+                             const ProjectState& project, CliContext& ctx,
+                             const std::string& sampleFile, const std::string& blankProject,
+                             const std::string& blankPmp, const ReportCliOptions& o,
+                             const ReportOptions& options, Workspace& blankWs);
 
 }  // namespace pelora

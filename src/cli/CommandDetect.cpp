@@ -73,7 +73,7 @@ void AddDetectCommand(CLI::App& app, CliContext& ctx) {
     }
     a->Out.Quiet = ctx.Quiet;
     a->Out.Json = ctx.Json;
-    WriteParticleOutputs(ws, a->Out);
+    WriteParticleOutputs(ws.User, ws.Mosaic, ws.Library, ws.Particles, a->Out);
   });
 }
 

@@ -37,12 +37,12 @@ void AddParticlesCommand(CLI::App& app, CliContext& ctx) {
       throw IoError("'" + a->Project + "': the project could not be loaded");
     bool mapShown = false;  // the command draws no MP map
     std::int32_t shownChoice = 0;
-    LoadParticleFile(ws, a->In,
+    LoadParticleFile(ws.Mosaic, ws.Library, ws.Analysis, ws.Particles, a->In,
                      a->Out.AllParticles ? ParticleChoice::AllParticles : ParticleChoice::OnlyMP,
                      mapShown, shownChoice);
     a->Out.Quiet = ctx.Quiet;
     a->Out.Json = ctx.Json;
-    WriteParticleOutputs(ws, a->Out);
+    WriteParticleOutputs(ws.User, ws.Mosaic, ws.Library, ws.Particles, a->Out);
   });
 }
 

@@ -23,7 +23,9 @@ void RunSummary(CliContext& ctx, const SummaryArgs& a) {
     Workspace ws, blankWs;
     LoadProjectWithParticles(ws, ctx, project, "", a.Options);
     const ReportOptions options = a.Options.Resolved(ws.User.Report);
-    const SampleReport report = ReportOfProject(ws, ctx, "", "", "", a.Options, options, blankWs);
+    const SampleReport report =
+        ReportOfProject(ws.User.Settings, ws.Mosaic, ws.Library, ws.Particles, ws.Project, ctx, "",
+                        "", "", a.Options, options, blankWs);
     rows += TidyCsvRows(report.Rows);
     count += report.Rows.size();
   }

@@ -31,18 +31,22 @@ class FiguresModule {
                     figures::FigureFormat format, figures::FigureSize size = {}) const {
     t_->WriteHeatMap(path, figure, format, size);
   }
-  figures::MPmapFigure MPmapFigureOf(const Workspace& ws, const std::vector<MapCell>& cells) const {
-    return t_->MPmapFigureOf(ws, cells);
+  figures::MPmapFigure MPmapFigureOf(const AnalysisSettings& settings, const MosaicState& mosaic,
+                                     const ReferenceLibrary& library,
+                                     const std::vector<MapCell>& cells) const {
+    return t_->MPmapFigureOf(settings, mosaic, library, cells);
   }
   std::vector<std::uint8_t> EncodeMPmap(const figures::MPmapFigure& figure,
                                         figures::FigureFormat format, figures::FigureSize size = {},
                                         const std::string& shown = "") const {
     return t_->EncodeMPmap(figure, format, size, shown);
   }
-  std::vector<std::string> WriteReportWithFigures(Workspace& ws, const SampleReport& report,
-                                                  const std::string& folder,
-                                                  const std::string& version) const {
-    return t_->WriteReportWithFigures(ws, report, folder, version);
+  std::vector<std::string> WriteReportWithFigures(
+      const AnalysisSettings& settings, const MosaicState& mosaic, const ReferenceLibrary& library,
+      AnalysisResults& analysis, const ParticleState& particles, const ProjectState& project,
+      const SampleReport& report, const std::string& folder, const std::string& version) const {
+    return t_->WriteReportWithFigures(settings, mosaic, library, analysis, particles, project,
+                                      report, folder, version);
   }
 
  private:

@@ -16,7 +16,7 @@
 
 namespace pelora::figures {
 
-inline constexpr std::uint32_t kFiguresModuleAbi = 1;
+inline constexpr std::uint32_t kFiguresModuleAbi = 2;
 inline constexpr const char* kFiguresModuleEntry = "PeloraFiguresModule";
 
 struct FiguresModuleTable {
@@ -27,12 +27,14 @@ struct FiguresModuleTable {
   FigureFormat (*FigureFormatOf)(const std::string& path);
   void (*WriteHeatMap)(const std::string& path, const HeatMapFigure& figure, FigureFormat format,
                        FigureSize size);
-  MPmapFigure (*MPmapFigureOf)(const Workspace& ws, const std::vector<MapCell>& cells);
+  MPmapFigure (*MPmapFigureOf)(const AnalysisSettings& settings, const MosaicState& mosaic,
+                               const ReferenceLibrary& library, const std::vector<MapCell>& cells);
   std::vector<std::uint8_t> (*EncodeMPmap)(const MPmapFigure& figure, FigureFormat format,
                                            FigureSize size, const std::string& shown);
-  std::vector<std::string> (*WriteReportWithFigures)(Workspace& ws, const SampleReport& report,
-                                                     const std::string& folder,
-                                                     const std::string& version);
+  std::vector<std::string> (*WriteReportWithFigures)(
+      const AnalysisSettings& settings, const MosaicState& mosaic, const ReferenceLibrary& library,
+      AnalysisResults& analysis, const ParticleState& particles, const ProjectState& project,
+      const SampleReport& report, const std::string& folder, const std::string& version);
 };
 
 using FiguresModuleEntry = const FiguresModuleTable* (*)();

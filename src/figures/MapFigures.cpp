@@ -175,12 +175,13 @@ void WriteHeatMap(const std::string& path, const HeatMapFigure& figure, FigureFo
   WriteFigureFile(path, EncodeHeatMap(figure, format, size, path));
 }
 
-MPmapFigure MPmapFigureOf(const Workspace& ws, const std::vector<MapCell>& cells) {
+MPmapFigure MPmapFigureOf(const AnalysisSettings& settings, const MosaicState& mosaic,
+                          const ReferenceLibrary& library, const std::vector<MapCell>& cells) {
   MPmapFigure f;
-  f.Area = ActiveArea(ws.Mosaic);
+  f.Area = ActiveArea(mosaic);
   f.Cells = ComposeCells(f.Area, cells);
-  f.Palette = MPmapPalette(ws.User.Settings, ws.Library);
-  f.PixelSize = ws.Mosaic.FPAresolution > 0 ? ws.Mosaic.FPAresolution : 1;
+  f.Palette = MPmapPalette(settings, library);
+  f.PixelSize = mosaic.FPAresolution > 0 ? mosaic.FPAresolution : 1;
   return f;
 }
 

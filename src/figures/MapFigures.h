@@ -48,8 +48,9 @@ struct MPmapFigure {
   bool LegendOfShownOnly = false;  // legend lines only for the values some cell holds
 };
 
-// The MP map of cells over the active area, in the palette of the workspace.
-MPmapFigure MPmapFigureOf(const Workspace& ws, const std::vector<MapCell>& cells);
+// The MP map of cells over the active area, in the palette of the settings and the library.
+MPmapFigure MPmapFigureOf(const AnalysisSettings& settings, const MosaicState& mosaic,
+                          const ReferenceLibrary& library, const std::vector<MapCell>& cells);
 
 std::vector<std::uint8_t> EncodeMPmap(const MPmapFigure& figure, FigureFormat format,
                                       FigureSize size = {}, const std::string& shown = "");

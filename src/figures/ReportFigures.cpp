@@ -79,11 +79,13 @@ SizeHistogram SizeHistogramOf(const SampleReport& report,
   return chart;
 }
 
-std::vector<HtmlFigure> ReportFigures(const Workspace& ws, const SampleReport& report) {
+std::vector<HtmlFigure> ReportFigures(const AnalysisSettings& settings, const MosaicState& mosaic,
+                                      const ReferenceLibrary& library,
+                                      const ParticleState& particles, const SampleReport& report) {
   const ParticleChoice choice =
       report.Options.IncludeNatural ? ParticleChoice::AllParticles : ParticleChoice::OnlyMP;
-  MPmapFigure map =
-      MPmapFigureOf(ws, ParticleMapCells(ws.User.Settings, ws.Mosaic, ws.Particles, choice));
+  MPmapFigure map = MPmapFigureOf(settings, mosaic, library,
+                                  ParticleMapCells(settings, mosaic, particles, choice));
   // A report names the polymers it found, not every group the library holds.
   map.LegendOfShownOnly = true;
   const CompositionChart composition = CompositionChartOf(report);
@@ -113,10 +115,12 @@ std::vector<HtmlFigure> ReportFigures(const Workspace& ws, const SampleReport& r
   return figures;
 }
 
-std::vector<std::string> WriteReportWithFigures(Workspace& ws, const SampleReport& report,
-                                                const std::string& folder,
-                                                const std::string& version) {
-  return WriteSampleReport(ws, report, folder, version, ReportFigures(ws, report));
+std::vector<std::string> WriteReportWithFigures(
+    const AnalysisSettings& settings, const MosaicState& mosaic, const ReferenceLibrary& library,
+    AnalysisResults& analysis, const ParticleState& particles, const ProjectState& project,
+    const SampleReport& report, const std::string& folder, const std::string& version) {
+  return WriteSampleReport(mosaic, library, analysis, particles, project, report, folder, version,
+                           ReportFigures(settings, mosaic, library, particles, report));
 }
 
 }  // namespace pelora::figures

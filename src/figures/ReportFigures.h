@@ -31,13 +31,16 @@ SizeHistogram SizeHistogramOf(const SampleReport& report,
                               const std::vector<PaletteEntry>& palette = {});
 
 // The three figures with their bytes, PNG and SVG each; the SVGs are not on the page.
-// ws holds the sample's project with its particles, as for MakeSampleReport.
-std::vector<HtmlFigure> ReportFigures(const Workspace& ws, const SampleReport& report);
+// The parts hold the sample's project with its particles, as for MakeSampleReport.
+std::vector<HtmlFigure> ReportFigures(const AnalysisSettings& settings, const MosaicState& mosaic,
+                                      const ReferenceLibrary& library,
+                                      const ParticleState& particles, const SampleReport& report);
 
 // WriteSampleReport with ReportFigures: every file of the report, figures included, in one
 // commit. Returns the files written, the page last.
-std::vector<std::string> WriteReportWithFigures(Workspace& ws, const SampleReport& report,
-                                                const std::string& folder,
-                                                const std::string& version);
+std::vector<std::string> WriteReportWithFigures(
+    const AnalysisSettings& settings, const MosaicState& mosaic, const ReferenceLibrary& library,
+    AnalysisResults& analysis, const ParticleState& particles, const ProjectState& project,
+    const SampleReport& report, const std::string& folder, const std::string& version);
 
 }  // namespace pelora::figures

@@ -158,32 +158,33 @@ void SaveParticleFile(const ParticleState& particles, const std::string& path) {
   WriteFileAtomic(path, EncodeParticles(particles.MPlist));
 }
 
-void LoadParticleFile(Workspace& ws, const std::string& path, ParticleChoice whatToShow,
-                      bool& mapShown, std::int32_t& shownChoice) {
+void LoadParticleFile(const MosaicState& mosaic, const ReferenceLibrary& library,
+                      AnalysisResults& analysis, ParticleState& particles, const std::string& path,
+                      ParticleChoice whatToShow, bool& mapShown, std::int32_t& shownChoice) {
   const std::vector<std::uint8_t> bytes = ReadWholeFile(path);
   std::vector<aMPtype> list = DecodeParticles(bytes.data(), bytes.size(), path);
-  CheckParticlesFit(ws.Mosaic, ws.Library, list, path);
+  CheckParticlesFit(mosaic, library, list, path);
 
-  std::vector<aMPtype> oldList = std::move(ws.Particles.MPlist);
-  std::vector<MFshortType> oldMaxFit = std::move(ws.Particles.MaxFit);
-  Map2D<std::int32_t> oldIndex = std::move(ws.Particles.MaxFitIndex);
-  ws.Particles.MPlist = std::move(list);
+  std::vector<aMPtype> oldList = std::move(particles.MPlist);
+  std::vector<MFshortType> oldMaxFit = std::move(particles.MaxFit);
+  Map2D<std::int32_t> oldIndex = std::move(particles.MaxFitIndex);
+  particles.MPlist = std::move(list);
   try {
-    SetMaxFitArray(ws.Mosaic, ws.Library, ws.Analysis, ws.Particles);
+    SetMaxFitArray(mosaic, library, analysis, particles);
   } catch (...) {
-    ws.Particles.MPlist = std::move(oldList);
-    ws.Particles.MaxFit = std::move(oldMaxFit);
-    ws.Particles.MaxFitIndex = std::move(oldIndex);
+    particles.MPlist = std::move(oldList);
+    particles.MaxFit = std::move(oldMaxFit);
+    particles.MaxFitIndex = std::move(oldIndex);
     throw;
   }
-  ws.Particles.CurrentMP = -1;
-  for (const aMPtype& mp : ws.Particles.MPlist)
+  particles.CurrentMP = -1;
+  for (const aMPtype& mp : particles.MPlist)
     for (std::size_t k = 0; k < mp.x.size(); ++k)
-      if (MFshortType* e = MaxFitEntryAt(ws.Particles, mp.x[k], mp.y[k]))
+      if (MFshortType* e = MaxFitEntryAt(particles, mp.x[k], mp.y[k]))
         e->ParticleNumber = static_cast<std::int32_t>(mp.ParticleNumber);
   mapShown = true;
   shownChoice = static_cast<std::int32_t>(whatToShow);
-  MeasureMP(ws.Mosaic, ws.Library, ws.Particles, MeasureScope::AllParticles);
+  MeasureMP(mosaic, library, particles, MeasureScope::AllParticles);
 }
 
 bool SaveMPSpeedButtonClick(const ParticleState& particles, Host& host) {
@@ -204,8 +205,9 @@ bool SaveMPSpeedButtonClick(const ParticleState& particles, Host& host) {
   return true;
 }
 
-bool LoadMPSpeedButtonClick(Workspace& ws, Host& host, ParticleChoice whatToShow, bool& mapShown,
-                            std::int32_t& shownChoice) {
+bool LoadMPSpeedButtonClick(const MosaicState& mosaic, const ReferenceLibrary& library,
+                            AnalysisResults& analysis, ParticleState& particles, Host& host,
+                            ParticleChoice whatToShow, bool& mapShown, std::int32_t& shownChoice) {
   FileDialog d;
   d.Filter = kParticleFileFilter;
   const auto files = host.OpenFiles(d);
@@ -213,7 +215,8 @@ bool LoadMPSpeedButtonClick(Workspace& ws, Host& host, ParticleChoice whatToShow
   host.SetBusy(true);
   host.ProcessEvents();
   try {
-    LoadParticleFile(ws, files[0], whatToShow, mapShown, shownChoice);
+    LoadParticleFile(mosaic, library, analysis, particles, files[0], whatToShow, mapShown,
+                     shownChoice);
   } catch (...) {
     host.SetBusy(false);
     throw;

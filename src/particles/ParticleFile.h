@@ -36,12 +36,14 @@ void SaveParticleFile(const ParticleState& particles, const std::string& path);
 // around the particles, marks their pixels, and measures them again. On any error
 // the particle list and max-fit map stay as they were. The MP map is then drawn
 // with ParticleMapCells for `whatToShow`: `mapShown` is set and `shownChoice` becomes it.
-void LoadParticleFile(Workspace& ws, const std::string& path, ParticleChoice whatToShow,
-                      bool& mapShown, std::int32_t& shownChoice);
+void LoadParticleFile(const MosaicState& mosaic, const ReferenceLibrary& library,
+                      AnalysisResults& analysis, ParticleState& particles, const std::string& path,
+                      ParticleChoice whatToShow, bool& mapShown, std::int32_t& shownChoice);
 
 // The window commands: their dialogs, then the above. False when cancelled.
 bool SaveMPSpeedButtonClick(const ParticleState& particles, Host& host);
-bool LoadMPSpeedButtonClick(Workspace& ws, Host& host, ParticleChoice whatToShow, bool& mapShown,
-                            std::int32_t& shownChoice);
+bool LoadMPSpeedButtonClick(const MosaicState& mosaic, const ReferenceLibrary& library,
+                            AnalysisResults& analysis, ParticleState& particles, Host& host,
+                            ParticleChoice whatToShow, bool& mapShown, std::int32_t& shownChoice);
 
 }  // namespace pelora

@@ -84,9 +84,9 @@ std::string LibraryInUseLabel(const ReferenceLibrary& library, bool onShowing) {
          StemOf(library.RefSpecFile);
 }
 
-bool ChooseBatchLibrary(Workspace& ws, Host& host) {
-  return ChooseAndLoadRefSpectra(ws.User.Settings, ws.Library, ws.Analysis, host,
-                                 RefSpecLoadOrigin::Batch);
+bool ChooseBatchLibrary(const AnalysisSettings& settings, ReferenceLibrary& library,
+                        AnalysisResults& analysis, Host& host) {
+  return ChooseAndLoadRefSpectra(settings, library, analysis, host, RefSpecLoadOrigin::Batch);
 }
 
 void InterruptBatchClick(BatchState& batch, Host& host) {

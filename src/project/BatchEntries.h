@@ -40,7 +40,8 @@ std::string LibraryInUseLabel(const ReferenceLibrary& library, bool onShowing);
 
 // "Choose reference library": the main window's library load with the modes window.
 // Returns false when nothing was loaded.
-bool ChooseBatchLibrary(Workspace& ws, Host& host);
+bool ChooseBatchLibrary(const AnalysisSettings& settings, ReferenceLibrary& library,
+                        AnalysisResults& analysis, Host& host);
 
 // "Interrupt after current batch": sets InterruptBatch when the user confirms.
 void InterruptBatchClick(BatchState& batch, Host& host);

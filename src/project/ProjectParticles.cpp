@@ -16,7 +16,8 @@ void LoadProjectWithParticles(Workspace& ws, Host& host, const std::string& proj
     // No window shows the MP map of a report's project: what the load says it drew is dropped.
     bool mapShown = false;
     std::int32_t shownChoice = 0;
-    LoadParticleFile(ws, pmp, choice, mapShown, shownChoice);
+    LoadParticleFile(ws.Mosaic, ws.Library, ws.Analysis, ws.Particles, pmp, choice, mapShown,
+                     shownChoice);
     return;
   }
   const std::string failed = "'" + project + "': no particle detection was possible";

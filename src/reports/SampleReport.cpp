@@ -51,10 +51,12 @@ SampleReport MakeSampleReport(const AnalysisSettings& settings, const MosaicStat
   return r;
 }
 
-SampleReport ReportOfLoadedProject(const Workspace& ws, const std::string& sampleFile,
+SampleReport ReportOfLoadedProject(const AnalysisSettings& settings, const MosaicState& mosaic,
+                                   const ReferenceLibrary& library, const ParticleState& particles,
+                                   const ProjectState& project, const std::string& sampleFile,
                                    const std::string& blankProject, const BlankLoader& loadBlank,
                                    const ReportOptions& options, Workspace& blankWs) {
-  const SampleMetadata meta = sampleFile.empty() ? ReadSampleMetadataOf(ws.Project.ProjectFileName)
+  const SampleMetadata meta = sampleFile.empty() ? ReadSampleMetadataOf(project.ProjectFileName)
                                                  : ReadSampleMetadata(sampleFile);
   std::string blank = blankProject;
   if (blank.empty()) {
@@ -67,8 +69,7 @@ SampleReport ReportOfLoadedProject(const Workspace& ws, const std::string& sampl
     loadBlank(blankWs, blank);
     blankInput = BlankInput{&blankWs, ReadSampleMetadataOf(blank), blank};
   }
-  return MakeSampleReport(ws.User.Settings, ws.Mosaic, ws.Library, ws.Particles, ws.Project, meta,
-                          blankInput, options);
+  return MakeSampleReport(settings, mosaic, library, particles, project, meta, blankInput, options);
 }
 
 HtmlReportInput HtmlInputOf(const SampleReport& report, const std::string& version,
@@ -126,10 +127,11 @@ bool ReplacedAsAUnit(const std::string& target, const std::set<std::string>& nam
 }
 
 // The report's files in dir (which ends with '/') as one commit; their names.
-std::vector<std::string> CommitReportFiles(Workspace& ws, const SampleReport& report,
-                                           const std::string& dir, const std::string& html,
-                                           const std::string& version,
-                                           const std::vector<HtmlFigure>& figures) {
+std::vector<std::string> CommitReportFiles(
+    const MosaicState& mosaic, const ReferenceLibrary& library, AnalysisResults& analysis,
+    const ParticleState& particles, const ProjectState& project, const SampleReport& report,
+    const std::string& dir, const std::string& html, const std::string& version,
+    const std::vector<HtmlFigure>& figures) {
   const std::string page = dir + report_file::Page;
   FileCommit commit(page);
   std::vector<std::string> written;
@@ -143,10 +145,9 @@ std::vector<std::string> CommitReportFiles(Workspace& ws, const SampleReport& re
                         report.Options.FibreRatio, version));
   write(report_file::ParticlesCsv,
         ExtendedParticlesCsv(report.Sample.SampleName, report.Particles));
-  write(report_file::Outlines, ParticlesGeoJson(ws.Mosaic, ws.Particles, report.Particles));
-  for (const std::string& f :
-       WriteProbabilityMapsEnvi(ws.Mosaic, ws.Library, ws.Analysis, ws.Project, commit,
-                                dir + report_file::ProbabilityMaps))
+  write(report_file::Outlines, ParticlesGeoJson(mosaic, particles, report.Particles));
+  for (const std::string& f : WriteProbabilityMapsEnvi(mosaic, library, analysis, project, commit,
+                                                       dir + report_file::ProbabilityMaps))
     written.push_back(FileNameOf(f));
   for (const HtmlFigure& f : figures)
     if (!f.Bytes.empty()) write(FileNameOf(f.File), f.Bytes);
@@ -178,9 +179,10 @@ class BuildFolder {
 
 }  // namespace
 
-std::vector<std::string> WriteSampleReport(Workspace& ws, const SampleReport& report,
-                                           const std::string& folder, const std::string& version,
-                                           const std::vector<HtmlFigure>& figures) {
+std::vector<std::string> WriteSampleReport(
+    const MosaicState& mosaic, const ReferenceLibrary& library, AnalysisResults& analysis,
+    const ParticleState& particles, const ProjectState& project, const SampleReport& report,
+    const std::string& folder, const std::string& version, const std::vector<HtmlFigure>& figures) {
   // The page is made first: a figure that cannot be read stops the report before any file.
   const std::string html = HtmlReportPage(HtmlInputOf(report, version, figures));
   std::string target = folder;
@@ -202,14 +204,16 @@ std::vector<std::string> WriteSampleReport(Workspace& ws, const SampleReport& re
       throw IoError(FileMessage(folder, "the report folder cannot be made: " +
                                             (ec ? ec.message() : std::string("it exists"))));
     BuildFolder building(build, target);
-    names = CommitReportFiles(ws, report, build + "/", html, version, figures);
+    names = CommitReportFiles(mosaic, library, analysis, particles, project, report, build + "/",
+                              html, version, figures);
     PutFolderInPlace(build, target);
     building.Placed();
   } else {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) throw IoError(FileMessage(folder, "the report folder cannot be made: " + ec.message()));
-    names = CommitReportFiles(ws, report, dir, html, version, figures);
+    names = CommitReportFiles(mosaic, library, analysis, particles, project, report, dir, html,
+                              version, figures);
   }
   std::vector<std::string> written;
   for (const std::string& n : names) written.push_back(dir + n);

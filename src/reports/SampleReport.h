@@ -53,11 +53,14 @@ SampleReport MakeSampleReport(const AnalysisSettings& settings, const MosaicStat
 // Loads the blank's project with its particles into blankWs, as the front end finds them.
 using BlankLoader = std::function<void(Workspace& blankWs, const std::string& blankProject)>;
 
-// The report of a loaded sample as both front ends make it: its metadata from sampleFile, or
+// The report of a loaded sample (the parts hold its project with its particles) as both
+// front ends make it: its metadata from sampleFile, or
 // from the sidecar beside the project when that is empty; its blank from blankProject, or the
 // metadata's blank_project, loaded by loadBlank into blankWs (which must outlive nothing but
 // this call). IoError naming the sidecar when the blank it names does not exist.
-SampleReport ReportOfLoadedProject(const Workspace& ws, const std::string& sampleFile,
+SampleReport ReportOfLoadedProject(const AnalysisSettings& settings, const MosaicState& mosaic,
+                                   const ReferenceLibrary& library, const ParticleState& particles,
+                                   const ProjectState& project, const std::string& sampleFile,
                                    const std::string& blankProject, const BlankLoader& loadBlank,
                                    const ReportOptions& options, Workspace& blankWs);
 
@@ -69,11 +72,15 @@ HtmlReportInput HtmlInputOf(const SampleReport& report, const std::string& versi
 // complete under temporary names before the first takes its place, so a failure or a kill
 // leaves the earlier report or this one, never a mix. A folder that is missing or holds only
 // a report's files is built whole beside itself and put in place in one step (FolderSwap.h),
-// so that a reader of the folder never meets a mix either. ws is the sample's workspace (its
+// so that a reader of the folder never meets a mix either. The parts are the sample's (its
 // probability files are read for the ENVI image). A figure given with its Bytes is written
 // into the folder under its file name, in the same commit, before the page. Returns the files
 // written, in order.
-std::vector<std::string> WriteSampleReport(Workspace& ws, const SampleReport& report,
+std::vector<std::string> WriteSampleReport(const MosaicState& mosaic,
+                                           const ReferenceLibrary& library,
+                                           AnalysisResults& analysis,
+                                           const ParticleState& particles,
+                                           const ProjectState& project, const SampleReport& report,
                                            const std::string& folder, const std::string& version,
                                            const std::vector<HtmlFigure>& figures = {});
 

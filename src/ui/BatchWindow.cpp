@@ -164,7 +164,9 @@ void BatchWindow::DeleteProjectBitBtnClick() {
 }
 
 void BatchWindow::AddRefSpec_BitBtnClick() {
-  if (!ChooseBatchLibrary(desktop_.ws, desktop_.host)) return;
+  if (!ChooseBatchLibrary(desktop_.ws.User.Settings, desktop_.ws.Library, desktop_.ws.Analysis,
+                          desktop_.host))
+    return;
   desktop_.Commands().AfterLibraryLoad();
   Label2->setText(Q(LibraryInUseLabel(desktop_.ws.Library, false)));
 }

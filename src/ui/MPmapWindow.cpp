@@ -618,7 +618,8 @@ void MPmapWindow::SaveMPSpeedButtonClick() {
 
 void MPmapWindow::LoadMPSpeedButtonClick() {
   Workspace& ws = desktop_.ws;
-  if (!pelora::LoadMPSpeedButtonClick(ws, desktop_.host, WhatToShow(), ws.View.MPmapShown,
+  if (!pelora::LoadMPSpeedButtonClick(ws.Mosaic, ws.Library, ws.Analysis, ws.Particles,
+                                      desktop_.host, WhatToShow(), ws.View.MPmapShown,
                                       ws.View.MPmapShownChoice))
     return;
   desktop_.Commands().UnsavedState().ParticlesReplaced();

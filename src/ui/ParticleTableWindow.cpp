@@ -206,10 +206,11 @@ void ParticleTableWindow::SampleReportBitBtnClick() {
   };
   Workspace blankWs;
   const SampleReport report = ReportOfLoadedProject(
-      ws, "", "", loadBlank,
+      ws.User.Settings, ws.Mosaic, ws.Library, ws.Particles, ws.Project, "", "", loadBlank,
       ReportOptionsOf(ws.User.Report, Choice() == ParticleChoice::AllParticles), blankWs);
   const std::vector<std::string> written =
-      figures::WriteReportWithFigures(ws, report, *folder, PELORA_VERSION);
+      figures::WriteReportWithFigures(ws.User.Settings, ws.Mosaic, ws.Library, ws.Analysis,
+                                      ws.Particles, ws.Project, report, *folder, PELORA_VERSION);
   host.SetBusy(false);
   const std::string page = written.back();
   host.SetState("Sample report written: " + page);

@@ -25,8 +25,8 @@ TEST(ParticleFile, EmptyListIsFourZeroBytes) {
   f.Write();
   SaveParticleFile(f.ws.Particles, f.dir / "e.pmp");
   EXPECT_EQ(ReadBytes(f.dir / "e.pmp"), std::string(4, '\0'));
-  LoadParticleFile(f.ws, f.dir / "e.pmp", ParticleChoice::AllParticles, f.ws.View.MPmapShown,
-                   f.ws.View.MPmapShownChoice);
+  LoadParticleFile(f.ws.Mosaic, f.ws.Library, f.ws.Analysis, f.ws.Particles, f.dir / "e.pmp",
+                   ParticleChoice::AllParticles, f.ws.View.MPmapShown, f.ws.View.MPmapShownChoice);
   EXPECT_TRUE(f.ws.Particles.MPlist.empty());
   EXPECT_EQ(f.ws.Particles.MPlist.size(), 0u);
   EXPECT_EQ(f.ws.Particles.MaxFitIndex.SizeX(), 16);
@@ -78,8 +78,8 @@ TEST(ParticleFile, RoundTripKeepsEveryFieldAndRemeasuresTheSame) {
   SaveParticleFile(f.ws.Particles, f.dir / "p.pmp");
   f.ws.Particles.MPlist.clear();
   f.ws.Particles.MaxFitIndex.Clear();
-  LoadParticleFile(f.ws, f.dir / "p.pmp", ParticleChoice::AllParticles, f.ws.View.MPmapShown,
-                   f.ws.View.MPmapShownChoice);
+  LoadParticleFile(f.ws.Mosaic, f.ws.Library, f.ws.Analysis, f.ws.Particles, f.dir / "p.pmp",
+                   ParticleChoice::AllParticles, f.ws.View.MPmapShown, f.ws.View.MPmapShownChoice);
   ASSERT_EQ(f.ws.Particles.MPlist.size(), 2u);
   for (std::size_t j = 0; j < 2; ++j) {
     const aMPtype &a = before[j], &b = f.ws.Particles.MPlist[j];
@@ -136,7 +136,8 @@ TEST(ParticleFile, RejectsRecordsThatDoNotFitAndKeepsTheOldList) {
     WriteFileAtomic(f.dir / "bad.pmp", EncodeParticles({bad}));
     f.ws.Particles.MPlist = {good};
     try {
-      LoadParticleFile(f.ws, f.dir / "bad.pmp", ParticleChoice::AllParticles, f.ws.View.MPmapShown,
+      LoadParticleFile(f.ws.Mosaic, f.ws.Library, f.ws.Analysis, f.ws.Particles, f.dir / "bad.pmp",
+                       ParticleChoice::AllParticles, f.ws.View.MPmapShown,
                        f.ws.View.MPmapShownChoice);
       ADD_FAILURE() << c.what;
     } catch (const RangeError& e) {
@@ -196,12 +197,14 @@ TEST(ParticleFile, ShortOrOverlongFilesAreIoErrors) {
   for (const std::string& b : {whole.substr(0, 3), whole.substr(0, whole.size() - 1), whole + "x",
                                std::string("\x05\0\0\0", 4)}) {
     WriteBytes(f.dir / "s.pmp", b);
-    EXPECT_THROW(LoadParticleFile(f.ws, f.dir / "s.pmp", ParticleChoice::AllParticles,
+    EXPECT_THROW(LoadParticleFile(f.ws.Mosaic, f.ws.Library, f.ws.Analysis, f.ws.Particles,
+                                  f.dir / "s.pmp", ParticleChoice::AllParticles,
                                   f.ws.View.MPmapShown, f.ws.View.MPmapShownChoice),
                  IoError)
         << b.size();
   }
-  EXPECT_THROW(LoadParticleFile(f.ws, f.dir / "missing.pmp", ParticleChoice::AllParticles,
+  EXPECT_THROW(LoadParticleFile(f.ws.Mosaic, f.ws.Library, f.ws.Analysis, f.ws.Particles,
+                                f.dir / "missing.pmp", ParticleChoice::AllParticles,
                                 f.ws.View.MPmapShown, f.ws.View.MPmapShownChoice),
                IoError);
 }
@@ -217,10 +220,12 @@ TEST(ParticleFile, WindowCommandsUseTheirDialogs) {
   host.SaveAnswers.push_back(f.dir / "w.pmp");
   EXPECT_TRUE(SaveMPSpeedButtonClick(f.ws.Particles, host));
   host.OpenAnswers.push_back({f.dir / "nothere.pmp"});
-  EXPECT_FALSE(LoadMPSpeedButtonClick(f.ws, host, ParticleChoice::OnlyMP, f.ws.View.MPmapShown,
+  EXPECT_FALSE(LoadMPSpeedButtonClick(f.ws.Mosaic, f.ws.Library, f.ws.Analysis, f.ws.Particles,
+                                      host, ParticleChoice::OnlyMP, f.ws.View.MPmapShown,
                                       f.ws.View.MPmapShownChoice));
   host.OpenAnswers.push_back({f.dir / "w.pmp"});
-  EXPECT_TRUE(LoadMPSpeedButtonClick(f.ws, host, ParticleChoice::OnlyMP, f.ws.View.MPmapShown,
+  EXPECT_TRUE(LoadMPSpeedButtonClick(f.ws.Mosaic, f.ws.Library, f.ws.Analysis, f.ws.Particles, host,
+                                     ParticleChoice::OnlyMP, f.ws.View.MPmapShown,
                                      f.ws.View.MPmapShownChoice));
   EXPECT_EQ(f.ws.View.MPmapShownChoice, 0);
 }

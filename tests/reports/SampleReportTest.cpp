@@ -59,7 +59,8 @@ TEST_F(SampleReportFiles, EnviBandsFigureBytesAndThePageLast) {
   EXPECT_DOUBLE_EQ(report.Rows[0].MassNg, 2);
   const std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + "pixels";
   const std::vector<std::string> written =
-      WriteSampleReport(ws, report, dir / "rep", "1.0", {{"charts/bars.png", "Bars", png}});
+      WriteSampleReport(ws.Mosaic, ws.Library, ws.Analysis, ws.Particles, ws.Project, report,
+                        dir / "rep", "1.0", {{"charts/bars.png", "Bars", png}});
   const std::string rep = dir.Path() + "rep/";
   EXPECT_EQ(written, (std::vector<std::string>{
                          rep + "summary.csv", rep + "summary.json", rep + "particles_extended.csv",
@@ -91,7 +92,8 @@ TEST_F(SampleReportFiles, CellsWithoutAMeasurementAndTheAreaOfTheMeasuredOnes) {
                                                ws.Particles, ws.Project, {}, std::nullopt, {});
   EXPECT_NEAR(report.Sample.AnalysedAreaMm2, 2 * 10e-3 * 10e-3, 1e-18);
   EXPECT_TRUE(report.Sample.AreaNote.empty());
-  WriteSampleReport(ws, report, dir / "rep", "1.0");
+  WriteSampleReport(ws.Mosaic, ws.Library, ws.Analysis, ws.Particles, ws.Project, report,
+                    dir / "rep", "1.0");
   const std::string hdr = test::ReadBytes(dir / "rep/probability_maps.hdr");
   // The upper-left corner of the first pixel: half a pixel left of x = 0, above y = 1.
   EXPECT_NE(hdr.find("\nmap info = {Arbitrary, 1, 1, -5, 15, 10, 10, units=Micrometers}\n"),
@@ -116,14 +118,17 @@ TEST_F(SampleReportFiles, CellsWithoutAMeasurementAndTheAreaOfTheMeasuredOnes) {
 TEST_F(SampleReportFiles, AFailureLeavesTheEarlierReport) {
   const SampleReport report = MakeSampleReport(ws.User.Settings, ws.Mosaic, ws.Library,
                                                ws.Particles, ws.Project, {}, std::nullopt, {});
-  WriteSampleReport(ws, report, dir / "rep", "1.0");
+  WriteSampleReport(ws.Mosaic, ws.Library, ws.Analysis, ws.Particles, ws.Project, report,
+                    dir / "rep", "1.0");
   const std::string csv = test::ReadBytes(dir / "rep/summary.csv");
   ws.Particles.MPlist.clear();
   const SampleReport empty = MakeSampleReport(ws.User.Settings, ws.Mosaic, ws.Library, ws.Particles,
                                               ws.Project, {}, std::nullopt, {});
   // A missing probability file is found after the tables are made: none of them takes its place.
   std::filesystem::remove(ws.Analysis.ProbFiles[2]);
-  EXPECT_THROW(WriteSampleReport(ws, empty, dir / "rep", "1.0"), IoError);
+  EXPECT_THROW(WriteSampleReport(ws.Mosaic, ws.Library, ws.Analysis, ws.Particles, ws.Project,
+                                 empty, dir / "rep", "1.0"),
+               IoError);
   EXPECT_EQ(test::ReadBytes(dir / "rep/summary.csv"), csv);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path() + "rep"), {}), 7);
   // Bad settings are refused before anything is made.
