@@ -27,9 +27,8 @@ CommandButtonsPanel::CommandButtonsPanel(QWidget* parent) : QWidget(parent) {
   autoDetect_ = Button("Run MP detection         ", this);
   script_ = Button("Save to KOL pipeline   ", this);
   loadPipeline_ = Button("Load KOL results         ", this);
-  for (QPushButton* b :
-       {loadMosaic_, loadRefSpec_, analyze_, showHeatmap_, saveProject_, loadProject_,
-        limitGraphics_, autoDetect_, script_, loadPipeline_}) {
+  for (QPushButton* b : {loadMosaic_, loadRefSpec_, analyze_, showHeatmap_, saveProject_,
+                         loadProject_, limitGraphics_, autoDetect_, script_, loadPipeline_}) {
     b->setFixedWidth(180);
     buttons->addWidget(b);
   }

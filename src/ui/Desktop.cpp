@@ -19,7 +19,6 @@
 #include "ui/MPmapWindow.h"
 #include "ui/MachineDataWindow.h"
 #include "ui/MainWindow.h"
-#include "ui/SpectrumChartsPanel.h"
 #include "ui/NewProjectPathWindow.h"
 #include "ui/OptionsWindow.h"
 #include "ui/ParticleTableWindow.h"
@@ -30,6 +29,7 @@
 #include "ui/ShowRefSpecWindow.h"
 #include "ui/SingleSpecCorrWindow.h"
 #include "ui/SpectrumChart.h"
+#include "ui/SpectrumChartsPanel.h"
 #include "ui/TileChooserWindow.h"
 #include "ui/WhichParticleToAddPixelWindow.h"
 #include "ui/WhichPolymerTypesToShowWindow.h"
@@ -76,9 +76,8 @@ Desktop::Desktop(Workspace& workspace, Host* given)
   WireHeatMap();
   WireParticleWindows();
   auto run = [this](const std::function<void()>& command) { Main->RunCommand(command); };
-  for (QCustomPlot* chart :
-       {static_cast<QCustomPlot*>(Main->Charts->SpecAChart()),
-        static_cast<QCustomPlot*>(Main->Charts->SpecBChart())})
+  for (QCustomPlot* chart : {static_cast<QCustomPlot*>(Main->Charts->SpecAChart()),
+                             static_cast<QCustomPlot*>(Main->Charts->SpecBChart())})
     InstallChartContextMenu(*chart, host, run);
   InstallChartContextMenu(*HeatMap->HeatMapChart, host, run, HeatMapFigureWriter());
   if (ownHost_) {

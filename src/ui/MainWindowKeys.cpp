@@ -45,7 +45,8 @@ void MainWindow::BuildCommands() {
       {CreateProject1, buttons.LimitGraphicsBitBtn()},
       {command("Run MP detection", &MainWindow::AutoDetectBitBtnClick), buttons.AutoDetectBitBtn()},
       {ExportToBRNpipeline1, buttons.ScriptBitBtn()},
-      {command("Load KOL results", &MainWindow::LoadBRNpipelineBitBtnClick), buttons.LoadBRNpipelineBitBtn()},
+      {command("Load KOL results", &MainWindow::LoadBRNpipelineBitBtnClick),
+       buttons.LoadBRNpipelineBitBtn()},
       {abort, AbortBitBtn},
   };
   for (const auto& [action, button] : bound) BindButton(action, button);

@@ -18,8 +18,8 @@
 #include "ui/Desktop.h"
 #include "ui/HeatMapWindow.h"
 #include "ui/MainWindow.h"
-#include "ui/ReferenceListPanel.h"
 #include "ui/RadioGroup.h"
+#include "ui/ReferenceListPanel.h"
 #include "ui/ShowRefSpecWindow.h"
 #include "ui/SingleSpecCorrWindow.h"
 #include "ui/UnsavedWork.h"
@@ -131,8 +131,7 @@ void MainWindow::Modifyloadedparametersforreferencespectra1Click() {
 void MainWindow::RefreshRefSpecNames() {
   for (int k = 0; k < RefList->List()->count(); ++k)
     if (static_cast<std::size_t>(k) < ws_.Library.RefSpec.size())
-      RefList->List()->item(k)->setText(
-          QString::fromStdString(ws_.Library.RefSpec[k].Heading));
+      RefList->List()->item(k)->setText(QString::fromStdString(ws_.Library.RefSpec[k].Heading));
 }
 
 void MainWindow::AddMapSpecToRefSpecClick() {

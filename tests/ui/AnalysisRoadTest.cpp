@@ -11,11 +11,11 @@
 #include "QtTestEnvironment.h"
 #include "core/NumberFormat.h"
 #include "demo/DemoSample.h"
-#include "ui/HeatMapWindow.h"
 #include "ui/CommandButtonsPanel.h"
+#include "ui/HeatMapWindow.h"
 #include "ui/MainWindow.h"
-#include "ui/SpectrumChartsPanel.h"
 #include "ui/ReferenceListPanel.h"
+#include "ui/SpectrumChartsPanel.h"
 
 namespace pelora::test {
 namespace {

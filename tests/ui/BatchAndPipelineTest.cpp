@@ -17,8 +17,8 @@
 #include "support/CliProcess.h"
 #include "ui/BRNpipelineResultsWindow.h"
 #include "ui/BatchWindow.h"
-#include "ui/HeatMapWindow.h"
 #include "ui/CommandButtonsPanel.h"
+#include "ui/HeatMapWindow.h"
 #include "ui/MainWindow.h"
 #include "ui/ReferenceListPanel.h"
 

@@ -20,14 +20,14 @@
 #include "import/ImportFixture.h"
 #include "import/ModeConversion.h"
 #include "support/Version.h"
+#include "ui/CommandButtonsPanel.h"
 #include "ui/ConvertFPAdataWindow.h"
 #include "ui/CreateNewDirWindow.h"
 #include "ui/HeatMapWindow.h"
 #include "ui/MachineDataWindow.h"
-#include "ui/CommandButtonsPanel.h"
 #include "ui/MainWindow.h"
-#include "ui/SpectrumChartsPanel.h"
 #include "ui/RadioGroup.h"
+#include "ui/SpectrumChartsPanel.h"
 
 namespace pelora::test {
 namespace {

@@ -12,13 +12,13 @@
 #include "core/BinaryIO.h"
 #include "support/CliProcess.h"
 #include "ui/ChartContextMenu.h"
+#include "ui/CommandButtonsPanel.h"
 #include "ui/ExportMPmapWindow.h"
 #include "ui/HeatMapWindow.h"
 #include "ui/MPmapWindow.h"
-#include "ui/CommandButtonsPanel.h"
 #include "ui/MainWindow.h"
-#include "ui/ReferenceListPanel.h"
 #include "ui/RadioGroup.h"
+#include "ui/ReferenceListPanel.h"
 
 namespace pelora::test {
 namespace {

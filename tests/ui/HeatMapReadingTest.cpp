@@ -16,9 +16,9 @@
 #include "import/ImportFixture.h"
 #include "tiles/OverviewScale.h"
 #include "ui/ChartContextMenu.h"
+#include "ui/CommandButtonsPanel.h"
 #include "ui/FilterHeatmapWindow.h"
 #include "ui/HeatMapWindow.h"
-#include "ui/CommandButtonsPanel.h"
 #include "ui/MainWindow.h"
 #include "ui/SpectrumChartsPanel.h"
 

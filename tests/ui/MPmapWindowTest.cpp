@@ -20,9 +20,9 @@
 #include "ui/LimitFieldWindow.h"
 #include "ui/MPmapWindow.h"
 #include "ui/MainWindow.h"
-#include "ui/ReferenceListPanel.h"
 #include "ui/ParticleTableWindow.h"
 #include "ui/RadioGroup.h"
+#include "ui/ReferenceListPanel.h"
 #include "ui/WhichPolymerTypesToShowWindow.h"
 
 namespace pelora::test {

@@ -22,15 +22,15 @@
 #include "import/ImportFixture.h"
 #include "particles/MapCells.h"
 #include "ui/AlignedStringGrid.h"
+#include "ui/CommandButtonsPanel.h"
 #include "ui/ExportMPmapWindow.h"
 #include "ui/HeatMapWindow.h"
 #include "ui/MPmapWindow.h"
-#include "ui/CommandButtonsPanel.h"
 #include "ui/MainWindow.h"
-#include "ui/ReferenceListPanel.h"
 #include "ui/ParticleTableWindow.h"
 #include "ui/PixelInfoPanel.h"
 #include "ui/RadioGroup.h"
+#include "ui/ReferenceListPanel.h"
 #include "ui/WhichPolymerTypesToShowWindow.h"
 
 namespace pelora::test {

@@ -8,13 +8,13 @@
 #include "MosaicFixture.h"
 #include "QtTestEnvironment.h"
 #include "ui/AlignedStringGrid.h"
-#include "ui/HeatMapWindow.h"
 #include "ui/CommandButtonsPanel.h"
+#include "ui/HeatMapWindow.h"
 #include "ui/MainWindow.h"
-#include "ui/SpectrumChartsPanel.h"
 #include "ui/PixelInfoPanel.h"
 #include "ui/RadioGroup.h"
 #include "ui/SpectrumChart.h"
+#include "ui/SpectrumChartsPanel.h"
 
 namespace pelora::test {
 namespace {

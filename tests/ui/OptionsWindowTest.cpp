@@ -15,10 +15,10 @@
 #include "core/Settings.h"
 #include "tiles/Derivatives.h"
 #include "ui/MainWindow.h"
-#include "ui/SpectrumChartsPanel.h"
 #include "ui/OptionsWindow.h"
 #include "ui/RadioGroup.h"
 #include "ui/SpectrumChart.h"
+#include "ui/SpectrumChartsPanel.h"
 
 namespace pelora::test {
 namespace {

@@ -17,13 +17,13 @@
 #include "particles/MaxFitMap.h"
 #include "particles/ParticleFile.h"
 #include "particles/ParticleReport.h"
+#include "ui/CommandButtonsPanel.h"
 #include "ui/HeatMapWindow.h"
 #include "ui/MPmapWindow.h"
-#include "ui/CommandButtonsPanel.h"
 #include "ui/MainWindow.h"
-#include "ui/ReferenceListPanel.h"
 #include "ui/ParticleTableWindow.h"
 #include "ui/RadioGroup.h"
+#include "ui/ReferenceListPanel.h"
 
 namespace pelora::test {
 namespace {

@@ -11,8 +11,8 @@
 #include "QtTestEnvironment.h"
 #include "core/DefaultsFile.h"
 #include "support/CliProcess.h"
-#include "ui/MPmapWindow.h"
 #include "ui/CommandButtonsPanel.h"
+#include "ui/MPmapWindow.h"
 #include "ui/MainWindow.h"
 #include "ui/ParticleTableWindow.h"
 

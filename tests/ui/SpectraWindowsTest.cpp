@@ -18,16 +18,16 @@
 #include "library/RefSpecFile.h"
 #include "tiles/NoiseAnalysis.h"
 #include "ui/AlignedStringGrid.h"
+#include "ui/CommandButtonsPanel.h"
 #include "ui/ConvertRefSpecWindow.h"
 #include "ui/HeatMapWindow.h"
-#include "ui/CommandButtonsPanel.h"
 #include "ui/MainWindow.h"
-#include "ui/SpectrumChartsPanel.h"
-#include "ui/ReferenceListPanel.h"
 #include "ui/RadioGroup.h"
+#include "ui/ReferenceListPanel.h"
 #include "ui/ShowRefSpecWindow.h"
 #include "ui/SingleSpecCorrWindow.h"
 #include "ui/SpectrumChart.h"
+#include "ui/SpectrumChartsPanel.h"
 
 namespace pelora::test {
 namespace {

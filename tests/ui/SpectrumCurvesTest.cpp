@@ -11,10 +11,10 @@
 #include "QtTestEnvironment.h"
 #include "demo/DemoSample.h"
 #include "ui/MainWindow.h"
-#include "ui/SpectrumChartsPanel.h"
-#include "ui/ReferenceListPanel.h"
 #include "ui/RadioGroup.h"
+#include "ui/ReferenceListPanel.h"
 #include "ui/SpectrumChart.h"
+#include "ui/SpectrumChartsPanel.h"
 
 namespace pelora::test {
 namespace {

@@ -9,10 +9,10 @@
 #include "support/Version.h"
 #include "ui/CommandButtonsPanel.h"
 #include "ui/MainWindow.h"
-#include "ui/SpectrumChartsPanel.h"
 #include "ui/ProgressPanel.h"
 #include "ui/RadioGroup.h"
 #include "ui/SpectrumChart.h"
+#include "ui/SpectrumChartsPanel.h"
 
 namespace pelora::test {
 namespace {
