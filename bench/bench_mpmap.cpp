@@ -95,10 +95,10 @@ BENCHMARK(BM_ShowAllMap)->Unit(benchmark::kMillisecond);
 void BM_ShowAllMapCellsOnly(benchmark::State& state) {
   MapDesktop& d = Desktop();
   for (auto _ : state)
-    benchmark::DoNotOptimize(ShowAllMap(d.f.ws.User.Settings, d.f.ws.Mosaic, d.f.ws.Particles,
-                                        ParticleChoice::AllParticles,
-                                        {d.f.ws.View.MPmapShown, d.f.ws.View.MPmapShownChoice,
-                                         d.f.ws.View.CrossHairBox, d.f.ws.View.CrossHairOverview}));
+    benchmark::DoNotOptimize(ShowAllMap(
+        d.f.ws.User.Settings, d.f.ws.Mosaic, d.f.ws.Particles, ParticleChoice::AllParticles,
+        {d.f.desktop->View.MPmapShown, d.f.desktop->View.MPmapShownChoice,
+         d.f.desktop->View.CrossHairBox, d.f.desktop->View.CrossHairOverview}));
 }
 BENCHMARK(BM_ShowAllMapCellsOnly)->Unit(benchmark::kMillisecond);
 
@@ -119,8 +119,8 @@ BENCHMARK(BM_ReplotAfterOneCell)->Unit(benchmark::kMillisecond);
 void BM_IncludeExcludePixel(benchmark::State& state) {
   MapDesktop& d = Desktop();
   ui::MPmapWindow& m = *d.f.desktop->MPmap;
-  d.f.ws.View.MapX = 13;
-  d.f.ws.View.MapY = 11;
+  d.f.desktop->View.MapX = 13;
+  d.f.desktop->View.MapY = 11;
   static bool include = true;  // the pixel's state carries over between the runs
   for (auto _ : state) {
     if (include)

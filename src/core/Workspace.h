@@ -9,7 +9,6 @@
 #include "core/state/ReferenceLibrary.h"
 #include "core/state/SingleSpectrum.h"
 #include "core/state/UserSettings.h"
-#include "core/state/ViewState.h"
 
 namespace pelora {
 
@@ -25,7 +24,6 @@ struct Workspace {
   ProjectState Project;
   BatchState Batch;
   ProcessControl Process;
-  ViewState View;
 };
 
 // Stores the FPA size, refusing what a byte cannot hold.

@@ -8,6 +8,7 @@
 #include "core/Workspace.h"
 #include "ui/ChartContextMenu.h"
 #include "ui/DesktopCommands.h"
+#include "ui/ViewState.h"
 
 namespace pelora::ui {
 
@@ -47,6 +48,7 @@ class Desktop {
   Desktop& operator=(const Desktop&) = delete;
 
   Workspace& ws;
+  ViewState View;
   Host& host;
 
   // What the heat map's "Export as" writes: the map's figure, as the command line draws it.

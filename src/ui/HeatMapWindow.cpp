@@ -194,7 +194,7 @@ void HeatMapWindow::ShowOverview() {
   DrawOverview(false);
   show();
   raise();
-  ws.View.HeatMapShown = true;
+  desktop_.View.HeatMapShown = true;
 }
 
 void HeatMapWindow::DrawOverview(bool wholeMosaic) {
@@ -319,18 +319,19 @@ void HeatMapWindow::HeatMapChartClick(double h, double v) {
     if (!onMap) return;  // beside the map: no pixel, nothing to show
     p = *onMap;
   }
-  ws.View.PrevMapX = ws.View.MapX;
-  ws.View.PrevMapY = ws.View.MapY;
-  ws.View.MapX = p.x;
-  ws.View.MapY = p.y;
-  ws.View.MapOffset = ws.Mosaic.FPAresolution * 0.5f;
-  DrawCrossHair(HeatMapCrossHair(ws.Mosaic, ws.View.MapX, ws.View.MapY, ws.View.MapOffset));
+  desktop_.View.PrevMapX = desktop_.View.MapX;
+  desktop_.View.PrevMapY = desktop_.View.MapY;
+  desktop_.View.MapX = p.x;
+  desktop_.View.MapY = p.y;
+  desktop_.View.MapOffset = ws.Mosaic.FPAresolution * 0.5f;
+  DrawCrossHair(
+      HeatMapCrossHair(ws.Mosaic, desktop_.View.MapX, desktop_.View.MapY, desktop_.View.MapOffset));
   desktop_.Commands().MapSpectrumUpdate();
   desktop_.Commands().UpdateTileInfos();
   emit SelectedPixelMoved();
   if (ws.Mosaic.nFPAtile < ws.Mosaic.FPAtiles.size()) {
-    ws.Tile.TileI = ws.View.MapX - ws.Mosaic.FPAtiles[ws.Mosaic.nFPAtile].iZero;
-    ws.Tile.TileJ = ws.View.MapY - ws.Mosaic.FPAtiles[ws.Mosaic.nFPAtile].jZero;
+    ws.Tile.TileI = desktop_.View.MapX - ws.Mosaic.FPAtiles[ws.Mosaic.nFPAtile].iZero;
+    ws.Tile.TileJ = desktop_.View.MapY - ws.Mosaic.FPAtiles[ws.Mosaic.nFPAtile].jZero;
   }
   if (auto text = SignalToNoiseText(ws.User.Format, ws.Tile))
     emit NoiseMeasured(QString::fromStdString(*text));
@@ -338,13 +339,14 @@ void HeatMapWindow::HeatMapChartClick(double h, double v) {
 
 void HeatMapWindow::AfterPixelMove() {
   Workspace& ws = desktop_.ws;
-  ws.View.MapOffset = ws.Mosaic.FPAresolution * 0.5f;
-  DrawCrossHair(HeatMapCrossHair(ws.Mosaic, ws.View.MapX, ws.View.MapY, ws.View.MapOffset));
+  desktop_.View.MapOffset = ws.Mosaic.FPAresolution * 0.5f;
+  DrawCrossHair(
+      HeatMapCrossHair(ws.Mosaic, desktop_.View.MapX, desktop_.View.MapY, desktop_.View.MapOffset));
   // Both maps mark the same pixel, whatever moved it.
   emit SelectedPixelMoved();
   desktop_.Commands().MapSpectrumUpdate();
   if (ws.Analysis.ProbMapLoaded)
-    SetScore(ProbScoreText(ws.User.Format, ws.Analysis, ws.View.MapX, ws.View.MapY));
+    SetScore(ProbScoreText(ws.User.Format, ws.Analysis, desktop_.View.MapX, desktop_.View.MapY));
   desktop_.Commands().UpdateTileInfos();
 }
 
@@ -352,19 +354,19 @@ void HeatMapWindow::HeatMapChartKeyDown(int key, const QString& text) {
   Workspace& ws = desktop_.ws;
   switch (key) {
     case Qt::Key_Left:
-      --ws.View.MapX;
+      --desktop_.View.MapX;
       AfterPixelMove();
       break;
     case Qt::Key_Right:
-      ++ws.View.MapX;
+      ++desktop_.View.MapX;
       AfterPixelMove();
       break;
     case Qt::Key_Up:
-      ++ws.View.MapY;
+      ++desktop_.View.MapY;
       AfterPixelMove();
       break;
     case Qt::Key_Down:
-      --ws.View.MapY;
+      --desktop_.View.MapY;
       AfterPixelMove();
       break;
     case Qt::Key_Home:
@@ -376,7 +378,7 @@ void HeatMapWindow::HeatMapChartKeyDown(int key, const QString& text) {
   const QString t = text.toLower();
   if ((t == "a" || t == "e") && grid_.nx > 0) {
     // Include (1) or exclude (0) the pixel on the display only.
-    const int cx = ws.View.MapX - grid_.x0, cy = ws.View.MapY - grid_.y0;
+    const int cx = desktop_.View.MapX - grid_.x0, cy = desktop_.View.MapY - grid_.y0;
     if (cx >= 0 && cy >= 0 && cx < grid_.nx && cy < grid_.ny) {
       HeatMapSeries->data()->setCell(cx, cy, t == "a" ? 1.0 : 0.0);
       HeatMapChart->replot();
@@ -389,10 +391,11 @@ void HeatMapWindow::HeatMapChartKeyDown(int key, const QString& text) {
 void HeatMapWindow::HeatMapChartZoom() {
   Workspace& ws = desktop_.ws;
   // The drag began with a click; the selection goes back to where it was.
-  ws.View.MapX = ws.View.PrevMapX;
-  ws.View.MapY = ws.View.PrevMapY;
-  ws.View.MapOffset = ws.Mosaic.FPAresolution * -0.5f;
-  DrawCrossHair(HeatMapCrossHair(ws.Mosaic, ws.View.MapX, ws.View.MapY, ws.View.MapOffset));
+  desktop_.View.MapX = desktop_.View.PrevMapX;
+  desktop_.View.MapY = desktop_.View.PrevMapY;
+  desktop_.View.MapOffset = ws.Mosaic.FPAresolution * -0.5f;
+  DrawCrossHair(
+      HeatMapCrossHair(ws.Mosaic, desktop_.View.MapX, desktop_.View.MapY, desktop_.View.MapOffset));
   emit SelectedPixelMoved();
   KeepAspect();
   desktop_.Commands().MapSpectrumUpdate();
@@ -431,8 +434,8 @@ void HeatMapWindow::ExpBestSpectraBitBtnClick() {
                                          desktop_.host, t))
     return;
   // A zoom after the export goes back to the pixel selected before it.
-  desktop_.ws.View.PrevMapX = desktop_.ws.View.MapX;
-  desktop_.ws.View.PrevMapY = desktop_.ws.View.MapY;
+  desktop_.View.PrevMapX = desktop_.View.MapX;
+  desktop_.View.PrevMapY = desktop_.View.MapY;
   // The scan brought other tiles into memory; the selected pixel's comes back.
   desktop_.Commands().MapSpectrumUpdate();
   desktop_.Commands().UpdateTileInfos();

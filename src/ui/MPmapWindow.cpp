@@ -429,8 +429,8 @@ void MPmapWindow::KeepAspect() {
 
 void MPmapWindow::DrawCrossHair() {
   const CrossHairLines c =
-      MPmapCrossHair(desktop_.ws.Mosaic, desktop_.ws.View.MapX, desktop_.ws.View.MapY,
-                     desktop_.ws.View.MapOffset, desktop_.ws.View.CrossHairBox);
+      MPmapCrossHair(desktop_.ws.Mosaic, desktop_.View.MapX, desktop_.View.MapY,
+                     desktop_.View.MapOffset, desktop_.View.CrossHairBox);
   xProbSeries->setData(QVector<double>{c.vx1, c.vx2}, QVector<double>{c.vy1, c.vy2}, true);
   yProbSeries->setData(QVector<double>{c.hx1, c.hx2}, QVector<double>{c.hy1, c.hy2}, true);
   autoMPChart->replot();
@@ -457,7 +457,7 @@ void MPmapWindow::CrossHairAlongEdges() {
   // After a full map the cross-hair waits along the lower and left edges of its box
   // until a pixel is chosen.
   const double r = desktop_.ws.Mosaic.FPAresolution;
-  const auto& b = desktop_.ws.View.CrossHairBox;
+  const auto& b = desktop_.View.CrossHairBox;
   xProbSeries->setData(QVector<double>{b[0] * r, b[0] * r}, QVector<double>{b[2] * r, b[3] * r},
                        true);
   yProbSeries->setData(QVector<double>{b[0] * r, b[1] * r}, QVector<double>{b[2] * r, b[2] * r},
@@ -469,8 +469,8 @@ void MPmapWindow::ShowMapBitBtnClick() {
   Workspace& ws = desktop_.ws;
   const std::vector<MapCell> cells =
       ShowAllMap(ws.User.Settings, ws.Mosaic, ws.Particles, WhatToShow(),
-                 {ws.View.MPmapShown, ws.View.MPmapShownChoice, ws.View.CrossHairBox,
-                  ws.View.CrossHairOverview});
+                 {desktop_.View.MPmapShown, desktop_.View.MPmapShownChoice,
+                  desktop_.View.CrossHairBox, desktop_.View.CrossHairOverview});
   desktop_.host.SetBusy(true);
   ClearGrid();
   ws.Particles.CurrentMP = -1;
@@ -501,15 +501,15 @@ void MPmapWindow::LimitMapSpeedButtonClick() {
   if (ws.Mosaic.MosaicMaxM == 0) {
     // FilteredMap gives the refusal; the dialog is not shown first.
     FilteredMap(ws.User.Settings, ws.Mosaic, ws.Library, ws.Particles, WhatToShow(),
-                {ws.View.MPmapShown, ws.View.MPmapShownChoice, ws.View.CrossHairBox,
-                 ws.View.CrossHairOverview});
+                {desktop_.View.MPmapShown, desktop_.View.MPmapShownChoice,
+                 desktop_.View.CrossHairBox, desktop_.View.CrossHairOverview});
     return;
   }
   desktop_.PolymerFilter->Choose();
   const std::vector<MapCell> cells =
       FilteredMap(ws.User.Settings, ws.Mosaic, ws.Library, ws.Particles, WhatToShow(),
-                  {ws.View.MPmapShown, ws.View.MPmapShownChoice, ws.View.CrossHairBox,
-                   ws.View.CrossHairOverview});
+                  {desktop_.View.MPmapShown, desktop_.View.MPmapShownChoice,
+                   desktop_.View.CrossHairBox, desktop_.View.CrossHairOverview});
   if (cells.empty()) return;
   desktop_.host.SetBusy(true);
   ClearGrid();
@@ -529,8 +529,8 @@ void MPmapWindow::LimitFieldSpeedButtonClick() {
 void MPmapWindow::WhatToFindRadioGroupClick() {
   SetTitleLines(ShownTitle());
   DrawCells(WhatToShowChanged(desktop_.ws.User.Settings, desktop_.ws.Mosaic, desktop_.ws.Particles,
-                              WhatToShow(), desktop_.ws.View.MPmapShown,
-                              desktop_.ws.View.MPmapShownChoice));
+                              WhatToShow(), desktop_.View.MPmapShown,
+                              desktop_.View.MPmapShownChoice));
 }
 
 QStringList MPmapWindow::ShownTitle() const {
@@ -619,14 +619,14 @@ void MPmapWindow::SaveMPSpeedButtonClick() {
 void MPmapWindow::LoadMPSpeedButtonClick() {
   Workspace& ws = desktop_.ws;
   if (!pelora::LoadMPSpeedButtonClick(ws.Mosaic, ws.Library, ws.Analysis, ws.Particles,
-                                      desktop_.host, WhatToShow(), ws.View.MPmapShown,
-                                      ws.View.MPmapShownChoice))
+                                      desktop_.host, WhatToShow(), desktop_.View.MPmapShown,
+                                      desktop_.View.MPmapShownChoice))
     return;
   desktop_.Commands().UnsavedState().ParticlesReplaced();
   ClearGrid();
   const MapArea a = ActiveArea(ws.Mosaic);
-  ws.View.CrossHairBox = {a.x0, a.x1 + 1, a.y0, a.y1 + 1};
-  ws.View.CrossHairOverview = true;
+  desktop_.View.CrossHairBox = {a.x0, a.x1 + 1, a.y0, a.y1 + 1};
+  desktop_.View.CrossHairOverview = true;
   DrawFullMap(ParticleMapCells(ws.User.Settings, ws.Mosaic, ws.Particles, WhatToShow()));
   UpdateTileInfos();
   RefillTable();
@@ -650,15 +650,16 @@ void MPmapWindow::RefillTable() {
 
 void MPmapWindow::JoinParticlesSpeedButtonClick() {
   Workspace& ws = desktop_.ws;
-  CoreParticleLabel->setText(Q(ChooseCoreParticle(ws.Particles, ws.View.MapX, ws.View.MapY)));
+  CoreParticleLabel->setText(
+      Q(ChooseCoreParticle(ws.Particles, desktop_.View.MapX, desktop_.View.MapY)));
 }
 
 void MPmapWindow::AddThisParticleSpeedButtonClick() {
   Workspace& ws = desktop_.ws;
-  auto step =
-      desktop_.Commands().EditSteps().Begin(EditHistory::JoinName(ws, ws.View.MapX, ws.View.MapY));
+  auto step = desktop_.Commands().EditSteps().Begin(
+      EditHistory::JoinName(ws, desktop_.View.MapX, desktop_.View.MapY));
   const EditResult r = AddThisParticle(ws.User.Settings, ws.Mosaic, ws.Library, ws.Particles,
-                                       ws.View.MapX, ws.View.MapY);
+                                       desktop_.View.MapX, desktop_.View.MapY);
   CoreParticleLabel->setText("Core particle: " + QString::number(ws.Particles.CurrentMP));
   DrawCells(r.cells);
   AfterEdit(r.refillTable);
@@ -668,8 +669,8 @@ void MPmapWindow::AddThisParticleSpeedButtonClick() {
 void MPmapWindow::RemoveMPSpeedButtonClick() {
   Workspace& ws = desktop_.ws;
   auto step = desktop_.Commands().EditSteps().Begin(
-      EditHistory::RemoveName(ws, ws.View.MapX, ws.View.MapY));
-  auto r = RemoveParticle(ws.Particles, ws.View.MapX, ws.View.MapY);
+      EditHistory::RemoveName(ws, desktop_.View.MapX, desktop_.View.MapY));
+  auto r = RemoveParticle(ws.Particles, desktop_.View.MapX, desktop_.View.MapY);
   if (!r) return;
   DrawCells(r->cells);
   AfterEdit(r->refillTable);
@@ -680,19 +681,19 @@ void MPmapWindow::IncludePixelSpeedButtonClick() {
   Workspace& ws = desktop_.ws;
   auto step = desktop_.Commands().EditSteps().Begin(std::string());
   auto r = IncludePixel(ws.User.Settings, ws.Mosaic, ws.Library, ws.Particles, desktop_.host,
-                        ws.View.MapX, ws.View.MapY, WhatToShow(), EditCaller::Button);
+                        desktop_.View.MapX, desktop_.View.MapY, WhatToShow(), EditCaller::Button);
   if (!r) return;
   DrawCells(r->cells);
   AfterEdit(r->refillTable);
-  step.Done(EditHistory::IncludeName(ws, ws.View.MapX, ws.View.MapY));
+  step.Done(EditHistory::IncludeName(ws, desktop_.View.MapX, desktop_.View.MapY));
 }
 
 void MPmapWindow::ExcludePixelSpeedButtonClick() {
   Workspace& ws = desktop_.ws;
   auto step = desktop_.Commands().EditSteps().Begin(
-      EditHistory::ExcludeName(ws, ws.View.MapX, ws.View.MapY));
-  const EditResult r = ExcludePixel(ws.Mosaic, ws.Library, ws.Particles, ws.View.MapX, ws.View.MapY,
-                                    EditCaller::Button);
+      EditHistory::ExcludeName(ws, desktop_.View.MapX, desktop_.View.MapY));
+  const EditResult r = ExcludePixel(ws.Mosaic, ws.Library, ws.Particles, desktop_.View.MapX,
+                                    desktop_.View.MapY, EditCaller::Button);
   DrawCells(r.cells);
   AfterEdit(r.refillTable);
   step.Done();
@@ -710,10 +711,10 @@ void MPmapWindow::autoMPChartClick(double h, double v) {
     if (!onMap) return;  // beside the map: no pixel, nothing to show
     p = *onMap;
   }
-  ws.View.PrevMapX = ws.View.MapX;
-  ws.View.PrevMapY = ws.View.MapY;
-  ws.View.MapX = p.x;
-  ws.View.MapY = p.y;
+  desktop_.View.PrevMapX = desktop_.View.MapX;
+  desktop_.View.PrevMapY = desktop_.View.MapY;
+  desktop_.View.MapX = p.x;
+  desktop_.View.MapY = p.y;
   AfterPixelMove(true);
 }
 
@@ -776,19 +777,21 @@ void MPmapWindow::autoMPChartKeyDown(QKeyCombination pressed) {
   if (sequence == kExcludePixelKey || sequence == kIncludePixelKey) {
     const bool exclude = sequence == kExcludePixelKey;
     auto step = desktop_.Commands().EditSteps().Begin(
-        EditHistory::ExcludeName(ws, ws.View.MapX, ws.View.MapY));
+        EditHistory::ExcludeName(ws, desktop_.View.MapX, desktop_.View.MapY));
     auto r =
-        exclude ? std::optional(ExcludePixel(ws.Mosaic, ws.Library, ws.Particles, ws.View.MapX,
-                                             ws.View.MapY, EditCaller::Shortcut))
-                : IncludePixel(ws.User.Settings, ws.Mosaic, ws.Library, ws.Particles, desktop_.host,
-                               ws.View.MapX, ws.View.MapY, WhatToShow(), EditCaller::Shortcut);
+        exclude
+            ? std::optional(ExcludePixel(ws.Mosaic, ws.Library, ws.Particles, desktop_.View.MapX,
+                                         desktop_.View.MapY, EditCaller::Shortcut))
+            : IncludePixel(ws.User.Settings, ws.Mosaic, ws.Library, ws.Particles, desktop_.host,
+                           desktop_.View.MapX, desktop_.View.MapY, WhatToShow(),
+                           EditCaller::Shortcut);
     if (r) {
       DrawCells(r->cells);
       AfterEdit(r->refillTable);
       if (exclude)
         step.Done();
       else
-        step.Done(EditHistory::IncludeName(ws, ws.View.MapX, ws.View.MapY));
+        step.Done(EditHistory::IncludeName(ws, desktop_.View.MapX, desktop_.View.MapY));
     }
     return;
   }
@@ -817,43 +820,45 @@ void MPmapWindow::autoMPChartKeyDown(QKeyCombination pressed) {
   }
   if (ws.Particles.MaxFitIndex.Empty()) return;
   // The selection stays on the map: a pixel beyond its edge has nothing to show or edit.
-  ws.View.MapX = std::clamp(ws.View.MapX + dx, 0, std::max(ws.Mosaic.MosaicMaxM - 1, 0));
-  ws.View.MapY = std::clamp(ws.View.MapY + dy, 0, std::max(ws.Mosaic.MosaicMaxN - 1, 0));
+  desktop_.View.MapX =
+      std::clamp(desktop_.View.MapX + dx, 0, std::max(ws.Mosaic.MosaicMaxM - 1, 0));
+  desktop_.View.MapY =
+      std::clamp(desktop_.View.MapY + dy, 0, std::max(ws.Mosaic.MosaicMaxN - 1, 0));
   AfterPixelMove(false);
 }
 
 void MPmapWindow::autoMPChartZoom() {
   Workspace& ws = desktop_.ws;
   // The drag began with a click; the selection goes back to where it was.
-  ws.View.MapX = ws.View.PrevMapX;
-  ws.View.MapY = ws.View.PrevMapY;
+  desktop_.View.MapX = desktop_.View.PrevMapX;
+  desktop_.View.MapY = desktop_.View.PrevMapY;
   KeepAspect();
   DrawCrossHair();
-  if (ws.View.HeatMapShown)
-    desktop_.HeatMap->DrawCrossHair(
-        HeatMapCrossHair(ws.Mosaic, ws.View.MapX, ws.View.MapY, ws.View.MapOffset));
+  if (desktop_.View.HeatMapShown)
+    desktop_.HeatMap->DrawCrossHair(HeatMapCrossHair(ws.Mosaic, desktop_.View.MapX,
+                                                     desktop_.View.MapY, desktop_.View.MapOffset));
 }
 
 void MPmapWindow::AfterPixelMove(bool fromClick) {
   Workspace& ws = desktop_.ws;
   UpdateTileInfos();
-  if (ws.View.CrossHairOverview) {
+  if (desktop_.View.CrossHairOverview) {
     const MapArea a = ActiveArea(ws.Mosaic);
-    ws.View.CrossHairBox = {a.x0, a.x1 + 1, a.y0, a.y1 + 1};
+    desktop_.View.CrossHairBox = {a.x0, a.x1 + 1, a.y0, a.y1 + 1};
   }
-  ws.View.MapOffset = ws.Mosaic.FPAresolution * 0.5f;
+  desktop_.View.MapOffset = ws.Mosaic.FPAresolution * 0.5f;
   DrawCrossHair();
-  if (fromClick && ws.View.HeatMapShown)
-    desktop_.HeatMap->DrawCrossHair(
-        HeatMapCrossHair(ws.Mosaic, ws.View.MapX, ws.View.MapY, ws.View.MapOffset));
+  if (fromClick && desktop_.View.HeatMapShown)
+    desktop_.HeatMap->DrawCrossHair(HeatMapCrossHair(ws.Mosaic, desktop_.View.MapX,
+                                                     desktop_.View.MapY, desktop_.View.MapOffset));
   const bool update = UpdateSpectraMapsCheckBox->isChecked();
   if (update) {
     desktop_.Commands().MapSpectrumUpdate();
     desktop_.Commands().UpdateTileInfos();
   }
-  const int owner = OwnerOfPixel(ws.Particles, ws.View.MapX, ws.View.MapY);
+  const int owner = OwnerOfPixel(ws.Particles, desktop_.View.MapX, desktop_.View.MapY);
   if (owner >= 0) emit ParticleAtPixel(owner);
-  if (auto ref = FirstReferenceAt(ws.Particles, ws.View.MapX, ws.View.MapY))
+  if (auto ref = FirstReferenceAt(ws.Particles, desktop_.View.MapX, desktop_.View.MapY))
     desktop_.Commands().SelectReferenceRow(static_cast<int>(*ref), update);
   autoMPChart->setFocus();
 }
@@ -892,7 +897,8 @@ void MPmapWindow::FollowSelectedPixel() {
 
 void MPmapWindow::UpdateTileInfos() {
   const Workspace& ws = desktop_.ws;
-  auto info = PixelInfo(ws.User.Format, ws.Library, ws.Particles, ws.View.MapX, ws.View.MapY);
+  auto info =
+      PixelInfo(ws.User.Format, ws.Library, ws.Particles, desktop_.View.MapX, desktop_.View.MapY);
   if (!info) return;
   RankSpectraListBox->clear();
   for (const std::string& line : info->RankLines) RankSpectraListBox->addItem(Q(line));
@@ -904,7 +910,7 @@ void MPmapWindow::UpdateTileInfos() {
 
 void MPmapWindow::RankSpectraListBoxClick(int row) {
   const Workspace& ws = desktop_.ws;
-  const MFshortType* e = MaxFitEntryAt(ws.Particles, ws.View.MapX, ws.View.MapY);
+  const MFshortType* e = MaxFitEntryAt(ws.Particles, desktop_.View.MapX, desktop_.View.MapY);
   if (e == nullptr || row < 0 || static_cast<std::size_t>(row) >= e->RefIndex.size()) return;
   const bool update = UpdateSpectraMapsCheckBox->isChecked();
   desktop_.Commands().SelectReferenceRow(
@@ -930,8 +936,8 @@ void MPmapWindow::ZoomToParticle(const TableRowZoom& z) {
         mp.RefIndex < ws.Library.RefSpec.size() ? ws.Library.RefSpec[mp.RefIndex].Group : "";
     SetTitleLines({Q("MP map: " + name + (group.empty() ? "" : " (" + group + ")"))});
   }
-  ws.View.CrossHairBox = {z.X0, z.X1 + 1, z.Y0, z.Y1 + 1};
-  ws.View.MapOffset = ws.Mosaic.FPAresolution * 0.5f;
+  desktop_.View.CrossHairBox = {z.X0, z.X1 + 1, z.Y0, z.Y1 + 1};
+  desktop_.View.MapOffset = ws.Mosaic.FPAresolution * 0.5f;
   DrawCrossHair();
   FitAxes(z.X0, z.X1, z.Y0, z.Y1);
 }
@@ -940,7 +946,7 @@ void MPmapWindow::ZoomToParticle(const TableRowZoom& z) {
 
 void MPmapWindow::FormShow() {
   Workspace& ws = desktop_.ws;
-  ws.View.MapOffset = ws.Mosaic.FPAresolution * 0.5f;
+  desktop_.View.MapOffset = ws.Mosaic.FPAresolution * 0.5f;
   emit Opened();
   ws.Particles.CurrentMP = -1;
   VEXpipelineCalculateBitBtn->setFocus();
@@ -950,7 +956,7 @@ void MPmapWindow::FormClose() {
   // The max-fit map stays: it holds the owners of the hand-edited particles, which
   // "Show all map" must draw again when the window comes back.
   ClearGrid();
-  desktop_.ws.View.MPmapShown = false;
+  desktop_.View.MPmapShown = false;
 }
 
 bool MPmapWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -974,20 +980,20 @@ void MPmapWindow::closeEvent(QCloseEvent* event) {
 
 void MPmapWindow::ShowParticlesAgain() {
   Workspace& ws = desktop_.ws;
-  if (ws.View.MPmapShown && !cells_.Empty()) {
+  if (desktop_.View.MPmapShown && !cells_.Empty()) {
     std::vector<MapCell> cells;
     if (filtered_) {
       // The filter's cells come with the map state of a new full map, which an undo
       // does not start: the selection, core and cross-hair stay.
       const auto keepCore = ws.Particles.CurrentMP;
-      const auto keepBox = ws.View.CrossHairBox;
-      const bool keepOverview = ws.View.CrossHairOverview;
+      const auto keepBox = desktop_.View.CrossHairBox;
+      const bool keepOverview = desktop_.View.CrossHairOverview;
       cells = FilteredMap(ws.User.Settings, ws.Mosaic, ws.Library, ws.Particles, WhatToShow(),
-                          {ws.View.MPmapShown, ws.View.MPmapShownChoice, ws.View.CrossHairBox,
-                           ws.View.CrossHairOverview});
+                          {desktop_.View.MPmapShown, desktop_.View.MPmapShownChoice,
+                           desktop_.View.CrossHairBox, desktop_.View.CrossHairOverview});
       ws.Particles.CurrentMP = keepCore;
-      ws.View.CrossHairBox = keepBox;
-      ws.View.CrossHairOverview = keepOverview;
+      desktop_.View.CrossHairBox = keepBox;
+      desktop_.View.CrossHairOverview = keepOverview;
     } else {
       cells = ParticleMapCells(ws.User.Settings, ws.Mosaic, ws.Particles, WhatToShow());
     }

@@ -58,21 +58,21 @@ namespace {
 // (MapX, MapY) set to a pixel for as long as it lives, then put back.
 class PixelShown {
  public:
-  PixelShown(Workspace& ws, const std::optional<std::pair<int, int>>& pixel)
-      : ws_(ws), x_(ws.View.MapX), y_(ws.View.MapY) {
+  PixelShown(ViewState& view, const std::optional<std::pair<int, int>>& pixel)
+      : view_(view), x_(view.MapX), y_(view.MapY) {
     if (!pixel) return;
-    ws.View.MapX = pixel->first;
-    ws.View.MapY = pixel->second;
+    view_.MapX = pixel->first;
+    view_.MapY = pixel->second;
   }
   ~PixelShown() {
-    ws_.View.MapX = x_;
-    ws_.View.MapY = y_;
+    view_.MapX = x_;
+    view_.MapY = y_;
   }
   PixelShown(const PixelShown&) = delete;
   PixelShown& operator=(const PixelShown&) = delete;
 
  private:
-  Workspace& ws_;
+  ViewState& view_;
   int x_, y_;
 };
 
@@ -403,7 +403,7 @@ void MainWindow::FormCreate() {
   StringGridWeights->SetCell(0, 0, "Weight raw");
   StringGridWeights->SetCell(1, 0, "Weight 1st");
   StringGridWeights->SetCell(2, 0, "Weight 2nd");
-  ws_.View.HeatMapShown = ws_.View.MPmapShown = ws_.Analysis.ProbMapLoaded =
+  desktop_.View.HeatMapShown = desktop_.View.MPmapShown = ws_.Analysis.ProbMapLoaded =
       ws_.Library.RefSpecLoaded = false;
   ws_.Project.SaveProjectMode = 0;
   lastScaleChoice_ = 0;
@@ -418,7 +418,7 @@ void MainWindow::FormCreate() {
   for (TStringGrid* g : {StringGridRanges, StringGridCorrelations, StringGridWeights})
     g->FitToCells();
   Progress->ClearState();
-  ws_.View.SingleSpecShown = false;
+  desktop_.View.SingleSpecShown = false;
   setWindowTitle(kMainCaption);
 }
 
@@ -490,23 +490,23 @@ bool MainWindow::LoadMosaicFiles(const std::vector<std::string>& files) {
   SetMosaicCaption(FolderOf(files.front()));
   if (!LoadConvertedMosaic(ws_.User, ws_.Mosaic, ws_.Tile, ws_.Analysis, ws_.Process, host_, files))
     return false;
-  ws_.View.SingleSpecShown = false;  // the new mosaic is shown, not a single spectrum
+  desktop_.View.SingleSpecShown = false;  // the new mosaic is shown, not a single spectrum
   Unsaved->Clear();
-  ShowNewMosaic(ws_.View.HeatMapShown);
+  ShowNewMosaic(desktop_.View.HeatMapShown);
   return true;
 }
 
 void MainWindow::ShowNewMosaic(bool showOverview) {
-  ws_.View.MapX = ws_.View.MapY = 0;
+  desktop_.View.MapX = desktop_.View.MapY = 0;
   // A wavenumber of the new grid: the band the overview shows.
-  ws_.View.SelectedWaveNo = 0;
+  desktop_.View.SelectedWaveNo = 0;
   if (!ws_.Mosaic.WaveNo.empty()) {
     const std::size_t last = ws_.Mosaic.WaveNo.size() - 1;
     const std::size_t band =
         ws_.Mosaic.OverviewBand >= 0
             ? std::min<std::size_t>(static_cast<std::size_t>(ws_.Mosaic.OverviewBand), last)
             : std::min<std::size_t>(200, last);
-    ws_.View.SelectedWaveNo = ws_.Mosaic.WaveNo[band];
+    desktop_.View.SelectedWaveNo = ws_.Mosaic.WaveNo[band];
   }
   for (int q = 1; q <= 2; ++q)
     for (int c = 0; c < 6; ++c) StringGridCorrelations->SetCellText(c, q, "");
@@ -514,12 +514,12 @@ void MainWindow::ShowNewMosaic(bool showOverview) {
   desktop_.HeatMap->ForgetPixel();
   MapSpectrumUpdate();
   UpdateTileInfos();
-  PixelInfo->SetWaveNumber(WaveNumberText(ws_.User.Format, ws_.View.SelectedWaveNo));
+  PixelInfo->SetWaveNumber(WaveNumberText(ws_.User.Format, desktop_.View.SelectedWaveNo));
   if (showOverview) {
     desktop_.HeatMap->ShowOverview();
-    ws_.View.MapOffset = ws_.Mosaic.FPAresolution * 0.5f;
-    desktop_.HeatMap->DrawCrossHair(
-        HeatMapCrossHair(ws_.Mosaic, ws_.View.MapX, ws_.View.MapY, ws_.View.MapOffset));
+    desktop_.View.MapOffset = ws_.Mosaic.FPAresolution * 0.5f;
+    desktop_.HeatMap->DrawCrossHair(HeatMapCrossHair(ws_.Mosaic, desktop_.View.MapX,
+                                                     desktop_.View.MapY, desktop_.View.MapOffset));
   }
 }
 
@@ -550,7 +550,7 @@ void MainWindow::SelectFirstReference() {
 }
 
 void MainWindow::AfterLibraryLoad() {
-  ws_.View.SelRefSpec = 0;  // a new library is shown from its first reference
+  desktop_.View.SelRefSpec = 0;  // a new library is shown from its first reference
   FillRefSpecList();
   SpectraOrderRadioGroupClick();
   SelectFirstReference();
@@ -595,7 +595,7 @@ void MainWindow::AnalyzeForProbabilityBitBtnClick() {
   UpdateProbMap(true);
   StringGridCorUpdate();
   desktop_.HeatMap->SetScore(
-      ProbScoreText(ws_.User.Format, ws_.Analysis, ws_.View.MapX, ws_.View.MapY));
+      ProbScoreText(ws_.User.Format, ws_.Analysis, desktop_.View.MapX, desktop_.View.MapY));
 }
 
 void MainWindow::UpdateProbMap(bool show) {
@@ -606,7 +606,7 @@ void MainWindow::UpdateProbMap(bool show) {
   if (show) {
     desktop_.HeatMap->show();
     desktop_.HeatMap->raise();
-    ws_.View.HeatMapShown = true;
+    desktop_.View.HeatMapShown = true;
   }
 }
 
@@ -633,8 +633,8 @@ bool MainWindow::LoadProjectFile(const std::string& file) {
 
 bool MainWindow::ShowLoadedProject(const ProjectLoadResult& result) {
   if (!result.Loaded) return false;
-  ws_.View.SelRefSpec = 0;           // the project's library is shown from its first reference
-  ws_.View.SingleSpecShown = false;  // the spectrum matched before belongs to another sample
+  desktop_.View.SelRefSpec = 0;           // the project's library is shown from its first reference
+  desktop_.View.SingleSpecShown = false;  // the spectrum matched before belongs to another sample
   Unsaved->Clear();
   SetProjectCaption(ws_.Project.ProjectFileName);
   FillRefSpecList();
@@ -647,7 +647,7 @@ bool MainWindow::ShowLoadedProject(const ProjectLoadResult& result) {
   ShowSpectraOrder();
   SetDefaultsInStrGrid();
   SelectFirstReference();
-  ws_.View.MapX = ws_.View.MapY = 0;
+  desktop_.View.MapX = desktop_.View.MapY = 0;
   MapSpectrumUpdate();
   UpdateTileInfos();
   ChooseRefSpecCheckListBoxClick();
@@ -670,18 +670,19 @@ void MainWindow::UpdateMapWithNewWaveNumberClick() {
   if (ws_.Mosaic.WaveNo.empty()) return;
   int k = -1;
   for (std::size_t b = 0; b < ws_.Mosaic.WaveNo.size(); ++b)
-    if (ws_.Mosaic.WaveNo[b] > ws_.View.SelectedWaveNo) {
+    if (ws_.Mosaic.WaveNo[b] > desktop_.View.SelectedWaveNo) {
       k = static_cast<int>(b);
       break;
     }
   if (k < 0)
-    throw RangeError("no band lies above the wavenumber " +
-                     FormatFixed(ws_.View.SelectedWaveNo, 0, ws_.User.Format.DecimalSeparator));
+    throw RangeError(
+        "no band lies above the wavenumber " +
+        FormatFixed(desktop_.View.SelectedWaveNo, 0, ws_.User.Format.DecimalSeparator));
   ReloadAllTiles(ws_.User.Settings, ws_.Mosaic, ws_.Tile, ws_.Process, host_, k);
   desktop_.HeatMap->DrawOverview(true);
   desktop_.HeatMap->show();
-  ws_.View.HeatMapShown = true;
-  PixelInfo->SetWaveNumber(WaveNumberText(ws_.User.Format, ws_.View.SelectedWaveNo));
+  desktop_.View.HeatMapShown = true;
+  PixelInfo->SetWaveNumber(WaveNumberText(ws_.User.Format, desktop_.View.SelectedWaveNo));
 }
 
 // ---- Spectra and pixel selection ----
@@ -703,12 +704,13 @@ void MainWindow::RedrawMapSeries() {
 
 void MainWindow::MapSpectrumUpdate() {
   if (ws_.Mosaic.FPAtiles.empty()) return;
-  FindTheTile(ws_.User.Settings, ws_.Mosaic, ws_.Tile, host_, ws_.View.MapX, ws_.View.MapY);
+  FindTheTile(ws_.User.Settings, ws_.Mosaic, ws_.Tile, host_, desktop_.View.MapX,
+              desktop_.View.MapY);
   if (ws_.Mosaic.TileNotFound) return;
   if (ws_.Tile.TileI < 0) ws_.Tile.TileI = 0;
   if (ws_.Tile.TileJ < 0) ws_.Tile.TileJ = 0;
-  if (ws_.View.MapX < 0) ws_.View.MapX = 0;
-  if (ws_.View.MapY < 0) ws_.View.MapY = 0;
+  if (desktop_.View.MapX < 0) desktop_.View.MapX = 0;
+  if (desktop_.View.MapY < 0) desktop_.View.MapY = 0;
   RedrawMapSeries();
   SpectrumAreaSelectUpdate();
   SpecChartsClick();
@@ -716,16 +718,16 @@ void MainWindow::MapSpectrumUpdate() {
 }
 
 void MainWindow::ShowPixelLabels(bool tileInfo) {
-  PixelLabelTexts t =
-      PixelLabels(ws_.User.Format, ws_.Mosaic, ws_.Tile, ws_.View.MapX, ws_.View.MapY, tileInfo);
+  PixelLabelTexts t = PixelLabels(ws_.User.Format, ws_.Mosaic, ws_.Tile, desktop_.View.MapX,
+                                  desktop_.View.MapY, tileInfo);
   PixelInfo->SetCoordinates(t);
 }
 
 void MainWindow::UpdateTileInfos() {
-  if (ws_.View.MapX < 0 || ws_.View.MapX >= ws_.Mosaic.MosaicMaxM) return;
+  if (desktop_.View.MapX < 0 || desktop_.View.MapX >= ws_.Mosaic.MosaicMaxM) return;
   if (ws_.Analysis.ProbMapLoaded)
     desktop_.HeatMap->SetScore(
-        ProbScoreText(ws_.User.Format, ws_.Analysis, ws_.View.MapX, ws_.View.MapY));
+        ProbScoreText(ws_.User.Format, ws_.Analysis, desktop_.View.MapX, desktop_.View.MapY));
   ShowPixelLabels(true);
   if (ws_.Mosaic.nFPAtile < ws_.Mosaic.FPAtiles.size())
     TileNameLabel->setText(Q(FileNameOf(ws_.Mosaic.FPAtiles[ws_.Mosaic.nFPAtile].FPAfileName)));
@@ -733,30 +735,30 @@ void MainWindow::UpdateTileInfos() {
 
 void MainWindow::ShowSpectrumSpeedButtonClick() {
   std::optional<long long> x = TryParseInt(ShowSpecForPixelStringGrid->CellText(0, 0));
-  if (x) ws_.View.MapX = static_cast<int>(*x);
+  if (x) desktop_.View.MapX = static_cast<int>(*x);
   std::optional<long long> y = TryParseInt(ShowSpecForPixelStringGrid->CellText(1, 0));
   if (!x || !y) {
     host_.Message("The values in the grid must be integer numbers");
     return;
   }
-  ws_.View.MapY = static_cast<int>(*y);
+  desktop_.View.MapY = static_cast<int>(*y);
   MapSpectrumUpdate();
   // A pixel in no tile leaves the chart on the pixel shown before: the selection goes
   // back to it, and the cross-hair and the labels keep telling of it.
   if (ws_.Mosaic.TileNotFound && !ws_.Mosaic.FPAtiles.empty()) {
     if (const auto pixel = PixelInMemory(ws_.Mosaic, ws_.Tile)) {
-      ws_.View.MapX = pixel->X;
-      ws_.View.MapY = pixel->Y;
+      desktop_.View.MapX = pixel->X;
+      desktop_.View.MapY = pixel->Y;
     }
     return;
   }
-  if (ws_.View.HeatMapShown)
-    desktop_.HeatMap->DrawCrossHair(
-        MosaicCrossHair(ws_.Mosaic, ws_.View.MapX, ws_.View.MapY, ws_.View.MapOffset));
-  if (ws_.View.MPmapShown && desktop_.MPmap) desktop_.MPmap->FollowSelectedPixel();
+  if (desktop_.View.HeatMapShown)
+    desktop_.HeatMap->DrawCrossHair(MosaicCrossHair(ws_.Mosaic, desktop_.View.MapX,
+                                                    desktop_.View.MapY, desktop_.View.MapOffset));
+  if (desktop_.View.MPmapShown && desktop_.MPmap) desktop_.MPmap->FollowSelectedPixel();
   if (ws_.Analysis.ProbMapLoaded)
     desktop_.HeatMap->SetScore(
-        ProbScoreText(ws_.User.Format, ws_.Analysis, ws_.View.MapX, ws_.View.MapY));
+        ProbScoreText(ws_.User.Format, ws_.Analysis, desktop_.View.MapX, desktop_.View.MapY));
   ShowPixelLabels(false);
   if (ws_.Mosaic.nFPAtile < ws_.Mosaic.FPAtiles.size())
     TileNameLabel->setText(Q(FileNameOf(ws_.Mosaic.FPAtiles[ws_.Mosaic.nFPAtile].FPAfileName)));
@@ -795,9 +797,9 @@ void MainWindow::ShowPixelSpectrum(int x, int y) {
 
 void MainWindow::ChooseRefSpecCheckListBoxClick() {
   const int row = RefList->List()->currentRow();
-  ws_.View.SelRefSpec = row < 0 ? 0 : static_cast<std::uint32_t>(row);
-  if (ws_.View.SelRefSpec < ws_.Library.RefSpec.size()) {
-    auto cells = RangeCellsOf(ws_.Library.RefSpec[ws_.View.SelRefSpec]);
+  desktop_.View.SelRefSpec = row < 0 ? 0 : static_cast<std::uint32_t>(row);
+  if (desktop_.View.SelRefSpec < ws_.Library.RefSpec.size()) {
+    auto cells = RangeCellsOf(ws_.Library.RefSpec[desktop_.View.SelRefSpec]);
     for (int i = 0; i < 2; ++i) {
       StringGridRanges->SetCellText(1, i + 1, cells[i][0]);
       StringGridRanges->SetCellText(2, i + 1, cells[i][1]);
@@ -805,21 +807,22 @@ void MainWindow::ChooseRefSpecCheckListBoxClick() {
   }
   SpectrumAreaSelectUpdate();
   if (ws_.Analysis.ProbMapLoaded) {
-    LoadProb(ws_.Mosaic, ws_.Library, ws_.Analysis, ws_.View.SelRefSpec,
+    LoadProb(ws_.Mosaic, ws_.Library, ws_.Analysis, desktop_.View.SelRefSpec,
              static_cast<std::size_t>(RefList->List()->count()));
     UpdateProbMap(false);
     {
       // The grid and the score tell of the pixel the charts show; the selection stays
       // as it is (a half-read pixel entry keeps its new x).
-      PixelShown shown(ws_, shownPixel_);
+      PixelShown shown(desktop_.View, shownPixel_);
       StringGridCorUpdate();
       desktop_.HeatMap->SetScore(
-          ProbScoreText(ws_.User.Format, ws_.Analysis, ws_.View.MapX, ws_.View.MapY));
+          ProbScoreText(ws_.User.Format, ws_.Analysis, desktop_.View.MapX, desktop_.View.MapY));
     }
     RefList->List()->setFocus();
   }
   if (!ws_.Library.RefSpec.empty())
-    ws_.View.SelectedWaveNo = PickedWaveNo(ws_.Library, ws_.Analysis, ws_.View.SelectedWaveNo, 1);
+    desktop_.View.SelectedWaveNo =
+        PickedWaveNo(ws_.Library, ws_.Analysis, desktop_.View.SelectedWaveNo, 1);
   SpecChartsClick();
 }
 
@@ -859,7 +862,7 @@ void MainWindow::AutoDetectBitBtnClick() {
 }
 
 void MainWindow::SpectrumAreaSelectUpdate() {
-  if (ws_.View.HeatMapShown) {
+  if (desktop_.View.HeatMapShown) {
     ws_.User.Settings.SpectraOrderToShow =
         static_cast<std::uint8_t>(SpectraOrderRadioGroup->ItemIndex() + 1);
     RedrawMapSeries();
@@ -880,7 +883,7 @@ void MainWindow::SpectrumAreaSelectUpdate() {
     if (showAll) {
       const std::vector<bool> checks = ListChecks();
       for (std::size_t r = 0; r < ws_.Library.RefSpec.size() && r < checks.size(); ++r) {
-        if (!checks[r] || r == ws_.View.SelRefSpec) continue;
+        if (!checks[r] || r == desktop_.View.SelRefSpec) continue;
         const auto& c = ws_.Library.RefSpec[r].c;
         const QColor colour(c[0], c[1], c[2]);
         const QString name = Q(ws_.Library.RefSpec[r].Heading);
@@ -896,12 +899,13 @@ void MainWindow::SpectrumAreaSelectUpdate() {
     SpectrumChart::SetPoints(SpecBChart->RefAll, SeriesPoints{});
     SpecAChart->SetReferenceCurves(curvesA);
     SpecBChart->SetReferenceCurves(curvesB);
-    SpectrumChart::SetPoints(SpecAChart->RefOne, RefSpectrumPoints(ws_.User.Settings, ws_.Library,
-                                                                   ws_.View.SelRefSpec, false));
+    SpectrumChart::SetPoints(
+        SpecAChart->RefOne,
+        RefSpectrumPoints(ws_.User.Settings, ws_.Library, desktop_.View.SelRefSpec, false));
     SpectrumChart::SetPoints(SpecBChart->RefOne, RefSpectrumPoints(ws_.User.Settings, ws_.Library,
-                                                                   ws_.View.SelRefSpec, true));
-    const QString selected = ws_.View.SelRefSpec < ws_.Library.RefSpec.size()
-                                 ? Q(ws_.Library.RefSpec[ws_.View.SelRefSpec].Heading)
+                                                                   desktop_.View.SelRefSpec, true));
+    const QString selected = desktop_.View.SelRefSpec < ws_.Library.RefSpec.size()
+                                 ? Q(ws_.Library.RefSpec[desktop_.View.SelRefSpec].Heading)
                                  : "Reference";
     SpecAChart->SetCurveNames("Map spectrum", selected);
     SpecBChart->SetCurveNames("Map spectrum", selected);
@@ -913,10 +917,10 @@ void MainWindow::SpectrumAreaSelectUpdate() {
       g->setVisible(!ws_.Library.UseAllSpectraRange);
     }
   if (!ws_.Library.RefSpec.empty() && !ws_.Library.UseAllSpectraRange) {
-    auto shade = RangeShading(ws_.Library, ws_.View.SelRefSpec);
+    auto shade = RangeShading(ws_.Library, desktop_.View.SelRefSpec);
     auto height = [&](bool lower, const SeriesPoints& all) {
-      std::optional<double> h =
-          SeriesMax(RefSpectrumPoints(ws_.User.Settings, ws_.Library, ws_.View.SelRefSpec, lower));
+      std::optional<double> h = SeriesMax(
+          RefSpectrumPoints(ws_.User.Settings, ws_.Library, desktop_.View.SelRefSpec, lower));
       auto widen = [&](std::optional<double> v) {
         if (v && (!h || *v > *h)) h = v;
       };
@@ -933,8 +937,8 @@ void MainWindow::SpectrumAreaSelectUpdate() {
                           shade[i].low, hB);
     }
   }
-  if (ws_.View.SelectedWaveNo == 0 && ws_.Mosaic.WaveNo.size() > 200)
-    ws_.View.SelectedWaveNo = ws_.Mosaic.WaveNo[200];
+  if (desktop_.View.SelectedWaveNo == 0 && ws_.Mosaic.WaveNo.size() > 200)
+    desktop_.View.SelectedWaveNo = ws_.Mosaic.WaveNo[200];
   SpecAChart->Rescale(sameScale);
   SpecBChart->Rescale(sameScale);
   SpecAChart->replot();
@@ -957,11 +961,11 @@ void MainWindow::DrawMarkers(bool always) {
     };
     widen(MapSpectrumPoints(ws_.User.Settings, ws_.Mosaic, ws_.Tile, lower));
     if (!mapOnly) {
-      widen(RefSpectrumPoints(ws_.User.Settings, ws_.Library, ws_.View.SelRefSpec, lower));
+      widen(RefSpectrumPoints(ws_.User.Settings, ws_.Library, desktop_.View.SelRefSpec, lower));
       if (showAll) widen(CheckedRefPoints(ws_.User.Settings, ws_.Library, checks, lower));
     }
     if (lo && hi)
-      c->SetMarker(ws_.View.SelectedWaveNo, *lo, *hi);
+      c->SetMarker(desktop_.View.SelectedWaveNo, *lo, *hi);
     else
       c->WaveNoMarker->data()->clear();
   }
@@ -975,7 +979,7 @@ void MainWindow::SpecChartsClick() {
     c->yAxis2->setLabel("Ref spectrum");
   }
   DrawMarkers(false);
-  PixelInfo->SetWaveNumber(WaveNumberText(ws_.User.Format, ws_.View.SelectedWaveNo));
+  PixelInfo->SetWaveNumber(WaveNumberText(ws_.User.Format, desktop_.View.SelectedWaveNo));
   SpecAChart->Rescale(same);
   SpecBChart->Rescale(same);
   SpecAChart->replot();
@@ -985,26 +989,26 @@ void MainWindow::SpecChartsClick() {
 void MainWindow::SpecChartClick(SpectrumChart* chart, double x, double y) {
   if (ws_.Library.RefSpec.empty()) return;
   (void)chart;
-  ws_.View.SelectedWaveNo = PickedWaveNo(ws_.Library, ws_.Analysis, x, y);
+  desktop_.View.SelectedWaveNo = PickedWaveNo(ws_.Library, ws_.Analysis, x, y);
   SpecChartsClick();
 }
 
 void MainWindow::SpecChartKeyDown(int key) {
   if (key == Qt::Key_Left)
-    ws_.View.SelectedWaveNo += ws_.Mosaic.WaveNoStep;
+    desktop_.View.SelectedWaveNo += ws_.Mosaic.WaveNoStep;
   else if (key == Qt::Key_Right)
-    ws_.View.SelectedWaveNo -= ws_.Mosaic.WaveNoStep;
+    desktop_.View.SelectedWaveNo -= ws_.Mosaic.WaveNoStep;
   else
     return;
   DrawMarkers(true);
-  PixelInfo->SetWaveNumber(WaveNumberText(ws_.User.Format, ws_.View.SelectedWaveNo));
+  PixelInfo->SetWaveNumber(WaveNumberText(ws_.User.Format, desktop_.View.SelectedWaveNo));
   SpecAChart->replot();
   SpecBChart->replot();
 }
 
 void MainWindow::StringGridCorUpdate() {
-  auto cells = CorrelationCells(ws_.User.Format, ws_.Library, ws_.Analysis, ws_.View.SelRefSpec,
-                                ws_.View.MapX, ws_.View.MapY,
+  auto cells = CorrelationCells(ws_.User.Format, ws_.Library, ws_.Analysis,
+                                desktop_.View.SelRefSpec, desktop_.View.MapX, desktop_.View.MapY,
                                 static_cast<std::size_t>(RefList->List()->count()));
   if (!cells) return;
   for (int q = 0; q < 2; ++q)
@@ -1052,17 +1056,17 @@ void MainWindow::SpectraOrderRadioGroupClick() {
       static_cast<std::uint8_t>(SpectraOrderRadioGroup->ItemIndex() + 1);
   ShowSpectraOrder();
   if (before != ws_.User.Settings.SpectraOrderToShow && RefList->List()->count() > 0) {
-    if (ws_.View.HeatMapShown || ws_.View.MPmapShown)
+    if (desktop_.View.HeatMapShown || desktop_.View.MPmapShown)
       MapSpectrumUpdate();
     else
       SpectrumAreaSelectUpdate();
   }
-  if (!ws_.Mosaic.FPAtiles.empty() && !ws_.View.HeatMapShown) {
+  if (!ws_.Mosaic.FPAtiles.empty() && !desktop_.View.HeatMapShown) {
     RedrawMapSeries();
     SpecBChart->Rescale(ScaleSpecGraphsRadioGroup->ItemIndex() == 1);
     SpecBChart->replot();
   }
-  if (ws_.View.SingleSpecShown) DrawSpectra();
+  if (desktop_.View.SingleSpecShown) DrawSpectra();
 }
 
 void MainWindow::ShowOneManyRefSpecRadioGroupClick() {

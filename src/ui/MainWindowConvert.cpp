@@ -32,7 +32,7 @@ void MainWindow::ConvertENVItoSPE1Click() {
 
 void MainWindow::ConvertMosaicsClick(int format) {
   ConvertOutcome outcome = ConvertMosaics(ws_, host_, static_cast<ConvertFormat>(format));
-  if (outcome.Attempted) ws_.View.SingleSpecShown = false;
+  if (outcome.Attempted) desktop_.View.SingleSpecShown = false;
   if (!outcome.Ran) return;
   setWindowTitle(QString::fromStdString(outcome.Caption));
   if (outcome.Overview.empty()) {
@@ -43,7 +43,7 @@ void MainWindow::ConvertMosaicsClick(int format) {
     if (tiles.empty() || !LoadConvertedMosaic(ws_.User, ws_.Mosaic, ws_.Tile, ws_.Analysis,
                                               ws_.Process, host_, tiles))
       return;
-    ws_.View.SingleSpecShown = false;  // the new mosaic is shown, not a single spectrum
+    desktop_.View.SingleSpecShown = false;  // the new mosaic is shown, not a single spectrum
   } else {
     // The converter's own overview is of the band a load would choose.
     const int bands = ws_.Tile.CubeSPE.Bands() > 0 ? ws_.Tile.CubeSPE.Bands()

@@ -87,7 +87,7 @@ void MainWindow::MatchSingleSpectrum(int formatIndex) {
     return true;
   };
   if (!LibraryForSingleSpectrum(ws_.Library, host_, load)) return;
-  ws_.View.SingleSpecShown = true;
+  desktop_.View.SingleSpecShown = true;
   const char separator = ws_.User.Format.DecimalSeparator;
   auto read = [format, separator](const std::string& file) {
     return ReadSingleSpectrum(file, format, separator);
@@ -135,8 +135,8 @@ void MainWindow::RefreshRefSpecNames() {
 }
 
 void MainWindow::AddMapSpecToRefSpecClick() {
-  ws_.View.SelRefSpec = pelora::AddMapSpecToRefSpecClick(ws_.User.Settings, ws_.Mosaic, ws_.Tile,
-                                                         ws_.Library, ws_.View.MapX, ws_.View.MapY);
+  desktop_.View.SelRefSpec = pelora::AddMapSpecToRefSpecClick(
+      ws_.User.Settings, ws_.Mosaic, ws_.Tile, ws_.Library, desktop_.View.MapX, desktop_.View.MapY);
   Unsaved->ProjectChanged();
   auto* item = new QListWidgetItem(QString::fromStdString(ws_.Library.RefSpec.back().Heading),
                                    RefList->List());
@@ -156,7 +156,7 @@ void MainWindow::ShowNoiseAnalysisResults1Click() {
   if (ws_.Mosaic.MosaicMaxM == 0) return;
   desktop_.HeatMap->show();
   desktop_.HeatMap->raise();
-  ws_.View.HeatMapShown = true;
+  desktop_.View.HeatMapShown = true;
   const NoiseMapData noise = pelora::CollectNoiseMap(ws_.Mosaic, ws_.Tile, host_);
   // One cell per map pixel; pixels of tiles not reached stay empty.
   HeatMapGrid grid;

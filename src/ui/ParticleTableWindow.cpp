@@ -143,13 +143,13 @@ void ParticleTableWindow::MPfoundStringGridSelectCell(int row) {
   if (MPfoundStringGrid->rowCount() < 2 || row == lastRow_) return;
   const auto zoom = SelectTableRow(ws.User.Settings, ws.Mosaic, ws.Particles, Choice(), row);
   if (!zoom) return;
-  ws.View.MapX = zoom->MapX;
-  ws.View.MapY = zoom->MapY;
+  desktop_.View.MapX = zoom->MapX;
+  desktop_.View.MapY = zoom->MapY;
   emit ParticleChosen(*zoom);
   MPfoundStringGrid->setFocus();
   lastRow_ = row;
-  ws.View.CrossHairOverview = false;
-  const int owner = OwnerOfPixel(ws.Particles, ws.View.MapX, ws.View.MapY);
+  desktop_.View.CrossHairOverview = false;
+  const int owner = OwnerOfPixel(ws.Particles, desktop_.View.MapX, desktop_.View.MapY);
   if (owner >= 0)
     emit ReferenceAtPixel(
         static_cast<int>(ws.Particles.MPlist[static_cast<std::size_t>(owner)].RefIndex));
@@ -171,8 +171,8 @@ void ParticleTableWindow::SaveMPtableBitBtnClick() {
 void ParticleTableWindow::MaxFitSpecOutBitBtnClick() {
   const std::vector<std::string> files =
       MaxFitSpecOut(desktop_.ws.User, desktop_.ws.Mosaic, desktop_.ws.Tile, desktop_.ws.Library,
-                    desktop_.ws.Particles, desktop_.ws.Project, desktop_.host,
-                    desktop_.ws.View.MapX, desktop_.ws.View.MapY);
+                    desktop_.ws.Particles, desktop_.ws.Project, desktop_.host, desktop_.View.MapX,
+                    desktop_.View.MapY);
   desktop_.host.SetState(std::to_string(files.size()) + " max fit spectra files written");
   emit PixelSpectrumChanged();
 }

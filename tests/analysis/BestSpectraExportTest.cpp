@@ -72,8 +72,6 @@ Workspace NoiseMosaic() {
   ws.Tile.NoiseData.At(1, 10, 10) = 0.f;  // no noise: ratio 0, never a division by 0
   ws.Tile.NoiseData.At(4, 10, 10) = 7.f;
   ws.Tile.NoiseAvailable = true;
-  ws.View.MapX = 50;
-  ws.View.MapY = 60;
   return ws;
 }
 
@@ -92,8 +90,6 @@ TEST(BestSpectraExport, OneLinePerAreaWithItsBestPixel) {
   };
   EXPECT_EQ(lines[1], "2\t3\t3\t5,00\tRaw spectrum" + spectrum(2, 3));
   EXPECT_EQ(lines[2], "10\t10\t1\t0,00\tRaw spectrum" + spectrum(10, 10));
-  EXPECT_EQ(ws.View.MapX, 50);
-  EXPECT_EQ(ws.View.MapY, 60);
   EXPECT_TRUE(host.Messages.empty());
 }
 

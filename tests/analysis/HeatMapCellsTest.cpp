@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Workspace.h"
+#include "support/TestView.h"
 
 namespace pelora {
 namespace {
@@ -10,6 +11,7 @@ namespace {
 // A mosaic of 2 x 2 tiles of 16 pixels at 5.5 micrometres; overview value x + 100 y.
 Workspace Mosaic() {
   Workspace ws;
+  test::TestView view;
   ws.Mosaic.FPAsize = 16;
   ws.Mosaic.FPAresolution = 5.5f;
   ws.Mosaic.MosaicMaxM = ws.Mosaic.MosaicMaxN = 32;
@@ -22,6 +24,7 @@ Workspace Mosaic() {
 
 TEST(HeatMapCells, TheActiveTilesLimitTheCells) {
   Workspace ws = Mosaic();
+  test::TestView view;
   ws.Mosaic.ActiveMmin = 1;
   ws.Mosaic.ActiveNmax = 0;
   HeatMapGrid g = OverviewCells(ws.Mosaic);
@@ -36,23 +39,25 @@ TEST(HeatMapCells, TheActiveTilesLimitTheCells) {
 
 TEST(HeatMapCells, ClickAndCrossHairOfTheExample) {
   Workspace ws = Mosaic();
+  test::TestView view;
   MapPixel p = PixelAtPosition(ws.Mosaic, 100.0, 20.0);
   EXPECT_EQ(p.x, 18);
   EXPECT_EQ(p.y, 3);
-  ws.View.MapX = p.x;
-  ws.View.MapY = p.y;
-  ws.View.MapOffset = 2.75f;
-  CrossHairLines c = HeatMapCrossHair(ws.Mosaic, ws.View.MapX, ws.View.MapY, ws.View.MapOffset);
+  view.MapX = p.x;
+  view.MapY = p.y;
+  view.MapOffset = 2.75f;
+  CrossHairLines c = HeatMapCrossHair(ws.Mosaic, view.MapX, view.MapY, view.MapOffset);
   EXPECT_DOUBLE_EQ(c.vx1, 101.75);
   EXPECT_DOUBLE_EQ(c.vx2, 101.75);
   EXPECT_DOUBLE_EQ(c.hy1, 3 * 5.5 + 2.75);
   EXPECT_DOUBLE_EQ(c.vy2, 2 * 16 * 5.5 + 2.75);
-  CrossHairLines m = MosaicCrossHair(ws.Mosaic, ws.View.MapX, ws.View.MapY, ws.View.MapOffset);
+  CrossHairLines m = MosaicCrossHair(ws.Mosaic, view.MapX, view.MapY, view.MapOffset);
   EXPECT_DOUBLE_EQ(m.hx2, 32 * 5.5 + 2.75);
 }
 
 TEST(HeatMapCells, TheFilterDrawsValuesNotAboveTheLimitAsZero) {
   Workspace ws = Mosaic();
+  test::TestView view;
   ws.Mosaic.OverviewMap.At(1, 1) = 0.02f;
   ws.Mosaic.OverviewMap.At(2, 1) = 0.0201f;
   HeatMapGrid g = FilteredOverviewCells(ws.Mosaic, 0.02f);
@@ -62,6 +67,7 @@ TEST(HeatMapCells, TheFilterDrawsValuesNotAboveTheLimitAsZero) {
 
 TEST(HeatMapCells, MaskingKeepsTheCircle) {
   Workspace ws;
+  test::TestView view;
   ws.Mosaic.FPAresolution = 5.5f;
   ws.Mosaic.OverviewMap.Resize(200, 200, 1.f);
   MaskOutsideCircle(ws.Mosaic, 550, 550, 275);  // pixel (100, 100), radius 50 pixels
@@ -75,11 +81,12 @@ TEST(HeatMapCells, MaskingKeepsTheCircle) {
 
 TEST(HeatMapCells, ScoreAndSignalToNoiseTexts) {
   Workspace ws = Mosaic();
+  test::TestView view;
   ws.Analysis.ProbMap.Resize(32, 32);
-  ws.View.MapX = 3;
-  ws.View.MapY = 4;
+  view.MapX = 3;
+  view.MapY = 4;
   ws.Analysis.ProbMap.At(3, 4).meanProb = 0.123456f;
-  EXPECT_EQ(ProbScoreText(ws.User.Format, ws.Analysis, ws.View.MapX, ws.View.MapY), "0.1235");
+  EXPECT_EQ(ProbScoreText(ws.User.Format, ws.Analysis, view.MapX, view.MapY), "0.1235");
   EXPECT_FALSE(SignalToNoiseText(ws.User.Format, ws.Tile));
   ws.Tile.NoiseAvailable = true;
   ws.Tile.NoiseData.planes.assign(6 * NoiseRecord::kPlane, 0.f);

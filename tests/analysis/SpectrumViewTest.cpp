@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Workspace.h"
+#include "support/TestView.h"
 
 #include <cmath>
 
@@ -11,6 +12,7 @@ namespace {
 
 Workspace WithTile() {
   Workspace ws;
+  test::TestView view;
   ws.Mosaic.FPAresolution = 5.5f;
   ws.Mosaic.WaveNo = {1000, 1002, 1004};
   for (SpectralCube* c : {&ws.Tile.CubeSPE, &ws.Tile.CubeSP1, &ws.Tile.CubeSP2}) c->Resize(16, 3);
@@ -35,6 +37,7 @@ RefSpecType Ref(float lo, float hi) {
 
 TEST(SpectrumView, TheLowerChartFollowsTheOrderAndTheSecondDerivativeSetting) {
   Workspace ws = WithTile();
+  test::TestView view;
   EXPECT_EQ(MapSpectrumPoints(ws.User.Settings, ws.Mosaic, ws.Tile, false).y,
             (std::vector<double>{1, 2, 3}));
   EXPECT_EQ(MapSpectrumPoints(ws.User.Settings, ws.Mosaic, ws.Tile, true).y,
@@ -48,6 +51,7 @@ TEST(SpectrumView, TheLowerChartFollowsTheOrderAndTheSecondDerivativeSetting) {
 
 TEST(SpectrumView, CheckedReferencesAreSeparatedByGaps) {
   Workspace ws;
+  test::TestView view;
   ws.Library.RefSpec = {Ref(800, 1800), Ref(900, 1900), Ref(1000, 2000)};
   SeriesPoints s = CheckedRefPoints(ws.User.Settings, ws.Library, {true, false, true}, false);
   ASSERT_EQ(s.x.size(), 8u);
@@ -62,6 +66,7 @@ TEST(SpectrumView, CheckedReferencesAreSeparatedByGaps) {
 
 TEST(SpectrumView, PickedWavenumberSnapsIntoTheReference) {
   Workspace ws;
+  test::TestView view;
   EXPECT_EQ(PickedWaveNo(ws.Library, ws.Analysis, 0, 0), 2000);
   ws.Library.RefSpec = {Ref(1000, 3000)};
   EXPECT_EQ(PickedWaveNo(ws.Library, ws.Analysis, 0, 0), 2000);
@@ -73,17 +78,16 @@ TEST(SpectrumView, PickedWavenumberSnapsIntoTheReference) {
 
 TEST(SpectrumView, LabelsAndGridCells) {
   Workspace ws = WithTile();
-  ws.View.MapX = 18;
-  ws.View.MapY = 5;
-  PixelLabelTexts t =
-      PixelLabels(ws.User.Format, ws.Mosaic, ws.Tile, ws.View.MapX, ws.View.MapY, false);
+  test::TestView view;
+  view.MapX = 18;
+  view.MapY = 5;
+  PixelLabelTexts t = PixelLabels(ws.User.Format, ws.Mosaic, ws.Tile, view.MapX, view.MapY, false);
   EXPECT_EQ(t.MapXY, "[x,y] coordinates, map: [99.0,27.5]");
   EXPECT_EQ(t.TileIJ, "[i,j] coordinates, tile: [2,5]");
-  EXPECT_EQ(
-      PixelLabels(ws.User.Format, ws.Mosaic, ws.Tile, ws.View.MapX, ws.View.MapY, true).TileXY,
-      "Coordinates on tile: [11.0,27.5]");
-  ws.View.SelectedWaveNo = 1523.6;
-  EXPECT_EQ(WaveNumberText(ws.User.Format, ws.View.SelectedWaveNo), "Wavenumber: 1524");
+  EXPECT_EQ(PixelLabels(ws.User.Format, ws.Mosaic, ws.Tile, view.MapX, view.MapY, true).TileXY,
+            "Coordinates on tile: [11.0,27.5]");
+  view.SelectedWaveNo = 1523.6;
+  EXPECT_EQ(WaveNumberText(ws.User.Format, view.SelectedWaveNo), "Wavenumber: 1524");
 
   RefSpecType r = Ref(800, 1800);
   r.r = {{{1800, 1200}, {0, 0}}};
@@ -95,18 +99,18 @@ TEST(SpectrumView, LabelsAndGridCells) {
 
   ws.Library.RefSpec = {r};
   ws.Analysis.ProbMap.Resize(32, 32);
-  EXPECT_FALSE(CorrelationCells(ws.User.Format, ws.Library, ws.Analysis, ws.View.SelRefSpec,
-                                ws.View.MapX, ws.View.MapY,
+  EXPECT_FALSE(CorrelationCells(ws.User.Format, ws.Library, ws.Analysis, view.SelRefSpec, view.MapX,
+                                view.MapY,
                                 1));  // not checked in the last analysis
   ws.Library.RefSpecChecked = {true};
   ws.Analysis.ProbMap.At(18, 5).rPearson[0] = {0.5f, 0.25f, 0.125f};
   ws.Analysis.ProbMap.At(18, 5).Slope[0] = {2, -1, 0.0005f};
-  EXPECT_FALSE(CorrelationCells(ws.User.Format, ws.Library, ws.Analysis, ws.View.SelRefSpec,
-                                ws.View.MapX, ws.View.MapY,
+  EXPECT_FALSE(CorrelationCells(ws.User.Format, ws.Library, ws.Analysis, view.SelRefSpec, view.MapX,
+                                view.MapY,
                                 1));  // a map left from the mosaic before
   ws.Analysis.ProbMapLoaded = true;
-  auto c = CorrelationCells(ws.User.Format, ws.Library, ws.Analysis, ws.View.SelRefSpec,
-                            ws.View.MapX, ws.View.MapY, 1);
+  auto c = CorrelationCells(ws.User.Format, ws.Library, ws.Analysis, view.SelRefSpec, view.MapX,
+                            view.MapY, 1);
   ASSERT_TRUE(c);
   EXPECT_EQ((*c)[0],
             (std::array<std::string, 6>{"0.500", "2.000", "0.250", "-1.000", "0.125", "0.001"}));

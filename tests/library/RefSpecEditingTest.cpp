@@ -7,6 +7,7 @@
 
 #include "core/Errors.h"
 #include "support/TestHost.h"
+#include "support/TestView.h"
 #include "tiles/Derivatives.h"
 
 namespace pelora {
@@ -14,6 +15,7 @@ namespace {
 
 Workspace Library(int n) {
   Workspace ws;
+  test::TestView view;
   for (int i = 0; i < n; ++i) {
     RefSpecType r;
     r.Heading = "ref" + std::to_string(i);
@@ -29,6 +31,7 @@ Workspace Library(int n) {
 
 TEST(RefSpecEditing, GridShowsTheParameters) {
   Workspace ws = Library(2);
+  test::TestView view;
   ws.User.Format.DecimalSeparator = ',';
   auto grid = BuildRefSpecParameterGrid(ws.User.Format, ws.Library);
   ASSERT_EQ(grid.Columns.size(), 3u);
@@ -61,6 +64,7 @@ TEST(RefSpecEditing, ChangeAllThresholdsToTheFirstColumn) {
 
 TEST(RefSpecEditing, OkWritesBackHeadingsThresholdsAndCategory) {
   Workspace ws = Library(3);
+  test::TestView view;
   auto grid = BuildRefSpecParameterGrid(ws.User.Format, ws.Library);
   grid.Columns[1] = {std::string(80, 'n'), "0.9", "0.8", "0.7", "Mp", "1.38"};
   grid.Columns[2][4] = "natural";
@@ -94,6 +98,7 @@ TEST(RefSpecEditing, OkWritesBackHeadingsThresholdsAndCategory) {
 // nothing; what came with the file (a threshold above 1, a name with a key text) stays.
 TEST(RefSpecEditing, OkRefusesChangesASavedFileCouldNotHold) {
   Workspace ws = Library(3);
+  test::TestView view;
   ws.Library.RefSpec[2].t[2] = 1.5f;
   ws.Library.RefSpec[1].Heading = "PE rgb-red";
   auto grid = BuildRefSpecParameterGrid(ws.User.Format, ws.Library);
@@ -121,6 +126,7 @@ TEST(RefSpecEditing, OkRefusesChangesASavedFileCouldNotHold) {
 // A loaded 16 x 16 tile of 12 bands at map place (32, 16); pixel values b + i + 100 j.
 Workspace WithTile(int refs) {
   Workspace ws = Library(refs);
+  test::TestView view;
   SetFPAsize(ws.Mosaic, 16);
   ws.Tile.CubeSPE.Resize(16, 12);
   for (int b = 0; b < 12; ++b) {
@@ -140,6 +146,7 @@ Workspace WithTile(int refs) {
 
 TEST(RefSpecEditing, AddMapSpectrum) {
   Workspace ws = WithTile(5);
+  test::TestView view;
   EXPECT_EQ(AddMapSpecToRefSpecClick(ws.User.Settings, ws.Mosaic, ws.Tile, ws.Library, 35, 18), 5u);
   EXPECT_EQ(ws.Library.RefSpectraCount, 6u);
   const auto& r = ws.Library.RefSpec[5];
@@ -167,24 +174,26 @@ TEST(RefSpecEditing, AddMapSpectrum) {
 
 TEST(RefSpecEditing, AddMapSpectrumNeedsALibraryAndAPixelOfTheTile) {
   Workspace none = WithTile(0);
+  test::TestView noneView;
   EXPECT_THAT(
       [&] {
         AddMapSpecToRefSpecClick(none.User.Settings, none.Mosaic, none.Tile, none.Library,
-                                 none.View.MapX, none.View.MapY);
+                                 noneView.MapX, noneView.MapY);
       },
       testing::ThrowsMessage<RefusedError>(testing::StrEq(
           "Please choose a reference spectrum file before conducting this operation")));
   EXPECT_TRUE(none.Library.RefSpec.empty());
 
   Workspace ws = WithTile(2);
-  ws.View.MapX = 31;  // left of the tile in memory
-  ws.View.MapY = 16;
-  EXPECT_THROW(AddMapSpecToRefSpecClick(ws.User.Settings, ws.Mosaic, ws.Tile, ws.Library,
-                                        ws.View.MapX, ws.View.MapY),
+  test::TestView view;
+  view.MapX = 31;  // left of the tile in memory
+  view.MapY = 16;
+  EXPECT_THROW(AddMapSpecToRefSpecClick(ws.User.Settings, ws.Mosaic, ws.Tile, ws.Library, view.MapX,
+                                        view.MapY),
                RangeError);
-  ws.View.MapX = 48;
-  EXPECT_THROW(AddMapSpecToRefSpecClick(ws.User.Settings, ws.Mosaic, ws.Tile, ws.Library,
-                                        ws.View.MapX, ws.View.MapY),
+  view.MapX = 48;
+  EXPECT_THROW(AddMapSpecToRefSpecClick(ws.User.Settings, ws.Mosaic, ws.Tile, ws.Library, view.MapX,
+                                        view.MapY),
                RangeError);
   EXPECT_EQ(ws.Library.RefSpectraCount, 2u);
   EXPECT_EQ(ws.Library.RefSpec.size(), 2u);

@@ -6,12 +6,14 @@
 #include "core/Errors.h"
 #include "particles/MaxFitMap.h"
 #include "support/TestHost.h"
+#include "support/TestView.h"
 
 namespace pelora {
 namespace {
 
 struct MapFixture {
   Workspace ws;
+  test::TestView view;
   TestHost host;
   MapFixture() {
     SetFPAsize(ws.Mosaic, 16);
@@ -68,24 +70,23 @@ TEST(ShowAllMap, BackgroundThenParticlesOfTheChoice) {
   MapFixture f;
   f.Add(0, 20, 3, 1);
   f.Add(1, 21, 3, 1);
-  const auto cells =
-      ShowAllMap(f.ws.User.Settings, f.ws.Mosaic, f.ws.Particles, ParticleChoice::OnlyMP,
-                 {f.ws.View.MPmapShown, f.ws.View.MPmapShownChoice, f.ws.View.CrossHairBox,
-                  f.ws.View.CrossHairOverview});
+  const auto cells = ShowAllMap(
+      f.ws.User.Settings, f.ws.Mosaic, f.ws.Particles, ParticleChoice::OnlyMP,
+      {f.view.MPmapShown, f.view.MPmapShownChoice, f.view.CrossHairBox, f.view.CrossHairOverview});
   EXPECT_EQ(cells.size(), 256u + 1u);
   const Map2D<int> grid = ComposeCells(ActiveArea(f.ws.Mosaic), cells);
   EXPECT_EQ(grid(4, 3), 1);
   EXPECT_EQ(grid(5, 3), 0);
-  EXPECT_TRUE(f.ws.View.MPmapShown);
-  EXPECT_EQ(f.ws.View.CrossHairBox, (std::array<std::int32_t, 4>{16, 32, 0, 16}));
+  EXPECT_TRUE(f.view.MPmapShown);
+  EXPECT_EQ(f.view.CrossHairBox, (std::array<std::int32_t, 4>{16, 32, 0, 16}));
   // Switching to all particles adds the natural one.
-  auto more = WhatToShowChanged(f.ws.User.Settings, f.ws.Mosaic, f.ws.Particles,
-                                ParticleChoice::AllParticles, f.ws.View.MPmapShown,
-                                f.ws.View.MPmapShownChoice);
+  auto more =
+      WhatToShowChanged(f.ws.User.Settings, f.ws.Mosaic, f.ws.Particles,
+                        ParticleChoice::AllParticles, f.view.MPmapShown, f.view.MPmapShownChoice);
   EXPECT_EQ(ComposeCells(ActiveArea(f.ws.Mosaic), more)(5, 3), 2);
   EXPECT_TRUE(WhatToShowChanged(f.ws.User.Settings, f.ws.Mosaic, f.ws.Particles,
-                                ParticleChoice::AllParticles, f.ws.View.MPmapShown,
-                                f.ws.View.MPmapShownChoice)
+                                ParticleChoice::AllParticles, f.view.MPmapShown,
+                                f.view.MPmapShownChoice)
                   .empty());
   // With references not joined in groups a particle carries its reference's palette value.
   f.ws.User.Settings.JoinParticlesInGroups = false;
@@ -100,8 +101,8 @@ TEST(ShowAllMap, Refusals) {
   EXPECT_THAT(
       [&] {
         ShowAllMap(f.ws.User.Settings, f.ws.Mosaic, f.ws.Particles, ParticleChoice::OnlyMP,
-                   {f.ws.View.MPmapShown, f.ws.View.MPmapShownChoice, f.ws.View.CrossHairBox,
-                    f.ws.View.CrossHairOverview});
+                   {f.view.MPmapShown, f.view.MPmapShownChoice, f.view.CrossHairBox,
+                    f.view.CrossHairOverview});
       },
       ThrowsMessage<RefusedError>(StrEq("Find MP before showing them")));
   f.ws.Mosaic.MosaicMaxM = 0;
@@ -111,19 +112,19 @@ TEST(ShowAllMap, Refusals) {
   EXPECT_THAT(
       [&] {
         ShowAllMap(f.ws.User.Settings, f.ws.Mosaic, f.ws.Particles, ParticleChoice::OnlyMP,
-                   {f.ws.View.MPmapShown, f.ws.View.MPmapShownChoice, f.ws.View.CrossHairBox,
-                    f.ws.View.CrossHairOverview});
+                   {f.view.MPmapShown, f.view.MPmapShownChoice, f.view.CrossHairBox,
+                    f.view.CrossHairOverview});
       },
       ThrowsMessage<RefusedError>(StrEq(notLoaded)));
   EXPECT_THAT(
       [&] {
         FilteredMap(f.ws.User.Settings, f.ws.Mosaic, f.ws.Library, f.ws.Particles,
                     ParticleChoice::OnlyMP,
-                    {f.ws.View.MPmapShown, f.ws.View.MPmapShownChoice, f.ws.View.CrossHairBox,
-                     f.ws.View.CrossHairOverview});
+                    {f.view.MPmapShown, f.view.MPmapShownChoice, f.view.CrossHairBox,
+                     f.view.CrossHairOverview});
       },
       ThrowsMessage<RefusedError>(StrEq(notLoaded)));
-  EXPECT_FALSE(f.ws.View.MPmapShown);
+  EXPECT_FALSE(f.view.MPmapShown);
 }
 
 TEST(SizeClassOf, Boundaries) {
@@ -142,9 +143,8 @@ TEST(FilteredMap, SizeClassesAndGroups) {
     return ComposeCells(ActiveArea(f.ws.Mosaic),
                         FilteredMap(f.ws.User.Settings, f.ws.Mosaic, f.ws.Library, f.ws.Particles,
                                     ParticleChoice::OnlyMP,
-                                    {f.ws.View.MPmapShown, f.ws.View.MPmapShownChoice,
-                                     f.ws.View.CrossHairBox, f.ws.View.CrossHairOverview}))(x - 16,
-                                                                                            3);
+                                    {f.view.MPmapShown, f.view.MPmapShownChoice,
+                                     f.view.CrossHairBox, f.view.CrossHairOverview}))(x - 16, 3);
   };
   f.ws.Particles.ShowSizeClass.fill(false);  // before any OK: background only
   EXPECT_EQ(value(20), 0);
@@ -160,8 +160,8 @@ TEST(FilteredMap, SizeClassesAndGroups) {
   f.ws.Particles.MPlist.clear();
   EXPECT_TRUE(FilteredMap(f.ws.User.Settings, f.ws.Mosaic, f.ws.Library, f.ws.Particles,
                           ParticleChoice::OnlyMP,
-                          {f.ws.View.MPmapShown, f.ws.View.MPmapShownChoice, f.ws.View.CrossHairBox,
-                           f.ws.View.CrossHairOverview})
+                          {f.view.MPmapShown, f.view.MPmapShownChoice, f.view.CrossHairBox,
+                           f.view.CrossHairOverview})
                   .empty());
 }
 

@@ -7,6 +7,7 @@
 #include "particles/MaxFitMap.h"
 #include "project/SampleFixture.h"
 #include "support/TestHost.h"
+#include "support/TestView.h"
 #include "tiles/Mosaic.h"
 
 namespace pelora {
@@ -30,6 +31,7 @@ TEST(MaxFitSpecOut, BestPixelSpectraPerGroupOfMicroplasticParticles) {
   test::TempDir dir;
   const auto files = test::WriteSample(dir, "s1", {{0, 0}});
   Workspace ws;
+  test::TestView view;
   ws.User.DefaultsFileName = dir / "UserDefault.usd";
   TestHost host;
   ws.Mosaic.MachineDataFile = dir / "s1/MachineTypeData.ini";
@@ -62,11 +64,11 @@ TEST(MaxFitSpecOut, BestPixelSpectraPerGroupOfMicroplasticParticles) {
   ws.Particles.MPlist = {plastic, natural};
 
   const auto written = MaxFitSpecOut(ws.User, ws.Mosaic, ws.Tile, ws.Library, ws.Particles,
-                                     ws.Project, host, ws.View.MapX, ws.View.MapY);
+                                     ws.Project, host, view.MapX, view.MapY);
   ASSERT_EQ(written, (std::vector<std::string>{dir / "s1/pe_raw.csv", dir / "s1/pe_1st.csv",
                                                dir / "s1/pe_2nd.csv"}));
-  EXPECT_EQ(ws.View.MapX, 4);
-  EXPECT_EQ(ws.View.MapY, 4);
+  EXPECT_EQ(view.MapX, 4);
+  EXPECT_EQ(view.MapY, 4);
   const auto lines = ReadTextLines(written[0]);
   ASSERT_EQ(lines.size(), 6u + 40u);
   EXPECT_EQ(lines[0], "Polymer type,pe");
@@ -85,7 +87,7 @@ TEST(MaxFitSpecOut, BestPixelSpectraPerGroupOfMicroplasticParticles) {
   ws.Library.RefSpecGroup[0].Group = "=pe";
   ws.Project.ProjectFileName = "-p.ini";
   const auto named = MaxFitSpecOut(ws.User, ws.Mosaic, ws.Tile, ws.Library, ws.Particles,
-                                   ws.Project, host, ws.View.MapX, ws.View.MapY);
+                                   ws.Project, host, view.MapX, view.MapY);
   ASSERT_EQ(named.size(), 3u);
   const auto text = ReadTextLines(named[0]);
   EXPECT_EQ(text[0], "Polymer type,'=pe");

@@ -6,6 +6,7 @@
 #include "particles/CalculateParticles.h"
 #include "particles/MaxFitMap.h"
 #include "support/TestHost.h"
+#include "support/TestView.h"
 
 namespace pelora {
 namespace {
@@ -26,7 +27,7 @@ TEST(ParticleFile, EmptyListIsFourZeroBytes) {
   SaveParticleFile(f.ws.Particles, f.dir / "e.pmp");
   EXPECT_EQ(ReadBytes(f.dir / "e.pmp"), std::string(4, '\0'));
   LoadParticleFile(f.ws.Mosaic, f.ws.Library, f.ws.Analysis, f.ws.Particles, f.dir / "e.pmp",
-                   ParticleChoice::AllParticles, f.ws.View.MPmapShown, f.ws.View.MPmapShownChoice);
+                   ParticleChoice::AllParticles, f.view.MPmapShown, f.view.MPmapShownChoice);
   EXPECT_TRUE(f.ws.Particles.MPlist.empty());
   EXPECT_EQ(f.ws.Particles.MPlist.size(), 0u);
   EXPECT_EQ(f.ws.Particles.MaxFitIndex.SizeX(), 16);
@@ -79,7 +80,7 @@ TEST(ParticleFile, RoundTripKeepsEveryFieldAndRemeasuresTheSame) {
   f.ws.Particles.MPlist.clear();
   f.ws.Particles.MaxFitIndex.Clear();
   LoadParticleFile(f.ws.Mosaic, f.ws.Library, f.ws.Analysis, f.ws.Particles, f.dir / "p.pmp",
-                   ParticleChoice::AllParticles, f.ws.View.MPmapShown, f.ws.View.MPmapShownChoice);
+                   ParticleChoice::AllParticles, f.view.MPmapShown, f.view.MPmapShownChoice);
   ASSERT_EQ(f.ws.Particles.MPlist.size(), 2u);
   for (std::size_t j = 0; j < 2; ++j) {
     const aMPtype &a = before[j], &b = f.ws.Particles.MPlist[j];
@@ -101,7 +102,7 @@ TEST(ParticleFile, RoundTripKeepsEveryFieldAndRemeasuresTheSame) {
     EXPECT_EQ(MaxFitEntryAt(f.ws.Particles, b.x[0], b.y[0])->ParticleNumber,
               static_cast<std::int32_t>(j));
   }
-  EXPECT_TRUE(f.ws.View.MPmapShown);
+  EXPECT_TRUE(f.view.MPmapShown);
   EXPECT_EQ(f.ws.Particles.CurrentMP, -1);
   // The same list saved again gives the same bytes.
   SaveParticleFile(f.ws.Particles, f.dir / "q.pmp");
@@ -137,8 +138,7 @@ TEST(ParticleFile, RejectsRecordsThatDoNotFitAndKeepsTheOldList) {
     f.ws.Particles.MPlist = {good};
     try {
       LoadParticleFile(f.ws.Mosaic, f.ws.Library, f.ws.Analysis, f.ws.Particles, f.dir / "bad.pmp",
-                       ParticleChoice::AllParticles, f.ws.View.MPmapShown,
-                       f.ws.View.MPmapShownChoice);
+                       ParticleChoice::AllParticles, f.view.MPmapShown, f.view.MPmapShownChoice);
       ADD_FAILURE() << c.what;
     } catch (const RangeError& e) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
@@ -197,15 +197,15 @@ TEST(ParticleFile, ShortOrOverlongFilesAreIoErrors) {
   for (const std::string& b : {whole.substr(0, 3), whole.substr(0, whole.size() - 1), whole + "x",
                                std::string("\x05\0\0\0", 4)}) {
     WriteBytes(f.dir / "s.pmp", b);
-    EXPECT_THROW(LoadParticleFile(f.ws.Mosaic, f.ws.Library, f.ws.Analysis, f.ws.Particles,
-                                  f.dir / "s.pmp", ParticleChoice::AllParticles,
-                                  f.ws.View.MPmapShown, f.ws.View.MPmapShownChoice),
-                 IoError)
+    EXPECT_THROW(
+        LoadParticleFile(f.ws.Mosaic, f.ws.Library, f.ws.Analysis, f.ws.Particles, f.dir / "s.pmp",
+                         ParticleChoice::AllParticles, f.view.MPmapShown, f.view.MPmapShownChoice),
+        IoError)
         << b.size();
   }
   EXPECT_THROW(LoadParticleFile(f.ws.Mosaic, f.ws.Library, f.ws.Analysis, f.ws.Particles,
                                 f.dir / "missing.pmp", ParticleChoice::AllParticles,
-                                f.ws.View.MPmapShown, f.ws.View.MPmapShownChoice),
+                                f.view.MPmapShown, f.view.MPmapShownChoice),
                IoError);
 }
 
@@ -221,13 +221,13 @@ TEST(ParticleFile, WindowCommandsUseTheirDialogs) {
   EXPECT_TRUE(SaveMPSpeedButtonClick(f.ws.Particles, host));
   host.OpenAnswers.push_back({f.dir / "nothere.pmp"});
   EXPECT_FALSE(LoadMPSpeedButtonClick(f.ws.Mosaic, f.ws.Library, f.ws.Analysis, f.ws.Particles,
-                                      host, ParticleChoice::OnlyMP, f.ws.View.MPmapShown,
-                                      f.ws.View.MPmapShownChoice));
+                                      host, ParticleChoice::OnlyMP, f.view.MPmapShown,
+                                      f.view.MPmapShownChoice));
   host.OpenAnswers.push_back({f.dir / "w.pmp"});
   EXPECT_TRUE(LoadMPSpeedButtonClick(f.ws.Mosaic, f.ws.Library, f.ws.Analysis, f.ws.Particles, host,
-                                     ParticleChoice::OnlyMP, f.ws.View.MPmapShown,
-                                     f.ws.View.MPmapShownChoice));
-  EXPECT_EQ(f.ws.View.MPmapShownChoice, 0);
+                                     ParticleChoice::OnlyMP, f.view.MPmapShown,
+                                     f.view.MPmapShownChoice));
+  EXPECT_EQ(f.view.MPmapShownChoice, 0);
 }
 
 }  // namespace

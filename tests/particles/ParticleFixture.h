@@ -10,12 +10,14 @@
 #include "core/Workspace.h"
 #include "particles/MaxFitMap.h"
 #include "support/TempDir.h"
+#include "support/TestView.h"
 
 namespace pelora::test {
 
 struct ProbFixture {
   TempDir dir;
   Workspace ws;
+  TestView view;  // what the MP map window would keep
   // Per reference a full-map array of entries; only the tile pixels reach the files.
   std::vector<Map2D<ProbabilityType>> prob;
 

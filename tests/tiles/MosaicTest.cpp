@@ -11,6 +11,7 @@
 #include "core/Errors.h"
 #include "core/Paths.h"
 #include "support/TestHost.h"
+#include "support/TestView.h"
 #include "tiles/TileFiles.h"
 #include "tiles/TileFixture.h"
 
@@ -31,6 +32,7 @@ struct Mosaic {
   TempDir dir;
   std::vector<std::string> files;
   Workspace ws;
+  test::TestView view;
   TestHost host;
 
   Mosaic(const std::string& folder, const std::vector<std::pair<int, int>>& tiles, int bands,
@@ -88,6 +90,7 @@ TEST(Mosaic, PlacesTilesOnASquareMap) {
   Mosaic mo("run_001/", {{2, 7}, {3, 7}}, 210);
   LoadCM(mo.ws.User, mo.ws.Mosaic, mo.ws.Tile, mo.ws.Analysis, mo.ws.Process, mo.host, mo.files);
   auto& ws = mo.ws;
+  test::TestView view;
   EXPECT_EQ(ws.Mosaic.mTileMin, 2);
   EXPECT_EQ(ws.Mosaic.mTileMax, 3);
   EXPECT_EQ(ws.Mosaic.nTileMin, 7);
@@ -107,10 +110,10 @@ TEST(Mosaic, PlacesTilesOnASquareMap) {
   EXPECT_EQ(ws.Tile.CubeSPE.Bands(), 210);
   EXPECT_TRUE(ws.Tile.CubeSP1.Empty());
   EXPECT_TRUE(ws.Tile.DerivativesPending);
-  ws.View.MapX = 20;
-  ws.View.MapY = 4;
-  ASSERT_TRUE(FindTheTile(ws.User.Settings, ws.Mosaic, ws.Tile, mo.host, ws.View.MapX,
-                          ws.View.MapY));  // the tile in memory: nothing read again
+  view.MapX = 20;
+  view.MapY = 4;
+  ASSERT_TRUE(FindTheTile(ws.User.Settings, ws.Mosaic, ws.Tile, mo.host, view.MapX,
+                          view.MapY));  // the tile in memory: nothing read again
   EXPECT_FALSE(ws.Tile.DerivativesPending);
   EXPECT_NEAR(ws.Tile.CubeSP1.At(100, 4, 4), 0.0005, 2e-5);
   EXPECT_DOUBLE_EQ(ws.Mosaic.WaveNoStep, 2.0);
@@ -139,6 +142,7 @@ TEST(Mosaic, OlderNamingFlipsTheSecondAxis) {
     WriteTile(files.back(), 16, 3, [n](int, int, int) { return 0.1f * n; });
   }
   Workspace ws;
+  test::TestView view;
   ws.Mosaic.MachineDataFile = dir / "MachineTypeData.ini";
   ws.User.Settings.WidthOfArrayToCreateDerivatives = 3;
   TestHost host;
@@ -155,6 +159,7 @@ TEST(Mosaic, OlderNamingFlipsTheSecondAxis) {
 
 TEST(Mosaic, OverviewClipsToTheHeatMapBounds) {
   Workspace ws;
+  test::TestView view;
   ws.User.Settings.HeatMapBoundaryMinScore = 0;
   ws.User.Settings.HeatMapBoundaryMaxScore = 1;
   const std::pair<float, float> cases[] = {{1.7f, 1.0f},
@@ -262,12 +267,12 @@ TEST(Mosaic, TheDialogChecksTheFilesAndTheMachineData) {
 TEST(Mosaic, FindTheTileLoadsTheTileThatHoldsThePixel) {
   Mosaic mo("", {{0, 0}, {1, 0}, {0, 1}}, 6);
   auto& ws = mo.ws;
+  test::TestView view;
   LoadCM(ws.User, ws.Mosaic, ws.Tile, ws.Analysis, ws.Process, mo.host, mo.files);
   ASSERT_EQ(ws.Mosaic.nFPAtile, 2u);
-  ws.View.MapX = 20;
-  ws.View.MapY = 5;
-  ASSERT_TRUE(
-      FindTheTile(ws.User.Settings, ws.Mosaic, ws.Tile, mo.host, ws.View.MapX, ws.View.MapY));
+  view.MapX = 20;
+  view.MapY = 5;
+  ASSERT_TRUE(FindTheTile(ws.User.Settings, ws.Mosaic, ws.Tile, mo.host, view.MapX, view.MapY));
   EXPECT_EQ(ws.Mosaic.nFPAtile, 1u);
   EXPECT_EQ(ws.Tile.TileI, 4);
   EXPECT_EQ(ws.Tile.TileJ, 5);
@@ -277,10 +282,9 @@ TEST(Mosaic, FindTheTileLoadsTheTileThatHoldsThePixel) {
 
   // (20, 20) lies in no tile: the tile in memory and its pixel stay, and its own pixels
   // still work.
-  ws.View.MapX = 20;
-  ws.View.MapY = 20;
-  EXPECT_FALSE(
-      FindTheTile(ws.User.Settings, ws.Mosaic, ws.Tile, mo.host, ws.View.MapX, ws.View.MapY));
+  view.MapX = 20;
+  view.MapY = 20;
+  EXPECT_FALSE(FindTheTile(ws.User.Settings, ws.Mosaic, ws.Tile, mo.host, view.MapX, view.MapY));
   EXPECT_TRUE(ws.Mosaic.TileNotFound);
   EXPECT_EQ(mo.host.Messages.back(), "The tile is not in the list of tile-files loaded");
   EXPECT_EQ(ws.Mosaic.nFPAtile, 1u);
@@ -290,10 +294,9 @@ TEST(Mosaic, FindTheTileLoadsTheTileThatHoldsThePixel) {
   ASSERT_TRUE(pixel);
   EXPECT_EQ(pixel->X, 20);
   EXPECT_EQ(pixel->Y, 5);
-  ws.View.MapX = 17;
-  ws.View.MapY = 3;
-  ASSERT_TRUE(
-      FindTheTile(ws.User.Settings, ws.Mosaic, ws.Tile, mo.host, ws.View.MapX, ws.View.MapY));
+  view.MapX = 17;
+  view.MapY = 3;
+  ASSERT_TRUE(FindTheTile(ws.User.Settings, ws.Mosaic, ws.Tile, mo.host, view.MapX, view.MapY));
   EXPECT_FALSE(ws.Mosaic.TileNotFound);
   EXPECT_EQ(ws.Tile.TileI, 1);
   EXPECT_EQ(ws.Tile.TileJ, 3);
@@ -302,15 +305,15 @@ TEST(Mosaic, FindTheTileLoadsTheTileThatHoldsThePixel) {
 TEST(Mosaic, DerivativeFilesAreReadOnlyWhenAllNeededExist) {
   Mosaic mo("", {{0, 0}, {1, 0}}, 6);
   auto& ws = mo.ws;
+  test::TestView view;
   LoadCM(ws.User, ws.Mosaic, ws.Tile, ws.Analysis, ws.Process, mo.host, mo.files);
   SpectralCube marked;
   marked.Resize(16, 6);
   std::fill(marked.Data(), marked.Data() + marked.Size(), 9.0f);
   WriteBandRecords(ChangeExtension(mo.files[0], "sp1"), marked, 6);
-  ws.View.MapX = ws.View.MapY = 1;
+  view.MapX = view.MapY = 1;
   ws.User.Settings.Include2ndDerivative = true;
-  ASSERT_TRUE(
-      FindTheTile(ws.User.Settings, ws.Mosaic, ws.Tile, mo.host, ws.View.MapX, ws.View.MapY));
+  ASSERT_TRUE(FindTheTile(ws.User.Settings, ws.Mosaic, ws.Tile, mo.host, view.MapX, view.MapY));
   EXPECT_FALSE(ws.Tile.DerivFilesFound);  // .sp2 missing: both computed
   EXPECT_NEAR(ws.Tile.CubeSP1.At(0, 1, 1), 0.0005, 2e-5);
   ws.User.Settings.Include2ndDerivative = false;
@@ -322,10 +325,10 @@ TEST(Mosaic, DerivativeFilesAreReadOnlyWhenAllNeededExist) {
 TEST(Mosaic, ReloadAllTilesShowsAnotherBandAndKeepsTheTileInMemory) {
   Mosaic mo("", {{0, 0}, {1, 0}}, 6);
   auto& ws = mo.ws;
+  test::TestView view;
   LoadCM(ws.User, ws.Mosaic, ws.Tile, ws.Analysis, ws.Process, mo.host, mo.files);
-  ws.View.MapX = ws.View.MapY = 0;
-  ASSERT_TRUE(
-      FindTheTile(ws.User.Settings, ws.Mosaic, ws.Tile, mo.host, ws.View.MapX, ws.View.MapY));
+  view.MapX = view.MapY = 0;
+  ASSERT_TRUE(FindTheTile(ws.User.Settings, ws.Mosaic, ws.Tile, mo.host, view.MapX, view.MapY));
   ReloadAllTiles(ws.User.Settings, ws.Mosaic, ws.Tile, ws.Process, mo.host, 2);
   EXPECT_FLOAT_EQ(ws.Mosaic.OverviewMap.At(0, 0), TileValue(0, 2));
   EXPECT_FLOAT_EQ(ws.Mosaic.OverviewMap.At(16, 0), TileValue(1, 2));
@@ -352,6 +355,7 @@ TEST(Mosaic, AnOverviewOnlyLoadGivesTheSameMapAndLeavesNoTileInMemory) {
   Workspace whole = mo.ws;
   LoadCM(whole.User, whole.Mosaic, whole.Tile, whole.Analysis, whole.Process, mo.host, mo.files);
   auto& ws = mo.ws;
+  test::TestView view;
   LoadCM(ws.User, ws.Mosaic, ws.Tile, ws.Analysis, ws.Process, mo.host, mo.files,
          MosaicLoadNeeds::OverviewOnly);
   ASSERT_EQ(ws.Mosaic.OverviewMap.SizeX(), whole.Mosaic.OverviewMap.SizeX());
@@ -368,10 +372,9 @@ TEST(Mosaic, AnOverviewOnlyLoadGivesTheSameMapAndLeavesNoTileInMemory) {
   EXPECT_FALSE(ws.Tile.DerivativesPending);
   EXPECT_EQ(ws.Mosaic.nFPAtile, 3u);
   // A pixel of the last tile: FindTheTile reads it, as it would any other.
-  ws.View.MapX = 3;
-  ws.View.MapY = 20;
-  ASSERT_TRUE(
-      FindTheTile(ws.User.Settings, ws.Mosaic, ws.Tile, mo.host, ws.View.MapX, ws.View.MapY));
+  view.MapX = 3;
+  view.MapY = 20;
+  ASSERT_TRUE(FindTheTile(ws.User.Settings, ws.Mosaic, ws.Tile, mo.host, view.MapX, view.MapY));
   EXPECT_EQ(ws.Mosaic.nFPAtile, 2u);
   EXPECT_FLOAT_EQ(ws.Tile.CubeSPE.At(7, 3, 4), TileValue(0, 7));
   EXPECT_NEAR(ws.Tile.CubeSP1.At(7, 3, 4), 0.0005, 2e-5);
@@ -392,6 +395,7 @@ TEST(Mosaic, AnOverviewOnlyLoadGivesTheSameMapAndLeavesNoTileInMemory) {
 
 TEST(Mosaic, ActiveBoxFollowsTheCellsThatAreOne) {
   Workspace ws;
+  test::TestView view;
   ws.Mosaic.ActiveTiles.Resize(4, 3, 0);
   ComputeActiveBox(ws.Mosaic);
   EXPECT_EQ(ws.Mosaic.ActiveMmax, 0);

@@ -42,7 +42,7 @@ TEST(AnalysisRoad, AListClickAfterTheAnalysisShowsThatReferencesMap) {
   ASSERT_EQ(h.Grid().nx, 32);
 
   w.RefList->List()->setCurrentRow(1);
-  EXPECT_EQ(f.ws.View.SelRefSpec, 1u);
+  EXPECT_EQ(f.desktop->View.SelRefSpec, 1u);
   EXPECT_EQ(f.ws.Analysis.ProbMapRefSpec, 1u);
   double differences = 0;
   for (int x = 0; x < 32; ++x)
@@ -81,12 +81,12 @@ TEST(AnalysisRoad, AListClickScoresThePixelTheChartsShow) {
   ShotOf(w, "analysis-road-pixel");
   enter("20", "x");
   ASSERT_EQ(f.host.Messages.size(), 1u);
-  ASSERT_EQ(f.ws.View.MapX, 20);
+  ASSERT_EQ(f.desktop->View.MapX, 20);
   ASSERT_TRUE(f.ws.Library.RefSpec.at(1).ra[0]);
 
   w.RefList->List()->setCurrentRow(1);
-  EXPECT_EQ(f.ws.View.MapX, 20);  // the selection itself stays
-  EXPECT_EQ(f.ws.View.MapY, 6);
+  EXPECT_EQ(f.desktop->View.MapX, 20);  // the selection itself stays
+  EXPECT_EQ(f.desktop->View.MapY, 6);
   const ProbabilityType &shown = f.ws.Analysis.ProbMap.At(5, 6),
                         &entered = f.ws.Analysis.ProbMap.At(20, 6);
   ASSERT_NE(shown.meanProb, entered.meanProb);

@@ -201,8 +201,8 @@ TEST(PipelineWindows, ExportAndReview) {
   EXPECT_EQ(r.EvaluateBitBtn->text().toStdString().substr(0, 14), "Evaluate (e) 1");
   QTest::keyClick(r.BRNresultsListBox, Qt::Key_E);
   EXPECT_EQ(r.BRNresultsListBox->currentRow(), 1);  // moved on and shown
-  EXPECT_EQ(f.ws.View.MapX, 5);
-  EXPECT_EQ(f.ws.View.MapY, 6);
+  EXPECT_EQ(f.desktop->View.MapX, 5);
+  EXPECT_EQ(f.desktop->View.MapY, 6);
   EXPECT_EQ(w.RefList->List()->currentRow(), 0);
   r.TrackBar1->setValue(99);  // the bottom
   QTest::mouseClick(r.EvaluateBitBtn, Qt::LeftButton);

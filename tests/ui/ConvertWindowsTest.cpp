@@ -147,10 +147,10 @@ TEST(ConvertWindows, EachInstrumentFormatFromTheMenuToALoadedMosaic) {
     EXPECT_EQ(w.Charts->SpecAChart()->MapSpec->dataCount(), f.ws.Mosaic.nWaveNo);
     ui::HeatMapWindow& h = *f.desktop->HeatMap;
     EXPECT_TRUE(h.isVisible());
-    EXPECT_TRUE(f.ws.View.HeatMapShown);
+    EXPECT_TRUE(f.desktop->View.HeatMapShown);
     ASSERT_EQ(h.Grid().nx, c.mosaicWidth);
     EXPECT_EQ(h.Grid().At(3, 2), f.ws.Mosaic.OverviewMap.At(3, 2));
-    EXPECT_FALSE(f.ws.View.SingleSpecShown);
+    EXPECT_FALSE(f.desktop->View.SingleSpecShown);
   }
 }
 

@@ -39,8 +39,8 @@ struct EditedMap : ParticleMapFixture {
   ui::MPmapWindow& Map() { return *desktop->MPmap; }
   ui::EditHistory& Edits() { return *desktop->Main->Edits; }
   void Select(int x, int y) {
-    ws.View.MapX = x;
-    ws.View.MapY = y;
+    desktop->View.MapX = x;
+    desktop->View.MapY = y;
   }
   // The particle file as the list is now.
   std::string Pmp() {

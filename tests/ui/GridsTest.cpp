@@ -77,7 +77,7 @@ TEST(MainWindowGrids, PixelCellsMustBeIntegers) {
   QTest::mouseClick(w.ShowSpectrumSpeedButton, Qt::LeftButton);
   ASSERT_EQ(f.host.Messages.size(), 1u);
   EXPECT_EQ(f.host.Messages[0], "The values in the grid must be integer numbers");
-  EXPECT_EQ(f.ws.View.MapX, 12);
+  EXPECT_EQ(f.desktop->View.MapX, 12);
 }
 
 }  // namespace

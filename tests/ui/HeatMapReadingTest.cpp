@@ -87,7 +87,7 @@ TEST(HeatMapReading, AutoRangeStretchesTheOverview) {
   if (const char* dir = std::getenv("PELORA_SHOT_DIR"))
     h.grab().save(QString(dir) + "/heat_map_auto_range.png");
 
-  f.ws.View.SelectedWaveNo = 1000;
+  f.desktop->View.SelectedWaveNo = 1000;
   w.UpdateMapWithNewWaveNumber1->trigger();
   ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
   EXPECT_DOUBLE_EQ(h.HeatMapSeries->dataRange().lower,

@@ -72,7 +72,7 @@ TEST(MPmapWindow, StepsTakenTooEarly) {
     QTest::mouseClick(c.button(m), Qt::LeftButton);
     EXPECT_EQ(f.host.Messages, std::vector<std::string>{c.message}) << c.name;
     EXPECT_TRUE(f.ws.Particles.MPlist.empty()) << c.name;
-    EXPECT_FALSE(f.ws.View.MPmapShown) << c.name;
+    EXPECT_FALSE(f.desktop->View.MPmapShown) << c.name;
   }
 }
 
@@ -149,16 +149,16 @@ TEST(MPmapWindow, ArrowKeysStayOnTheMap) {
   m.ShowMapBitBtnClick();
   m.autoMPChartClick(0.5 * 5.5, 0.5 * 5.5);
   QTest::keyClick(m.autoMPChart, Qt::Key_Left);
-  EXPECT_EQ(f.ws.View.MapX, 0);
+  EXPECT_EQ(f.desktop->View.MapX, 0);
   QTest::keyClick(m.autoMPChart, Qt::Key_Up);
-  EXPECT_EQ(f.ws.View.MapY, 1);
+  EXPECT_EQ(f.desktop->View.MapY, 1);
   EXPECT_EQ(m.ijLabel->text().toStdString(), "Pixel: [0, 1]");
   EXPECT_EQ(m.Label1->text().toStdString(), "Particle: MP_1");
   EXPECT_EQ(m.GroupLabel->text().toStdString(), "Group: 1 - pe");
   QTest::keyClick(m.autoMPChart, Qt::Key_Right);
   EXPECT_EQ(m.Label1->text().toStdString(), "Particle: No MP or natural material detected here");
   for (int k = 0; k < 40; ++k) QTest::keyClick(m.autoMPChart, Qt::Key_Up);
-  EXPECT_EQ(f.ws.View.MapY, 31);
+  EXPECT_EQ(f.desktop->View.MapY, 31);
   // The pointer over the particle names it; Home brings the whole map back after a zoom.
   m.autoMPChartMouseMove(0.5 * 5.5, 1.5 * 5.5);
   EXPECT_EQ(m.HoverLabel->text().toStdString(), "Pixel [0, 1]: MP_1, Group: 1 - pe");
@@ -190,7 +190,7 @@ TEST(MPmapWindow, WhatToShowAndClosing) {
   EXPECT_EQ(m.CellAt(5, 6), 0);
   // Closing clears the picture, not the particles' map: it can be drawn again.
   m.close();
-  EXPECT_FALSE(f.ws.View.MPmapShown);
+  EXPECT_FALSE(f.desktop->View.MPmapShown);
   EXPECT_EQ(m.CellAt(1, 1), -1);
   m.show();
   QTest::mouseClick(m.ShowMapBitBtn, Qt::LeftButton);
@@ -219,17 +219,17 @@ TEST(MPmapWindow, MapAndTableFollowEachOtherWithoutALoop) {
 
   m.autoMPChartClick(28.5 * 5.5, 5.5 * 5.5);
   EXPECT_EQ(t.MPfoundStringGrid->currentRow(), 2);
-  EXPECT_TRUE(f.ws.View.CrossHairOverview);  // no zoom came back from the table
+  EXPECT_TRUE(f.desktop->View.CrossHairOverview);  // no zoom came back from the table
   EXPECT_EQ(m.CellAt(20, 20), 2);
   EXPECT_EQ(w.RefList->List()->currentRow(), 0);
 
   t.MPfoundStringGrid->setCurrentCell(1, 0);
-  EXPECT_FALSE(f.ws.View.CrossHairOverview);
-  EXPECT_EQ(f.ws.View.MapX, 1);
+  EXPECT_FALSE(f.desktop->View.CrossHairOverview);
+  EXPECT_EQ(f.desktop->View.MapX, 1);
   EXPECT_EQ(m.CellAt(1, 2), 1);
   EXPECT_EQ(m.CellAt(5, 5), 0);     // inside the box
   EXPECT_EQ(m.CellAt(20, 20), -1);  // outside it
-  EXPECT_EQ(f.ws.View.CrossHairBox, (std::array<std::int32_t, 4>{0, 11, 0, 12}));
+  EXPECT_EQ(f.desktop->View.CrossHairBox, (std::array<std::int32_t, 4>{0, 11, 0, 12}));
   EXPECT_TRUE(f.host.Messages.empty());
 }
 
@@ -264,7 +264,7 @@ TEST(MPmapWindow, FilteredMap) {
   EXPECT_EQ(m.CellAt(1, 1), 0);
   EXPECT_EQ(m.CellAt(13, 3), 1);
   EXPECT_EQ(m.CellAt(20, 20), 0);
-  EXPECT_TRUE(f.ws.View.MPmapShown);
+  EXPECT_TRUE(f.desktop->View.MPmapShown);
 }
 
 // While the field limit window is open, double clicks fill its corners instead of the

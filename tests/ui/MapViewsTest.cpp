@@ -76,15 +76,15 @@ TEST(MapViews, HeatMapKeysAndZoomMoveTheMPmapCrossHairToo) {
   for (const Key& k : {Key{Qt::Key_Right, 11, 5}, Key{Qt::Key_Up, 11, 6}, Key{Qt::Key_Left, 10, 6},
                        Key{Qt::Key_Down, 10, 5}}) {
     QTest::keyClick(h.HeatMapChart, k.key);
-    ASSERT_EQ(f.ws.View.MapX, k.x);
-    ASSERT_EQ(f.ws.View.MapY, k.y);
+    ASSERT_EQ(f.desktop->View.MapX, k.x);
+    ASSERT_EQ(f.desktop->View.MapY, k.y);
     EXPECT_DOUBLE_EQ(m.xProbSeries->data()->at(0)->key, (k.x + 0.5) * r);
     same("key");
   }
   // A zoom drag starts with a click elsewhere; the zoom takes the pixel back in both maps.
   h.HeatMapChartClick(20.2 * r, 3.2 * r);
   h.HeatMapChartZoom();
-  EXPECT_EQ(f.ws.View.MapX, 10);
+  EXPECT_EQ(f.desktop->View.MapX, 10);
   EXPECT_DOUBLE_EQ(m.xProbSeries->data()->at(0)->key, (10 - 0.5) * r);
   same("zoom");
 }
@@ -219,8 +219,8 @@ TEST(MapViews, ClicksShowWhatTheyMeanAtOnce) {
     QTest::mouseClick(chart, Qt::LeftButton, {}, ChartPoint(*chart, r, area.x1 + 1, area.y1 + 1));
     EXPECT_TRUE(f.host.Messages.empty()) << which << ": " << f.host.Messages[0];
     f.host.Messages.clear();
-    EXPECT_EQ(f.ws.View.MapX, area.x1) << which;
-    EXPECT_EQ(f.ws.View.MapY, area.y1) << which;
+    EXPECT_EQ(f.desktop->View.MapX, area.x1) << which;
+    EXPECT_EQ(f.desktop->View.MapY, area.y1) << which;
     EXPECT_EQ(
         w.PixelInfo->MapIJText().toStdString(),
         "[i,i] coordinates, map: [" + std::to_string(area.x1) + "," + std::to_string(area.y1) + "]")
@@ -230,8 +230,8 @@ TEST(MapViews, ClicksShowWhatTheyMeanAtOnce) {
     QTest::mouseClick(chart, Qt::LeftButton, {}, ChartPoint(*chart, r, 2.5, area.y1 + 1.8));
     EXPECT_TRUE(f.host.Messages.empty()) << which << ": " << f.host.Messages[0];
     f.host.Messages.clear();
-    EXPECT_EQ(f.ws.View.MapX, area.x1) << which;
-    EXPECT_EQ(f.ws.View.MapY, area.y1) << which;
+    EXPECT_EQ(f.desktop->View.MapX, area.x1) << which;
+    EXPECT_EQ(f.desktop->View.MapY, area.y1) << which;
   }
   EXPECT_EQ(m.ijLabel->text().toStdString(),
             "Pixel: [" + std::to_string(area.x1) + ", " + std::to_string(area.y1) + "]");
@@ -280,15 +280,15 @@ TEST(MapViews, NothingOfTheSampleBeforeStaysAfterAConversion) {
   EXPECT_EQ(f.ws.Mosaic.OverviewBand, 8);
   EXPECT_EQ(h.Title->text().toStdString(),
             "Overview, band 8 (" + FormatFixed(f.ws.Mosaic.WaveNo[8], 0, '.') + " cm\u207b\u00b9)");
-  EXPECT_FLOAT_EQ(static_cast<float>(f.ws.View.SelectedWaveNo), f.ws.Mosaic.WaveNo[8]);
+  EXPECT_FLOAT_EQ(static_cast<float>(f.desktop->View.SelectedWaveNo), f.ws.Mosaic.WaveNo[8]);
   EXPECT_EQ(w.PixelInfo->WaveNumberText().toStdString(),
-            WaveNumberText(f.ws.User.Format, f.ws.View.SelectedWaveNo));
+            WaveNumberText(f.ws.User.Format, f.desktop->View.SelectedWaveNo));
   for (int q = 1; q <= 2; ++q)
     for (int c = 0; c < 6; ++c) EXPECT_EQ(w.StringGridCorrelations->CellText(c, q), "") << c;
   EXPECT_TRUE(h.HoverLabel->text().isEmpty());
   EXPECT_EQ(h.ProbScoreLabel->text(), "0.000");
   EXPECT_FALSE(f.ws.Analysis.ProbMapLoaded);
-  EXPECT_EQ(f.ws.View.MapX, 0);
+  EXPECT_EQ(f.desktop->View.MapX, 0);
   EXPECT_DOUBLE_EQ(h.xProbSeries->data()->at(0)->key, 0.5 * f.ws.Mosaic.FPAresolution);
   EXPECT_EQ(f.host.Progress, 0);
 }

@@ -38,7 +38,7 @@ TEST(MosaicLoad, TheButtonFillsTheChartsAndTheHeatMap) {
 
   QTest::mouseClick(w.CommandButtons->ShowHeatmapBitBtn(), Qt::LeftButton);
   ui::HeatMapWindow& h = *f.desktop->HeatMap;
-  EXPECT_TRUE(f.ws.View.HeatMapShown);
+  EXPECT_TRUE(f.desktop->View.HeatMapShown);
   EXPECT_TRUE(h.isVisible());
   ASSERT_EQ(h.Grid().nx, 32);
   ASSERT_EQ(h.Grid().ny, 16);
@@ -62,8 +62,8 @@ TEST(MosaicLoad, AHeatMapClickSelectsThePixelUnderThePointer) {
   const QPoint p(static_cast<int>(std::lround(h.HeatMapChart->xAxis->coordToPixel(100.2))),
                  static_cast<int>(std::lround(h.HeatMapChart->yAxis->coordToPixel(20.2))));
   QTest::mouseClick(h.HeatMapChart, Qt::LeftButton, {}, p);
-  EXPECT_EQ(f.ws.View.MapX, 18);
-  EXPECT_EQ(f.ws.View.MapY, 3);
+  EXPECT_EQ(f.desktop->View.MapX, 18);
+  EXPECT_EQ(f.desktop->View.MapY, 3);
   EXPECT_DOUBLE_EQ(h.xProbSeries->data()->at(0)->key, 101.75);
   EXPECT_EQ(f.ws.Mosaic.nFPAtile, 1u);
   EXPECT_EQ(f.ws.Tile.TileI, 2);
@@ -75,12 +75,12 @@ TEST(MosaicLoad, AHeatMapClickSelectsThePixelUnderThePointer) {
 
   // The arrow keys step the selection; a zoom drag restores the pixel before it.
   QTest::keyClick(h.HeatMapChart, Qt::Key_Right);
-  EXPECT_EQ(f.ws.View.MapX, 19);
+  EXPECT_EQ(f.desktop->View.MapX, 19);
   h.HeatMapChartClick(50, 50);
-  EXPECT_EQ(f.ws.View.MapX, 9);
+  EXPECT_EQ(f.desktop->View.MapX, 9);
   h.HeatMapChartZoom();
-  EXPECT_EQ(f.ws.View.MapX, 19);
-  EXPECT_EQ(f.ws.View.MapY, 3);
+  EXPECT_EQ(f.desktop->View.MapX, 19);
+  EXPECT_EQ(f.desktop->View.MapY, 3);
   h.hide();
 }
 
@@ -126,8 +126,8 @@ TEST(MosaicLoad, TypedPixelLabelsFollowTheChart) {
   }
   // The x of a half-valid entry is taken; a pixel in no tile gives the selection back to
   // the pixel shown, so the next redraw draws it again without a message.
-  EXPECT_EQ(f.ws.View.MapX, 5);
-  EXPECT_EQ(f.ws.View.MapY, 6);
+  EXPECT_EQ(f.desktop->View.MapX, 5);
+  EXPECT_EQ(f.desktop->View.MapY, 6);
   f.host.Messages.clear();
   w.SpectraOrderRadioGroup->Item(0)->click();
   EXPECT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];

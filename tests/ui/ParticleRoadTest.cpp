@@ -70,7 +70,7 @@ TEST(ParticleRoad, FromDetectionToReportsAndParticleFile) {
   QTest::mouseClick(m.VEXpipelineCalculateBitBtn, Qt::LeftButton);
   ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
   ASSERT_GE(f.ws.Particles.MPlist.size(), 3u);
-  EXPECT_TRUE(f.ws.View.MPmapShown);
+  EXPECT_TRUE(f.desktop->View.MPmapShown);
   EXPECT_EQ(f.host.States.back(), "Finished");
 
   // The map shows every particle in its reference's palette colour, on white.
@@ -106,8 +106,8 @@ TEST(ParticleRoad, FromDetectionToReportsAndParticleFile) {
   // A click on a particle's best pixel: labels, ranking and the main window's reference.
   aMPtype first = f.ws.Particles.MPlist[0];
   f.Click(static_cast<int>(first.maxX), static_cast<int>(first.maxY));
-  EXPECT_EQ(f.ws.View.MapX, static_cast<int>(first.maxX));
-  EXPECT_EQ(f.ws.View.MapY, static_cast<int>(first.maxY));
+  EXPECT_EQ(f.desktop->View.MapX, static_cast<int>(first.maxX));
+  EXPECT_EQ(f.desktop->View.MapY, static_cast<int>(first.maxY));
   EXPECT_EQ(m.ijLabel->text().toStdString(),
             "Pixel: [" + std::to_string(first.maxX) + ", " + std::to_string(first.maxY) + "]");
   EXPECT_GE(m.RankSpectraListBox->count(), 1);
@@ -119,13 +119,13 @@ TEST(ParticleRoad, FromDetectionToReportsAndParticleFile) {
   QTest::keyClick(m.autoMPChart, Qt::Key_E, Qt::ControlModifier);
   ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
   EXPECT_EQ((static_cast<std::int32_t>(f.ws.Particles.MPlist[0].x.size()) - 1), before - 1);
-  EXPECT_EQ(m.CellAt(f.ws.View.MapX, f.ws.View.MapY), 0);
+  EXPECT_EQ(m.CellAt(f.desktop->View.MapX, f.desktop->View.MapY), 0);
   // Ctrl then I puts it back into the particle it touches.
   QTest::keyClick(m.autoMPChart, Qt::Key_Control);
   QTest::keyClick(m.autoMPChart, Qt::Key_I, Qt::ControlModifier);
   ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
   EXPECT_EQ((static_cast<std::int32_t>(f.ws.Particles.MPlist[0].x.size()) - 1), before);
-  EXPECT_EQ(m.CellAt(f.ws.View.MapX, f.ws.View.MapY),
+  EXPECT_EQ(m.CellAt(f.desktop->View.MapX, f.desktop->View.MapY),
             ParticleCellValue(f.ws.User.Settings, f.ws.Particles.MPlist[0]));
 
   // Join the second particle into the first.
@@ -151,9 +151,9 @@ TEST(ParticleRoad, FromDetectionToReportsAndParticleFile) {
   ASSERT_EQ(t.MPfoundStringGrid->rowCount(), static_cast<int>(f.ws.Particles.MPlist.size()) + 2);
   t.MPfoundStringGrid->setCurrentCell(2, 0);
   const aMPtype& row2 = f.ws.Particles.MPlist[1];
-  EXPECT_EQ(f.ws.View.MapX, static_cast<int>(row2.maxX));
-  EXPECT_EQ(f.ws.View.MapY, static_cast<int>(row2.maxY));
-  EXPECT_FALSE(f.ws.View.CrossHairOverview);
+  EXPECT_EQ(f.desktop->View.MapX, static_cast<int>(row2.maxX));
+  EXPECT_EQ(f.desktop->View.MapY, static_cast<int>(row2.maxY));
+  EXPECT_FALSE(f.desktop->View.CrossHairOverview);
   EXPECT_EQ(m.CellAt(row2.x[0], row2.y[0]), ParticleCellValue(f.ws.User.Settings, row2));
   EXPECT_EQ(m.CellAt(f.ws.Particles.MPlist[0].x[0], f.ws.Particles.MPlist[0].x[0]),
             -1);  // outside the box

@@ -393,16 +393,16 @@ TEST(SpectraWindows, NoiseAnalysisOfA128Mosaic) {
   EXPECT_EQ(h.Grid().nx, 128);
   const std::string best = f.dir / "best.txt";
   f.host.SaveAnswers.push_back(best);
-  f.ws.View.MapX = 3;
-  f.ws.View.MapY = 4;
+  f.desktop->View.MapX = 3;
+  f.desktop->View.MapY = 4;
   QTest::mouseClick(h.ExpBestSpectraBitBtn, Qt::LeftButton);
   ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
   const auto lines = Lines(best);
   ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(lines[0].rfind("i-pixel\tj-pixel\tPixel count\tSN-ratio\tWavenumber:\t", 0), 0u);
   EXPECT_NE(lines[1].find("\tRaw spectrum\t"), std::string::npos);
-  EXPECT_EQ(f.ws.View.MapX, 3);
-  EXPECT_EQ(f.ws.View.MapY, 4);
+  EXPECT_EQ(f.desktop->View.MapX, 3);
+  EXPECT_EQ(f.desktop->View.MapY, 4);
   Shot(h, "heat_map_filtered");
 
   // The selected pixel joins the library.

@@ -39,7 +39,7 @@ TEST(SpectrumCurves, OneCurvePerCheckedReference) {
   w.RefList->List()->item(2)->setCheckState(Qt::Unchecked);
   w.ShowOneManyRefSpecRadioGroup->Item(1)->click();
   w.RefList->List()->setCurrentRow(1);  // a checked one
-  ASSERT_EQ(f.ws.View.SelRefSpec, 1u);
+  ASSERT_EQ(f.desktop->View.SelRefSpec, 1u);
 
   const auto& curves = w.Charts->SpecAChart()->ReferenceCurves();
   ASSERT_EQ(curves.size(), f.ws.Library.RefSpec.size() - 2);
@@ -86,7 +86,8 @@ TEST(SpectrumCurves, WavenumberMarkerInBothScalings) {
     w.SpecChartClick(w.Charts->SpecAChart(), 1500, 0.1);
     for (ui::SpectrumChart* c : {w.Charts->SpecAChart(), w.Charts->SpecBChart()}) {
       ASSERT_EQ(c->WaveNoMarker->dataCount(), 2) << scaling;
-      EXPECT_DOUBLE_EQ(c->WaveNoMarker->data()->at(0)->key, f.ws.View.SelectedWaveNo) << scaling;
+      EXPECT_DOUBLE_EQ(c->WaveNoMarker->data()->at(0)->key, f.desktop->View.SelectedWaveNo)
+          << scaling;
       EXPECT_LT(c->WaveNoMarker->data()->at(0)->value, c->WaveNoMarker->data()->at(1)->value);
     }
   }

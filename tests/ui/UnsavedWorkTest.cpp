@@ -233,8 +233,8 @@ TEST(UnsavedWork, ABatchLeavesTheOpenProjectAsItWas) {
   OpenSample f;
   ASSERT_GE(f.ws.Particles.MPlist.size(), 1u);
   ui::MPmapWindow& m = *f.desktop->MPmap;
-  f.ws.View.MapX = static_cast<int>(f.ws.Particles.MPlist[0].x[0]);
-  f.ws.View.MapY = static_cast<int>(f.ws.Particles.MPlist[0].y[0]);
+  f.desktop->View.MapX = static_cast<int>(f.ws.Particles.MPlist[0].x[0]);
+  f.desktop->View.MapY = static_cast<int>(f.ws.Particles.MPlist[0].y[0]);
   QTest::mouseClick(m.RemoveMPSpeedButton, Qt::LeftButton);
   ASSERT_EQ(f.Main().Edits->Stack()->count(), 1);
   ui::BatchWindow& b = f.Batch();
@@ -248,7 +248,7 @@ TEST(UnsavedWork, ABatchLeavesTheOpenProjectAsItWas) {
   const QString caption = f.Main().windowTitle();
   const auto tiles = f.ws.Mosaic.FPAtiles.size();
   const std::string firstTile = f.ws.Mosaic.FPAtiles.front().FPAfileName;
-  const int x = f.ws.View.MapX, y = f.ws.View.MapY;
+  const int x = f.desktop->View.MapX, y = f.desktop->View.MapY;
 
   f.host.SaveChangesAnswers.push_back(SaveChangesAnswer::Discard);
   f.host.SaveAnswers.push_back(f.dir / "run.prn");
@@ -269,8 +269,8 @@ TEST(UnsavedWork, ABatchLeavesTheOpenProjectAsItWas) {
   EXPECT_EQ(f.Main().windowTitle(), caption);
   EXPECT_EQ(f.ws.Mosaic.FPAtiles.size(), tiles);
   EXPECT_EQ(f.ws.Mosaic.FPAtiles.front().FPAfileName, firstTile);
-  EXPECT_EQ(f.ws.View.MapX, x);
-  EXPECT_EQ(f.ws.View.MapY, y);
+  EXPECT_EQ(f.desktop->View.MapX, x);
+  EXPECT_EQ(f.desktop->View.MapY, y);
   f.Main().Edits->UndoAction->trigger();
   EXPECT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
   EXPECT_EQ(f.ws.Particles.MPlist.size(), count + 1);

@@ -4,7 +4,8 @@
 
 namespace pelora {
 
-// What the windows show and where the user points.
+// What the windows show and where the user points: the desktop's own, kept beside the
+// workspace it shows, never part of it.
 struct ViewState {
   std::int32_t MapX = 0, MapY = 0;
   std::int32_t PrevMapX = 0, PrevMapY = 0;
