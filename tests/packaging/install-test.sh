@@ -21,7 +21,8 @@ cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" || {
 
 for f in bin/pelora bin/pelora-cli share/applications/pelora.desktop share/mime/packages/pelora.xml \
   share/icons/hicolor/scalable/apps/pelora.svg share/doc/pelora/README.md \
-  share/doc/pelora/cli-json.md share/bash-completion/completions/pelora-cli; do
+  share/doc/pelora/cli-json.md share/doc/pelora/manual/index.html \
+  share/bash-completion/completions/pelora-cli; do
   [ -f "$prefix/$f" ] || fail "$f is not installed"
 done
 grep -q 'complete' "$prefix/share/bash-completion/completions/pelora-cli" ||

@@ -34,7 +34,8 @@ dpkg-deb -c "$deb" | awk '{print $NF}' >"$tmp/files.txt"
 for f in ./usr/bin/pelora ./usr/bin/pelora-cli ./usr/share/applications/pelora.desktop \
   ./usr/share/mime/packages/pelora.xml ./usr/share/icons/hicolor/scalable/apps/pelora.svg \
   ./usr/share/icons/hicolor/48x48/apps/pelora.png ./usr/share/icons/hicolor/128x128/apps/pelora.png \
-  ./usr/share/icons/hicolor/256x256/apps/pelora.png ./usr/share/doc/pelora/README.md; do
+  ./usr/share/icons/hicolor/256x256/apps/pelora.png ./usr/share/doc/pelora/README.md \
+  ./usr/share/doc/pelora/manual/index.html; do
   grep -qxF "$f" "$tmp/files.txt" || fail "$f is not in the package"
 done
 grep -Eq '^\./usr/lib/(.+/)?pelora/pelora-figures\.so$' "$tmp/files.txt" ||
