@@ -42,9 +42,13 @@ def main():
     if len(sys.argv) != 3:
         sys.exit(__doc__)
     source, out = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
-    pages = sorted(source.glob("*.md"), key=lambda p: (p.name != "index.md", p.name))
-    if not pages or pages[0].name != "index.md":
+    index = source / "index.md"
+    if not index.is_file():
         sys.exit(f"build-manual: {source}: no index.md")
+    # The pages in the order the index names them, then any it does not name.
+    named = re.findall(r"\]\(([\w-]+)\.md\)", index.read_text(encoding="utf-8"))
+    order = {stem: k for k, stem in enumerate(["index"] + named)}
+    pages = sorted(source.glob("*.md"), key=lambda p: (order.get(p.stem, len(order)), p.name))
     out.mkdir(parents=True, exist_ok=True)
     texts = {p: p.read_text(encoding="utf-8") for p in pages}
     nav = " ".join(f'<a href="{p.stem}.html">{title_of(texts[p], p.stem)}</a>' for p in pages)
