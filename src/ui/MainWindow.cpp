@@ -380,6 +380,13 @@ void MainWindow::BuildMenu() {
 }
 
 bool MainWindow::RunCommand(const std::function<void()>& command) {
+  struct Depth {
+    MainWindow& w;
+    explicit Depth(MainWindow& window) : w(window) { ++w.commandDepth_; }
+    ~Depth() {
+      if (--w.commandDepth_ == 0) w.ReplotPendingSpectra();
+    }
+  } depth(*this);
   try {
     command();
     return true;
@@ -389,6 +396,18 @@ bool MainWindow::RunCommand(const std::function<void()>& command) {
     host_.Message(e.what());
     return false;
   }
+}
+
+void MainWindow::ReplotSpectra(bool specA, bool specB) {
+  pendingSpecA_ = pendingSpecA_ || specA;
+  pendingSpecB_ = pendingSpecB_ || specB;
+  if (commandDepth_ == 0) ReplotPendingSpectra();
+}
+
+void MainWindow::ReplotPendingSpectra() {
+  if (pendingSpecA_) SpecAChart->replot();
+  if (pendingSpecB_) SpecBChart->replot();
+  pendingSpecA_ = pendingSpecB_ = false;
 }
 
 // ---- Start-up and end ----
@@ -941,8 +960,7 @@ void MainWindow::SpectrumAreaSelectUpdate() {
     desktop_.View.SelectedWaveNo = ws_.Mosaic.WaveNo[200];
   SpecAChart->Rescale(sameScale);
   SpecBChart->Rescale(sameScale);
-  SpecAChart->replot();
-  SpecBChart->replot();
+  ReplotSpectra();
 }
 
 void MainWindow::DrawMarkers(bool always) {
@@ -982,8 +1000,7 @@ void MainWindow::SpecChartsClick() {
   PixelInfo->SetWaveNumber(WaveNumberText(ws_.User.Format, desktop_.View.SelectedWaveNo));
   SpecAChart->Rescale(same);
   SpecBChart->Rescale(same);
-  SpecAChart->replot();
-  SpecBChart->replot();
+  ReplotSpectra();
 }
 
 void MainWindow::SpecChartClick(SpectrumChart* chart, double x, double y) {
@@ -1002,8 +1019,7 @@ void MainWindow::SpecChartKeyDown(int key) {
     return;
   DrawMarkers(true);
   PixelInfo->SetWaveNumber(WaveNumberText(ws_.User.Format, desktop_.View.SelectedWaveNo));
-  SpecAChart->replot();
-  SpecBChart->replot();
+  ReplotSpectra();
 }
 
 void MainWindow::StringGridCorUpdate() {
@@ -1039,8 +1055,7 @@ void MainWindow::ClearWaveNoRangesBitBtnClick() {
     for (QCPGraph* g : {c->Area0, c->Area1}) g->data()->clear();
   for (int i = 1; i <= 2; ++i)
     for (int j = 1; j <= 2; ++j) StringGridRanges->SetCell(j, i, "");
-  SpecAChart->replot();
-  SpecBChart->replot();
+  ReplotSpectra();
 }
 
 void MainWindow::ShowSpectraOrder() {
@@ -1064,7 +1079,7 @@ void MainWindow::SpectraOrderRadioGroupClick() {
   if (!ws_.Mosaic.FPAtiles.empty() && !desktop_.View.HeatMapShown) {
     RedrawMapSeries();
     SpecBChart->Rescale(ScaleSpecGraphsRadioGroup->ItemIndex() == 1);
-    SpecBChart->replot();
+    ReplotSpectra(false, true);
   }
   if (desktop_.View.SingleSpecShown) DrawSpectra();
 }
@@ -1082,8 +1097,7 @@ void MainWindow::ScaleSpecGraphsRadioGroupClick() {
   else {
     SpecAChart->Rescale(choice == 1);
     SpecBChart->Rescale(choice == 1);
-    SpecAChart->replot();
-    SpecBChart->replot();
+    ReplotSpectra();
   }
 }
 

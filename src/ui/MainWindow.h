@@ -245,6 +245,11 @@ class MainWindow : public QMainWindow, public DesktopCommands {
   // A command of the menu built as "later": enabled, wired, no longer waiting.
   QAction* WireLater(const QString& text, void (MainWindow::*handler)());
   void MatchSingleSpectrum(int format);
+  // Draws the spectrum charts now, or, inside a command, once when the outermost command
+  // ends: a click that changes the pixel, the reference and the wavenumber marker would
+  // otherwise draw both charts once per step.
+  void ReplotSpectra(bool specA = true, bool specB = true);
+  void ReplotPendingSpectra();
 
   Desktop& desktop_;
   Workspace& ws_;
@@ -252,6 +257,8 @@ class MainWindow : public QMainWindow, public DesktopCommands {
   int lastScaleChoice_ = 0;  // the remembered scaling choice
   int lastOrderChoice_ = 1;
   bool loadingList_ = false;
+  int commandDepth_ = 0;  // RunCommand's nesting
+  bool pendingSpecA_ = false, pendingSpecB_ = false;
   // The map pixel whose spectrum the charts show (none: no pixel's, e.g. a single
   // spectrum read from a file). It differs from (MapX, MapY) after a pixel entry whose
   // first cell was read and whose second was not.
