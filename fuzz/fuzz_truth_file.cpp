@@ -1,5 +1,5 @@
-// The truth file of known particles on any text, read and validated against a few found
-// particles: the figures keep to their counts.
+// The truth file of known particles on any text, as CSV and as GeoJSON outlines, read and
+// validated against a few found particles: the figures keep to their counts.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -7,6 +7,7 @@
 #include "FuzzFiles.h"
 #include "core/Errors.h"
 #include "particles/TruthFile.h"
+#include "reports/TruthGeoJson.h"
 #include "reports/Validation.h"
 #include "reports/ValidationReport.h"
 
@@ -31,6 +32,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ValidationText(v);
     ValidationJson(v, {});
     ValidationHtmlPage(v, {});
+  } catch (const Error&) {
+  }
+  const std::string outlines = fuzz::FreshFolder() + "KnownParticles.geojson";
+  fuzz::WriteBytes(outlines, std::string(reinterpret_cast<const char*>(data), size));
+  try {
+    ReadTruthGeoJson(outlines, 5.5);
   } catch (const Error&) {
   }
   return 0;

@@ -10,6 +10,7 @@
 #include "core/BinaryIO.h"
 #include "core/ReportSettings.h"
 #include "particles/TruthFile.h"
+#include "reports/TruthGeoJson.h"
 #include "reports/Validation.h"
 #include "reports/ValidationReport.h"
 
@@ -28,21 +29,26 @@ struct ValidateArgs {
 };
 
 void RunValidate(CliContext& ctx, const ValidateArgs& a) {
-  // The known particles first: a bad truth file stops the run before the project is loaded.
-  // Known particles smaller than the run can find are set aside, counted, not missed.
-  std::vector<TruthParticle> known;
-  int smaller = 0;
-  for (TruthParticle& p : ReadTruthFile(a.Truth)) {
-    if (static_cast<int>(p.Pixels.size()) < a.MinPixels)
-      ++smaller;
-    else
-      known.push_back(std::move(p));
-  }
+  // A CSV truth file is read first, so that a bad one stops the run before the project is
+  // loaded; outlines need the map's pixel size.
+  const bool outlines = IsGeoJsonTruthFile(a.Truth);
+  std::vector<TruthParticle> given;
+  if (!outlines) given = ReadTruthFile(a.Truth);
   Workspace ws;
   ReportCliOptions load;
   load.Pipeline = a.Pipeline;
   load.AllParticles = !a.PlasticOnly;
   LoadProjectWithParticles(ws, ctx, a.Project, a.Pmp, load);
+  if (outlines) given = ReadTruthGeoJson(a.Truth, ws.Mosaic.FPAresolution);
+  // Known particles smaller than the run can find are set aside, counted, not missed.
+  std::vector<TruthParticle> known;
+  int smaller = 0;
+  for (TruthParticle& p : given) {
+    if (static_cast<int>(p.Pixels.size()) < a.MinPixels)
+      ++smaller;
+    else
+      known.push_back(std::move(p));
+  }
   ValidationOptions o;
   o.SizeEdges = a.SizeEdges.empty() ? ws.User.Report.sizeClassEdgesUm
                                     : ParseSizeClassEdges(a.SizeEdges, "--size-edges");
@@ -50,8 +56,8 @@ void RunValidate(CliContext& ctx, const ValidateArgs& a) {
   o.Sweep = a.Sweep;
   o.SweepStep = a.Step;
   o.Target = a.Target;
-  const ValidationResult v =
-      ValidateParticles(known, FoundParticlesOf(ws.Library, ws.Particles), ws.Library, o);
+  const ValidationResult v = ValidateParticles(
+      known, FoundParticlesOf(ws.Library, ws.Particles, !a.PlasticOnly), ws.Library, o);
   const ValidationSources sources{a.Project, a.Truth, a.Pmp, PELORA_VERSION};
   if (!a.Html.empty()) {
     const std::string page = ValidationHtmlPage(v, sources);
@@ -89,8 +95,8 @@ void AddValidateCommand(CLI::App& app, CliContext& ctx) {
                   "particle data file (.pmp); without it the particles are found anew")
       ->check(CLI::ExistingFile);
   cmd->add_option("--truth", a->Truth,
-                  "known particles (CSV: particle_id,polymer,pixels; demo-data writes "
-                  "KnownParticles.csv)")
+                  "known particles: CSV (particle_id,polymer,pixels; demo-data writes "
+                  "KnownParticles.csv) or GeoJSON outlines in micrometres (.geojson, .json)")
       ->required()
       ->check(CLI::ExistingFile);
   cmd->add_option("--size-edges", a->SizeEdges,

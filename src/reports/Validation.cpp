@@ -28,10 +28,10 @@ double MaxFeretUm(const std::vector<std::pair<int, int>>& pixels, double side) {
 }  // namespace
 
 std::vector<FoundParticle> FoundParticlesOf(const ReferenceLibrary& library,
-                                            const ParticleState& particles) {
+                                            const ParticleState& particles, bool includeNatural) {
   std::vector<FoundParticle> out;
   int plastic = 0, natural = 0;
-  for (int pass = 0; pass < 2; ++pass)
+  for (int pass = 0; pass < (includeNatural ? 2 : 1); ++pass)
     for (const aMPtype& mp : particles.MPlist) {
       if (mp.MP != (pass == 0)) continue;
       FoundParticle f;

@@ -25,9 +25,10 @@ struct FoundParticle {
   std::vector<std::pair<int, int>> Pixels;
 };
 
-// Every particle of the list, plastic ones first, named as the reports name them.
+// The plastic particles of the list, then (with includeNatural) the natural ones, named as the
+// reports name them.
 std::vector<FoundParticle> FoundParticlesOf(const ReferenceLibrary& library,
-                                            const ParticleState& particles);
+                                            const ParticleState& particles, bool includeNatural);
 
 // Whether a found particle is of the known polymer: its reference's group or heading is the
 // polymer, case and blanks ignored, or both have the same full name (PolymerNames.h).

@@ -1,6 +1,7 @@
 // validate on the demo sample, run as a script runs it: against the known particles demo-data
 // writes, and against a hand-edited copy with one particle missed, one extra and one of the
-// wrong polymer; and the data template sheet of its report with the California size classes.
+// wrong polymer; the data template sheet of its report with the California size classes, and
+// the report's outlines read back as known particles.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -130,6 +131,16 @@ TEST_F(ValidateCommand, TheReportsDataTemplateSheetWithCaliforniasClasses) {
   EXPECT_EQ(all.find(",LDPE,"), std::string::npos);
   for (const char* edge : {"\"1-20\"", "\"20-212\""})
     EXPECT_NE(ReadBytes(dir / "rep/summary.json").find(edge), std::string::npos) << edge;
+
+  // The report's own outlines, as known particles, are its particles again, pixel for pixel.
+  const CliRun v =
+      Cli("validate --project s/p.ini --pmp s/p.pmp --truth rep/particles.geojson --plastic-only "
+          "--json");
+  ASSERT_EQ(v.status, 0) << v.err;
+  const json j = json::parse(v.out);
+  EXPECT_EQ(j["overall"]["precision"], 1.0);
+  EXPECT_EQ(j["overall"]["recall"], 1.0);
+  EXPECT_EQ(j["overall"]["known"].get<std::size_t>(), sheet.size() - 1);
 }
 
 }  // namespace
