@@ -93,6 +93,7 @@ seed fuzz_defaults "$demo/UserDefault.usd" "$here/../UserDefault.usd"
 seed fuzz_particles "$demo/P.pmp"
 seed fuzz_prob "$demo/PProb0.prp"
 seed fuzz_ground_truth "$demo/GroundTruth.csv"
+seed fuzz_truth_file "$demo/KnownParticles.csv"
 seed fuzz_batch_manifest "$seeds/manifest.txt"
 printf '%s\n' '{"sample_name": "Lake A", "volume": 2.5, "volume_unit": "L",' \
   ' "filter_diameter_mm": 25, "fraction_analysed": 0.25, "blank_project": "blank.ini"}' \

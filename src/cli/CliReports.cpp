@@ -37,9 +37,10 @@ CLI::Validator SettingCheck(const std::function<void(const std::string&)>& check
 
 void AddReportOptions(CLI::App& cmd, ReportCliOptions& o) {
   cmd.add_option("--size-edges", o.SizeEdges,
-                 "size class edges by maximum Feret in micrometres, ascending, comma-separated "
-                 "(default: the options window's, else 10,20,50,100,200,500,1000,5000); a class "
-                 "holds its lower edge")
+                 "size class edges by maximum Feret in micrometres, ascending, comma-separated, "
+                 "or a preset: california (1,20,212,500) or standard "
+                 "(10,20,50,100,200,500,1000,5000; default: the options window's, else "
+                 "standard); a class holds its lower edge")
       ->check(SettingCheck([](const std::string& t) { ParseSizeClassEdges(t, "--size-edges"); }));
   cmd.add_option("--fibre-ratio", o.FibreRatio,
                  "a fibre when the maximum Feret is at least this times the minimum, above 1 "

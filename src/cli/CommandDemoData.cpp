@@ -21,7 +21,7 @@ void AddDemoDataCommand(CLI::App& app, CliContext& ctx) {
   auto args = std::make_shared<DemoDataArgs>();
   auto* cmd = app.add_subcommand("demo-data",
                                  "write a synthetic filter sample: converted tiles, machine data, "
-                                 "reference library, ground truth");
+                                 "reference library, ground truth, known particles");
   cmd->add_option("DIR", args->Folder, "folder to write the sample into")->required();
   cmd->add_option("--tiles", args->Tiles, "tiles on each axis, MxN (default 2x2)");
   cmd->add_option("--fpa", args->Fpa, "FPA size: 16, 32, 64 or 128 (default 64)")
@@ -57,10 +57,12 @@ void AddDemoDataCommand(CLI::App& app, CliContext& ctx) {
       j["machine_data_file"] = s.MachineDataFile;
       j["library_file"] = s.LibraryFile;
       j["ground_truth_file"] = s.GroundTruthFile;
+      j["truth_file"] = s.TruthFile;
       j["particles"] = s.Particles.size();
       j["plastic_particles"] = mp;
       std::vector<std::string> written = s.TileFiles;
-      written.insert(written.end(), {s.MachineDataFile, s.LibraryFile, s.GroundTruthFile});
+      written.insert(written.end(),
+                     {s.MachineDataFile, s.LibraryFile, s.GroundTruthFile, s.TruthFile});
       j["written"] = written;
       PrintJson(j);
       return;
@@ -72,6 +74,7 @@ void AddDemoDataCommand(CLI::App& app, CliContext& ctx) {
     std::printf("reference library: %s\n", s.LibraryFile.c_str());
     std::printf("ground truth: %s (%zu particles, %d plastic)\n", s.GroundTruthFile.c_str(),
                 s.Particles.size(), mp);
+    std::printf("known particles for validate: %s\n", s.TruthFile.c_str());
   });
 }
 

@@ -39,7 +39,15 @@ void CheckFibreRatio(double ratio, const std::string& field) {
     throw RangeError(field + ": " + Shown(ratio) + " is not above 1");
 }
 
+std::vector<double> SizeEdgePreset(const std::string& name) {
+  const std::string key = ToLower(Trim(name));
+  if (key == "california") return {1, 20, 212, 500};
+  if (key == "standard") return ReportSettings{}.sizeClassEdgesUm;
+  return {};
+}
+
 std::vector<double> ParseSizeClassEdges(const std::string& text, const std::string& field) {
+  if (std::vector<double> preset = SizeEdgePreset(text); !preset.empty()) return preset;
   std::vector<double> edges;
   std::string part;
   auto take = [&] {
@@ -48,7 +56,8 @@ std::vector<double> ParseSizeClassEdges(const std::string& text, const std::stri
     if (t.empty()) return;
     // Only a decimal point: the comma separates the edges.
     if (t.find(',') != std::string::npos || !TryParseFloat(t))
-      throw ConvertError(field + ": '" + t + "' is not a number");
+      throw ConvertError(field + ": '" + t +
+                         "' is not a number (nor a preset: " + kSizeEdgePresetNames + ")");
     edges.push_back(*TryParseFloat(t));
   };
   for (char c : text) {

@@ -34,9 +34,15 @@ void CheckSizeClassEdges(const std::vector<double>& edges,
                          const std::string& field = kSizeClassEdgesField);
 void CheckFibreRatio(double ratio, const std::string& field = kFibreRatioField);
 
+// The named sets of edges: "california" (1, 20, 212, 500: the classes of California's
+// drinking-water monitoring, the last from 500 µm up) and "standard" (the defaults above). Empty
+// for any other name; case is ignored.
+std::vector<double> SizeEdgePreset(const std::string& name);
+constexpr const char* kSizeEdgePresetNames = "california, standard";
+
 // "10, 20, 50": numbers with a decimal point, between them commas (or semicolons or
-// blanks). ConvertError for a part that is not a number, RangeError for an edge that
-// is not above 0 or not above the one before it, for no edge or too many; each message
+// blanks), or the name of a preset. ConvertError for a part that is not a number, RangeError for an
+// edge that is not above 0 or not above the one before it, for no edge or too many; each message
 // names the field and the value.
 std::vector<double> ParseSizeClassEdges(const std::string& text,
                                         const std::string& field = kSizeClassEdgesField);

@@ -10,6 +10,7 @@
 #include "core/SpectralCube.h"
 #include "core/TextFile.h"
 #include "core/Workspace.h"
+#include "particles/TruthFile.h"
 #include "tiles/MachineData.h"
 #include "tiles/TileFiles.h"
 #include "tiles/TileNames.h"
@@ -485,6 +486,11 @@ DemoSample WriteDemoSample(const std::string& folder, const DemoSampleOptions& o
   WriteLibrary(out.LibraryFile, waveNo);
   out.GroundTruthFile = dir + "GroundTruth.csv";
   WriteGroundTruth(out.GroundTruthFile, placed);
+  out.TruthFile = dir + kDemoTruthFileName;
+  std::vector<TruthParticle> truth;
+  for (const auto& p : placed)
+    truth.push_back({std::to_string(p.particle.Id), p.particle.Group, p.particle.Pixels});
+  WriteTruthFile(out.TruthFile, truth);
   for (auto& p : placed) out.Particles.push_back(std::move(p.particle));
   return out;
 }

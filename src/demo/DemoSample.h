@@ -34,8 +34,13 @@ struct DemoSample {
   std::string MachineDataFile;
   std::string LibraryFile;
   std::string GroundTruthFile;
+  std::string TruthFile;  // the same particles as a truth file of known particles (TruthFile.h)
   std::vector<DemoParticle> Particles;
 };
+
+// The name of the truth file beside the ground truth: the placed particles, their groups
+// as polymers.
+inline constexpr const char* kDemoTruthFileName = "KnownParticles.csv";
 
 // The materials of the library, in column order: heading and group.
 std::vector<std::pair<std::string, std::string>> DemoMaterials();

@@ -12,6 +12,7 @@
 #include "core/Paths.h"
 #include "core/ReportSettings.h"
 #include "core/TempFiles.h"
+#include "reports/DataTemplateSheet.h"
 #include "reports/EnviProbabilityMaps.h"
 #include "reports/ParticleOutlines.h"
 #include "reports/SizeClasses.h"
@@ -103,6 +104,7 @@ std::set<std::string> ReportFileNames(const std::vector<HtmlFigure>& figures) {
                                  report_file::SummaryJson,
                                  report_file::ParticlesCsv,
                                  report_file::Outlines,
+                                 report_file::DataTemplate,
                                  std::string(report_file::ProbabilityMaps) + ".dat",
                                  std::string(report_file::ProbabilityMaps) + ".hdr",
                                  report_file::Page};
@@ -146,6 +148,9 @@ std::vector<std::string> CommitReportFiles(
   write(report_file::ParticlesCsv,
         ExtendedParticlesCsv(report.Sample.SampleName, report.Particles));
   write(report_file::Outlines, ParticlesGeoJson(mosaic, particles, report.Particles));
+  write(report_file::DataTemplate,
+        DataTemplateParticlesCsv(library, particles, report.Sample.SampleName, report.Particles,
+                                 ProjectAnalysisDate(report.ProjectFile)));
   for (const std::string& f : WriteProbabilityMapsEnvi(mosaic, library, analysis, project, commit,
                                                        dir + report_file::ProbabilityMaps))
     written.push_back(FileNameOf(f));

@@ -21,6 +21,8 @@ inline constexpr const char* SummaryCsv = "summary.csv";
 inline constexpr const char* SummaryJson = "summary.json";
 inline constexpr const char* ParticlesCsv = "particles_extended.csv";
 inline constexpr const char* Outlines = "particles.geojson";
+// The particle sheet of the drinking-water data template (reports/DataTemplateSheet.h).
+inline constexpr const char* DataTemplate = "data_template_particles.csv";
 inline constexpr const char* ProbabilityMaps = "probability_maps";  // .dat and .hdr
 inline constexpr const char* Page = "report.html";
 }  // namespace report_file

@@ -166,7 +166,7 @@ TEST_F(ReportCommands, TheDemoReportCountsWhatTheGeneratorPlaced) {
   for (const json& f : j["written"])
     EXPECT_TRUE(std::filesystem::exists(dir / f.get<std::string>()));
   // No temporary or journal is left beside the files.
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "rep"), {}), 13);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "rep"), {}), 14);
 }
 
 TEST_F(ReportCommands, SummaryIsTheConcatenationOfTheReportsAndTheBlankIsTakenOff) {

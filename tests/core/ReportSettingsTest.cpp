@@ -22,8 +22,14 @@ TEST(ReportSettings, EdgesAreNumbersThatIncrease) {
     const char* text;
     std::vector<double> edges;
   };
-  for (const Good& c : std::vector<Good>{
-           {"10,20,50", {10, 20, 50}}, {" 10 ; 20.5 ,  1e3", {10, 20.5, 1000}}, {"5,", {5}}})
+  for (const Good& c :
+       std::vector<Good>{{"10,20,50", {10, 20, 50}},
+                         {" 10 ; 20.5 ,  1e3", {10, 20.5, 1000}},
+                         {"5,", {5}},
+                         // The presets by name, case ignored; a name that is none is no number.
+                         {"california", {1, 20, 212, 500}},
+                         {" California ", {1, 20, 212, 500}},
+                         {"standard", {10, 20, 50, 100, 200, 500, 1000, 5000}}})
     EXPECT_EQ(ParseSizeClassEdges(c.text), c.edges) << c.text;
 
   struct Bad {
@@ -32,6 +38,7 @@ TEST(ReportSettings, EdgesAreNumbersThatIncrease) {
     const char* shown;  // what the message must name
   };
   for (const Bad& c : std::vector<Bad>{{"10,abc,50", true, "'abc' is not a number"},
+                                       {"californa", true, "nor a preset: california"},
                                        {"10,20,15", false, "15 follows 20"},
                                        {"10,10", false, "10 follows 10"},
                                        {"0,10", false, "0 is not above 0"},

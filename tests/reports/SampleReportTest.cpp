@@ -64,8 +64,9 @@ TEST_F(SampleReportFiles, EnviBandsFigureBytesAndThePageLast) {
   const std::string rep = dir.Path() + "rep/";
   EXPECT_EQ(written, (std::vector<std::string>{
                          rep + "summary.csv", rep + "summary.json", rep + "particles_extended.csv",
-                         rep + "particles.geojson", rep + "probability_maps.dat",
-                         rep + "probability_maps.hdr", rep + "bars.png", rep + "report.html"}));
+                         rep + "particles.geojson", rep + "data_template_particles.csv",
+                         rep + "probability_maps.dat", rep + "probability_maps.hdr",
+                         rep + "bars.png", rep + "report.html"}));
   EXPECT_EQ(test::ReadBytes(rep + "bars.png"), png);
   EXPECT_NE(test::ReadBytes(rep + "report.html").find("data:image/png;base64," + Base64(png)),
             std::string::npos);
@@ -79,7 +80,7 @@ TEST_F(SampleReportFiles, EnviBandsFigureBytesAndThePageLast) {
   std::memcpy(v.data(), dat.data(), dat.size());
   const std::vector<float> want = {0.01f, 0.11f, 0.0f, 0.1f, 0.51f, 0.61f, 0.5f, 0.6f};
   for (std::size_t k = 0; k < v.size(); ++k) EXPECT_FLOAT_EQ(v[k], want[k]) << k;
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(rep), {}), 8);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(rep), {}), 9);
 }
 
 // Only what was measured and analysed carries a probability; the rest is the ignore value, so
@@ -130,7 +131,7 @@ TEST_F(SampleReportFiles, AFailureLeavesTheEarlierReport) {
                                  empty, dir / "rep", "1.0"),
                IoError);
   EXPECT_EQ(test::ReadBytes(dir / "rep/summary.csv"), csv);
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path() + "rep"), {}), 7);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path() + "rep"), {}), 8);
   // Bad settings are refused before anything is made.
   ReportOptions bad;
   bad.SizeEdges = {50, 20};
