@@ -197,7 +197,8 @@ void LoadProbFile(const MosaicState& mosaic, AnalysisResults& analysis, std::uin
 }
 
 void LoadProbScores(const MosaicState& mosaic, const AnalysisResults& analysis,
-                    std::uint32_t RefIndex, float* scores, std::vector<std::uint8_t>& buffer) {
+                    std::uint32_t RefIndex, float* scores, std::vector<std::uint8_t>& buffer,
+                    bool wholeRecords) {
   std::ifstream in = OpenProbFile(analysis, RefIndex);
   const int f = mosaic.FPAsize;
   const std::size_t record = ProbRecordBytes(f);
@@ -215,6 +216,7 @@ void LoadProbScores(const MosaicState& mosaic, const AnalysisResults& analysis,
     for (std::size_t k = 0; k < got; ++k) {
       const TileType& tile = mosaic.FPAtiles[t0 + k];
       CheckTileOnMap(mosaic, analysis, tile);
+      if (wholeRecords) CheckProbRecord(data + k * record, f, analysis.ProbFiles[RefIndex], t0 + k);
       const std::uint8_t* src = data + k * record + kScoreOffset;
       for (int i = 0; i < f; ++i) {
         float* row = scores + analysis.ProbMap.Index(tile.iZero + i, tile.jZero);
