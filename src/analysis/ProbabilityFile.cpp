@@ -182,7 +182,7 @@ bool AnyBadValue(const float* v) {
 #pragma omp simd reduction(| : bad)
   for (int i = 0; i < kGroup; ++i) {
     const float x = v[i];
-    const std::uint32_t inRange = (x >= 0.f) & (x <= kMaxProbability) ? ~0u : 0u;
+    const std::uint32_t inRange = ((x >= 0.f) & (x <= kMaxProbability)) ? ~0u : 0u;
     const std::uint32_t nan = x != x ? ~0u : 0u;
     const std::uint32_t inf = std::fabs(x) == std::numeric_limits<float>::infinity() ? ~0u : 0u;
     bad |=
