@@ -4,10 +4,12 @@
 # The sample is written once into BUILD_DIR/bench-scale/TILESxFPAxBANDS and kept; the
 # reference library repeats the demo materials until it holds REFS columns. Every
 # command runs RUNS times after one warm-up and its best time is divided by its floor:
-#   analyze, derive: cat of the tiles to /dev/null plus dd of the bytes they write;
-#   detect: cat of the probability files; info: one process reading one band record
-#   of every tile. analyze also runs once on one thread: the scaling row is that time
-#   over the best time on all threads.
+#   analyze, derive: the files read by as many parallel streams as the program may use
+#   (one cat a core, each of its share of the files) plus the bytes they write by as
+#   many parallel dd writers; detect: the probability files read the same way; info:
+#   one process reading one band record of every tile. The single-stream times (one
+#   cat, one dd) are printed beside them. analyze also runs once on one thread: the
+#   scaling row is that time over the best time on all threads.
 # Machines are shared, so only the ratios of one run mean anything. Peak memory is the
 # largest resident set of the runs. BENCH_TILES=10x10 (make bench-scale) is the
 # full-size sample: 4.7 GB of tiles and 3.4 GB of probability files.
@@ -78,12 +80,41 @@ tile_bytes=$(cat "${spe[@]}" | wc -c)
 record=$((fpa * fpa * 4))
 sink="$root/dd.out"
 
+# The same bytes by one stream a core: each reader cats every n-th file, each writer
+# writes its share of the bytes to a file of its own.
+streams=$(nproc)
+par_cat() {
+  local k pids=()
+  for ((k = 0; k < streams; ++k)); do
+    local mine=() i
+    for ((i = k; i < $#; i += streams)); do mine+=("${@:i+1:1}"); done
+    [ ${#mine[@]} -gt 0 ] && { cat "${mine[@]}" >/dev/null & pids+=($!); }
+  done
+  for k in "${pids[@]}"; do wait "$k"; done
+}
+par_dd() {
+  local bytes=$1 k pids=()
+  local blocks=$(((bytes / streams + 1048575) / 1048576))
+  for ((k = 0; k < streams; ++k)); do
+    dd if=/dev/zero of="$sink.$k" bs=1M count=$blocks status=none &
+    pids+=($!)
+  done
+  for k in "${pids[@]}"; do wait "$k"; done
+  rm -f "$sink".*
+}
+export -f par_cat par_dd
+export streams sink
+read -r p_cat _ < <(measure bash -c 'par_cat "$@"' par_cat "${spe[@]}")
+read -r p_dd _ < <(measure bash -c 'par_dd "$1"' par_dd "$prob_bytes")
+read -r p_prob _ < <(measure bash -c 'par_cat "$@"' par_cat "${probs[@]}")
+deriv_bytes=$((tile_bytes * 2))
+read -r p_ddd _ < <(measure bash -c 'par_dd "$1"' par_dd "$deriv_bytes")
+
 read -r t_cat _ < <(measure cat "${spe[@]}")
 read -r t_dd _ < <(measure dd if=/dev/zero of="$sink" bs=4M count=$(((prob_bytes + 4194303) / 4194304)) status=none)
 read -r t_band _ < <(measure perl -e 'for (@ARGV) { open my $f, "<:raw", $_ or die "$_: $!"; seek $f, 200 * '"$record"', 0; read $f, my $b, '"$record"' }' "${spe[@]}")
 read -r t_prob _ < <(measure cat "${probs[@]}")
 # The derivatives of each tile as big as the tile, twice with the second derivative.
-deriv_bytes=$((tile_bytes * 2))
 read -r t_ddd _ < <(measure dd if=/dev/zero of="$sink" bs=4M count=$(((deriv_bytes + 4194303) / 4194304)) status=none)
 rm -f "$sink"
 
@@ -99,15 +130,17 @@ rm -f "$sample"/*.sp1 "$sample"/*.sp2
 
 printf 'sample: %s tiles of %d x %d pixels, %d bands, %d references; %d MB read, %d MB of probability files\n' \
   "$tiles" "$fpa" "$fpa" "$bands" "$refs" $((tile_bytes / 1000000)) $((prob_bytes / 1000000))
-printf 'floors: cat tiles %ss, dd probability bytes %ss, one band per tile %ss, cat probability files %ss, dd derivative bytes %ss\n' \
-  "$t_cat" "$t_dd" "$t_band" "$t_prob" "$t_ddd"
+printf 'single-stream: cat tiles %ss, dd probability bytes %ss, cat probability files %ss, dd derivative bytes %ss\n' \
+  "$t_cat" "$t_dd" "$t_prob" "$t_ddd"
+printf 'floors (%d streams): cat tiles %ss, dd probability bytes %ss, one band per tile %ss, cat probability files %ss, dd derivative bytes %ss\n' \
+  "$streams" "$p_cat" "$p_dd" "$t_band" "$p_prob" "$p_ddd"
 row() {
   awk -v n="$1" -v t="$2" -v f="$3" -v m="$4" -v what="$5" \
     'BEGIN { printf "%-8s %7.3f s  %6.2f x floor (%s, %.3f s)  peak %6.0f MB\n", n, t, (f > 0 ? t / f : 0), what, f, m / 1024 }'
 }
-row analyze "$t_analyze" "$(awk -v a="$t_cat" -v b="$t_dd" 'BEGIN { print a + b }')" "$m_analyze" "cat tiles + dd probability bytes"
-row detect "$t_detect" "$t_prob" "$m_detect" "cat probability files"
+row analyze "$t_analyze" "$(awk -v a="$p_cat" -v b="$p_dd" 'BEGIN { print a + b }')" "$m_analyze" "parallel cat tiles + dd probability bytes"
+row detect "$t_detect" "$p_prob" "$m_detect" "parallel cat probability files"
 row info "$t_info" "$t_band" "$m_info" "one band per tile"
 awk -v one="$t_one" -v all="$t_analyze" -v n="$(nproc)" \
   'BEGIN { printf "scaling  analyze on 1 thread %.3f s, on %d cores %.3f s: %.2f x\n", one, n, all, one / all }'
-row derive "$t_derive" "$(awk -v a="$t_cat" -v b="$t_ddd" 'BEGIN { print a + b }')" "$m_derive" "cat tiles + dd derivative bytes"
+row derive "$t_derive" "$(awk -v a="$p_cat" -v b="$p_ddd" 'BEGIN { print a + b }')" "$m_derive" "parallel cat tiles + dd derivative bytes"

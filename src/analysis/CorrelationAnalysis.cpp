@@ -164,7 +164,7 @@ AnalysisResult AnalyzeTiles(Workspace& ws, Host& host, const AnalysisRequest& re
   }
   // Declared after `staged`, so a run that stops waits for the tile being written
   // before the temporaries are removed.
-  ProbRecordWriter writer;
+  ProbRecordWriter writer(ProbRecordWriter::ThreadsFor(writeTargets.size()));
   TileScores results;
   std::vector<bool> scored(plan.Refs.size(), false);
   for (std::size_t h = 0; h < ws.Mosaic.FPAtiles.size(); ++h) {

@@ -78,9 +78,16 @@ struct OrderWork {
   Eigen::MatrixXd X;
 };
 
-OrderWork PrepareOrder(const ReferenceLibrary& library, const AnalysisPlan& plan, int d) {
-  OrderWork w;
+// Fills `w` in place: the same plan gives every tile the same sizes, so the reference
+// matrix keeps its memory from tile to tile (a new one per tile faulted in and zeroed
+// over a megabyte of pages at 40 references).
+void PrepareOrder(const ReferenceLibrary& library, const AnalysisPlan& plan, int d, OrderWork& w) {
   w.Order = d;
+  w.Jobs.clear();
+  w.Bounds.clear();
+  w.Groups.clear();
+  w.BandLo = w.BandHi = 0;
+  w.Columns = 0;
   for (std::size_t s = 0; s < plan.Refs.size(); ++s)
     for (int m = 0; m < 2; ++m) {
       if (!plan.Refs[s].On[m]) continue;
@@ -100,7 +107,7 @@ OrderWork PrepareOrder(const ReferenceLibrary& library, const AnalysisPlan& plan
     }
   std::sort(w.Bounds.begin(), w.Bounds.end());
   w.Bounds.erase(std::unique(w.Bounds.begin(), w.Bounds.end()), w.Bounds.end());
-  if (w.Bounds.empty()) return w;  // every entry of this order stays 0
+  if (w.Bounds.empty()) return;  // every entry of this order stays 0
   w.BandLo = w.Bounds.front();
   w.BandHi = w.Bounds.back();
 
@@ -130,7 +137,7 @@ OrderWork PrepareOrder(const ReferenceLibrary& library, const AnalysisPlan& plan
     g.Columns = w.Columns - g.FirstColumn;
     if (g.Columns > 0) w.Groups.push_back(g);
   }
-  w.X = Eigen::MatrixXd::Zero(w.BandHi - w.BandLo, w.Columns);
+  w.X.setZero(w.BandHi - w.BandLo, w.Columns);
   for (const Job& job : w.Jobs) {
     if (!job.Usable) continue;
     const RefSpecType& ref = library.RefSpec[plan.Refs[job.Slot].Ref];
@@ -138,7 +145,6 @@ OrderWork PrepareOrder(const ReferenceLibrary& library, const AnalysisPlan& plan
       for (int q = part.Begin; q < part.End; ++q)
         w.X(q - w.BandLo, job.Column) = ref.w[q][d] - job.XMean;
   }
-  return w;
 }
 
 // Per-thread buffers: nothing is allocated per pixel or block, and each thread keeps
@@ -496,13 +502,18 @@ void CorrelateTile(const AnalysisSettings& settings, const MosaicState& mosaic,
     for (int j = 0; j < f; ++j)
       active[i * f + j] = mosaic.OverviewMap(tile.iZero + i, tile.jZero + j) > 0 ? 1 : 0;
 
-  std::vector<OrderWork> work;
+  // Kept by the calling thread from tile to tile, like the blocks' buffers; the
+  // parallel loop reads it through this reference, not its own threads' copies.
+  thread_local std::vector<OrderWork> kept;
+  std::vector<OrderWork>& work = kept;
+  work.resize(static_cast<std::size_t>(plan.Orders));
   int maxWidth = 0, maxColumns = 0, maxSnaps = 0;
   for (int d = 0; d < plan.Orders; ++d) {
-    work.push_back(PrepareOrder(library, plan, d));
-    maxWidth = std::max(maxWidth, work.back().BandHi - work.back().BandLo);
-    maxColumns = std::max(maxColumns, work.back().Columns);
-    maxSnaps = std::max(maxSnaps, static_cast<int>(work.back().Bounds.size()));
+    OrderWork& w = work[static_cast<std::size_t>(d)];
+    PrepareOrder(library, plan, d, w);
+    maxWidth = std::max(maxWidth, w.BandHi - w.BandLo);
+    maxColumns = std::max(maxColumns, w.Columns);
+    maxSnaps = std::max(maxSnaps, static_cast<int>(w.Bounds.size()));
   }
 
   const int blocks = (pixels + kBlockPixels - 1) / kBlockPixels;

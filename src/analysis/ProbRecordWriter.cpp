@@ -8,6 +8,15 @@
 
 namespace pelora {
 
+int ProbRecordWriter::ThreadsFor(std::size_t files) {
+  constexpr std::size_t kFilesPerThread = 10;
+  const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  const std::size_t wanted = (files + kFilesPerThread - 1) / kFilesPerThread;
+  const std::size_t least = std::min<std::size_t>(files, kDefaultThreads);
+  return static_cast<int>(
+      std::max<std::size_t>(1, std::clamp(wanted, least, std::max(least, cores))));
+}
+
 ProbRecordWriter::ProbRecordWriter(int threads) {
   const int n = std::max(1, threads);
   threads_.reserve(static_cast<std::size_t>(n));

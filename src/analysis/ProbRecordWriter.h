@@ -28,6 +28,11 @@ class ProbRecordWriter {
 
   // Four threads write as fast as this program computes on a machine of 16 cores.
   static constexpr int kDefaultThreads = 4;
+  // The threads for `files` files: the bytes to write grow with the files while the
+  // correlation's cost per reference shrinks with the cores, so one thread per ten
+  // files (four at 40 references), never more threads than files or than cores, and
+  // never fewer than four while there are files for them.
+  static int ThreadsFor(std::size_t files);
   explicit ProbRecordWriter(int threads = kDefaultThreads);
   // Waits for the tile being written; an error it met is dropped (the caller is
   // already leaving, and whatever was staged is removed behind it).

@@ -1,10 +1,12 @@
 #include "analysis/ProbabilityFile.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <fstream>
+#include <limits>
 
 #include "core/BinaryIO.h"
 #include "core/Checks.h"
@@ -155,13 +157,56 @@ const char* BadProbValue(int k, float v) {
 
 }  // namespace
 
+namespace {
+
+// The kind of each value of eight entries (13 floats each, see Records.h): eight entries
+// are a whole number of vectors, so one pass over them checks each value by its kind
+// with the same instructions for every lane.
+constexpr int kValues = 13, kGroup = 8 * kValues;
+struct ValueKinds {
+  std::array<std::uint32_t, kGroup> R2{}, Slope{}, Score{};
+  constexpr ValueKinds() {
+    for (int i = 0; i < kGroup; ++i) {
+      const int k = i % kValues;
+      (k < 6 ? R2 : k < 12 ? Slope : Score)[static_cast<std::size_t>(i)] = ~0u;
+    }
+  }
+};
+constexpr ValueKinds kKinds;
+
+// Whether a value of the entries may be wrong: the rules of BadProbValue without a
+// branch a value (a report reads every value of every file, and the checks were most of
+// its time); only the entries that fail are looked at again, to name the value.
+bool AnyBadValue(const float* v) {
+  std::uint32_t bad = 0;
+#pragma omp simd reduction(| : bad)
+  for (int i = 0; i < kGroup; ++i) {
+    const float x = v[i];
+    const std::uint32_t inRange = ((x >= 0.f) & (x <= kMaxProbability)) ? ~0u : 0u;
+    const std::uint32_t nan = x != x ? ~0u : 0u;
+    const std::uint32_t inf = std::fabs(x) == std::numeric_limits<float>::infinity() ? ~0u : 0u;
+    bad |=
+        (kKinds.R2[i] & ~(inRange | nan)) | (kKinds.Slope[i] & inf) | (kKinds.Score[i] & ~inRange);
+  }
+  return bad != 0;
+}
+
+}  // namespace
+
 void CheckProbRecord(const std::uint8_t* data, int fpaSize, const std::string& file,
                      std::size_t tile) {
   const std::size_t entries = static_cast<std::size_t>(fpaSize) * fpaSize;
-  for (std::size_t e = 0; e < entries; ++e) {
-    float v[13];
+  static_assert(kProbabilityRecordSize == kValues * sizeof(float));
+  std::size_t e = 0;
+  for (; e + 8 <= entries; e += 8) {
+    float v[kGroup];
     std::memcpy(v, data + e * kProbabilityRecordSize, sizeof v);
-    for (int k = 0; k < 13; ++k)
+    if (AnyBadValue(v)) break;  // the entry-by-entry loop below names it
+  }
+  for (; e < entries; ++e) {
+    float v[kValues];
+    std::memcpy(v, data + e * kProbabilityRecordSize, sizeof v);
+    for (int k = 0; k < kValues; ++k)
       if (const char* what = BadProbValue(k, v[k]))
         ThrowBadValue(file, fpaSize, tile, e, what, v[k]);
   }
@@ -197,7 +242,8 @@ void LoadProbFile(const MosaicState& mosaic, AnalysisResults& analysis, std::uin
 }
 
 void LoadProbScores(const MosaicState& mosaic, const AnalysisResults& analysis,
-                    std::uint32_t RefIndex, float* scores, std::vector<std::uint8_t>& buffer) {
+                    std::uint32_t RefIndex, float* scores, std::vector<std::uint8_t>& buffer,
+                    bool wholeRecords) {
   std::ifstream in = OpenProbFile(analysis, RefIndex);
   const int f = mosaic.FPAsize;
   const std::size_t record = ProbRecordBytes(f);
@@ -215,6 +261,7 @@ void LoadProbScores(const MosaicState& mosaic, const AnalysisResults& analysis,
     for (std::size_t k = 0; k < got; ++k) {
       const TileType& tile = mosaic.FPAtiles[t0 + k];
       CheckTileOnMap(mosaic, analysis, tile);
+      if (wholeRecords) CheckProbRecord(data + k * record, f, analysis.ProbFiles[RefIndex], t0 + k);
       const std::uint8_t* src = data + k * record + kScoreOffset;
       for (int i = 0; i < f; ++i) {
         float* row = scores + analysis.ProbMap.Index(tile.iZero + i, tile.jZero);

@@ -58,8 +58,10 @@ void LoadProbFile(const MosaicState& mosaic, AnalysisResults& analysis, std::uin
 // extent indexed as ProbMap: record t goes to the pixels of tile t, the other pixels
 // keep what they hold. Reads about a megabyte a call into `buffer`, and touches
 // nothing of the state, so threads may read different references at once. The errors of
-// LoadProbFile, with the scores of the tiles read so far.
+// LoadProbFile, with the scores of the tiles read so far; only the scores are checked
+// unless `wholeRecords`, which checks every value as LoadProbFile does.
 void LoadProbScores(const MosaicState& mosaic, const AnalysisResults& analysis,
-                    std::uint32_t RefIndex, float* scores, std::vector<std::uint8_t>& buffer);
+                    std::uint32_t RefIndex, float* scores, std::vector<std::uint8_t>& buffer,
+                    bool wholeRecords = false);
 
 }  // namespace pelora

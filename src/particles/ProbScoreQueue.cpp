@@ -17,12 +17,14 @@ int ProbScoreQueue::DefaultReaders() {
 
 ProbScoreQueue::ProbScoreQueue(const MosaicState& mosaic, AnalysisResults& analysis,
                                std::vector<std::uint32_t> refs, std::vector<float> thresholds,
-                               const std::uint8_t* inside, int readers, std::size_t scoreBytes)
+                               const std::uint8_t* inside, int readers, std::size_t scoreBytes,
+                               bool wholeRecords)
     : mosaic_(mosaic),
       analysis_(analysis),
       refs_(std::move(refs)),
       thresholds_(std::move(thresholds)),
       inside_(inside),
+      wholeRecords_(wholeRecords),
       cells_(static_cast<std::size_t>(analysis.ProbMap.SizeX()) *
              static_cast<std::size_t>(analysis.ProbMap.SizeY())),
       done_(refs_.size(), 0),
@@ -88,7 +90,7 @@ void ProbScoreQueue::Read(std::size_t position, Slot& slot, std::vector<std::uin
     for (std::size_t c = 0; c < cells_; ++c) s[c] = map[c].meanProb;
   } else {
     for (const auto& [c, v] : uncovered_) s[c] = v;
-    LoadProbScores(mosaic_, analysis_, ref, s, buffer);
+    LoadProbScores(mosaic_, analysis_, ref, s, buffer, wholeRecords_);
   }
   const float threshold = thresholds_[position];
   for (std::size_t b = 0; b < slot.reaches.size(); ++b) {

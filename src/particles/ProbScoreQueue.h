@@ -44,11 +44,12 @@ class ProbScoreQueue {
   // extent. The last reference is read whole into ProbMap and ProbTile, as
   // LoadProbFile leaves them; nothing else is written, and the files, tiles and
   // map extent must not change while the queue lives. readers <= 1 reads on the
-  // caller's thread inside Next.
+  // caller's thread inside Next. `wholeRecords` checks every value of the records read,
+  // not only the scores (see LoadProbScores).
   ProbScoreQueue(const MosaicState& mosaic, AnalysisResults& analysis,
                  std::vector<std::uint32_t> refs, std::vector<float> thresholds,
                  const std::uint8_t* inside, int readers = DefaultReaders(),
-                 std::size_t scoreBytes = kScoreBytes);
+                 std::size_t scoreBytes = kScoreBytes, bool wholeRecords = false);
   // Stops the readers after the files they are reading; errors they meet are dropped.
   ~ProbScoreQueue();
   ProbScoreQueue(const ProbScoreQueue&) = delete;
@@ -73,6 +74,7 @@ class ProbScoreQueue {
   const std::vector<std::uint32_t> refs_;
   const std::vector<float> thresholds_;
   const std::uint8_t* const inside_;
+  const bool wholeRecords_;
   const std::size_t cells_;
   // Pixels no tile covers: their scores are what ProbMap held there when the queue
   // was made, as a reference's load leaves them untouched.

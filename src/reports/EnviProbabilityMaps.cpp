@@ -8,6 +8,7 @@
 #include "core/NumberFormat.h"
 #include "core/Paths.h"
 #include "core/TempFiles.h"
+#include "particles/ProbScoreQueue.h"
 #include "reports/SampleMetadata.h"
 #include "tiles/MachineData.h"
 
@@ -105,18 +106,33 @@ std::vector<std::string> WriteProbabilityMapsEnvi(const MosaicState& mosaic,
   std::vector<std::uint8_t> band(static_cast<std::size_t>(w) * h * 4);
   std::vector<std::string> names;
   const Map2D<std::uint8_t> measured = MeasuredCells(mosaic);
-  for (std::uint32_t r = 0; r < library.RefSpec.size(); ++r) {
-    if (r >= library.RefSpecChecked.size() || !library.RefSpecChecked[r]) continue;
-    LoadProbFile(mosaic, analysis, r);
-    std::size_t at = 0;
-    for (int y = box.Y1 - 1; y >= box.Y0; --y)
-      for (int x = box.X0; x < box.X1; ++x, at += 4) {
-        // A 0 would read as "measured, and not this polymer".
-        const float v = measured(x, y) ? analysis.ProbMap(x, y).meanProb : kEnviIgnoreValue;
-        std::uint32_t bits;
-        std::memcpy(&bits, &v, 4);
-        for (int b = 0; b < 4; ++b) band[at + b] = static_cast<std::uint8_t>(bits >> (8 * b));
-      }
+  std::vector<std::uint32_t> refs;
+  for (std::uint32_t r = 0; r < library.RefSpec.size(); ++r)
+    if (r < library.RefSpecChecked.size() && library.RefSpecChecked[r]) refs.push_back(r);
+  // Only the scores are mapped: the files are read by the max-fit pass's readers,
+  // several at a time ahead of this loop (reading every file whole, one after another,
+  // took as long as the rest of the report together).
+  const std::vector<float> thresholds(refs.size(), 1.f);
+  // Where each value of a band comes from, once for all bands: the map cell, or none
+  // for a cell without a measurement (a 0 would read as "measured, and not this polymer").
+  constexpr std::size_t kIgnored = ~std::size_t{0};
+  std::vector<std::size_t> cellOf(static_cast<std::size_t>(w) * h);
+  std::size_t at = 0;
+  for (int y = box.Y1 - 1; y >= box.Y0; --y)
+    for (int x = box.X0; x < box.X1; ++x)
+      cellOf[at++] = measured(x, y) ? analysis.ProbMap.Index(x, y) : kIgnored;
+  // Every value of the records is checked, not only the scores: a report is not made
+  // from files an analysis did not write.
+  ProbScoreQueue queue(mosaic, analysis, refs, thresholds, nullptr,
+                       ProbScoreQueue::DefaultReaders(), ProbScoreQueue::kScoreBytes, true);
+  for (const std::uint32_t r : refs) {
+    const float* score = queue.Next().Score;
+    for (std::size_t k = 0; k < cellOf.size(); ++k) {
+      const float v = cellOf[k] == kIgnored ? kEnviIgnoreValue : score[cellOf[k]];
+      std::uint32_t bits;
+      std::memcpy(&bits, &v, 4);
+      for (int b = 0; b < 4; ++b) band[4 * k + b] = static_cast<std::uint8_t>(bits >> (8 * b));
+    }
     AppendToFile(tmp, band.data(), band.size(), names.empty(), data);
     names.push_back(library.RefSpec[r].Heading);
   }

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "analysis/ProbabilityFile.h"
@@ -67,6 +69,24 @@ TEST(ProbRecordWriter, AFailedWriteReachesTheCallerNamingTheFile) {
   }
   EXPECT_NE(message.find("Prob0.prp"), std::string::npos) << message;
   writer.Finish();  // reported once: the writer carries on
+}
+
+// The writers grow with the files to write: four up to 40 files, then one per ten up to
+// the cores; never more threads than files, and never none.
+TEST(ProbRecordWriter, ThreadsGrowWithTheFiles) {
+  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  struct Case {
+    std::size_t files;
+    int threads;
+  } cases[] = {{0, 1},
+               {1, 1},
+               {3, 3},
+               {4, 4},
+               {40, 4},
+               {41, std::min(5, std::max(4, cores))},
+               {200, std::min(20, std::max(4, cores))}};
+  for (const Case& c : cases)
+    EXPECT_EQ(ProbRecordWriter::ThreadsFor(c.files), c.threads) << c.files << " files";
 }
 
 }  // namespace
