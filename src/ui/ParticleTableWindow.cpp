@@ -157,7 +157,8 @@ void ParticleTableWindow::MPfoundStringGridSelectCell(int row) {
 
 void ParticleTableWindow::MakeCSVBitBtnClick() {
   pelora::SaveParticleTableCsv(desktop_.ws.User, desktop_.ws.Mosaic, desktop_.ws.Library,
-                               desktop_.ws.Particles, desktop_.host, Choice());
+                               desktop_.ws.Particles, desktop_.ws.Project, desktop_.host,
+                               Choice());
 }
 
 void ParticleTableWindow::DeleteMPBitBtnClick() {
@@ -179,7 +180,7 @@ void ParticleTableWindow::MaxFitSpecOutBitBtnClick() {
 
 void ParticleTableWindow::ExportXYallParticlesBitBtnClick() {
   pelora::ExportParticleCoordinates(desktop_.ws.User, desktop_.ws.Mosaic, desktop_.ws.Library,
-                                    desktop_.ws.Particles, desktop_.host);
+                                    desktop_.ws.Particles, desktop_.ws.Project, desktop_.host);
 }
 
 void ParticleTableWindow::SampleReportBitBtnClick() {
