@@ -16,7 +16,7 @@ QString OpenMpVersion() {
 #ifdef _OPENMP
   const int date = _OPENMP;
   const std::pair<int, const char*> known[] = {{202111, "5.2"}, {202011, "5.1"}, {201811, "5.0"},
-                                                {201511, "4.5"}, {201307, "4.0"}, {201107, "3.1"}};
+                                               {201511, "4.5"}, {201307, "4.0"}, {201107, "3.1"}};
   for (const auto& [d, v] : known)
     if (date >= d) return QString("%1 (%2)").arg(v).arg(date);
   return QString::number(date);

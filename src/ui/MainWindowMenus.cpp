@@ -39,7 +39,8 @@ void MainWindow::BuildFileMenu(QMenuBar* bar) {
 void MainWindow::BuildHelpMenu(QMenuBar* bar) {
   QMenu* help = bar->addMenu("&Help");
   Manual1 = NewCommand(
-      this, "User manual", [this] { RunCommand([&] { ManualClick(); }); }, QKeySequence::HelpContents);
+      this, "User manual", [this] { RunCommand([&] { ManualClick(); }); },
+      QKeySequence::HelpContents);
   help->addAction(Manual1);
   help->addSeparator();
   About1 = help->addAction("About Pelora");
@@ -55,8 +56,8 @@ void MainWindow::FillRecentMenu() {
   const QStringList& files = Recent->Files();
   for (int k = 0; k < files.size(); ++k) {
     // "&1 sample.ini" with the folder in the hint: the names are what an analyst knows.
-    QAction* a = RecentMenu->addAction(
-        QString("&%1 %2").arg(k + 1).arg(QFileInfo(files[k]).fileName()));
+    QAction* a =
+        RecentMenu->addAction(QString("&%1 %2").arg(k + 1).arg(QFileInfo(files[k]).fileName()));
     a->setToolTip(files[k]);
     a->setStatusTip(files[k]);
     const QString path = files[k];
