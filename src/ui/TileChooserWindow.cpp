@@ -8,6 +8,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "tiles/Mosaic.h"
@@ -97,6 +98,10 @@ TileChooserWindow::TileChooserWindow(Desktop& desktop, QWidget* parent)
   controls->addWidget(SelectAllBitBtn, 1, 4);
   controls->addWidget(OKBitBtn, 1, 5);
   layout->addLayout(controls);
+  // Tab goes through the controls as they are read, row by row.
+  QWidget* order[] = {XlowSpinEdit, XhighSpinEdit, SelectRangeBitBtn, ClearBitBtn,
+                      YlowSpinEdit, YhighSpinEdit, SelectAllBitBtn,   OKBitBtn};
+  for (std::size_t k = 1; k < std::size(order); ++k) setTabOrder(order[k - 1], order[k]);
   auto run = [this](void (TileChooserWindow::*f)()) {
     return [this, f] { desktop_.Commands().RunCommand([&] { (this->*f)(); }); };
   };

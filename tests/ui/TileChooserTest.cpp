@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <algorithm>
+#include <iterator>
 
 #include "DemoDesktop.h"
 #include "QtTestEnvironment.h"
@@ -126,6 +128,16 @@ TEST(TileChooser, CellsShowTheirMarkTheirBorderAndTheirNumber) {
   EXPECT_EQ(numbers, (QStringList{"1", "2", "3", "4", "5", "6"}));
   for (const char* words : {"shown in the overviews", "hidden", "marked (hidden)"})
     EXPECT_TRUE(t.Legend->text().contains(words)) << words;
+  // Tab follows the controls row by row, as they are read.
+  QWidget* expected[] = {t.XlowSpinEdit, t.XhighSpinEdit, t.SelectRangeBitBtn, t.ClearBitBtn,
+                         t.YlowSpinEdit, t.YhighSpinEdit, t.SelectAllBitBtn,   t.OKBitBtn};
+  for (std::size_t k = 1; k < std::size(expected); ++k) {
+    // The next of the eight in the chain (a spin box's own line edit comes between).
+    QWidget* next = expected[k - 1]->nextInFocusChain();
+    while (std::find(std::begin(expected), std::end(expected), next) == std::end(expected))
+      next = next->nextInFocusChain();
+    EXPECT_EQ(next, expected[k]) << k;
+  }
 }
 
 }  // namespace
