@@ -58,7 +58,11 @@ AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent) {
   Text->setTextFormat(Qt::RichText);
   Text->setTextInteractionFlags(Qt::TextSelectableByMouse);
   Text->setWordWrap(true);
-  Text->setMinimumWidth(Text->fontMetrics().averageCharWidth() * 60);
+  // A wrapped label does not tell the dialog its height: fixed here from its width, so
+  // that no line is cut off at any scale factor.
+  const int width = Text->fontMetrics().averageCharWidth() * 60;
+  Text->setFixedWidth(width);
+  Text->setMinimumHeight(Text->heightForWidth(width));
   layout->addWidget(Text);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

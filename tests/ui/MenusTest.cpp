@@ -47,6 +47,7 @@ TEST(FileMenu, KeepsTheProjectsOpenedLastAndOpensThem) {
   ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
   ASSERT_EQ(RecentEntries(w), (QStringList{"&1 q.ini", "&2 p.ini"}));
   EXPECT_EQ(w.RecentMenu->actions()[1]->toolTip().toStdString(), p);
+  ShotOf(*w.RecentMenu, "recent_projects_menu");
 
   // The older one opens and comes first.
   w.RecentMenu->actions()[1]->trigger();
@@ -102,6 +103,8 @@ TEST(HelpMenu, AboutNamesVersionLicenceAndLibraries) {
   ASSERT_NE(w.About, nullptr);
   EXPECT_TRUE(w.About->isVisible());
   ShotOf(*w.About, "about");
+  // Every line is shown: the label has the height its wrapped text needs.
+  EXPECT_GE(w.About->Text->height(), w.About->Text->heightForWidth(w.About->Text->width()));
   const QString text = w.About->Text->text();
   EXPECT_TRUE(text.contains(QString("Pelora ") + PELORA_VERSION)) << text.toStdString();
   EXPECT_TRUE(text.contains("GPL-3.0-or-later"));
