@@ -255,10 +255,13 @@ void BatchWindow::Run(BatchMode mode) {
     ShowCount(TilesProgressBar, std::clamp(step.Position + 1, 0, step.Max + 1), step.Max + 1, "");
     TileStateLabel->setText(Q(step.State));
     if (QTreeWidgetItem* item = ListView1->topLevelItem(static_cast<int>(index)))
-      item->setText(kResultColumn, QString("Running: %1 (%2 of %3)")
-                                       .arg(Q(step.State))
-                                       .arg(TilesProgressBar->value())
-                                       .arg(TilesProgressBar->maximum()));
+      // A state that counts its steps itself ("Matching tile 3 of 9") is not counted twice.
+      item->setText(kResultColumn,
+                    "Running: " + Q(step.State) +
+                        (Q(step.State).contains(" of ") ? QString()
+                                                        : QString(" (%1 of %2)")
+                                                              .arg(TilesProgressBar->value())
+                                                              .arg(TilesProgressBar->maximum())));
   };
   request.OnEntryDone = [this, sep, entries](std::size_t index, const BatchEntryResult& r) {
     ShowCount(EntriesProgressBar, static_cast<int>(index) + 1, entries, " entries done");

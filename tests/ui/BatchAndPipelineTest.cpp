@@ -107,8 +107,8 @@ TEST(BatchWindow, ABrokenEntryIsLoggedAndTheBatchGoesOn) {
     if (!w.TileStateLabel->text().startsWith("Matching tile ")) return;
     EXPECT_EQ(w.TilesProgressBar->maximum(), 2);
     tilesSeen.push_back(w.TilesProgressBar->value());
-    EXPECT_TRUE(w.ListView1->topLevelItem(1)->text(4).endsWith(
-        QString(" (%1 of 2)").arg(w.TilesProgressBar->value())));
+    EXPECT_EQ(w.ListView1->topLevelItem(1)->text(4),
+              QString("Running: Matching tile %1 of 2").arg(w.TilesProgressBar->value()));
   };
   QTest::mouseClick(w.RunBatchVEXpipelineBitBtn, Qt::LeftButton);
   f.host.OnProcessEvents = nullptr;
