@@ -168,7 +168,9 @@ AnalysisResult AnalyzeTiles(Workspace& ws, Host& host, const AnalysisRequest& re
   TileScores results;
   std::vector<bool> scored(plan.Refs.size(), false);
   for (std::size_t h = 0; h < ws.Mosaic.FPAtiles.size(); ++h) {
-    op.State("Matching tile " + std::to_string(h));
+    // Counted from 1, as the progress bar counts.
+    op.State("Matching tile " + std::to_string(h + 1) + " of " +
+             std::to_string(ws.Mosaic.FPAtiles.size()));
     if (op.Step(static_cast<int>(h))) {
       result.Aborted = true;
       return result;

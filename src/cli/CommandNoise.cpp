@@ -44,7 +44,7 @@ void AddNoiseCommand(CLI::App& app, CliContext& ctx) {
     Workspace ws;
     ctx.Prepare(ws);
     LoadMosaicForCli(ws.User, ws.Mosaic, ws.Tile, ws.Analysis, ws.Process, ctx, o->tiles);
-    CreateNoiseAnalysisClick(ws.User.Settings, ws.Mosaic, ws.Tile, ctx.Host);
+    CreateNoiseAnalysisClick(ws.User, ws.Mosaic, ws.Tile, ws.Process, ctx.Host);
     if (fig) fig->WriteHeatMap(o->png, SignalToNoiseFigure(*fig, ws), figures::FigureFormat::Png);
     std::vector<std::string> written;
     for (const auto& t : ws.Mosaic.FPAtiles)

@@ -189,6 +189,7 @@ void LoadParticleFile(const MosaicState& mosaic, const ReferenceLibrary& library
 
 bool SaveMPSpeedButtonClick(const ParticleState& particles, Host& host) {
   FileDialog d;
+  d.Title = "Save the particles";
   d.DefaultExt = "pmp";
   d.Filter = kParticleFileFilter;
   const auto path = host.SaveFile(d);
@@ -209,6 +210,7 @@ bool LoadMPSpeedButtonClick(const MosaicState& mosaic, const ReferenceLibrary& l
                             AnalysisResults& analysis, ParticleState& particles, Host& host,
                             ParticleChoice whatToShow, bool& mapShown, std::int32_t& shownChoice) {
   FileDialog d;
+  d.Title = "Load particles";
   d.Filter = kParticleFileFilter;
   const auto files = host.OpenFiles(d);
   if (files.empty() || !FileExists(files[0])) return false;

@@ -2,15 +2,18 @@
 
 #include "core/BinaryIO.h"
 #include "core/Paths.h"
+#include "core/ProjectDialogs.h"
 #include "particles/ParticleReport.h"
 
 namespace pelora {
 
 std::optional<std::string> SaveParticleTableCsv(const UserSettings& user, const MosaicState& mosaic,
                                                 const ReferenceLibrary& library,
-                                                const ParticleState& particles, Host& host,
+                                                const ParticleState& particles,
+                                                const ProjectState& project, Host& host,
                                                 ParticleChoice choice) {
-  FileDialog d;
+  FileDialog d =
+      DialogForProjectFile(project, "Save the particle table as CSV", "particles", "csv");
   d.Filter = kParticleCsvFilter;
   d.DefaultExt = "csv";
   const auto chosen = host.SaveFile(d);
@@ -23,8 +26,11 @@ std::optional<std::string> SaveParticleTableCsv(const UserSettings& user, const 
 std::optional<std::string> ExportParticleCoordinates(const UserSettings& user,
                                                      const MosaicState& mosaic,
                                                      const ReferenceLibrary& library,
-                                                     const ParticleState& particles, Host& host) {
-  FileDialog d;
+                                                     const ParticleState& particles,
+                                                     const ProjectState& project, Host& host) {
+  FileDialog d = DialogForProjectFile(project, "Export the pixels of every particle as CSV",
+                                      "particle-pixels", "csv");
+  d.DefaultExt.clear();  // a name typed without extension gets ".csv" below
   d.Filter = kParticlePixelsFilter;
   const auto chosen = host.SaveFile(d);
   if (!chosen) return std::nullopt;

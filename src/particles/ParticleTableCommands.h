@@ -10,11 +10,14 @@
 
 namespace pelora {
 
+// Both dialogs start in the project's folder with "<project>-particles.csv" and
+// "<project>-particle-pixels.csv".
 // "Create a csv file": the chosen name takes the extension ".csv" (an existing one is
 // replaced) and is overwritten; natural particles are included with "Show all particles".
 std::optional<std::string> SaveParticleTableCsv(const UserSettings& user, const MosaicState& mosaic,
                                                 const ReferenceLibrary& library,
-                                                const ParticleState& particles, Host& host,
+                                                const ParticleState& particles,
+                                                const ProjectState& project, Host& host,
                                                 ParticleChoice choice);
 
 // "Export particle-xy": ".csv" is appended to a name without extension; an existing
@@ -22,6 +25,7 @@ std::optional<std::string> SaveParticleTableCsv(const UserSettings& user, const 
 std::optional<std::string> ExportParticleCoordinates(const UserSettings& user,
                                                      const MosaicState& mosaic,
                                                      const ReferenceLibrary& library,
-                                                     const ParticleState& particles, Host& host);
+                                                     const ParticleState& particles,
+                                                     const ProjectState& project, Host& host);
 
 }  // namespace pelora

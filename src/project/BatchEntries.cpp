@@ -59,6 +59,7 @@ bool AddBatchEntry(MosaicState& mosaic, ProjectState& project, BatchState& batch
 bool ChooseAndAddBatchEntry(MosaicState& mosaic, ProjectState& project, BatchState& batch,
                             Host& host) {
   FileDialog tiles;
+  tiles.Title = "Add a project to the batch";
   tiles.Filter = "Converted FTIR image files (*.spe)|*.spe|Any file (*.*)|*.*";
   tiles.MultiSelect = true;
   auto files = host.OpenFiles(tiles);
@@ -69,6 +70,10 @@ bool ChooseAndAddBatchEntry(MosaicState& mosaic, ProjectState& project, BatchSta
   projectDialog.DefaultExt = ".ini";
   projectDialog.Filter = kProjectFilter;
   projectDialog.Title = "Automatically save project file when analysis is completed";
+  // Named after the tiles' folder, which is usually named after the sample.
+  const std::string tileFolder = FolderOf(files.front());
+  if (tileFolder.size() > 1)
+    projectDialog.FileName = FileNameOf(tileFolder.substr(0, tileFolder.size() - 1)) + ".ini";
   auto chosen = host.SaveFile(projectDialog);
   AppendBatchEntry(mosaic, project, batch, files, chosen.value_or(std::string()));
   return true;

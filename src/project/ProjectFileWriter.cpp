@@ -210,6 +210,9 @@ void SaveActiveProject(Workspace& ws, Host& host, SaveOrigin origin) {
     dialog.Title = "Save project as";
     dialog.DefaultExt = ".ini";
     dialog.Filter = kProjectFilter;
+    // Beside the project it copies, named after it, so that the two stay together.
+    dialog.InitialDir = FolderOf(ws.Project.ProjectFileName);
+    dialog.FileName = StemOf(ws.Project.ProjectFileName) + "-copy.ini";
     auto chosen = host.SaveFile(dialog);
     if (!chosen) {
       ws.Project.SaveProjectMode = SaveCancelled;

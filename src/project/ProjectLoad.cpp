@@ -108,6 +108,7 @@ ProjectLoadResult LoadProject(Workspace& ws, Host& host, const std::string& proj
 
 ProjectLoadResult ChooseAndLoadProject(Workspace& ws, Host& host) {
   FileDialog dialog;
+  dialog.Title = "Open a project";
   dialog.DefaultExt = ".ini";
   dialog.Filter = kProjectFilter;
   auto files = host.OpenFiles(dialog);

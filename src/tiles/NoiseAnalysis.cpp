@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/BinaryIO.h"
+#include "core/LongOperation.h"
 #include "core/NumberFormat.h"
 #include "core/Paths.h"
 #include "tiles/Mosaic.h"
@@ -123,29 +124,35 @@ NoiseRecord NoisePlanes(const AnalysisSettings& settings, const MosaicState& mos
   return rec;
 }
 
-void CreateNoiseAnalysisClick(const AnalysisSettings& settings, MosaicState& mosaic,
-                              LoadedTile& tile, Host& host) {
-  if (mosaic.FPAtiles.empty()) return;
+bool CreateNoiseAnalysisClick(const UserSettings& user, MosaicState& mosaic, LoadedTile& tile,
+                              ProcessControl& process, Host& host) {
+  if (mosaic.FPAtiles.empty()) return true;
   CheckFpa128(mosaic);
-  host.SetBusy(true);
-  try {
-    // Until every tile has its file, no tile load may look for one.
-    tile.NoiseAvailable = false;
-    NoiseWindow window;
-    for (std::size_t h = 0; h < mosaic.FPAtiles.size(); ++h) {
-      const std::string file = mosaic.FPAtiles[h].FPAfileName;
-      LoadConvertedTile(mosaic, tile, host, file);
-      mosaic.nFPAtile = static_cast<std::uint32_t>(h);
-      LoadTileDerivatives(settings, mosaic, tile);
-      if (h == 0) window = ComputeNoiseWindow(mosaic.WaveNo, settings.NoiseBoundaries);
-      WriteNoiseFile(ChangeExtension(file, "noi"), NoisePlanes(settings, mosaic, tile, window));
+  const AnalysisSettings& settings = user.Settings;
+  const std::size_t tiles = mosaic.FPAtiles.size();
+  LongOperation op(user.Format, process, host, "Noise analysis");
+  op.ProgressMax(static_cast<int>(tiles));
+  // Until every tile has its file, no tile load may look for one.
+  tile.NoiseAvailable = false;
+  NoiseWindow window;
+  for (std::size_t h = 0; h < tiles; ++h) {
+    op.State("Noise analysis of tile " + std::to_string(h + 1) + " of " + std::to_string(tiles));
+    if (op.Step(static_cast<int>(h))) {
+      host.SetState("Noise analysis aborted after " + std::to_string(h) + " of " +
+                    std::to_string(tiles) + " tiles; run it again to have it for the map");
+      return false;
     }
-    tile.NoiseAvailable = true;
-  } catch (...) {
-    host.SetBusy(false);
-    throw;
+    const std::string file = mosaic.FPAtiles[h].FPAfileName;
+    LoadConvertedTile(mosaic, tile, host, file);
+    mosaic.nFPAtile = static_cast<std::uint32_t>(h);
+    LoadTileDerivatives(settings, mosaic, tile);
+    if (h == 0) window = ComputeNoiseWindow(mosaic.WaveNo, settings.NoiseBoundaries);
+    WriteNoiseFile(ChangeExtension(file, "noi"), NoisePlanes(settings, mosaic, tile, window));
   }
-  host.SetBusy(false);
+  op.Step(static_cast<int>(tiles));
+  tile.NoiseAvailable = true;
+  op.Finish();
+  return true;
 }
 
 namespace {

@@ -32,9 +32,12 @@ NoiseRecord NoisePlanes(const AnalysisSettings& settings, const MosaicState& mos
                         const LoadedTile& tile, const NoiseWindow& window);
 
 // "Create noise analysis": every tile of FPAtiles is loaded with its derivatives and
-// its .noi written. The FPA size is checked before any file is written.
-void CreateNoiseAnalysisClick(const AnalysisSettings& settings, MosaicState& mosaic,
-                              LoadedTile& tile, Host& host);
+// its .noi written, a long operation with one step per tile that "Abort process" stops
+// between tiles. The FPA size is checked before any file is written. Returns false when
+// aborted: the files written so far are whole, but the analysis is not available until
+// a run has written every tile's.
+bool CreateNoiseAnalysisClick(const UserSettings& user, MosaicState& mosaic, LoadedTile& tile,
+                              ProcessControl& process, Host& host);
 
 // One point of the signal-to-noise map: X and Z in micrometres, the value
 // (largest first derivative / its noise)^0.5, 0 where the noise is 0.

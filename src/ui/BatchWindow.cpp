@@ -39,6 +39,14 @@ std::string ResultText(const BatchEntryResult& r, char sep) {
   return text + " (" + FormatFixed(r.Seconds, 1, sep) + " s)";
 }
 
+// "3 of 5 entries done", also for an empty batch ("0 of 0"), which a bar's own range of
+// at least one cannot say.
+void ShowCount(QProgressBar* bar, int done, int total, const QString& what) {
+  bar->setRange(0, std::max(1, total));
+  bar->setValue(std::clamp(done, 0, std::max(1, total)));
+  bar->setFormat(QString("%1 of %2%3").arg(done).arg(total).arg(what));
+}
+
 }  // namespace
 
 BatchWindow::BatchWindow(Desktop& desktop, QWidget* parent)
@@ -70,14 +78,10 @@ BatchWindow::BatchWindow(Desktop& desktop, QWidget* parent)
 
   auto* progress = new QGridLayout();
   EntriesProgressBar = new QProgressBar(this);
-  EntriesProgressBar->setFormat("%v of %m entries done");
-  EntriesProgressBar->setRange(0, 1);
-  EntriesProgressBar->setValue(0);
+  ShowCount(EntriesProgressBar, 0, 0, " entries done");
   TileStateLabel = new QLabel(this);
   TilesProgressBar = new QProgressBar(this);
-  TilesProgressBar->setFormat("%v of %m");
-  TilesProgressBar->setRange(0, 1);
-  TilesProgressBar->setValue(0);
+  ShowCount(TilesProgressBar, 0, 0, "");
   progress->addWidget(new QLabel("Batch:", this), 0, 0);
   progress->addWidget(EntriesProgressBar, 0, 1);
   progress->addWidget(new QLabel("Entry:", this), 1, 0);
@@ -153,6 +157,7 @@ void BatchWindow::AddProject_BitBtnClick() {
   auto* item = new QTreeWidgetItem(
       ListView1, {Q(row.Project), Q(row.Directory), Q(row.NoOfFiles), Q(row.Files), QString()});
   ListView1->setCurrentItem(item);
+  ShowCount(EntriesProgressBar, 0, ListView1->topLevelItemCount(), " entries done");
 }
 
 void BatchWindow::DeleteProjectBitBtnClick() {
@@ -161,6 +166,7 @@ void BatchWindow::DeleteProjectBitBtnClick() {
   const int index = ListView1->indexOfTopLevelItem(item);
   DeleteBatchEntry(desktop_.ws.Batch, index);
   delete item;
+  ShowCount(EntriesProgressBar, 0, ListView1->topLevelItemCount(), " entries done");
 }
 
 void BatchWindow::AddRefSpec_BitBtnClick() {
@@ -232,10 +238,11 @@ void BatchWindow::Run(BatchMode mode) {
   request.UseWholeRange = main.FitWholeRange();
   request.SelectedRef = main.SelectedListRow();
   const char sep = desktop_.ws.User.Format.DecimalSeparator;
-  request.OnEntryStart = [this](std::size_t index) {
-    EntriesProgressBar->setValue(static_cast<int>(index));
-    TilesProgressBar->setValue(0);
-    TileStateLabel->clear();
+  const int entries = ListView1->topLevelItemCount();
+  request.OnEntryStart = [this, entries](std::size_t index) {
+    ShowCount(EntriesProgressBar, static_cast<int>(index), entries, " entries done");
+    ShowCount(TilesProgressBar, 0, 0, "");
+    TileStateLabel->setText(QString("Entry %1 of %2").arg(index + 1).arg(entries));
     if (QTreeWidgetItem* item = ListView1->topLevelItem(static_cast<int>(index))) {
       ListView1->setFocus();
       ListView1->setCurrentItem(item);
@@ -245,17 +252,23 @@ void BatchWindow::Run(BatchMode mode) {
   request.OnProgress = [this](std::size_t index, const ProgressStep& step) {
     // The core counts its steps (tiles loaded, tiles analysed, the detection's stages)
     // from 0 up to the last one's index; the bar counts them from 1.
-    TilesProgressBar->setRange(0, step.Max + 1);
-    TilesProgressBar->setValue(std::clamp(step.Position + 1, 0, step.Max + 1));
+    ShowCount(TilesProgressBar, std::clamp(step.Position + 1, 0, step.Max + 1), step.Max + 1, "");
     TileStateLabel->setText(Q(step.State));
     if (QTreeWidgetItem* item = ListView1->topLevelItem(static_cast<int>(index)))
-      item->setText(kResultColumn, QString("Running: %1 (%2 of %3)")
-                                       .arg(Q(step.State))
-                                       .arg(TilesProgressBar->value())
-                                       .arg(TilesProgressBar->maximum()));
+      // A state that counts its steps itself ("Matching tile 3 of 9") is not counted twice.
+      item->setText(kResultColumn,
+                    "Running: " + Q(step.State) +
+                        (Q(step.State).contains(" of ") ? QString()
+                                                        : QString(" (%1 of %2)")
+                                                              .arg(TilesProgressBar->value())
+                                                              .arg(TilesProgressBar->maximum())));
   };
-  request.OnEntryDone = [this, sep](std::size_t index, const BatchEntryResult& r) {
-    EntriesProgressBar->setValue(static_cast<int>(index) + 1);
+  request.OnEntryDone = [this, sep, entries](std::size_t index, const BatchEntryResult& r) {
+    ShowCount(EntriesProgressBar, static_cast<int>(index) + 1, entries, " entries done");
+    const QString entry = QString("Entry %1 of %2").arg(index + 1).arg(entries);
+    TileStateLabel->setText(r.Failed() ? entry + ", failed"
+                                       : entry + ", finished in " +
+                                             Q(FormatFixed(r.Seconds, 1, sep)) + " s");
     if (QTreeWidgetItem* item = ListView1->topLevelItem(static_cast<int>(index))) {
       item->setText(kResultColumn, Q(ResultText(r, sep)));
       item->setToolTip(kResultColumn, Q(ResultText(r, sep)));  // an error is longer than the column
@@ -264,10 +277,8 @@ void BatchWindow::Run(BatchMode mode) {
   request.OnLogLine = [this](const std::string& line) { LogbookMemo->appendPlainText(Q(line)); };
   for (int k = 0; k < ListView1->topLevelItemCount(); ++k)
     ListView1->topLevelItem(k)->setText(kResultColumn, QString());
-  EntriesProgressBar->setRange(0, std::max(1, ListView1->topLevelItemCount()));
-  EntriesProgressBar->setValue(0);
-  TilesProgressBar->setRange(0, 1);
-  TilesProgressBar->setValue(0);
+  ShowCount(EntriesProgressBar, 0, entries, " entries done");
+  ShowCount(TilesProgressBar, 0, 0, "");
   TileStateLabel->clear();
   LogbookMemo->clear();
   LogbookLabel->setText("Logbook");

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QSettings>
 
+#include "core/Paths.h"
 #include "ui/BRNpipelineResultsWindow.h"
 #include "ui/BatchWindow.h"
 #include "ui/ChartContextMenu.h"
@@ -83,6 +84,10 @@ Desktop::Desktop(Workspace& workspace, Host* given)
   if (ownHost_) {
     RestoreGeometry();
     ownHost_->SetParent(Main);
+    ownHost_->SetProjectFolder([this] {
+      return ws.Project.ProjectFileName.empty() ? std::string()
+                                                : FolderOf(ws.Project.ProjectFileName);
+    });
     Main->Progress->ConnectTo(*ownHost_, Main->TimeUseLabel);
     ownHost_->SetMachineDataDialog(
         [this](const MachineDataChoice& initial) { return MachineData->Choose(initial); });

@@ -47,6 +47,8 @@ class Desktop {
   Desktop(const Desktop&) = delete;
   Desktop& operator=(const Desktop&) = delete;
 
+  // Only the real desktop keeps what it learns (window places, recent projects) between runs.
+  bool RemembersSettings() const { return ownHost_ != nullptr; }
   Workspace& ws;
   ViewState View;
   Host& host;

@@ -105,18 +105,7 @@ HeatMapWindow::HeatMapWindow(Desktop& desktop, QWidget* parent)
   view_ = new EqualScaleView(HeatMapChart);
   connect(HeatMapChart, &QCustomPlot::mouseWheel, this, [this] {
     // The chart zooms after this signal: what it shows is read once it has.
-    QTimer::singleShot(0, this, [this] {
-      // Zooming out beyond the whole map shows nothing more: it stops at the whole map.
-      if (grid_.nx <= 0) return;
-      const double r = grid_.cellSize;
-      if (HeatMapChart->xAxis->range().size() > grid_.nx * r * 1.05 &&
-          HeatMapChart->yAxis->range().size() > grid_.ny * r * 1.05) {
-        ResetZoomBitBtnClick();
-        return;
-      }
-      KeepAspect();
-      HeatMapChart->replot();
-    });
+    QTimer::singleShot(0, this, [this] { AfterScaleZoom(); });
   });
   HoverLabel = new QLabel(this);
   layout->addWidget(HoverLabel);
@@ -350,9 +339,36 @@ void HeatMapWindow::AfterPixelMove() {
   desktop_.Commands().UpdateTileInfos();
 }
 
+void HeatMapWindow::AfterScaleZoom() {
+  // Zooming out beyond the whole map shows nothing more: it stops at the whole map.
+  if (grid_.nx <= 0) return;
+  const double r = grid_.cellSize;
+  if (HeatMapChart->xAxis->range().size() > grid_.nx * r * 1.05 &&
+      HeatMapChart->yAxis->range().size() > grid_.ny * r * 1.05) {
+    ResetZoomBitBtnClick();
+    return;
+  }
+  KeepAspect();
+  HeatMapChart->replot();
+}
+
+void HeatMapWindow::ZoomByKey(double factor) {
+  // About the middle of what is shown, as the wheel zooms about the pointer.
+  for (QCPAxis* a : {HeatMapChart->xAxis, HeatMapChart->yAxis})
+    a->scaleRange(factor, a->range().center());
+  AfterScaleZoom();
+}
+
 void HeatMapWindow::HeatMapChartKeyDown(int key, const QString& text) {
   Workspace& ws = desktop_.ws;
   switch (key) {
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+      ZoomByKey(0.5);
+      break;
+    case Qt::Key_Minus:
+      ZoomByKey(2.0);
+      break;
     case Qt::Key_Left:
       --desktop_.View.MapX;
       AfterPixelMove();

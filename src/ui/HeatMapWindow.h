@@ -51,6 +51,8 @@ class HeatMapWindow : public QWidget {
 
   void HeatMapChartClick(double h, double v);
   void HeatMapChartKeyDown(int key, const QString& text);
+  // + and - (also = for +): half and twice the shown span, about its middle.
+  void ZoomByKey(double factor);
   void HeatMapChartZoom();
   void Button1Click();
   void Button2Click();
@@ -112,6 +114,8 @@ class HeatMapWindow : public QWidget {
   void AfterPixelMove();
   // The axes as shown now kept whole, at one scale for both.
   void KeepAspect();
+  // After a wheel or key zoom: the aspect kept, or the whole map once beyond it.
+  void AfterScaleZoom();
   void DrawGridInRange(const HeatMapGrid& grid, const figures::ValueRange& range);
   Desktop& desktop_;
   EqualScaleView* view_ = nullptr;

@@ -149,16 +149,7 @@ MPmapWindow::MPmapWindow(Desktop& desktop, QWidget* parent)
   view_ = new EqualScaleView(autoMPChart);
   connect(autoMPChart, &QCustomPlot::mouseWheel, this, [this] {
     // The chart zooms after this signal: what it shows is read once it has.
-    QTimer::singleShot(0, this, [this] {
-      // Zooming out beyond the whole map shows nothing more: it stops at the whole map.
-      const double r = desktop_.ws.Mosaic.FPAresolution;
-      if (area_.Width() > 0 && r > 0 &&
-          autoMPChart->xAxis->range().size() > area_.Width() * r * 1.05 &&
-          autoMPChart->yAxis->range().size() > area_.Height() * r * 1.05)
-        ShowWholeMap();
-      else
-        KeepAspect();
-    });
+    QTimer::singleShot(0, this, [this] { AfterScaleZoom(); });
   });
   ClearGrid();
 }
@@ -767,6 +758,24 @@ void MPmapWindow::ClearPathSpeedButtonClick() {
   autoMPChart->replot();
 }
 
+void MPmapWindow::AfterScaleZoom() {
+  // Zooming out beyond the whole map shows nothing more: it stops at the whole map.
+  const double r = desktop_.ws.Mosaic.FPAresolution;
+  if (area_.Width() > 0 && r > 0 && autoMPChart->xAxis->range().size() > area_.Width() * r * 1.05 &&
+      autoMPChart->yAxis->range().size() > area_.Height() * r * 1.05)
+    ShowWholeMap();
+  else
+    KeepAspect();
+}
+
+void MPmapWindow::ZoomByKey(double factor) {
+  // About the middle of what is shown, as the wheel zooms about the pointer.
+  for (QCPAxis* a : {autoMPChart->xAxis, autoMPChart->yAxis})
+    a->scaleRange(factor, a->range().center());
+  AfterScaleZoom();
+  autoMPChart->replot();
+}
+
 void MPmapWindow::autoMPChartKeyDown(QKeyCombination pressed) {
   Workspace& ws = desktop_.ws;
   const QKeySequence sequence(pressed);
@@ -799,6 +808,10 @@ void MPmapWindow::autoMPChartKeyDown(QKeyCombination pressed) {
   const int key = pressed.key();
   if (key == Qt::Key_Home) {
     ShowWholeMap();
+    return;
+  }
+  if (key == Qt::Key_Plus || key == Qt::Key_Equal || key == Qt::Key_Minus) {
+    ZoomByKey(key == Qt::Key_Minus ? 2.0 : 0.5);
     return;
   }
   int dx = 0, dy = 0;

@@ -66,6 +66,8 @@ class MPmapWindow : public QWidget {
   void autoMPChartDblClick(double h, double v);
   // Ctrl+C, Ctrl+E and Ctrl+I as the buttons' hints name them; the arrows and Home move.
   void autoMPChartKeyDown(QKeyCombination pressed);
+  // + and - (also = for +): half and twice the shown span, about its middle.
+  void ZoomByKey(double factor);
   void autoMPChartZoom();
   void ClearPathSpeedButtonClick();
   // The whole area of active tiles again (the Home key).
@@ -162,6 +164,8 @@ class MPmapWindow : public QWidget {
   void SetCell(int x, int y, int value);
   void FitAxes(int x0, int x1, int y0, int y1);
   void KeepAspect();
+  // After a wheel or key zoom: the aspect kept, or the whole map once beyond it.
+  void AfterScaleZoom();
   void DrawCrossHair();
   void CrossHairAlongEdges();
   void AfterPixelMove(bool fromClick);

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,6 +37,7 @@
 #include "project/ProjectLoad.h"
 #include "tiles/Derivatives.h"
 #include "tiles/Mosaic.h"
+#include "ui/AboutWindow.h"
 #include "ui/BRNpipelineResultsWindow.h"
 #include "ui/BatchWindow.h"
 #include "ui/CommandButtonsPanel.h"
@@ -47,6 +49,7 @@
 #include "ui/PixelInfoPanel.h"
 #include "ui/ProgressPanel.h"
 #include "ui/RadioGroup.h"
+#include "ui/RecentProjects.h"
 #include "ui/ReferenceListPanel.h"
 #include "ui/SpectrumChartsPanel.h"
 #include "ui/TileChooserWindow.h"
@@ -94,7 +97,12 @@ QString Q(const std::string& s) {
 
 }  // namespace
 
-MainWindow::MainWindow(Desktop& desktop) : desktop_(desktop), ws_(desktop.ws), host_(desktop.host) {
+MainWindow::MainWindow(Desktop& desktop)
+    : desktop_(desktop),
+      Recent(std::make_unique<RecentProjects>(desktop.RemembersSettings())),
+      ws_(desktop.ws),
+      host_(desktop.host) {
+  OpenUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
   setWindowTitle(kMainCaption);
   QFont f("Tahoma");
   f.setPointSize(8);
@@ -128,6 +136,8 @@ MainWindow::MainWindow(Desktop& desktop) : desktop_(desktop), ws_(desktop.ws), h
   Unsaved = new UnsavedWork(desktop_, this, *Edits);
   resize(1734 + 24, 908 + menuBar()->sizeHint().height() + 24);
 }
+
+MainWindow::~MainWindow() = default;
 
 QWidget* MainWindow::BuildCommandPanel() {
   auto* panel = new QWidget(this);
@@ -299,9 +309,7 @@ void MainWindow::BuildMenu() {
     LaterCommands << a;
     return a;
   };
-  QMenu* about = bar->addMenu("&About");
-  Exit1 = about->addAction("Exit");
-  connect(Exit1, &QAction::triggered, this, &QWidget::close);
+  BuildFileMenu(bar);
   Edits = new EditHistory(desktop_, this);
   Edits->AddMenu(bar);
 
@@ -377,6 +385,7 @@ void MainWindow::BuildMenu() {
   connect(Filterheatmap1, &QAction::triggered, this,
           [this] { RunCommand([&] { Filterheatmap1Click(); }); });
   WireSpectraMenu();
+  BuildHelpMenu(bar);
 }
 
 bool MainWindow::RunCommand(const std::function<void()>& command) {
@@ -463,6 +472,7 @@ void MainWindow::SetMosaicCaption(const std::string& folder) {
 
 void MainWindow::SetProjectCaption(const std::string& projectFile) {
   setWindowTitle(QString(kMainCaption) + " - Active project: " + Q(StemOf(projectFile)));
+  RememberProject(projectFile);
 }
 
 // ---- Commands ----

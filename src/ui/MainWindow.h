@@ -4,6 +4,7 @@
 // controls, call the core and show what the command changed.
 #include <QMainWindow>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -22,6 +23,9 @@ class QGroupBox;
 class QButtonGroup;
 class QAction;
 class QScrollArea;
+class QMenu;
+class QMenuBar;
+class QUrl;
 
 namespace pelora {
 class Host;
@@ -38,6 +42,8 @@ class ProgressPanel;
 class ReferenceListPanel;
 class SpectrumChartsPanel;
 class UnsavedWork;
+class AboutWindow;
+class RecentProjects;
 
 inline const char* kMainCaption = "Pelora v. " PELORA_VERSION ".\u03b2";
 
@@ -47,6 +53,7 @@ class RadioGroup;
 class MainWindow : public QMainWindow, public DesktopCommands {
   Q_OBJECT
  public:
+  ~MainWindow() override;
   explicit MainWindow(Desktop& desktop);
 
   // Runs one command: an error ends it with a message box and the program goes on.
@@ -183,6 +190,15 @@ class MainWindow : public QMainWindow, public DesktopCommands {
   ProgressPanel* Progress;
 
   // Menu items.
+  QAction* OpenProject1 = nullptr;
+  QAction* SaveProject1 = nullptr;
+  QAction* SaveProjectAs1 = nullptr;
+  QMenu* RecentMenu = nullptr;  // the projects opened or saved last, newest first
+  QAction* About1 = nullptr;
+  QAction* Manual1 = nullptr;
+  AboutWindow* About = nullptr;  // made when first asked for
+  // How the manual and a written report are opened in the browser; tests look instead.
+  std::function<bool(const QUrl&)> OpenUrl;
   QAction* Exit1;
   QAction* LoadSpeFiles1;
   QAction* LoadRefSpec1;
@@ -236,6 +252,14 @@ class MainWindow : public QMainWindow, public DesktopCommands {
   QWidget* BuildCommandPanel();
   QWidget* BuildGridPanel();
   void BuildMenu();
+  // File and Help (MainWindowMenus.cpp).
+  void BuildFileMenu(QMenuBar* bar);
+  void BuildHelpMenu(QMenuBar* bar);
+  void FillRecentMenu();
+  void RememberProject(const std::string& projectFile);
+  void OpenRecentProject(const QString& file);
+  void SaveProjectAsClick();
+  void ManualClick();
   // The commands of the command panel, each one action for its button, its menu item
   // and its key (load, save, analyse, abort: the keys for the commands of every sample).
   void BuildCommands();
@@ -252,6 +276,7 @@ class MainWindow : public QMainWindow, public DesktopCommands {
   void ReplotPendingSpectra();
 
   Desktop& desktop_;
+  std::unique_ptr<RecentProjects> Recent;
   Workspace& ws_;
   Host& host_;
   int lastScaleChoice_ = 0;  // the remembered scaling choice

@@ -27,10 +27,11 @@ void MainWindow::BuildCommands() {
       command("Export to BRN autorecognition pipeline", &MainWindow::ScriptBitBtnClick);
   QAction* analyze =
       command("Analyze for spectra fit", &MainWindow::AnalyzeForProbabilityBitBtnClick, Qt::Key_F5);
-  QAction* saveProject = command("Save project as", &MainWindow::CreateProjectBitBtnClick,
-                                 QKeySequence(Qt::CTRL | Qt::Key_S));
-  QAction* loadProject = command("Load project from file", &MainWindow::LoadProjectBitBtnClick,
-                                 QKeySequence(Qt::CTRL | Qt::Key_O));
+  // The button "Save project as" writes the open project under its own name: Save.
+  SaveProject1 = command("Save project", &MainWindow::CreateProjectBitBtnClick,
+                         QKeySequence(Qt::CTRL | Qt::Key_S));
+  OpenProject1 = command("Open project…", &MainWindow::LoadProjectBitBtnClick,
+                         QKeySequence(Qt::CTRL | Qt::Key_O));
   // Aborting is no command of its own that could fail: it only raises the flag.
   QAction* abort = NewCommand(
       this, "Abort process", [this] { AbortBitBtnClick(); }, Qt::Key_Escape);
@@ -40,8 +41,8 @@ void MainWindow::BuildCommands() {
       {LoadRefSpec1, buttons.LoadRefSpecBitBtn()},
       {analyze, buttons.AnalyzeForProbabilityBitBtn()},
       {command("Show heatmap", &MainWindow::ShowHeatmapBitBtnClick), buttons.ShowHeatmapBitBtn()},
-      {saveProject, buttons.CreateProjectBitBtn()},
-      {loadProject, buttons.LoadProjectBitBtn()},
+      {SaveProject1, buttons.CreateProjectBitBtn()},
+      {OpenProject1, buttons.LoadProjectBitBtn()},
       {CreateProject1, buttons.LimitGraphicsBitBtn()},
       {command("Run MP detection", &MainWindow::AutoDetectBitBtnClick), buttons.AutoDetectBitBtn()},
       {ExportToBRNpipeline1, buttons.ScriptBitBtn()},

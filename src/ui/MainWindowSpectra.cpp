@@ -146,7 +146,7 @@ void MainWindow::AddMapSpecToRefSpecClick() {
 }
 
 void MainWindow::CreateNoiseAnalysisClick() {
-  pelora::CreateNoiseAnalysisClick(ws_.User.Settings, ws_.Mosaic, ws_.Tile, host_);
+  pelora::CreateNoiseAnalysisClick(ws_.User, ws_.Mosaic, ws_.Tile, ws_.Process, host_);
   if (!ws_.Tile.NoiseAvailable) return;
   desktop_.HeatMap->ShowNoiseControls(true);
   ShowNoiseAnalysis1->setVisible(true);

@@ -157,7 +157,7 @@ void ParticleTableWindow::MPfoundStringGridSelectCell(int row) {
 
 void ParticleTableWindow::MakeCSVBitBtnClick() {
   pelora::SaveParticleTableCsv(desktop_.ws.User, desktop_.ws.Mosaic, desktop_.ws.Library,
-                               desktop_.ws.Particles, desktop_.host, Choice());
+                               desktop_.ws.Particles, desktop_.ws.Project, desktop_.host, Choice());
 }
 
 void ParticleTableWindow::DeleteMPBitBtnClick() {
@@ -179,7 +179,7 @@ void ParticleTableWindow::MaxFitSpecOutBitBtnClick() {
 
 void ParticleTableWindow::ExportXYallParticlesBitBtnClick() {
   pelora::ExportParticleCoordinates(desktop_.ws.User, desktop_.ws.Mosaic, desktop_.ws.Library,
-                                    desktop_.ws.Particles, desktop_.host);
+                                    desktop_.ws.Particles, desktop_.ws.Project, desktop_.host);
 }
 
 void ParticleTableWindow::SampleReportBitBtnClick() {
@@ -214,6 +214,12 @@ void ParticleTableWindow::SampleReportBitBtnClick() {
   host.SetBusy(false);
   const std::string page = written.back();
   host.SetState("Sample report written: " + page);
+  // Said in a question, not only in the state line, which an analyst looking at the
+  // table does not read; the page opens only when asked for.
+  if (!host.Confirm("The sample report is written to " + *folder + " (" +
+                    std::to_string(written.size()) + " files). Open its page " + page +
+                    " in the browser?"))
+    return;
   if (!OpenPage(page))
     host.Message("The sample report is written, but no browser could be started to show " + page +
                  ".");

@@ -104,11 +104,14 @@ QString FolderKey(const FileDialog& d) {
   return "folders/" + QString::fromStdString(d.Filter).section('|', 1, 1);
 }
 
-QString StartOf(const FileDialog& d) {
+QString StartOf(const FileDialog& d, const std::string& projectFolder) {
   if (!d.InitialDir.empty()) return QString::fromStdString(d.InitialDir + "/" + d.FileName);
   // A proposed name with its folder (an export beside its source) starts there.
   if (QFileInfo(QString::fromStdString(d.FileName)).isAbsolute())
     return QString::fromStdString(d.FileName);
+  // The files of the open project belong beside it, whatever another project used last.
+  if (!projectFolder.empty() && QFileInfo(QString::fromStdString(projectFolder)).isDir())
+    return QString::fromStdString(projectFolder + "/" + d.FileName);
   const QString last = QSettings("Pelora", "pelora").value(FolderKey(d)).toString();
   if (last.isEmpty() || !QFileInfo(last).isDir()) return QString::fromStdString(d.FileName);
   return last + "/" + QString::fromStdString(d.FileName);
@@ -122,7 +125,7 @@ void RememberFolder(const FileDialog& d, const QString& file) {
 
 std::vector<std::string> QtHost::DoOpenFiles(const FileDialog& d) {
   QString selected = QtFilterEntry(d.Filter, d.FilterIndex);
-  QString start = StartOf(d);
+  QString start = StartOf(d, projectFolder_ ? projectFolder_() : std::string());
   QString title = QString::fromStdString(d.Title.empty() ? "Open" : d.Title);
   std::vector<std::string> files;
   if (d.MultiSelect) {
@@ -139,7 +142,7 @@ std::vector<std::string> QtHost::DoOpenFiles(const FileDialog& d) {
 
 std::optional<std::string> QtHost::DoSaveFile(const FileDialog& d) {
   QString selected = QtFilterEntry(d.Filter, d.FilterIndex);
-  QString start = StartOf(d);
+  QString start = StartOf(d, projectFolder_ ? projectFolder_() : std::string());
   QString title = QString::fromStdString(d.Title.empty() ? "Save as" : d.Title);
   QString f = QFileDialog::getSaveFileName(parent_, title, start, QtFilter(d.Filter), &selected,
                                            QFileDialog::DontConfirmOverwrite);

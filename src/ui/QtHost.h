@@ -29,6 +29,9 @@ class QtHost : public Host {
  public:
   explicit QtHost(QWidget* parent = nullptr);
   void SetParent(QWidget* parent) { parent_ = parent; }
+  // The open project's folder (empty without one): a file dialog whose command names no
+  // folder starts there, before the folder last used for that kind of file.
+  void SetProjectFolder(std::function<std::string()> f) { projectFolder_ = std::move(f); }
   void AttachProgress(QLabel* state, QProgressBar* bar, QLabel* time);
   // The reference modes window, shown by ChooseReferenceModes.
   void SetReferenceModesDialog(
@@ -82,6 +85,7 @@ class QtHost : public Host {
   std::optional<int> DoChooseParticleForPixel(const std::vector<std::string>& lines) override;
 
  private:
+  std::function<std::string()> projectFolder_;
   QPointer<QWidget> parent_;
   QPointer<QLabel> state_;
   QPointer<QProgressBar> bar_;

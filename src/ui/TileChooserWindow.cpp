@@ -8,6 +8,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <cmath>
+#include <iterator>
+#include <vector>
 
 #include "tiles/Mosaic.h"
 #include "tiles/TileChooser.h"
@@ -41,14 +43,27 @@ TileChooserWindow::TileChooserWindow(Desktop& desktop, QWidget* parent)
   // The palette: 0 white, 1 purple, 2 green.
   QCPColorGradient g;
   g.clearColorStops();
-  g.setColorStopAt(0.0, Qt::white);
-  g.setColorStopAt(0.5, QColor(100, 50, 150));
-  g.setColorStopAt(1.0, QColor(50, 200, 12));
+  g.setColorStopAt(0.0, CellColour(0));
+  g.setColorStopAt(0.5, CellColour(1));
+  g.setColorStopAt(1.0, CellColour(2));
   g.setLevelCount(3);
   UseTilesSeries->setGradient(g);
   UseTilesSeries->setInterpolate(false);
   UseTilesSeries->setDataRange(QCPRange(0, 2));
   layout->addWidget(Chart, 1);
+  auto swatch = [](int value, const char* text) {
+    return QString(
+               "<span style=\"background-color:%1; color:%1;\">&nbsp;&nbsp;&nbsp;&nbsp;</span>"
+               "&nbsp;%2")
+        .arg(CellColour(value).name(), text);
+  };
+  Legend =
+      new QLabel(swatch(1, "shown in the overviews") + "&nbsp;&nbsp;&nbsp;" + swatch(0, "hidden") +
+                     "&nbsp;&nbsp;&nbsp;" + swatch(2, "marked (hidden)") +
+                     "&nbsp;&nbsp;&nbsp;A click on a tile changes its mark.",
+                 this);
+  Legend->setTextFormat(Qt::RichText);
+  layout->addWidget(Legend);
   connect(Chart, &QCustomPlot::mousePress, this, [this](QMouseEvent* e) {
     const QPointF p = e->position();
     int k = PointAt(Chart->xAxis->pixelToCoord(p.x()), Chart->yAxis->pixelToCoord(p.y()));
@@ -83,6 +98,10 @@ TileChooserWindow::TileChooserWindow(Desktop& desktop, QWidget* parent)
   controls->addWidget(SelectAllBitBtn, 1, 4);
   controls->addWidget(OKBitBtn, 1, 5);
   layout->addLayout(controls);
+  // Tab goes through the controls as they are read, row by row.
+  QWidget* order[] = {XlowSpinEdit, XhighSpinEdit, SelectRangeBitBtn, ClearBitBtn,
+                      YlowSpinEdit, YhighSpinEdit, SelectAllBitBtn,   OKBitBtn};
+  for (std::size_t k = 1; k < std::size(order); ++k) setTabOrder(order[k - 1], order[k]);
   auto run = [this](void (TileChooserWindow::*f)()) {
     return [this, f] { desktop_.Commands().RunCommand([&] { (this->*f)(); }); };
   };
@@ -94,15 +113,56 @@ TileChooserWindow::TileChooserWindow(Desktop& desktop, QWidget* parent)
   connect(OKBitBtn, &QPushButton::clicked, this, run(&TileChooserWindow::OKBitBtnClick));
 }
 
+QColor TileChooserWindow::CellColour(int value) {
+  switch (value) {
+    case 1:
+      return QColor(100, 50, 150);
+    case 2:
+      return QColor(50, 200, 12);
+    default:
+      return Qt::white;
+  }
+}
+
 void TileChooserWindow::Plot() {
   const Workspace& ws = desktop_.ws;
   const int nm = ws.Mosaic.ActiveTiles.SizeX(), nn = ws.Mosaic.ActiveTiles.SizeY();
   auto* cells = UseTilesSeries->data();
+  Chart->clearItems();
   if (nm == 0 || nn == 0) {
     cells->clear();
     Chart->replot();
     return;
   }
+  // The tile of each cell, by its place relative to the mosaic's first tile.
+  std::vector<int> tileAt(static_cast<std::size_t>(nm * nn), -1);
+  for (std::size_t h = 0; h < ws.Mosaic.FPAtiles.size(); ++h) {
+    const int m = ws.Mosaic.FPAtiles[h].mTile - ws.Mosaic.mTileMin;
+    const int n = ws.Mosaic.FPAtiles[h].nTile - ws.Mosaic.nTileMin;
+    if (m >= 0 && n >= 0 && m < nm && n < nn)
+      tileAt[static_cast<std::size_t>(m * nn + n)] = static_cast<int>(h);
+  }
+  const QPen border(CarbonWindow(), 2);
+  QFont numberFont = font();
+  numberFont.setBold(true);
+  for (int m = 0; m < nm; ++m)
+    for (int n = 0; n < nn; ++n) {
+      auto* box = new QCPItemRect(Chart);
+      box->topLeft->setCoords(m - 0.5, n + 0.5);
+      box->bottomRight->setCoords(m + 0.5, n - 0.5);
+      box->setPen(border);
+      box->setBrush(Qt::NoBrush);
+      box->setSelectable(false);
+      const int h = tileAt[static_cast<std::size_t>(m * nn + n)];
+      if (h < 0) continue;
+      auto* number = new QCPItemText(Chart);
+      number->position->setCoords(m, n);
+      number->setText(QString::number(h + 1));
+      number->setFont(numberFont);
+      // Readable on each of the three colours.
+      number->setColor(ws.Mosaic.ActiveTiles.At(m, n) == 0 ? QColor(40, 40, 40) : Qt::white);
+      number->setSelectable(false);
+    }
   cells->setSize(nm, nn);
   cells->setRange(QCPRange(0, nm - 1), QCPRange(0, nn - 1));
   if (nm == 1) cells->setKeyRange(QCPRange(0, 0));

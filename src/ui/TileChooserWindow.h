@@ -2,12 +2,15 @@
 // The "Choose tiles" window: one cell per tile position, clicked through
 // hidden (white), shown (purple) and the third mark (green), a rectangle chosen
 // with four spin edits, and "OK" reducing the choice to the box the overviews show.
+// Each cell has a border and the number of its tile (counted from 1, as the state
+// line counts them); a legend below the chart names the three colours.
 #include <QDialog>
 
 class QCustomPlot;
 class QCPColorMap;
 class QSpinBox;
 class QPushButton;
+class QLabel;
 
 namespace pelora::ui {
 
@@ -39,6 +42,9 @@ class TileChooserWindow : public QDialog {
   QPushButton* ClearBitBtn;
   QPushButton* SelectAllBitBtn;
   QPushButton* OKBitBtn;
+  QLabel* Legend;
+  // The colour of each cell value (0 hidden, 1 shown, 2 marked).
+  static QColor CellColour(int value);
 
  protected:
   void showEvent(QShowEvent* event) override;

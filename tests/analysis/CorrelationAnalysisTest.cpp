@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -280,6 +281,10 @@ TEST(CorrelationAbort, KeepsTheEarlierFilesAndTheNextRunClearsTheRequest) {
   MosaicFixture::SetRange(fx.AddReference("R", fx.ws.Mosaic.WaveNo, RefValue), 0, 1400, 1000);
   fx.Pixel = [](std::size_t, int d, int k, int, int) { return RefValue(k, d); };
   ASSERT_TRUE(AnalyzeTiles(fx.ws, fx.host, fx.Request({true})).Completed);
+  // The state line counts the tiles as the bar does, from 1 to their number.
+  for (const char* state : {"Matching tile 1 of 3", "Matching tile 3 of 3"})
+    EXPECT_NE(std::find(fx.host.States.begin(), fx.host.States.end(), state), fx.host.States.end())
+        << state;
   const std::string earlier = test::ReadBytes(fx.ws.Analysis.ProbFiles[0]);
   ASSERT_EQ(earlier.size(), 3 * 13312u);
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -142,7 +143,7 @@ TEST(NoiseAnalysis, OtherFpaSizesStopBeforeAnyFileIsWritten) {
   ASSERT_TRUE(
       LoadConvertedMosaic(ws.User, ws.Mosaic, ws.Tile, ws.Analysis, ws.Process, host, {spe}));
   try {
-    CreateNoiseAnalysisClick(ws.User.Settings, ws.Mosaic, ws.Tile, host);
+    CreateNoiseAnalysisClick(ws.User, ws.Mosaic, ws.Tile, ws.Process, host);
     FAIL();
   } catch (const RangeError& e) {
     EXPECT_NE(std::string(e.what()).find("FPA size 128 only; this mosaic has FPA size 64"),
@@ -173,8 +174,24 @@ TEST(NoiseAnalysis, WritesEveryTileAndShowsTheSignalToNoiseMap) {
   EXPECT_FALSE(none.Complete);
   EXPECT_EQ(host.Messages.back(), "Please first create the noise analysis");
 
-  CreateNoiseAnalysisClick(ws.User.Settings, ws.Mosaic, ws.Tile, host);
+  // "Abort process" pressed during the first tile: the second is never written, and the
+  // analysis is not taken for done.
+  host.OnProcessEvents = [&](int) {
+    if (FileExists(ChangeExtension(tiles[0], "noi"))) ws.Process.AbortProcess = true;
+  };
+  EXPECT_FALSE(CreateNoiseAnalysisClick(ws.User, ws.Mosaic, ws.Tile, ws.Process, host));
+  host.OnProcessEvents = nullptr;
+  EXPECT_FALSE(ws.Tile.NoiseAvailable);
+  EXPECT_FALSE(FileExists(ChangeExtension(tiles[1], "noi")));
+  EXPECT_EQ(host.States.back(),
+            "Noise analysis aborted after 1 of 2 tiles; run it again to have it for the map");
+
+  host.States.clear();
+  EXPECT_TRUE(CreateNoiseAnalysisClick(ws.User, ws.Mosaic, ws.Tile, ws.Process, host));
   EXPECT_TRUE(ws.Tile.NoiseAvailable);
+  // One state per tile, counted from 1.
+  for (const char* state : {"Noise analysis of tile 1 of 2", "Noise analysis of tile 2 of 2"})
+    EXPECT_NE(std::find(host.States.begin(), host.States.end(), state), host.States.end()) << state;
   for (const auto& t : tiles) EXPECT_EQ(FileSize(ChangeExtension(t, "noi")), NoiseRecord::kBytes);
 
   NoiseRecord rec;

@@ -75,6 +75,8 @@ TEST(BatchWindow, AnEntryWithoutMachineDataLeavesTheOpenProject) {
       "You must add a file with the name \"MachineTypeData.ini\" which contains the machine info");
   EXPECT_TRUE(f.desktop->ws.Batch.BatchProjects.empty());
   EXPECT_EQ(w.ListView1->topLevelItemCount(), 0);
+  // An empty batch counts nothing of nothing, not of one.
+  EXPECT_EQ(w.EntriesProgressBar->text().toStdString(), "0 of 0 entries done");
   EXPECT_EQ(f.desktop->ws.Project.ProjectFileName, f.dir / "open.ini");
   EXPECT_EQ(f.desktop->ws.Mosaic.MachineDataFile, f.dir / "open/MachineTypeData.ini");
 }
@@ -105,14 +107,18 @@ TEST(BatchWindow, ABrokenEntryIsLoggedAndTheBatchGoesOn) {
     if (!w.TileStateLabel->text().startsWith("Matching tile ")) return;
     EXPECT_EQ(w.TilesProgressBar->maximum(), 2);
     tilesSeen.push_back(w.TilesProgressBar->value());
-    EXPECT_TRUE(w.ListView1->topLevelItem(1)->text(4).endsWith(
-        QString(" (%1 of 2)").arg(w.TilesProgressBar->value())));
+    EXPECT_EQ(w.ListView1->topLevelItem(1)->text(4),
+              QString("Running: Matching tile %1 of 2").arg(w.TilesProgressBar->value()));
   };
   QTest::mouseClick(w.RunBatchVEXpipelineBitBtn, Qt::LeftButton);
   f.host.OnProcessEvents = nullptr;
   EXPECT_TRUE(firstLoggedBeforeSecondRan);
   EXPECT_EQ(tilesSeen, (std::vector<int>{1, 2}));
   EXPECT_EQ(w.EntriesProgressBar->value(), 2);
+  EXPECT_EQ(w.EntriesProgressBar->text().toStdString(), "2 of 2 entries done");
+  EXPECT_TRUE(w.TileStateLabel->text().startsWith("Entry 2 of 2, finished in "))
+      << w.TileStateLabel->text().toStdString();
+  EXPECT_TRUE(w.TileStateLabel->text().endsWith(" s"));
   const BatchRunResult& run = w.LastRun();
   ASSERT_EQ(run.Entries.size(), 2u);
   EXPECT_TRUE(run.Entries[0].Failed());

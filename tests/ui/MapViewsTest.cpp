@@ -89,6 +89,29 @@ TEST(MapViews, HeatMapKeysAndZoomMoveTheMPmapCrossHairToo) {
   same("zoom");
 }
 
+// Both maps zoom from the keyboard: + halves what is shown, - doubles it back, Home
+// shows the whole map again.
+TEST(MapViews, BothMapsZoomFromTheKeyboard) {
+  MapsDesktop f;
+  ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
+  for (QCustomPlot* chart : {f.Heat().HeatMapChart, f.Map().autoMPChart}) {
+    const QString which = chart == f.Heat().HeatMapChart ? "heat map" : "MP map";
+    const double whole = chart->xAxis->range().size();
+    QTest::keyClick(chart, Qt::Key_Plus);
+    EXPECT_NEAR(chart->xAxis->range().size(), whole / 2, whole * 0.02) << which.toStdString();
+    QTest::keyClick(chart, Qt::Key_Plus);
+    EXPECT_NEAR(chart->xAxis->range().size(), whole / 4, whole * 0.02) << which.toStdString();
+    QTest::keyClick(chart, Qt::Key_Minus);
+    EXPECT_NEAR(chart->xAxis->range().size(), whole / 2, whole * 0.02) << which.toStdString();
+    QTest::keyClick(chart, Qt::Key_Home);
+    EXPECT_NEAR(chart->xAxis->range().size(), whole, whole * 0.02) << which.toStdString();
+    // Beyond the whole map it stays at the whole map.
+    QTest::keyClick(chart, Qt::Key_Minus);
+    EXPECT_NEAR(chart->xAxis->range().size(), whole, whole * 0.02) << which.toStdString();
+  }
+  EXPECT_TRUE(f.host.Messages.empty());
+}
+
 // The polymer filter of the map: only `group` checked, all sizes.
 void FilterTo(ui::MPmapWindow& m, ui::WhichPolymerTypesToShowWindow& dialog, int group) {
   QTimer::singleShot(0, &dialog, [&dialog, group] {
@@ -244,13 +267,18 @@ TEST(MapViews, ClicksShowWhatTheyMeanAtOnce) {
   m.autoMPChartMouseMove((px + 0.5) * r, (py + 0.5) * r);  // the pointer rests there
   ASSERT_NE(m.HoverLabel->text().indexOf("MP_1"), -1) << m.HoverLabel->text().toStdString();
   const QPoint offCross = p + QPoint(4, 4);  // away from the cross-hair's lines
-  ASSERT_NE(m.autoMPChart->grab().toImage().pixel(offCross), qRgb(255, 255, 255));
+  // The grab holds device pixels: twice the widget's at a scale factor of 2.
+  auto shownAt = [&](QPoint point) {
+    const QImage image = m.autoMPChart->grab().toImage();
+    return image.pixel(point * image.devicePixelRatio());
+  };
+  ASSERT_NE(shownAt(offCross), qRgb(255, 255, 255));
   QTest::keyClick(m.autoMPChart, Qt::Key_Control);
   QTest::keyClick(m.autoMPChart, Qt::Key_E, Qt::ControlModifier);
   ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
   ASSERT_EQ(ChartPoint(*m.autoMPChart, r, px + 0.5, py + 0.5), p);
   EXPECT_EQ(m.CellAt(px, py), 0);
-  EXPECT_EQ(m.autoMPChart->grab().toImage().pixel(offCross), qRgb(255, 255, 255));
+  EXPECT_EQ(shownAt(offCross), qRgb(255, 255, 255));
   EXPECT_EQ(m.HoverLabel->text().toStdString(),
             "Pixel [" + std::to_string(px) + ", " + std::to_string(py) + "]");
 }

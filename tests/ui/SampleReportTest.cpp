@@ -58,10 +58,23 @@ TEST(SampleReport, TheDesktopWritesWhatTheCommandLineWrites) {
     return true;
   };
   f.host.FolderAnswers.push_back(f.dir / "desk");
+  f.host.ConfirmAnswers.push_back(true);
   QTest::mouseClick(t.SampleReportBitBtn, Qt::LeftButton);
   ASSERT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
   ASSERT_EQ(opened, std::vector<std::string>{f.dir / "desk/report.html"});
   EXPECT_EQ(f.host.States.back(), "Sample report written: " + opened[0]);
+  // The analyst is told where the report went and asked before a browser opens.
+  ASSERT_FALSE(f.host.Questions.empty());
+  EXPECT_NE(f.host.Questions.back().find("written to " + f.dir / "desk"), std::string::npos)
+      << f.host.Questions.back();
+  EXPECT_NE(f.host.Questions.back().find(opened[0] + " in the browser?"), std::string::npos);
+
+  // Declined: written again, told again, nothing opened.
+  f.host.FolderAnswers.push_back(f.dir / "desk");
+  f.host.ConfirmAnswers.push_back(false);
+  QTest::mouseClick(t.SampleReportBitBtn, Qt::LeftButton);
+  EXPECT_EQ(opened.size(), 1u);
+  EXPECT_TRUE(f.host.ConfirmAnswers.empty());
   const std::string csv = ReadBytes(f.dir / "desk/summary.csv");
   EXPECT_NE(csv.find("Desk,"), std::string::npos);
   EXPECT_NE(csv.find(",20-60,"), std::string::npos) << csv;    // the user's classes
