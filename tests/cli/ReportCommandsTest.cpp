@@ -88,11 +88,14 @@ TEST_F(ReportCommands, TheDemoReportCountsWhatTheGeneratorPlaced) {
   const std::vector<std::string> rows = Lines(ReadBytes(dir / "rep/summary.csv"));
   ASSERT_EQ(rows[0],
             "sample,polymer,size_class,shape,count,mass_ng,blank_count,count_net,count_filter,"
-            "concentration_per_l,blank_subtracted");
+            "concentration_per_l,blank_subtracted,count_low,count_high,count_filter_low,"
+            "count_filter_high,concentration_per_l_low,concentration_per_l_high,lod_count,"
+            "loq_count,below_lod,lod_method,recovery,count_filter_corrected,"
+            "concentration_per_l_corrected,recovery_corrected");
   int total = 0;
   for (std::size_t k = 1; k < rows.size(); ++k) {
     const std::vector<std::string> f = Split(rows[k]);
-    ASSERT_EQ(f.size(), 11u) << rows[k];
+    ASSERT_EQ(f.size(), 25u) << rows[k];
     EXPECT_EQ(f[0], "Demo");
     csv[f[1]] += std::stoi(f[4]);
     total += std::stoi(f[4]);
@@ -101,6 +104,14 @@ TEST_F(ReportCommands, TheDemoReportCountsWhatTheGeneratorPlaced) {
     EXPECT_DOUBLE_EQ(std::stod(f[8]), 8.0 * std::stoi(f[4]));
     EXPECT_DOUBLE_EQ(std::stod(f[9]), 4.0 * std::stoi(f[4]));
     EXPECT_EQ(f[10], "false");
+    // The interval is carried as the count is: 8 times on the filter, 4 times per litre.
+    const double low = std::stod(f[11]), high = std::stod(f[12]);
+    EXPECT_LT(low, std::stoi(f[4]));
+    EXPECT_GT(high, std::stoi(f[4]));
+    EXPECT_NEAR(std::stod(f[13]), 8 * low, 1e-6);
+    EXPECT_NEAR(std::stod(f[14]), 8 * high, 1e-6);
+    EXPECT_NEAR(std::stod(f[15]), 4 * low, 1e-6);
+    EXPECT_NEAR(std::stod(f[16]), 4 * high, 1e-6);
   }
   EXPECT_EQ(csv, truth);
   const json summary = json::parse(ReadBytes(dir / "rep/summary.json"));
@@ -114,7 +125,16 @@ TEST_F(ReportCommands, TheDemoReportCountsWhatTheGeneratorPlaced) {
   const std::vector<std::string> particles = Lines(ReadBytes(dir / "rep/particles_extended.csv"));
   EXPECT_EQ(particles[0],
             "sample,id,polymer,plastic,score,feret_min_um,feret_max_um,aspect,shape,size_class,"
-            "centre_x_um,centre_y_um,pixels,mass_ng");
+            "centre_x_um,centre_y_um,pixels,mass_ng,best_reference,best_score,second_reference,"
+            "second_score,margin,above_threshold");
+  // Every particle carries its identification's confidence: the best score is its score.
+  for (std::size_t k = 1; k < particles.size(); ++k) {
+    const std::vector<std::string> f = Split(particles[k]);
+    ASSERT_EQ(f.size(), 20u) << particles[k];
+    EXPECT_NE(f[14], "") << particles[k];
+    EXPECT_DOUBLE_EQ(std::stod(f[15]), std::stod(f[4])) << particles[k];
+    EXPECT_GE(std::stod(f[18]), 0) << particles[k];
+  }
   EXPECT_EQ(static_cast<int>(particles.size()) - 1, total);
   EXPECT_EQ(j["particles"], total);
   const json outlines = json::parse(ReadBytes(dir / "rep/particles.geojson"));

@@ -1,0 +1,31 @@
+#pragma once
+// Limits of detection and quantification from procedural blanks, per polymer, size class and
+// shape (the rows of the summary), as counts in the sample's analysed area: a blank's count
+// is scaled by the sample's fraction analysed over the blank's when both are known, taken as
+// it is otherwise (the same area analysed).
+//
+// Three blanks or more whose counts vary: LOD = mean + 3.29 · sd, LOQ = mean + 10 · sd, sd the
+// sample standard deviation of the blank counts (Currie 1968; 3.29 = 2 · 1.645, a 5 % chance
+// each of a false detection and of a missed one). Fewer blanks, or blanks that all agree (sd 0):
+// LOD = the one-sided 95 % upper Poisson limit of the blanks' summed count, per blank; LOQ =
+// LOD · 10 / 3.29, Currie's ratio of the two.
+#include <string>
+#include <vector>
+
+#include "reports/SampleSummary.h"
+
+namespace pelora {
+
+struct DetectionLimit {
+  double Lod = 0, Loq = 0;
+  std::string Method;
+};
+
+// The limits of counts seen in n blanks (already scaled). RangeError without blanks.
+DetectionLimit DetectionLimitOf(const std::vector<double>& blankCounts);
+
+// Fills Lod, Loq, LodMethod and BelowLod of every row from the blanks; nothing without blanks.
+void AddDetectionLimits(std::vector<SummaryRow>& rows, const SampleQuantities& sample,
+                        const std::vector<BlankSample>& blanks);
+
+}  // namespace pelora
