@@ -251,6 +251,59 @@ TEST_F(ReportCommands, ABadSidecarIsNamedAndNothingIsWritten) {
   EXPECT_FALSE(std::filesystem::exists(dir / "rep/summary.csv"));
 }
 
+// Three blanks give every row its limits by the named rule, the first of them is the one
+// taken off, and a spiked samples' file adds corrected columns beside the uncorrected ones.
+TEST_F(ReportCommands, ThreeBlanksGiveTheLimitsAndASpikeFileCorrects) {
+  Sample("s", 1);
+  for (const char* folder : {"s", "b1", "b2", "b3"}) {
+    if (folder[0] == 'b') Sample(folder, folder[1] - '0' + 1);
+    test::WriteBytes(dir / (std::string(folder) + "/p.sample.json"),
+                     R"({"fraction_analysed": 0.5})");
+  }
+  test::WriteBytes(dir / "rec.json",
+                   R"({"spikes": [{"polymer": "pe", "added": 50, "found": 40}]})");
+  const CliRun r =
+      Cli("report --project s/p.ini --blank b1/p.ini --blank b2/p.ini --blank b3/p.ini "
+          "--recovery rec.json --out rep --json");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const json j = json::parse(r.out);
+  EXPECT_EQ(j["blank_project"], "b1/p.ini");
+  EXPECT_EQ(j["limit_blanks"].size(), 3u);
+  EXPECT_EQ(j["recovery_file"], "rec.json");
+  int corrected = 0;
+  for (const json& row : j["rows"]) {
+    SCOPED_TRACE(row.dump());
+    ASSERT_TRUE(row["lod_count"].is_number());
+    EXPECT_GE(row["loq_count"].get<double>(), row["lod_count"].get<double>());
+    EXPECT_EQ(row["below_lod"], row["count"].get<int>() < row["lod_count"].get<double>());
+    EXPECT_NE(row["lod_method"].get<std::string>().find("of 3 blanks"), std::string::npos);
+    if (row["polymer"] == "pe") {
+      ++corrected;
+      EXPECT_EQ(row["recovery"], 0.8);
+      EXPECT_NEAR(row["count_filter_corrected"].get<double>(),
+                  row["count_filter"].get<double>() / 0.8, 1e-9);
+      EXPECT_EQ(row["recovery_corrected"], true);
+    } else {
+      EXPECT_TRUE(row["count_filter_corrected"].is_null());
+      EXPECT_EQ(row["recovery_corrected"], false);
+    }
+  }
+  EXPECT_GT(corrected, 0);
+  const std::string html = ReadBytes(dir / "rep/report.html");
+  for (const char* section : {"Uncertainty and detection limits", "Recovery-corrected",
+                              "Identifications to review", "Blanks of the detection limits"})
+    EXPECT_NE(html.find(section), std::string::npos) << section;
+
+  // A spike file that cannot be read is named, and no report is written.
+  test::WriteBytes(dir / "bad.json", R"({"spikes": [{"polymer": "pe", "found": 1}]})");
+  const CliRun bad = Cli("report --project s/p.ini --recovery bad.json --out rep2 --json");
+  EXPECT_EQ(bad.status, 1);
+  const json e = json::parse(bad.out)["error"];
+  EXPECT_EQ(e["file"], "bad.json");
+  EXPECT_NE(e["message"].get<std::string>().find("\"added\""), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(dir / "rep2"));
+}
+
 // Cells of one CSV line at `sep`, with the quotes of a quoted cell taken off.
 std::vector<std::string> Cells(const std::string& line, char sep) {
   std::vector<std::string> cells(1);
