@@ -18,7 +18,7 @@ using json = nlohmann::json;
 
 const char* const kKeys[] = {"sample_name",        "volume",          "volume_unit",
                              "filter_diameter_mm", "filter_area_mm2", "fraction_analysed",
-                             "blank_project",      "blank_projects"};
+                             "blank_project",      "blank_projects",  "recovery_file"};
 
 std::string KnownKeys() {
   std::string s;
@@ -96,6 +96,8 @@ SampleMetadata ParseSampleMetadata(const std::string& text, const std::string& n
             name, "\"fraction_analysed\" is " + value.dump() + ", but must be at most 1"));
     } else if (key == "blank_project")
       m.BlankProject = Text(value, "blank_project", name);
+    else if (key == "recovery_file")
+      m.RecoveryFile = Text(value, "recovery_file", name);
     else if (key == "blank_projects") {
       if (!value.is_array())
         throw ConvertError(
@@ -124,6 +126,13 @@ SampleMetadata ReadSampleMetadataOf(const std::string& projectFile) {
 std::optional<std::string> BlankProjectPath(const SampleMetadata& m) {
   if (!m.BlankProject) return std::nullopt;
   const std::string& p = *m.BlankProject;
+  if (!p.empty() && p.front() == '/') return p;
+  return FolderOf(m.File) + p;
+}
+
+std::optional<std::string> RecoveryFilePath(const SampleMetadata& m) {
+  if (!m.RecoveryFile) return std::nullopt;
+  const std::string& p = *m.RecoveryFile;
   if (!p.empty() && p.front() == '/') return p;
   return FolderOf(m.File) + p;
 }

@@ -78,7 +78,13 @@ SampleReport ReportOfLoadedProject(const AnalysisSettings& settings, const Mosai
   std::vector<std::string> given = limitBlanks;
   if (given.empty() && !blankProject.empty()) given.push_back(blankProject);
   AddBlankLimits(report, LimitBlankProjects(given, meta), loadBlank);
-  if (!recoveryFile.empty()) AddRecoveryTo(report, ReadRecovery(recoveryFile));
+  const std::string recovery =
+      recoveryFile.empty() ? RecoveryFilePath(meta).value_or("") : recoveryFile;
+  if (!recovery.empty()) {
+    if (!FileExists(recovery))
+      throw IoError(FileMessage(meta.File, "its recovery file '" + recovery + "' does not exist"));
+    AddRecoveryTo(report, ReadRecovery(recovery));
+  }
   return report;
 }
 

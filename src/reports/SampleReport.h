@@ -61,7 +61,8 @@ using BlankLoader = std::function<void(Workspace& blankWs, const std::string& bl
 // metadata's blank_project, loaded by loadBlank into blankWs (which must outlive nothing but
 // this call). IoError naming the sidecar when the blank it names does not exist. The detection
 // limits come from limitBlanks, else from the sidecar's blanks (ReportQuality.h), each loaded
-// by loadBlank in turn; the recovery-corrected columns from recoveryFile when it is given.
+// by loadBlank in turn; the recovery-corrected columns from recoveryFile, else from the
+// sidecar's recovery_file (IoError naming the sidecar when that does not exist).
 SampleReport ReportOfLoadedProject(const AnalysisSettings& settings, const MosaicState& mosaic,
                                    const ReferenceLibrary& library, const ParticleState& particles,
                                    const ProjectState& project, const std::string& sampleFile,

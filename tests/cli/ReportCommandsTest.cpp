@@ -294,6 +294,21 @@ TEST_F(ReportCommands, ThreeBlanksGiveTheLimitsAndASpikeFileCorrects) {
                               "Identifications to review", "Blanks of the detection limits"})
     EXPECT_NE(html.find(section), std::string::npos) << section;
 
+  // The sidecar may name the blanks and the spike file instead: the same rows.
+  test::WriteBytes(dir / "s/p.sample.json",
+                   R"({"fraction_analysed": 0.5, "blank_project": "../b1/p.ini",
+                       "blank_projects": ["../b1/p.ini", "../b2/p.ini", "../b3/p.ini"],
+                       "recovery_file": "../rec.json"})");
+  const CliRun side = Cli("report --project s/p.ini --out rep3 --json");
+  ASSERT_EQ(side.status, 0) << side.err;
+  EXPECT_EQ(json::parse(side.out)["rows"], j["rows"]);
+  test::WriteBytes(dir / "s/p.sample.json", R"({"recovery_file": "none.json"})");
+  const CliRun missing = Cli("report --project s/p.ini --out rep4 --json");
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(json::parse(missing.out)["error"]["file"], "s/p.sample.json");
+  EXPECT_FALSE(std::filesystem::exists(dir / "rep4"));
+  test::WriteBytes(dir / "s/p.sample.json", R"({"fraction_analysed": 0.5})");
+
   // A spike file that cannot be read is named, and no report is written.
   test::WriteBytes(dir / "bad.json", R"({"spikes": [{"polymer": "pe", "found": 1}]})");
   const CliRun bad = Cli("report --project s/p.ini --recovery bad.json --out rep2 --json");

@@ -252,6 +252,8 @@ TEST(ReportQuality, TheBlanksGivenWinOverTheSidecars) {
   const SampleMetadata parsed =
       ParseSampleMetadata(R"({"blank_projects": ["b1.ini", "b2.ini"]})", "/d/s.json");
   EXPECT_EQ(BlankProjectPaths(parsed), (std::vector<std::string>{"/d/b1.ini", "/d/b2.ini"}));
+  EXPECT_EQ(RecoveryFilePath(ParseSampleMetadata(R"({"recovery_file": "r.json"})", "/d/s.json")),
+            "/d/r.json");
   EXPECT_THROW(ParseSampleMetadata(R"({"blank_projects": "b1.ini"})", "s.json"), ConvertError);
   EXPECT_THROW(ParseSampleMetadata(R"({"blank_projects": [""]})", "s.json"), RangeError);
 }
