@@ -1,5 +1,6 @@
 #include "reports/Recovery.h"
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "core/BinaryIO.h"
@@ -17,6 +18,8 @@ double Count(const json& e, const char* key, const std::string& name) {
     throw ConvertError(FileMessage(name, std::string("each spike needs a number \"") + key + "\""));
   const double v = e[key].get<double>();
   if (!(v >= 0)) throw RangeError(FileMessage(name, std::string("\"") + key + "\" is below 0"));
+  if (!std::isfinite(v))
+    throw RangeError(FileMessage(name, std::string("\"") + key + "\" is too large"));
   return v;
 }
 
@@ -54,11 +57,14 @@ RecoveryTable ParseRecovery(const std::string& text, const std::string& name) {
       }
     if (!joined) t.Entries.push_back(r);
   }
-  for (const RecoveryEntry& r : t.Entries)
+  for (const RecoveryEntry& r : t.Entries) {
+    if (!std::isfinite(r.Added) || !std::isfinite(r.Found))
+      throw RangeError(FileMessage(name, "the spikes of " + r.Polymer + " sum beyond any number"));
     if (r.Added <= 0)
       throw RangeError(FileMessage(name, "no particles of " + r.Polymer +
                                              (r.SizeClass.empty() ? "" : " " + r.SizeClass) +
                                              " were added: its recovery is unknown"));
+  }
   return t;
 }
 
