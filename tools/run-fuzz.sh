@@ -99,6 +99,9 @@ printf '%s\n' '{"sample_name": "Lake A", "volume": 2.5, "volume_unit": "L",' \
   ' "filter_diameter_mm": 25, "fraction_analysed": 0.25, "blank_project": "blank.ini"}' \
   >"$seeds/sample.json"
 seed fuzz_sample_metadata "$seeds/sample.json"
+printf '%s\n' '{"spikes": [{"polymer": "PE", "size_class": "10-20", "added": 50, "found": 41},' \
+  ' {"polymer": "PP", "added": 30, "found": 24}]}' >"$seeds/recovery.json"
+seed fuzz_recovery "$seeds/recovery.json"
 prefixed fuzz_reference_library '\020' "$demo/DemoReferenceSpectra.txt" "$real"/library/*.txt
 prefixed fuzz_project '.' "$demo/P.ini"
 join fuzz_pipeline results-grades "$seeds/results.txt" "$seeds/grades.txt"

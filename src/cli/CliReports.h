@@ -40,6 +40,8 @@ SampleReport ReportOfProject(const AnalysisSettings& settings, const MosaicState
                              const ProjectState& project, CliContext& ctx,
                              const std::string& sampleFile, const std::string& blankProject,
                              const std::string& blankPmp, const ReportCliOptions& o,
-                             const ReportOptions& options, Workspace& blankWs);
+                             const ReportOptions& options, Workspace& blankWs,
+                             const std::vector<std::string>& limitBlanks = {},
+                             const std::string& recoveryFile = "");
 
 }  // namespace pelora

@@ -1,4 +1,5 @@
-// pelora-cli report --project P.ini [--sample S.json] [--blank B.ini] --out DIR: the sample's
+// pelora-cli report --project P.ini [--sample S.json] [--blank B.ini ...] [--recovery R.json]
+// --out DIR: the sample's
 // report for publication: the summary by polymer, size class and shape as CSV and JSON, the
 // particles with their Feret diameters, their outlines as GeoJSON, the probability maps as
 // one ENVI image, the map and the charts as PNG and SVG, and the page that shows it all.
@@ -8,13 +9,15 @@
 #include "PeloraVersion.h"
 #include "cli/CliReports.h"
 #include "cli/FiguresModule.h"
+#include "reports/QualitySections.h"
 #include "reports/TidyTables.h"
 
 namespace pelora {
 namespace {
 
 struct ReportArgs {
-  std::string Project, Pmp, Sample, Blank, BlankPmp, Out;
+  std::string Project, Pmp, Sample, BlankPmp, Recovery, Out;
+  std::vector<std::string> Blanks;  // the first is subtracted; all give the detection limits
   ReportCliOptions Options;
 };
 
@@ -25,7 +28,8 @@ void RunReport(CliContext& ctx, const ReportArgs& a) {
   const ReportOptions options = a.Options.Resolved(ws.User.Report);
   const SampleReport report =
       ReportOfProject(ws.User.Settings, ws.Mosaic, ws.Library, ws.Particles, ws.Project, ctx,
-                      a.Sample, a.Blank, a.BlankPmp, a.Options, options, blankWs);
+                      a.Sample, a.Blanks.empty() ? std::string() : a.Blanks.front(), a.BlankPmp,
+                      a.Options, options, blankWs, a.Blanks, a.Recovery);
   const std::vector<std::string> written =
       fig.WriteReportWithFigures(ws.User.Settings, ws.Mosaic, ws.Library, ws.Analysis, ws.Particles,
                                  ws.Project, report, a.Out, PELORA_VERSION);
@@ -38,6 +42,15 @@ void RunReport(CliContext& ctx, const ReportArgs& a) {
     j["blank_project"] =
         report.BlankProjectFile.empty() ? Json(nullptr) : Json(report.BlankProjectFile);
     j["particles"] = report.Particles.size();
+    j["limit_blanks"] = report.LimitBlankFiles;
+    j["recovery_file"] = report.RecoveryFile.empty() ? Json(nullptr) : Json(report.RecoveryFile);
+    Json review = Json::array();
+    for (const ReportParticle* p : ParticlesForReview(report.Particles)) {
+      nlohmann::ordered_json o = {{"id", p->Id}, {"polymer", p->Polymer}};
+      AddConfidenceJson(o, p->Confidence);
+      review.push_back(o);
+    }
+    j["review"] = review;
     j["rows"] = rows;
     j["page"] = written.back();
     j["written"] = written;
@@ -66,9 +79,13 @@ void AddReportCommand(CLI::App& app, CliContext& ctx) {
   cmd->add_option("--sample", a->Sample,
                   "sample metadata (.json; default: <project>.sample.json when it exists)")
       ->check(CLI::ExistingFile);
-  cmd->add_option(
-         "--blank", a->Blank,
-         "procedural blank's analysed project (.ini; default: the metadata's blank_project)")
+  cmd->add_option("--blank", a->Blanks,
+                  "procedural blank's analysed project (.ini; default: the metadata's "
+                  "blank_project); repeated, the first is subtracted and all give the "
+                  "detection limits")
+      ->check(CLI::ExistingFile);
+  cmd->add_option("--recovery", a->Recovery,
+                  "spiked samples' recovery (.json): adds recovery-corrected columns")
       ->check(CLI::ExistingFile);
   cmd->add_option("--blank-pmp", a->BlankPmp, "the blank's particle data file (.pmp)")
       ->check(CLI::ExistingFile);

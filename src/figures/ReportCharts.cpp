@@ -41,6 +41,7 @@ struct BarLayout {
   const std::vector<std::string>* Categories;
   const std::vector<BarSeries>* Series;
   bool Stacked;
+  const std::vector<std::array<double, 2>>* Whiskers = nullptr;  // low, high per category
 };
 
 std::vector<std::uint8_t> PaintBars(const BarLayout& b, FigureFormat format, FigureSize size,
@@ -52,6 +53,10 @@ std::vector<std::uint8_t> PaintBars(const BarLayout& b, FigureFormat format, Fig
       throw RangeError(FileMessage(shown, "the series '" + s.Name + "' has " +
                                               std::to_string(s.Values.size()) + " values for " +
                                               std::to_string(categories.size()) + " bars"));
+  const bool whiskers = b.Whiskers && !b.Whiskers->empty();
+  if (whiskers && b.Whiskers->size() != categories.size())
+    throw RangeError(FileMessage(shown, "the whiskers are " + std::to_string(b.Whiskers->size()) +
+                                            " for " + std::to_string(categories.size()) + " bars"));
   EnsureApplication();
   QCustomPlot plot;
   StyleFigure(plot);
@@ -111,6 +116,28 @@ std::vector<std::uint8_t> PaintBars(const BarLayout& b, FigureFormat format, Fig
     for (std::size_t i = 0; i < categories.size(); ++i)
       top[i] = b.Stacked ? top[i] + std::max(s.Values[i], 0.0) : std::max(top[i], s.Values[i]);
   }
+  if (whiskers) {
+    // Centred on the bar's top, reaching down to the low and up to the high limit.
+    auto* tops = new QCPGraph(plot.xAxis, plot.yAxis);
+    tops->setLineStyle(QCPGraph::lsNone);
+    tops->setScatterStyle(QCPScatterStyle::ssNone);
+    QVector<double> keys, values, minus, plus;
+    for (std::size_t i = 0; i < categories.size(); ++i) {
+      const auto& [low, high] = (*b.Whiskers)[i];
+      keys.push_back(static_cast<double>(i + 1));
+      values.push_back(top[i]);
+      minus.push_back(std::max(0.0, top[i] - low));
+      plus.push_back(std::max(0.0, high - top[i]));
+      top[i] = std::max(top[i], high);
+    }
+    tops->setData(keys, values);
+    auto* bars = new QCPErrorBars(plot.xAxis, plot.yAxis);
+    bars->setDataPlottable(tops);
+    bars->setData(minus, plus);
+    bars->setWhiskerWidth(10);
+    bars->setSymbolGap(0);
+    bars->setPen(QPen(QColor(40, 40, 40), 1.4));
+  }
   const double highest = top.empty() ? 0 : *std::max_element(top.begin(), top.end());
   plot.yAxis->setRange(0, highest > 0 ? highest * 1.1 : 1);
   // Counts are whole: ticks at 1, 2 or 5 times a power of ten, never between two counts.
@@ -136,8 +163,9 @@ std::vector<std::uint8_t> PaintBars(const BarLayout& b, FigureFormat format, Fig
 
 std::vector<std::uint8_t> EncodeCompositionChart(const CompositionChart& chart, FigureFormat format,
                                                  FigureSize size, const std::string& shown) {
-  return PaintBars({chart.Title, "", chart.ValueLabel, &chart.Polymers, &chart.Shapes, true},
-                   format, size, shown);
+  return PaintBars(
+      {chart.Title, "", chart.ValueLabel, &chart.Polymers, &chart.Shapes, true, &chart.Whiskers},
+      format, size, shown);
 }
 
 void WriteCompositionChart(const std::string& path, const CompositionChart& chart,

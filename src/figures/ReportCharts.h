@@ -3,6 +3,7 @@
 // composition (particles per polymer, stacked by shape when the shapes are told
 // apart) and the size distribution (particles per size class, one series per polymer,
 // stacked or side by side).
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,6 +28,9 @@ struct CompositionChart {
   // Stacked in each bar, the first at the bottom: one series per shape ("fibre",
   // "fragment"), or a single series for all particles (no legend then).
   std::vector<BarSeries> Shapes;
+  // A whisker over each bar from its low to its high value (the 95 % interval of the bar's
+  // total count), in the bars' order; empty: none drawn.
+  std::vector<std::array<double, 2>> Whiskers;
 };
 
 struct SizeHistogram {
@@ -38,7 +42,7 @@ struct SizeHistogram {
   bool Stacked = true;               // false: the polymers' bars side by side
 };
 
-// RangeError naming `shown` when a series has not one value per category.
+// RangeError naming `shown` when a series (or the whiskers) has not one value per category.
 std::vector<std::uint8_t> EncodeCompositionChart(const CompositionChart& chart, FigureFormat format,
                                                  FigureSize size = {},
                                                  const std::string& shown = "");

@@ -5,6 +5,8 @@
 
 #include "core/NumberFormat.h"
 #include "figures/MapFigures.h"
+#include "reports/CountIntervals.h"
+#include "reports/PoissonInterval.h"
 #include "reports/SizeClasses.h"
 
 namespace pelora::figures {
@@ -47,6 +49,9 @@ CompositionChart CompositionChartOf(const SampleReport& report) {
     chart.Polymers.push_back(polymer);
     chart.Shapes[0].Values.push_back(c.first);
     chart.Shapes[1].Values.push_back(c.second);
+    // The polymer's count is a Poisson count as each row's is.
+    const CountInterval i = PoissonInterval(c.first + c.second, kCountConfidence);
+    chart.Whiskers.push_back({i.Low, i.High});
   }
   return chart;
 }
@@ -103,7 +108,9 @@ std::vector<HtmlFigure> ReportFigures(const AnalysisSettings& settings, const Mo
       [&](FigureFormat format, const std::string& file) {
         return EncodeMPmap(map, format, {}, file);
       });
-  add(report_figure::Composition, "Particles found per polymer, fibres and fragments",
+  add(report_figure::Composition,
+      "Particles found per polymer, fibres and fragments; whiskers: exact 95 % Poisson "
+      "interval",
       [&](FigureFormat format, const std::string& file) {
         return EncodeCompositionChart(composition, format, {}, file);
       });

@@ -184,7 +184,8 @@ std::string HtmlReportPage(const HtmlReportInput& in) {
   h += "<th>Count on filter</th><th>Particles per L</th></tr>\n";
   for (const SummaryRow& r : in.Rows) {
     h += "<tr>" + Cell(r.Polymer) + Cell(r.SizeClass) + Cell(r.Shape) +
-         Cell(std::to_string(r.Count), true) + Cell(Number(r.MassNg), true);
+         Cell(std::to_string(r.Count) + (r.Lod && r.BelowLod ? " (< LOD)" : ""), true) +
+         Cell(Number(r.MassNg), true);
     if (blank)
       h += Cell(r.BlankCount ? std::to_string(*r.BlankCount) : "\u2013", true) +
            Cell(std::to_string(r.CountNet), true);
@@ -198,6 +199,7 @@ std::string HtmlReportPage(const HtmlReportInput& in) {
          "shape, never below 0; on the filter each count is scaled by its own analysed "
          "fraction before the blank's is taken off.</p>\n";
   h += "<p class=\"note\">\u2013: not known from the sample's metadata.</p>\n";
+  h += in.QualitySections;
 
   h += "<h2>Metadata used</h2>\n<table>\n" + MetadataRows(in.Sample) + "</table>\n";
   if (in.Blank) h += "<h2>Blank</h2>\n<table>\n" + MetadataRows(*in.Blank) + "</table>\n";

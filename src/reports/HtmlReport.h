@@ -30,6 +30,8 @@ struct HtmlReportInput {
   std::vector<std::pair<std::string, std::string>> Settings;
   std::string Version;
   std::vector<HtmlFigure> Figures;  // shown in order; may be empty
+  // Sections (HTML) shown after the summary tables: the intervals, limits and review list.
+  std::string QualitySections;
 };
 
 // The page as UTF-8 text. IoError naming a figure file that cannot be read, RangeError for

@@ -184,18 +184,17 @@ std::string ParticlesGeoJson(const MosaicState& mosaic, const ParticleState& par
       geometry = {{"type", "Polygon"}, {"coordinates", polygons.front()}};
     else
       geometry = {{"type", "MultiPolygon"}, {"coordinates", polygons}};
-    features.push_back({{"type", "Feature"},
-                        {"id", p.Id},
-                        {"properties",
-                         {{"id", p.Id},
-                          {"polymer", p.Polymer},
-                          {"plastic", p.Plastic},
-                          {"size_class", p.SizeClass},
-                          {"shape", ShapeName(p.Fibre)},
-                          {"score", p.Score},
-                          {"feret_min_um", p.FeretMinUm},
-                          {"feret_max_um", p.FeretMaxUm}}},
-                        {"geometry", geometry}});
+    ojson properties = {{"id", p.Id},
+                        {"polymer", p.Polymer},
+                        {"plastic", p.Plastic},
+                        {"size_class", p.SizeClass},
+                        {"shape", ShapeName(p.Fibre)},
+                        {"score", p.Score},
+                        {"feret_min_um", p.FeretMinUm},
+                        {"feret_max_um", p.FeretMaxUm}};
+    AddConfidenceJson(properties, p.Confidence);
+    features.push_back(
+        {{"type", "Feature"}, {"id", p.Id}, {"properties", properties}, {"geometry", geometry}});
   }
   // A foreign member (GeoJSON keeps it): the coordinates are no geographic ones, so a reader
   // is told what they are, as the ENVI maps' map info tells it for the same plane.

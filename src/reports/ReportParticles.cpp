@@ -54,6 +54,7 @@ std::vector<ReportParticle> ReportParticlesOf(const AnalysisSettings& settings,
       }
       p.Pixels = static_cast<int>(n);
       p.MassNg = static_cast<double>(mp.Mass) * 0.001;
+      p.Confidence = ConfidenceOf(library, particles, mp);
       out.push_back(std::move(p));
     }
   }

@@ -6,6 +6,7 @@
 
 #include "core/ReportSettings.h"
 #include "core/Workspace.h"
+#include "reports/ParticleConfidence.h"
 
 namespace pelora {
 
@@ -31,6 +32,7 @@ struct ReportParticle {
   double CentreXUm = 0, CentreYUm = 0;  // the mean of the pixel centres
   int Pixels = 0;
   double MassNg = 0;
+  std::optional<ParticleConfidence> Confidence;  // none without the max-fit map
 };
 
 // The plastic particles in list order, then (with IncludeNatural) the natural ones, so the

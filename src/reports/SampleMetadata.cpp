@@ -18,7 +18,7 @@ using json = nlohmann::json;
 
 const char* const kKeys[] = {"sample_name",        "volume",          "volume_unit",
                              "filter_diameter_mm", "filter_area_mm2", "fraction_analysed",
-                             "blank_project"};
+                             "blank_project",      "blank_projects",  "recovery_file"};
 
 std::string KnownKeys() {
   std::string s;
@@ -96,7 +96,14 @@ SampleMetadata ParseSampleMetadata(const std::string& text, const std::string& n
             name, "\"fraction_analysed\" is " + value.dump() + ", but must be at most 1"));
     } else if (key == "blank_project")
       m.BlankProject = Text(value, "blank_project", name);
-    else
+    else if (key == "recovery_file")
+      m.RecoveryFile = Text(value, "recovery_file", name);
+    else if (key == "blank_projects") {
+      if (!value.is_array())
+        throw ConvertError(
+            FileMessage(name, "\"blank_projects\" must be a list of texts, not " + value.dump()));
+      for (const json& v : value) m.BlankProjects.push_back(Text(v, "blank_projects", name));
+    } else
       throw RangeError(
           FileMessage(name, "unknown key \"" + key + "\"; the keys are " + KnownKeys()));
   }
@@ -121,6 +128,20 @@ std::optional<std::string> BlankProjectPath(const SampleMetadata& m) {
   const std::string& p = *m.BlankProject;
   if (!p.empty() && p.front() == '/') return p;
   return FolderOf(m.File) + p;
+}
+
+std::optional<std::string> RecoveryFilePath(const SampleMetadata& m) {
+  if (!m.RecoveryFile) return std::nullopt;
+  const std::string& p = *m.RecoveryFile;
+  if (!p.empty() && p.front() == '/') return p;
+  return FolderOf(m.File) + p;
+}
+
+std::vector<std::string> BlankProjectPaths(const SampleMetadata& m) {
+  std::vector<std::string> out;
+  for (const std::string& p : m.BlankProjects)
+    out.push_back(!p.empty() && p.front() == '/' ? p : FolderOf(m.File) + p);
+  return out;
 }
 
 bool IsActiveTile(const MosaicState& mosaic, const TileType& t) {

@@ -8,9 +8,12 @@
 // Every key may be left out; the quantities that need a missing one are left out of the
 // summary, never given as 0. "filter_area_mm2" (the effective, particle-covered area) may
 // stand instead of the diameter and wins over it. Without "fraction_analysed" the fraction
-// is the active tiles' area over the filter area. "blank_project" is relative to the file.
+// is the active tiles' area over the filter area. "blank_project" is relative to the file;
+// "blank_projects" (a list, relative in the same way) names the blanks of the detection
+// limits, "recovery_file" (relative too) the spiked samples' recovery (Recovery.h).
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/Workspace.h"
 
@@ -24,6 +27,8 @@ struct SampleMetadata {
   std::optional<double> FilterAreaMm2;
   std::optional<double> FractionAnalysed;   // (0, 1]
   std::optional<std::string> BlankProject;  // as written in the file
+  std::vector<std::string> BlankProjects;   // "blank_projects": the detection limits' blanks
+  std::optional<std::string> RecoveryFile;  // "recovery_file": the spiked samples' table
   std::string File;                         // where it was read from; empty when none
 };
 
@@ -41,6 +46,12 @@ SampleMetadata ReadSampleMetadataOf(const std::string& projectFile);
 
 // The blank project's path, relative names taken from the sidecar's folder.
 std::optional<std::string> BlankProjectPath(const SampleMetadata& m);
+
+// The "recovery_file" path, relative to the sidecar's folder.
+std::optional<std::string> RecoveryFilePath(const SampleMetadata& m);
+
+// The "blank_projects" paths, relative names taken from the sidecar's folder.
+std::vector<std::string> BlankProjectPaths(const SampleMetadata& m);
 
 // The facts the summary computes with, each present only when what it needs is.
 struct SampleQuantities {

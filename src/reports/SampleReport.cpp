@@ -15,6 +15,8 @@
 #include "reports/DataTemplateSheet.h"
 #include "reports/EnviProbabilityMaps.h"
 #include "reports/ParticleOutlines.h"
+#include "reports/QualitySections.h"
+#include "reports/ReportQuality.h"
 #include "reports/SizeClasses.h"
 #include "reports/TidyTables.h"
 
@@ -56,7 +58,9 @@ SampleReport ReportOfLoadedProject(const AnalysisSettings& settings, const Mosai
                                    const ReferenceLibrary& library, const ParticleState& particles,
                                    const ProjectState& project, const std::string& sampleFile,
                                    const std::string& blankProject, const BlankLoader& loadBlank,
-                                   const ReportOptions& options, Workspace& blankWs) {
+                                   const ReportOptions& options, Workspace& blankWs,
+                                   const std::vector<std::string>& limitBlanks,
+                                   const std::string& recoveryFile) {
   const SampleMetadata meta = sampleFile.empty() ? ReadSampleMetadataOf(project.ProjectFileName)
                                                  : ReadSampleMetadata(sampleFile);
   std::string blank = blankProject;
@@ -70,7 +74,19 @@ SampleReport ReportOfLoadedProject(const AnalysisSettings& settings, const Mosai
     loadBlank(blankWs, blank);
     blankInput = BlankInput{&blankWs, ReadSampleMetadataOf(blank), blank};
   }
-  return MakeSampleReport(settings, mosaic, library, particles, project, meta, blankInput, options);
+  SampleReport report =
+      MakeSampleReport(settings, mosaic, library, particles, project, meta, blankInput, options);
+  std::vector<std::string> given = limitBlanks;
+  if (given.empty() && !blankProject.empty()) given.push_back(blankProject);
+  AddBlankLimits(report, LimitBlankProjects(given, meta), loadBlank);
+  const std::string recovery =
+      recoveryFile.empty() ? RecoveryFilePath(meta).value_or("") : recoveryFile;
+  if (!recovery.empty()) {
+    if (!FileExists(recovery))
+      throw IoError(FileMessage(meta.File, "its recovery file '" + recovery + "' does not exist"));
+    AddRecoveryTo(report, ReadRecovery(recovery));
+  }
+  return report;
 }
 
 HtmlReportInput HtmlInputOf(const SampleReport& report, const std::string& version,
@@ -81,12 +97,20 @@ HtmlReportInput HtmlInputOf(const SampleReport& report, const std::string& versi
   in.Blank = report.Blank;
   in.Version = version;
   in.Figures = figures;
+  in.QualitySections = QualitySectionsHtml(report.Rows, report.Particles);
   std::string edges;
   for (double e : report.Options.SizeEdges)
     edges += (edges.empty() ? "" : ", ") + FormatGeneral(e, '.');
   in.Settings = {{"Project", report.ProjectFile}};
   if (!report.BlankProjectFile.empty())
     in.Settings.push_back({"Blank project", report.BlankProjectFile});
+  if (!report.LimitBlankFiles.empty()) {
+    std::string files;
+    for (const std::string& f : report.LimitBlankFiles) files += (files.empty() ? "" : ", ") + f;
+    in.Settings.push_back({"Blanks of the detection limits", files});
+  }
+  if (!report.RecoveryFile.empty())
+    in.Settings.push_back({"Recovery (spiked samples)", report.RecoveryFile});
   in.Settings.push_back(
       {"Size class edges (maximum Feret, lower edge included)", edges + " \u00B5m"});
   in.Settings.push_back({"Fibre when maximum Feret \u2265 ratio \u00D7 minimum, ratio",

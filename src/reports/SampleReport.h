@@ -35,6 +35,8 @@ struct SampleReport {
   std::optional<SampleQuantities> Blank;
   std::string BlankProjectFile;
   std::vector<SummaryRow> Rows;
+  std::vector<std::string> LimitBlankFiles;  // the blanks of the detection limits
+  std::string RecoveryFile;                  // the spiked samples' table, when given
 };
 
 // The blank's workspace with its particles and its own metadata; where the blank's metadata
@@ -59,12 +61,17 @@ using BlankLoader = std::function<void(Workspace& blankWs, const std::string& bl
 // front ends make it: its metadata from sampleFile, or
 // from the sidecar beside the project when that is empty; its blank from blankProject, or the
 // metadata's blank_project, loaded by loadBlank into blankWs (which must outlive nothing but
-// this call). IoError naming the sidecar when the blank it names does not exist.
+// this call). IoError naming the sidecar when the blank it names does not exist. The detection
+// limits come from limitBlanks, else from the sidecar's blanks (ReportQuality.h), each loaded
+// by loadBlank in turn; the recovery-corrected columns from recoveryFile, else from the
+// sidecar's recovery_file (IoError naming the sidecar when that does not exist).
 SampleReport ReportOfLoadedProject(const AnalysisSettings& settings, const MosaicState& mosaic,
                                    const ReferenceLibrary& library, const ParticleState& particles,
                                    const ProjectState& project, const std::string& sampleFile,
                                    const std::string& blankProject, const BlankLoader& loadBlank,
-                                   const ReportOptions& options, Workspace& blankWs);
+                                   const ReportOptions& options, Workspace& blankWs,
+                                   const std::vector<std::string>& limitBlanks = {},
+                                   const std::string& recoveryFile = "");
 
 // The page's input: the summary, the metadata used, the settings, and the figures given.
 HtmlReportInput HtmlInputOf(const SampleReport& report, const std::string& version,

@@ -4,6 +4,7 @@
 #include <map>
 #include <tuple>
 
+#include "reports/CountIntervals.h"
 #include "reports/SizeClasses.h"
 
 namespace pelora {
@@ -61,6 +62,7 @@ std::vector<SummaryRow> SummarizeSample(const std::vector<ReportParticle>& parti
     if (r.CountFilter && sample.VolumeL) r.ConcentrationPerL = *r.CountFilter / *sample.VolumeL;
     rows.push_back(std::move(r));
   }
+  AddCountIntervals(rows, sample, blank ? blank->Quantities.Fraction : std::nullopt);
   return rows;
 }
 

@@ -21,6 +21,19 @@ struct SummaryRow {
   std::optional<double> CountFilter;  // extrapolated to the whole filter
   std::optional<double> ConcentrationPerL;  // CountFilter per litre of sample
   bool BlankSubtracted = false;             // CountNet, CountFilter and the concentration
+  // The exact 95 % Poisson interval on Count, carried to the filter and to the litre as the
+  // counts are (CountIntervals.h).
+  double CountLow = 0, CountHigh = 0;
+  std::optional<double> CountFilterLow, CountFilterHigh;
+  std::optional<double> ConcentrationLow, ConcentrationHigh;
+  // The limits of detection and quantification the blanks allow, as counts in the sample's
+  // analysed area (DetectionLimits.h); absent without blanks.
+  std::optional<double> Lod, Loq;
+  std::string LodMethod;
+  bool BelowLod = false;  // Count < Lod
+  // The method's recovery of this row and the counts divided by it (Recovery.h).
+  std::optional<double> Recovery;
+  std::optional<double> CountFilterCorrected, ConcentrationCorrected;
 };
 
 // The blank's particles and facts, when the sample has one.

@@ -12,7 +12,11 @@
 namespace pelora {
 
 // sample,polymer,size_class,shape,count,mass_ng,blank_count,count_net,count_filter,
-// concentration_per_l,blank_subtracted
+// concentration_per_l,blank_subtracted, then (appended, so that scripts reading the first
+// columns keep working) count_low,count_high,count_filter_low,count_filter_high,
+// concentration_per_l_low,concentration_per_l_high (95 % exact Poisson), lod_count,loq_count,
+// below_lod,lod_method (from the blanks), recovery,count_filter_corrected,
+// concentration_per_l_corrected,recovery_corrected (from spiked samples)
 std::string TidyCsvHeader();
 // The rows without the header line, so that many samples' rows join under one header.
 std::string TidyCsvRows(const std::vector<SummaryRow>& rows);
@@ -31,7 +35,9 @@ std::string SummaryJsonText(const std::vector<SummaryRow>& rows, const SampleQua
                             const std::string& version);
 
 // sample,id,polymer,plastic,score,feret_min_um,feret_max_um,aspect,shape,size_class,
-// centre_x_um,centre_y_um,pixels,mass_ng
+// centre_x_um,centre_y_um,pixels,mass_ng, then the identification's confidence
+// (ParticleConfidence.h): best_reference,best_score,second_reference,second_score,margin,
+// above_threshold, empty where the max-fit map is not at hand
 std::string ExtendedParticlesCsv(const std::string& sample,
                                  const std::vector<ReportParticle>& particles);
 

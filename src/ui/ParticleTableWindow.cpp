@@ -1,5 +1,6 @@
 #include "ui/ParticleTableWindow.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QGridLayout>
@@ -18,25 +19,27 @@
 #include "particles/ParticleReport.h"
 #include "particles/ParticleTableCommands.h"
 #include "project/ProjectParticles.h"
+#include "reports/ConfidenceTable.h"
 #include "ui/Desktop.h"
 #include "ui/RadioGroup.h"
 
 namespace pelora::ui {
 
 namespace {
-constexpr int kColumns = 12;
-}
+constexpr int kColumns = 12;  // ShowParticles's own
+constexpr int kAllColumns = kColumns + static_cast<int>(kConfidenceHeader.size());  // and these
+}  // namespace
 
 ParticleTableWindow::ParticleTableWindow(Desktop& desktop, ParticleChoice initial, QWidget* parent)
     : QWidget(parent, Qt::Window), desktop_(desktop) {
   setWindowTitle("Show automatically detected MP particles");
   resize(1250, 600);
   auto* layout = new QVBoxLayout(this);
-  MPfoundStringGrid = new TStringGrid(kColumns, 2, 0, 1, this);
+  MPfoundStringGrid = new TStringGrid(kAllColumns, 2, 0, 1, this);
   MPfoundStringGrid->SetEditable(true);
-  for (int c = 0; c < kColumns; ++c) {
+  for (int c = 0; c < kAllColumns; ++c) {
     MPfoundStringGrid->SetColsDefaultAlignment(c, Alignment::Center);
-    MPfoundStringGrid->SetColWidth(c, c == 3 ? 150 : c == 6 ? 124 : 100);
+    MPfoundStringGrid->SetColWidth(c, c == 3 ? 150 : c == 6 || c == kColumns ? 124 : 100);
   }
   layout->addWidget(MPfoundStringGrid, 1);
 
@@ -64,7 +67,11 @@ ParticleTableWindow::ParticleTableWindow(Desktop& desktop, ParticleChoice initia
   controls->addWidget(MaxFitSpecOutBitBtn, 1, 2);
   controls->addWidget(ExportXYallParticlesBitBtn, 0, 3);
   controls->addWidget(SampleReportBitBtn, 1, 3);
-  controls->setColumnStretch(4, 1);
+  SortByMarginCheckBox = new QCheckBox("Sort by margin", this);
+  SortByMarginCheckBox->setToolTip(
+      "The particles whose best score lies closest to another material's first, for review");
+  controls->addWidget(SortByMarginCheckBox, 0, 4);
+  controls->setColumnStretch(5, 1);
   layout->addLayout(controls);
 
   auto run = [this](void (ParticleTableWindow::*f)()) {
@@ -84,6 +91,8 @@ ParticleTableWindow::ParticleTableWindow(Desktop& desktop, ParticleChoice initia
           run(&ParticleTableWindow::ExportXYallParticlesBitBtnClick));
   connect(SampleReportBitBtn, &QPushButton::clicked, this,
           run(&ParticleTableWindow::SampleReportBitBtnClick));
+  connect(SortByMarginCheckBox, &QCheckBox::toggled, this,
+          [this] { desktop_.Commands().RunCommand([&] { Refill(); }); });
   connect(MPfoundStringGrid, &QTableWidget::currentCellChanged, this,
           [this](int row, int, int, int) {
             desktop_.Commands().RunCommand([&] { MPfoundStringGridSelectCell(row); });
@@ -101,11 +110,26 @@ void ParticleTableWindow::ShowParticles() {
       pelora::ShowParticles(ws.User, ws.Mosaic, ws.Library, ws.Particles, Choice());
   selectEnabled_[1] = false;
   MPfoundStringGrid->setUpdatesEnabled(false);
+  const std::vector<std::array<std::string, 3>> confidence =
+      ConfidenceCells(ws.Library, ws.Particles, table.RowParticle, ws.User.Format.DecimalSeparator);
+  std::vector<int> order(table.Rows.size());
+  for (std::size_t r = 0; r < order.size(); ++r) order[r] = static_cast<int>(r);
+  if (SortByMarginCheckBox->isChecked())
+    order = RowsByMargin(ws.Library, ws.Particles, table.RowParticle);
+  tableRowAt_.clear();
   MPfoundStringGrid->setRowCount(table.RowCount());
   for (int c = 0; c < kColumns; ++c) MPfoundStringGrid->SetCellText(c, 0, table.Header[c]);
-  for (std::size_t r = 0; r < table.Rows.size(); ++r)
-    for (int c = 0; c < kColumns; ++c)
-      MPfoundStringGrid->SetCellText(c, static_cast<int>(r) + 1, table.Rows[r][c]);
+  for (std::size_t c = 0; c < kConfidenceHeader.size(); ++c)
+    MPfoundStringGrid->SetCellText(kColumns + static_cast<int>(c), 0, kConfidenceHeader[c]);
+  for (std::size_t place = 0; place < order.size(); ++place) {
+    const auto r = static_cast<std::size_t>(order[place]);
+    const int row = static_cast<int>(place) + 1;
+    tableRowAt_.push_back(order[place] + 1);
+    for (int c = 0; c < kColumns; ++c) MPfoundStringGrid->SetCellText(c, row, table.Rows[r][c]);
+    if (r < confidence.size())
+      for (std::size_t c = 0; c < confidence[r].size(); ++c)
+        MPfoundStringGrid->SetCellText(kColumns + static_cast<int>(c), row, confidence[r][c]);
+  }
   MPfoundStringGrid->setUpdatesEnabled(true);
   shown_ = true;
   if (selected > 1 && selected - 1 < MPfoundStringGrid->rowCount())
@@ -120,7 +144,19 @@ void ParticleTableWindow::AllOrMPRadioGroupClick() {
   ShowParticles();
 }
 
-void ParticleTableWindow::SelectRowQuietly(int row) {
+int ParticleTableWindow::TableRowOfGridRow(int gridRow) const {
+  if (gridRow < 1 || static_cast<std::size_t>(gridRow) > tableRowAt_.size()) return gridRow;
+  return tableRowAt_[static_cast<std::size_t>(gridRow) - 1];
+}
+
+int ParticleTableWindow::GridRowOfTableRow(int tableRow) const {
+  for (std::size_t k = 0; k < tableRowAt_.size(); ++k)
+    if (tableRowAt_[k] == tableRow) return static_cast<int>(k) + 1;
+  return tableRow;
+}
+
+void ParticleTableWindow::SelectRowQuietly(int tableRow) {
+  const int row = GridRowOfTableRow(tableRow);
   if (row < 1 || row >= MPfoundStringGrid->rowCount()) return;
   selectEnabled_[0] = false;
   MPfoundStringGrid->setCurrentCell(row, std::max(MPfoundStringGrid->currentColumn(), 0));
@@ -141,7 +177,8 @@ void ParticleTableWindow::MPfoundStringGridSelectCell(int row) {
   Workspace& ws = desktop_.ws;
   if (!selectEnabled_[0] || !selectEnabled_[1]) return;
   if (MPfoundStringGrid->rowCount() < 2 || row == lastRow_) return;
-  const auto zoom = SelectTableRow(ws.User.Settings, ws.Mosaic, ws.Particles, Choice(), row);
+  const auto zoom =
+      SelectTableRow(ws.User.Settings, ws.Mosaic, ws.Particles, Choice(), TableRowOfGridRow(row));
   if (!zoom) return;
   desktop_.View.MapX = zoom->MapX;
   desktop_.View.MapY = zoom->MapY;

@@ -6,11 +6,13 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "particles/ParticleChoice.h"
 #include "particles/ParticleReport.h"
 #include "ui/AlignedStringGrid.h"
 
+class QCheckBox;
 class QPushButton;
 
 namespace pelora::ui {
@@ -37,7 +39,7 @@ class ParticleTableWindow : public QWidget {
   // in the browser.
   void SampleReportBitBtnClick();
   // The MP map moves the selection to a particle's row without the row's own handling.
-  void SelectRowQuietly(int row);
+  void SelectRowQuietly(int row);  // a row of the table as ShowParticles numbers it
   // A shown table moves its selection, quietly, to the row of this particle.
   void FollowParticle(int particle);
   // A shown table is filled again.
@@ -56,6 +58,8 @@ class ParticleTableWindow : public QWidget {
   QPushButton* MaxFitSpecOutBitBtn;
   QPushButton* ExportXYallParticlesBitBtn;
   QPushButton* SampleReportBitBtn;
+  // The rows by their identification's margin, the closest calls first.
+  QCheckBox* SortByMarginCheckBox;
   // Shows a written page in the system's browser; false when none could be started. Tests
   // put their own here so that no browser starts.
   std::function<bool(const std::string& page)> OpenPage;
@@ -85,6 +89,11 @@ class ParticleTableWindow : public QWidget {
   // Both must be set for a row selection to act: [0] cleared while the MP map moves the
   // selection, [1] while the table is being filled.
   std::array<bool, 2> selectEnabled_{true, true};
+  // The table row (ShowParticles's numbering, from 1) shown at each grid row; the identity
+  // unless the rows are sorted by margin.
+  std::vector<int> tableRowAt_;
+  int TableRowOfGridRow(int gridRow) const;
+  int GridRowOfTableRow(int tableRow) const;
 };
 
 }  // namespace pelora::ui

@@ -88,11 +88,14 @@ TEST_F(ReportCommands, TheDemoReportCountsWhatTheGeneratorPlaced) {
   const std::vector<std::string> rows = Lines(ReadBytes(dir / "rep/summary.csv"));
   ASSERT_EQ(rows[0],
             "sample,polymer,size_class,shape,count,mass_ng,blank_count,count_net,count_filter,"
-            "concentration_per_l,blank_subtracted");
+            "concentration_per_l,blank_subtracted,count_low,count_high,count_filter_low,"
+            "count_filter_high,concentration_per_l_low,concentration_per_l_high,lod_count,"
+            "loq_count,below_lod,lod_method,recovery,count_filter_corrected,"
+            "concentration_per_l_corrected,recovery_corrected");
   int total = 0;
   for (std::size_t k = 1; k < rows.size(); ++k) {
     const std::vector<std::string> f = Split(rows[k]);
-    ASSERT_EQ(f.size(), 11u) << rows[k];
+    ASSERT_EQ(f.size(), 25u) << rows[k];
     EXPECT_EQ(f[0], "Demo");
     csv[f[1]] += std::stoi(f[4]);
     total += std::stoi(f[4]);
@@ -101,6 +104,14 @@ TEST_F(ReportCommands, TheDemoReportCountsWhatTheGeneratorPlaced) {
     EXPECT_DOUBLE_EQ(std::stod(f[8]), 8.0 * std::stoi(f[4]));
     EXPECT_DOUBLE_EQ(std::stod(f[9]), 4.0 * std::stoi(f[4]));
     EXPECT_EQ(f[10], "false");
+    // The interval is carried as the count is: 8 times on the filter, 4 times per litre.
+    const double low = std::stod(f[11]), high = std::stod(f[12]);
+    EXPECT_LT(low, std::stoi(f[4]));
+    EXPECT_GT(high, std::stoi(f[4]));
+    EXPECT_NEAR(std::stod(f[13]), 8 * low, 1e-6);
+    EXPECT_NEAR(std::stod(f[14]), 8 * high, 1e-6);
+    EXPECT_NEAR(std::stod(f[15]), 4 * low, 1e-6);
+    EXPECT_NEAR(std::stod(f[16]), 4 * high, 1e-6);
   }
   EXPECT_EQ(csv, truth);
   const json summary = json::parse(ReadBytes(dir / "rep/summary.json"));
@@ -114,7 +125,16 @@ TEST_F(ReportCommands, TheDemoReportCountsWhatTheGeneratorPlaced) {
   const std::vector<std::string> particles = Lines(ReadBytes(dir / "rep/particles_extended.csv"));
   EXPECT_EQ(particles[0],
             "sample,id,polymer,plastic,score,feret_min_um,feret_max_um,aspect,shape,size_class,"
-            "centre_x_um,centre_y_um,pixels,mass_ng");
+            "centre_x_um,centre_y_um,pixels,mass_ng,best_reference,best_score,second_reference,"
+            "second_score,margin,above_threshold");
+  // Every particle carries its identification's confidence: the best score is its score.
+  for (std::size_t k = 1; k < particles.size(); ++k) {
+    const std::vector<std::string> f = Split(particles[k]);
+    ASSERT_EQ(f.size(), 20u) << particles[k];
+    EXPECT_NE(f[14], "") << particles[k];
+    EXPECT_DOUBLE_EQ(std::stod(f[15]), std::stod(f[4])) << particles[k];
+    EXPECT_GE(std::stod(f[18]), 0) << particles[k];
+  }
   EXPECT_EQ(static_cast<int>(particles.size()) - 1, total);
   EXPECT_EQ(j["particles"], total);
   const json outlines = json::parse(ReadBytes(dir / "rep/particles.geojson"));
@@ -229,6 +249,74 @@ TEST_F(ReportCommands, ABadSidecarIsNamedAndNothingIsWritten) {
     EXPECT_NE(run.err.find("--fibre-ratio"), std::string::npos) << run.err;
   }
   EXPECT_FALSE(std::filesystem::exists(dir / "rep/summary.csv"));
+}
+
+// Three blanks give every row its limits by the named rule, the first of them is the one
+// taken off, and a spiked samples' file adds corrected columns beside the uncorrected ones.
+TEST_F(ReportCommands, ThreeBlanksGiveTheLimitsAndASpikeFileCorrects) {
+  Sample("s", 1);
+  for (const char* folder : {"s", "b1", "b2", "b3"}) {
+    if (folder[0] == 'b') Sample(folder, folder[1] - '0' + 1);
+    test::WriteBytes(dir / (std::string(folder) + "/p.sample.json"),
+                     R"({"fraction_analysed": 0.5})");
+  }
+  test::WriteBytes(dir / "rec.json",
+                   R"({"spikes": [{"polymer": "pe", "added": 50, "found": 40}]})");
+  const CliRun r =
+      Cli("report --project s/p.ini --blank b1/p.ini --blank b2/p.ini --blank b3/p.ini "
+          "--recovery rec.json --out rep --json");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const json j = json::parse(r.out);
+  EXPECT_EQ(j["blank_project"], "b1/p.ini");
+  EXPECT_EQ(j["limit_blanks"].size(), 3u);
+  EXPECT_EQ(j["recovery_file"], "rec.json");
+  int corrected = 0;
+  for (const json& row : j["rows"]) {
+    SCOPED_TRACE(row.dump());
+    ASSERT_TRUE(row["lod_count"].is_number());
+    EXPECT_GE(row["loq_count"].get<double>(), row["lod_count"].get<double>());
+    EXPECT_EQ(row["below_lod"], row["count"].get<int>() < row["lod_count"].get<double>());
+    EXPECT_NE(row["lod_method"].get<std::string>().find("of 3 blanks"), std::string::npos);
+    if (row["polymer"] == "pe") {
+      ++corrected;
+      EXPECT_EQ(row["recovery"], 0.8);
+      EXPECT_NEAR(row["count_filter_corrected"].get<double>(),
+                  row["count_filter"].get<double>() / 0.8, 1e-9);
+      EXPECT_EQ(row["recovery_corrected"], true);
+    } else {
+      EXPECT_TRUE(row["count_filter_corrected"].is_null());
+      EXPECT_EQ(row["recovery_corrected"], false);
+    }
+  }
+  EXPECT_GT(corrected, 0);
+  const std::string html = ReadBytes(dir / "rep/report.html");
+  for (const char* section : {"Uncertainty and detection limits", "Recovery-corrected",
+                              "Identifications to review", "Blanks of the detection limits"})
+    EXPECT_NE(html.find(section), std::string::npos) << section;
+
+  // The sidecar may name the blanks and the spike file instead: the same rows.
+  test::WriteBytes(dir / "s/p.sample.json",
+                   R"({"fraction_analysed": 0.5, "blank_project": "../b1/p.ini",
+                       "blank_projects": ["../b1/p.ini", "../b2/p.ini", "../b3/p.ini"],
+                       "recovery_file": "../rec.json"})");
+  const CliRun side = Cli("report --project s/p.ini --out rep3 --json");
+  ASSERT_EQ(side.status, 0) << side.err;
+  EXPECT_EQ(json::parse(side.out)["rows"], j["rows"]);
+  test::WriteBytes(dir / "s/p.sample.json", R"({"recovery_file": "none.json"})");
+  const CliRun missing = Cli("report --project s/p.ini --out rep4 --json");
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(json::parse(missing.out)["error"]["file"], "s/p.sample.json");
+  EXPECT_FALSE(std::filesystem::exists(dir / "rep4"));
+  test::WriteBytes(dir / "s/p.sample.json", R"({"fraction_analysed": 0.5})");
+
+  // A spike file that cannot be read is named, and no report is written.
+  test::WriteBytes(dir / "bad.json", R"({"spikes": [{"polymer": "pe", "found": 1}]})");
+  const CliRun bad = Cli("report --project s/p.ini --recovery bad.json --out rep2 --json");
+  EXPECT_EQ(bad.status, 1);
+  const json e = json::parse(bad.out)["error"];
+  EXPECT_EQ(e["file"], "bad.json");
+  EXPECT_NE(e["message"].get<std::string>().find("\"added\""), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(dir / "rep2"));
 }
 
 // Cells of one CSV line at `sep`, with the quotes of a quoted cell taken off.

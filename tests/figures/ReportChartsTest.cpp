@@ -30,6 +30,26 @@ TEST(CompositionChart, StacksTheShapesAndNamesThePolymers) {
     EXPECT_NE(text.find(s), std::string::npos) << s;
 }
 
+// A whisker reaches above its bar, and the value axis runs up to it; one whisker too few is
+// told, not drawn at a wrong bar.
+TEST(CompositionChart, WhiskersReachTheirHighLimit) {
+  figures::CompositionChart c;
+  c.Polymers = {"PE", "PP"};
+  c.Shapes = {{"", {5, 2}, Rgb{0, 0, 200}}};
+  auto ticks = [&] {
+    bool wellFormed = false;
+    const std::string text =
+        SvgText(figures::EncodeCompositionChart(c, FigureFormat::Svg), wellFormed);
+    EXPECT_TRUE(wellFormed);
+    return text;
+  };
+  EXPECT_EQ(ticks().find("\n15\n"), std::string::npos);
+  c.Whiskers = {{{1.6, 11.7}}, {{0.2, 20}}};
+  EXPECT_NE(ticks().find("\n15\n"), std::string::npos);
+  c.Whiskers.pop_back();
+  EXPECT_THROW(figures::EncodeCompositionChart(c, FigureFormat::Png), RangeError);
+}
+
 TEST(SizeHistogram, StackedOrSideBySide) {
   figures::SizeHistogram h;
   h.Classes = {"10-20", "20-50", "50-100"};

@@ -30,6 +30,12 @@ TEST(ReportFigures, ChartsCountTheSummaryRows) {
   EXPECT_EQ(c.Shapes[0].Values, (std::vector<double>{4, 4}));
   EXPECT_EQ(c.Shapes[1].Name, "fibre");
   EXPECT_EQ(c.Shapes[1].Values, (std::vector<double>{2, 5}));
+  // Each bar's whisker is the exact 95 % interval of its total: PE 6, PP 9.
+  ASSERT_EQ(c.Whiskers.size(), 2u);
+  EXPECT_NEAR(c.Whiskers[0][0], 2.202, 1e-3);
+  EXPECT_NEAR(c.Whiskers[0][1], 13.06, 1e-2);
+  EXPECT_NEAR(c.Whiskers[1][0], 4.115, 1e-3);
+  EXPECT_NEAR(c.Whiskers[1][1], 17.08, 1e-2);
 
   const std::vector<PaletteEntry> palette = {{0, {255, 255, 255}, ""}, {1, {1, 2, 3}, "PP"}};
   const figures::SizeHistogram h = figures::SizeHistogramOf(report, palette);

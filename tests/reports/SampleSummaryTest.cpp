@@ -197,12 +197,23 @@ TEST(SampleSummary, RowsRunByPolymerThenClassThenShape) {
                                              "PE 20-50 fragment", "PP above fragment"}));
   EXPECT_EQ(TidyCsv(rows).substr(0, TidyCsvHeader().size()),
             "sample,polymer,size_class,shape,count,mass_ng,blank_count,count_net,count_filter,"
-            "concentration_per_l,blank_subtracted\r\n");
-  EXPECT_EQ(TidyCsvRows({rows[0]}), "\"a,b\",PE,below,fragment,1,1,,1,,,false\r\n");
-  EXPECT_EQ(SummaryRowJson(rows[0]).dump(),
-            R"({"sample":"a,b","polymer":"PE","size_class":"below","shape":"fragment","count":1,)"
-            R"("mass_ng":1.0,"blank_count":null,"count_net":1,"count_filter":null,)"
-            R"("concentration_per_l":null,"blank_subtracted":false})");
+            "concentration_per_l,blank_subtracted,count_low,count_high,count_filter_low,"
+            "count_filter_high,concentration_per_l_low,concentration_per_l_high,lod_count,"
+            "loq_count,below_lod,lod_method,recovery,count_filter_corrected,"
+            "concentration_per_l_corrected,recovery_corrected\r\n");
+  EXPECT_EQ(
+      TidyCsvRows({rows[0]}),
+      "\"a,b\",PE,below,fragment,1,1,,1,,,false,0.02531780798,5.571643391,,,,,,,,,,,,false\r\n");
+  EXPECT_EQ(
+      SummaryRowJson(rows[0]).dump(),
+      R"({"sample":"a,b","polymer":"PE","size_class":"below","shape":"fragment","count":1,)"
+      R"("mass_ng":1.0,"blank_count":null,"count_net":1,"count_filter":null,)"
+      R"("concentration_per_l":null,"blank_subtracted":false,"count_low":0.025317807984289897,)"
+      R"("count_high":5.571643390938897,"count_filter_low":null,"count_filter_high":null,)"
+      R"("concentration_per_l_low":null,"concentration_per_l_high":null,"lod_count":null,)"
+      R"("loq_count":null,"below_lod":null,"lod_method":null,"recovery":null,)"
+      R"("count_filter_corrected":null,"concentration_per_l_corrected":null,)"
+      R"("recovery_corrected":false})");
 }
 
 // A name from a file that a spreadsheet would run as a formula is written as text; a
@@ -215,7 +226,9 @@ TEST(SampleSummary, TextCellsThatWouldStartAFormulaTakeAnApostrophe) {
     row.Sample = name;
     row.Polymer = name;
     row.MassNg = -2.5;
-    EXPECT_EQ(TidyCsvRows({row}), quoted + "," + quoted + ",,,0,-2.5,,0,,,false\r\n") << int(first);
+    EXPECT_EQ(TidyCsvRows({row}),
+              quoted + "," + quoted + ",,,0,-2.5,,0,,,false,0,0,,,,,,,,,,,,false\r\n")
+        << int(first);
     ReportParticle p;
     p.Id = "MP_1";
     p.Polymer = name;

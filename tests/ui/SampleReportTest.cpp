@@ -77,8 +77,13 @@ TEST(SampleReport, TheDesktopWritesWhatTheCommandLineWrites) {
   EXPECT_TRUE(f.host.ConfirmAnswers.empty());
   const std::string csv = ReadBytes(f.dir / "desk/summary.csv");
   EXPECT_NE(csv.find("Desk,"), std::string::npos);
-  EXPECT_NE(csv.find(",20-60,"), std::string::npos) << csv;    // the user's classes
-  EXPECT_NE(csv.find(",true\r\n"), std::string::npos) << csv;  // the blank taken off
+  EXPECT_NE(csv.find(",20-60,"), std::string::npos) << csv;  // the user's classes
+  {  // the blank taken off: blank_subtracted, the eleventh field, is true
+    const std::string row = csv.substr(csv.find("\r\n") + 2);
+    std::size_t at = 0;
+    for (int k = 0; k < 10; ++k) at = row.find(',', at) + 1;
+    EXPECT_EQ(row.substr(at, 5), "true,") << csv;
+  }
 
   // A cancelled folder writes nothing and opens nothing.
   f.host.FolderAnswers.push_back(std::nullopt);
