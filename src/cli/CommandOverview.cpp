@@ -36,7 +36,8 @@ void AddOverviewCommand(CLI::App& app, CliContext& ctx) {
   };
   auto o = std::make_shared<Options>();
   cmd->add_option("--out", o->out, "the figure to write (.png, or .svg)")->required();
-  cmd->add_option("--band", o->band, "the band shown (default 200, or the last of shorter spectra)")
+  cmd->add_option("--band", o->band,
+                  "the band shown, counted from 0 (default 200, or the last of shorter spectra)")
       ->check(CLI::NonNegativeNumber);
   auto* min = cmd->add_option("--min", o->min,
                               "the value of the lowest colour (default: the "

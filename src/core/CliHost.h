@@ -11,6 +11,7 @@ namespace pelora {
 class CliHost : public Host {
  public:
   bool Quiet = false;
+  bool Verbose = false;  // the long operations' "Time used for this process" lines
   // Answers given on the command line.
   std::optional<bool> ConfirmAnswer;
   std::optional<std::string> SaveAnswer;

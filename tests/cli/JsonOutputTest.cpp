@@ -89,7 +89,7 @@ TEST_F(JsonOutput, EveryCommandPrintsTheKeysOfTheSchema) {
         "MosaicMaxN", "MeasuredPixels", "nWaveNo", "WaveNoFirst", "WaveNoLast", "tiles"}},
       {"derive " + kTile, {"Include2ndDerivative", "written"}},
       {"analyze --library " + kLibrary + " --project p.ini " + kTile,
-       {"project", "tiles_done", "overview_band", "covered_pixels", "analysed_pixels",
+       {"project", "tiles_done", "overview_band", "overview_wavenumber", "covered_pixels", "analysed_pixels",
         "masked_pixels", "warnings", "references", "unmatched", "written"}},
       {"project --project p.ini",
        {"project", "pathsRepaired", "machineType", "fpaSize", "pixelSize", "modes", "settings",

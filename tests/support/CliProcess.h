@@ -18,14 +18,18 @@ extern char** environ;
 namespace pelora::test {
 
 // Starts argv[0] with argv in folder (stdout and stderr to the files given, relative to
-// folder) and extra environment entries ("NAME=value"). Returns the pid.
+// folder) and extra environment entries ("NAME=value"). The user's configuration folder
+// is folder/.config unless env gives XDG_CONFIG_HOME. Returns the pid.
 inline pid_t StartProcess(const std::string& folder, std::vector<std::string> argStore,
                           const std::string& out, const std::string& err,
                           const std::vector<std::string>& env = {}) {
   std::vector<char*> argv;
   for (auto& a : argStore) argv.push_back(a.data());
   argv.push_back(nullptr);
+  // The first entry of a name is the one a program reads: the run's own settings stay in
+  // its folder (never the user's configuration), unless env names another place.
   std::vector<std::string> envStore(env);
+  envStore.push_back("XDG_CONFIG_HOME=" + folder + "/.config");
   for (char** e = environ; *e; ++e) envStore.emplace_back(*e);
   std::vector<char*> envp;
   for (auto& e : envStore) envp.push_back(e.data());

@@ -55,6 +55,9 @@ void StartWriteBack(FileHandle file);
 int Close(FileHandle file);
 
 // Folders and names.
+// The folder takes new files from this process (its permissions say so; a read-only
+// mount too). The portable answer is yes, and the write itself tells otherwise.
+bool FolderWritable(const std::string& folder);
 // An exclusive lock over the folder, held until the handle is closed; kNoFile where
 // the file system has none.
 FileHandle LockFolder(const std::string& folder);

@@ -34,6 +34,10 @@ void RunAgainWith(const char* name, const char* value, char** argv) {
   ::execv("/proc/self/exe", argv);
 }
 
+bool FolderWritable(const std::string& folder) {
+  return ::access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
 bool IsTerminal(std::FILE* stream) {
   return ::isatty(::fileno(stream)) != 0;
 }

@@ -56,6 +56,10 @@ bool ProcessAlive(long) {
 
 void RunAgainWith(const char*, const char*, char**) {}
 
+bool FolderWritable(const std::string&) {
+  return true;
+}
+
 bool IsTerminal(std::FILE*) {
   return false;
 }
