@@ -26,11 +26,19 @@ inline pid_t StartProcess(const std::string& folder, std::vector<std::string> ar
   std::vector<char*> argv;
   for (auto& a : argStore) argv.push_back(a.data());
   argv.push_back(nullptr);
-  // The first entry of a name is the one a program reads: the run's own settings stay in
-  // its folder (never the user's configuration), unless env names another place.
+  // The run's own settings stay in its folder (never the user's configuration), unless
+  // env names another place. A name is given once: a shell keeps only one of its entries.
   std::vector<std::string> envStore(env);
-  envStore.push_back("XDG_CONFIG_HOME=" + folder + "/.config");
-  for (char** e = environ; *e; ++e) envStore.emplace_back(*e);
+  auto given = [&envStore](const std::string& name) {
+    for (const auto& e : envStore)
+      if (e.compare(0, name.size() + 1, name + "=") == 0) return true;
+    return false;
+  };
+  if (!given("XDG_CONFIG_HOME")) envStore.push_back("XDG_CONFIG_HOME=" + folder + "/.config");
+  for (char** e = environ; *e; ++e) {
+    const std::string entry = *e;
+    if (!given(entry.substr(0, entry.find('=')))) envStore.push_back(entry);
+  }
   std::vector<char*> envp;
   for (auto& e : envStore) envp.push_back(e.data());
   envp.push_back(nullptr);
