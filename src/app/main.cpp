@@ -1,8 +1,8 @@
 // The desktop program: the Carbon style, the windows created once, the files given on
 // the command line (as a file manager passes a double-clicked file), the message loop.
 #include <QApplication>
-#include <QCoreApplication>
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QIcon>
 #include <QLocale>
 #include <QTimer>

@@ -62,9 +62,8 @@ void AddGlobalOptions(CLI::App& app, CliContext& ctx) {
                  "or ~/.config/pelora/UserDefault.usd)");
   // The thread runtime cannot start tens of thousands of workers; a bound keeps a typo a
   // usage error instead of a crash.
-  app.add_option(
-         "--threads", ctx.Threads,
-         "worker threads, 1 to " + std::to_string(kMaxThreads) + " (default 0: all cores)")
+  app.add_option("--threads", ctx.Threads,
+                 "worker threads, 1 to " + std::to_string(kMaxThreads) + " (default 0: all cores)")
       ->check(CLI::Range(0, kMaxThreads));
   app.add_flag("-q,--quiet", ctx.Quiet, "no progress output");
   app.add_flag("-v,--verbose", ctx.Verbose, "the time each long operation took, on stderr");

@@ -19,7 +19,7 @@ struct CliContext {
   int Threads = 0;           // 0: all cores
   bool Quiet = false;
   bool Verbose = false;  // -v: the time each long operation took, on stderr
-  bool Json = false;  // the command's --json: its result (or its error) as one JSON object
+  bool Json = false;     // the command's --json: its result (or its error) as one JSON object
   CliHost Host;
   int ExitCode = 0;  // a command sets 1 when part of its work failed
 

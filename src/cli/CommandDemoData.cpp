@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "cli/CliContext.h"
-#include "core/NumberFormat.h"
 #include "cli/JsonOutput.h"
+#include "core/NumberFormat.h"
 #include "demo/DemoSample.h"
 
 namespace pelora {
@@ -40,9 +40,8 @@ void AddDemoDataCommand(CLI::App& app, CliContext& ctx) {
     const auto m = TryParseInt(args->Tiles.substr(0, x));
     const auto n = TryParseInt(args->Tiles.substr(x + 1));
     if (!m || !n || *m < 1 || *n < 1 || *m > 1000 || *n > 1000)
-      throw CLI::ValidationError("--tiles",
-                                 "expected MxN of 1 to 1000 each, e.g. 2x2, not '" + args->Tiles +
-                                     "'");
+      throw CLI::ValidationError(
+          "--tiles", "expected MxN of 1 to 1000 each, e.g. 2x2, not '" + args->Tiles + "'");
     o.TilesM = static_cast<int>(*m);
     o.TilesN = static_cast<int>(*n);
     o.FpaSize = args->Fpa;

@@ -66,8 +66,8 @@ int main(int argc, char** argv) {
   CLI::App app{"Pelora command line: FTIR chemical images of filter samples, unattended",
                "pelora-cli"};
   app.require_subcommand(1);
-  app.set_version_flag("--version", std::string("pelora-cli " PELORA_VERSION "\n") +
-                                        pelora::kLicenceNotice);
+  app.set_version_flag("--version",
+                       std::string("pelora-cli " PELORA_VERSION "\n") + pelora::kLicenceNotice);
   // The global options are also taken after the command's name, where users put them.
   app.fallthrough();
   pelora::AddGlobalOptions(app, ctx);
@@ -85,8 +85,8 @@ int main(int argc, char** argv) {
     return status;
   };
   if (const std::string unknown = UnknownCommand(app, argc, argv); !unknown.empty()) {
-    const std::string message = "unknown command '" + unknown +
-                                "'; 'pelora-cli --help' lists the commands";
+    const std::string message =
+        "unknown command '" + unknown + "'; 'pelora-cli --help' lists the commands";
     std::fprintf(stderr, "pelora-cli: error: %s\n", message.c_str());
     if (json) pelora::PrintJson(pelora::ErrorJson("usage", message));
     return 2;

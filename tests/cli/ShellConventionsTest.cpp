@@ -32,8 +32,9 @@ class ShellConventions : public ::testing::Test {
     config = dir / "config";
     ASSERT_EQ(Run("-q --settings ../u.usd demo-data ../s --tiles 1x1 --fpa 16 --bands 200").status,
               0);
-    CliRun r = Run("--settings ../u.usd -q analyze --library ../s/DemoReferenceSpectra.txt "
-                   "--project ../s/p.ini ../s/demo_xy_0000_0000.spe");
+    CliRun r =
+        Run("--settings ../u.usd -q analyze --library ../s/DemoReferenceSpectra.txt "
+            "--project ../s/p.ini ../s/demo_xy_0000_0000.spe");
     ASSERT_EQ(r.status, 0) << r.err;
     fs::remove(work + "out.txt");
     fs::remove(work + "err.txt");
@@ -83,7 +84,8 @@ TEST_F(ShellConventions, TimeUsedOnlyWithVerbose) {
   ASSERT_EQ(verbose.status, 0) << verbose.err;
   EXPECT_THAT(verbose.err, HasSubstr("Time used for this process: "));
   // Nor before an error.
-  CliRun failed = Run("analyze --settings ../u.usd --library ../s/none.txt ../s/demo_xy_0000_0000.spe");
+  CliRun failed =
+      Run("analyze --settings ../u.usd --library ../s/none.txt ../s/demo_xy_0000_0000.spe");
   EXPECT_NE(failed.status, 0);
   EXPECT_THAT(failed.err, Not(HasSubstr("Time used")));
 }
@@ -123,7 +125,8 @@ TEST_F(ShellConventions, DashIsStandardOutput) {
 
 TEST_F(ShellConventions, NothingIsLeftInTheWorkingFolder) {
   const std::set<std::string> own = {"out.txt", "err.txt"};
-  for (const char* words : {"--version", "--help", "analyze --help", "info ../s/demo_xy_0000_0000.spe"}) {
+  for (const char* words :
+       {"--version", "--help", "analyze --help", "info ../s/demo_xy_0000_0000.spe"}) {
     EXPECT_EQ(Run(words).status, 0) << words;
     EXPECT_EQ(FilesIn(work), own) << words;
     EXPECT_TRUE(FilesIn(config).empty()) << words;  // reading writes no settings either

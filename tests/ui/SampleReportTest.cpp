@@ -73,10 +73,10 @@ TEST(SampleReport, TheDesktopWritesWhatTheCommandLineWrites) {
   EXPECT_EQ(opened.size(), 1u);
 
   // The command line given the desktop's defaults file reads the same UserReport.ini.
-  const CliRun r = RunCliLine(f.dir.Path(), PELORA_CLI,
-                              "--quiet --settings '" + f.ws.User.DefaultsFileName +
-                                  "' report --project '" + project + "' --pmp '" + pmp +
-                                  "' --out cli");
+  const CliRun r =
+      RunCliLine(f.dir.Path(), PELORA_CLI,
+                 "--quiet --settings '" + f.ws.User.DefaultsFileName + "' report --project '" +
+                     project + "' --pmp '" + pmp + "' --out cli");
   ASSERT_EQ(r.status, 0) << r.err;
   const std::set<std::string> files = FilesIn(f.dir / "desk");
   ASSERT_EQ(files, FilesIn(f.dir / "cli"));
