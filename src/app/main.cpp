@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop program: the Carbon style, the windows created once, the files given on
 // the command line (as a file manager passes a double-clicked file), the message loop.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What every pelora-cli command shares: the global options and the terminal host.
 #include <CLI/CLI.hpp>

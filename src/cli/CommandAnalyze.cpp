@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // pelora-cli analyze --library LIB.txt [options] TILE.spe...: the correlation analysis
 // of a mosaic against a reference library; the probability files stay beside the
 // first tile as Prob<b>.prp, or with --project take the project's name when it is saved.

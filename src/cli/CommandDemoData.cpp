@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // pelora-cli demo-data DIR: writes the synthetic demo sample.
 #include <cstdio>
 #include <memory>

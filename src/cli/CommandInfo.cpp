@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // pelora-cli info [--json] TILE.spe...: what a mosaic load finds out about a mosaic.
 #include <cstdio>
 #include <memory>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // pelora-cli overview --out FILE.png [--band K] [--min V --max V | --auto] TILE.spe...: the
 // overview map as a heat map figure (an SVG when the file name ends in .svg).
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // pelora-cli probmap --project P.ini --ref I [--csv OUT.csv] [--png OUT.png]: the
 // probability map (meanProb) of one reference of an analysed project.
 #include <memory>

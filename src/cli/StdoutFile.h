@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "-" as an output file name: the text goes to standard output, as other tools of the
 // shell take it (`probmap --csv - | head`).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // pelora-cli: the unattended front end over the same core functions as the desktop program.
 #include <cstdio>
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The terminal host: messages to stderr, a progress bar on a terminal, and
 // questions answered from command-line options. A question that no option

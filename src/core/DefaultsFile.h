@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The user defaults file "UserDefault.usd": the 100-byte settings record.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The project's licence, as --version and the About box state it: GPL-3.0-or-later,
 // since the desktop program links a GPL-3 plotting library (LICENSE).

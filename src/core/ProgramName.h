@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The name a message on standard error starts with: each program sets its own at start,
 // so that a warning from the shared core names the program the user ran.

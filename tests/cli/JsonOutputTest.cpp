@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // pelora-cli --json: every command's object on the demo sample, read back with the library
 // that writes it; the error object of each command; the objects that existed before the
 // schema was written down, against what they held then.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // pelora-cli analyze --project, project and batch, run as a script runs them.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // pelora-cli as a shell user meets it: the global options wherever they are written,
 // standard error for messages only, usage errors told as errors, "-" as standard output,
 // whole numbers, a wrong kind of file named, and no settings file left in the folder

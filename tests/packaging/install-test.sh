@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a temporary prefix and uses it from there: both programs run,
 # the desktop program opens the demo project given on its command line, and the desktop
 # entry, icons and file types are what a desktop expects.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the Debian package from the built tree into a temporary folder and reads it as
 # dpkg would: its name and version, its fields, its dependencies and its files.
 # Usage: package-test.sh BUILD_DIR VERSION

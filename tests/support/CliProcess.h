@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // pelora-cli started as a child process, as a script starts it: with a command line of shell
 // words, several side by side, or with the test hook in its environment (pelora-cli-test,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The particle table's "Sample report" against the command line's `report` for the same
 // project and particles: the same files, byte for byte, with the user's report settings.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's only calls into the operating system beyond the C++ library. Each
 // is a speed-up or a safety that the domain code asks for by what it wants (advice
