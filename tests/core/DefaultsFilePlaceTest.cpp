@@ -43,12 +43,12 @@ TEST(DefaultsFilePlace, TheConfigurationFolderFollowsTheXdgRules) {
     std::optional<std::string> xdg;
     std::string expected;
   };
-  ScopedEnv home("HOME", "/home/u");
+  ScopedEnv home("HOME", "/users/u");
   for (const Case& c : {Case{"/cfg", "/cfg/pelora/UserDefault.usd"},
-                        Case{std::nullopt, "/home/u/.config/pelora/UserDefault.usd"},
-                        Case{"", "/home/u/.config/pelora/UserDefault.usd"},
+                        Case{std::nullopt, "/users/u/.config/pelora/UserDefault.usd"},
+                        Case{"", "/users/u/.config/pelora/UserDefault.usd"},
                         // a relative value is to be ignored, by the rules
-                        Case{"rel/cfg", "/home/u/.config/pelora/UserDefault.usd"}}) {
+                        Case{"rel/cfg", "/users/u/.config/pelora/UserDefault.usd"}}) {
     ScopedEnv xdg("XDG_CONFIG_HOME", c.xdg);
     EXPECT_EQ(ConfigDefaultsFileName(), c.expected) << c.xdg.value_or("(unset)");
   }
