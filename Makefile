@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The commands of the README: `make demo`, `make test` and `make package`.
 BUILD ?= build
 SAN_BUILD ?= build-sanitize

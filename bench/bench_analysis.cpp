@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The correlation analysis of a generated mosaic: 4 tiles of 128 x 128 pixels, 400
 // bands, 20 checked references with both ranges active, second derivative on.
 //   FastPath/threads:1 and /threads:0 (all cores) against PlainLoop (one thread):

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Bruker .dx tile reader against reading the same bytes: a generated tile of 64 x 64
 // pixel spectra of 1700 points (about the size of a Nicolet tile), parsed into the cube.
 #include <benchmark/benchmark.h>

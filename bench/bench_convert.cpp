@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Converting a large ENVI image (bip, 512 x 256 pixels, 400 bands, some 210 MB) and a
 // PerkinElmer image (256 x 256 pixels, 400 points, some 105 MB) into tiles, against
 // reading the same bytes with cat. Each data file is read once per row of tiles, so a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Derivatives of one 128 x 128 tile of 712 bands, both orders, window 9: the
 // sliding path against the plain per-pixel loop, on one thread and on all.
 #include <benchmark/benchmark.h>

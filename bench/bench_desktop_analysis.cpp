@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The correlation analysis of one demo sample through the desktop against the same
 // analysis through the command line's path, in one run, and their ratio (the desktop
 // must stay within 1.2 times the command line).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The common clicks of the desktop, through the real windows on the offscreen platform,
 // each timed from the click until the events it posted (the last paint) are handled:
 //   row      a particle table row click: the map zooms onto the particle, the cross-hair,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The heat map window on the offscreen platform: drawing a 1280 x 1280 pixel map
 // (the cells, the colour range and a replot), moving the cross-hair, and a click
 // that selects a pixel and shows its spectra, within the tile in memory and on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading a mosaic of 16 tiles of 128 x 128 pixels and 400 bands (some 420 MB),
 // against reading the same bytes with cat. The files are made once in a temporary
 // folder; every run reads them from the page cache, like cat does.

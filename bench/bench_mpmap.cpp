@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The MP map window on the offscreen platform, over a 1280 x 1280 pixel map (10 x 10
 // tiles of 128 pixels) holding 2,000 particles: "Show all map", one include or
 // exclude with its redraw, and a particle table row click that zooms the map.

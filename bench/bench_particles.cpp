@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Max-fit map, identification and measurement on a generated mosaic of 10 x 10
 // tiles of 128 pixels (1280 x 1280) with 20 checked references, against reading
 // the same probability files' bytes alone.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Full-scale timing of the command line program against the speed of its own files.
 # Usage: bench/run-scale.sh BUILD_DIR [TILES=4x4] [FPA=128] [BANDS=712] [REFS=40] [RUNS=3]
 # The sample is written once into BUILD_DIR/bench-scale/TILESxFPAxBANDS and kept; the

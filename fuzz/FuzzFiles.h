@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Helpers of the fuzz targets whose readers take a path: one folder per process
 // under /tmp, emptied before each input, and the input cut into the files of one

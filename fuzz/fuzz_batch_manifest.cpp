@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The batch manifest on any text, read from a file.
 #include <cstddef>
 #include <cstdint>

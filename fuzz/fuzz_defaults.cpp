@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The user defaults file (UserDefault.usd) on any bytes: the start-up read from the
 // file, which falls back to the defaults, and the record decoder itself.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The .dmd tile reader on any bytes: the header and its size checks, the band
 // record transposition, the tile numbers of a name and the .hdr wavenumber lines.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The single spectrum .dx reader on any text: labels, reals, the data block and its end.
 #include <cstddef>
 #include <cstdint>

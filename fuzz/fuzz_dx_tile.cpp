@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Bruker tile reader on any text: the header, then the pixel blocks of a tile of
 // one pixel a side (the block search and data lines are the same at every size).
 #include <cstddef>

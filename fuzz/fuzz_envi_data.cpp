@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An ENVI header/data pair on any bytes, converted into tiles of 16 x 16 pixels: the
 // header's layout against the data file, the reads of each interleave and the gap
 // filling. Parts: the header, then the data file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ENVI header reader on any text: keys, the wavelength list, the wavenumber grid
 // with its gap filling and the region position.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The PerkinElmer .fsm header reader on any bytes, with its check of the announced
 // spectra against the file's length.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A PerkinElmer .fsm file on any bytes, converted into tiles of 16 x 16 pixels: the
 // header and then the spectrum blocks that it announces.
 #include <cstddef>

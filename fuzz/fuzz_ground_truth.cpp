@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The demo sample's ground truth (GroundTruth.csv) on any text, read from a file by
 // the command line's reader and scored against a particle of each group.
 #include <cstddef>

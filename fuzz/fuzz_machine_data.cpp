@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The machine data file (MachineTypeData.ini) on any text, read from a file as a
 // mosaic load reads it.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Nicolet map description reader and its geometry on any text.
 #include <cstddef>
 #include <cstdint>

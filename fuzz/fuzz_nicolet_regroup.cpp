@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Nicolet regrouping on any text: the map description, the index of the point
 // files of its folder and the tile files made of their blocks, read back as the
 // Bruker converter reads a tile. Parts: the description, then up to four point files

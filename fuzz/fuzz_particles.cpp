@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The particle data file (.pmp) on any bytes: the record decoder, then the whole load
 // from a file over a small mosaic and library (checks, max-fit map, measurement).
 #include <cstddef>

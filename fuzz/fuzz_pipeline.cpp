@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recognition pipeline's results file and the grades file on any text, read from
 // files as the grading command reads them. Parts: the results, then the grades.
 #include <cstddef>

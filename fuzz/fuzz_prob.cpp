@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The probability files (.prp) on any bytes, read into the map of a mosaic of two
 // tiles of 16 x 16 pixels: a file of two records loads unless a value is out of range.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The project file reader on any text, with either decimal separator.
 #include <cstddef>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Load project from file" on any bytes, through the files it opens: the project
 // file, its library, two tiles with their wavenumbers and two probability files.
 // Parts: the project (every "$DIR/" names the folder of the case), then the files of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A spiked samples' recovery file on any bytes, applied to a summary row.
 #include <cmath>
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reference library reader on any text, in each of the modes a file can be read in.
 #include <cstddef>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A sample's metadata sidecar (<project>.sample.json) on any bytes, and the quantities
 // the summary takes from it over a mosaic of two tiles.
 #include <cstddef>

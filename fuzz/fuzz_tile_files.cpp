@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The converted tile files on any bytes: the size checks of a mosaic load and of a
 // tile load over the .spe, .wno, .sp1, .sp2 and .noi files of a mosaic of up to two
 // tiles. Parts: MachineTypeData.ini, then tile 0's .spe, .wno, .sp1, .sp2, .noi,

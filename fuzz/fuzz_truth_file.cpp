@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The truth file of known particles on any text, as CSV and as GeoJSON outlines, read and
 // validated against a few found particles: the figures keep to their counts.
 #include <cstddef>

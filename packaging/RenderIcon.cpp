@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the program's SVG icon as a square PNG of a given size, for the icon theme.
 // Usage: pelora-render-icon ICON.svg SIZE OUT.png
 #include <QGuiApplication>

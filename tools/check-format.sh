@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when a C++ file of src, tests, bench or fuzz is not as .clang-format lays it
 # out; lists the files that differ. Changes nothing: `clang-format-14 -i FILE` does.
 # Usage: tools/check-format.sh [FILE...]   (default: every .h and .cpp of those folders)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages of tools/packages.txt that are missing.
 # As root it runs apt-get; otherwise it prints the one line to run.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Takes the user manual's pictures again: the window tests grab their windows offscreen
 # (ShotOf in tests/ui) into docs/manual/images, so the manual shows what the program draws.
 # Only the pictures the manual names are kept. Usage: tools/manual-shots.sh [BUILD_DIR]

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Records every file the command line writes, and what it prints, on the demo road and on README's real-sample
 # walkthrough, as one line per file: its SHA-256 and its path. A change that must not alter
 # behaviour gives the same list before and after it:

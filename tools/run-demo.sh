@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The demo: writes the synthetic filter sample and runs the whole road on it with
 # the command line program. Usage: tools/run-demo.sh BUILD_DIR DEMO_DIR
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs every fuzz target of a fuzz build for a while under its sanitizers, as many
 # at once as there are cores (FUZZ_JOBS overrides).
 # Usage: tools/run-fuzz.sh BUILD_DIR [SECONDS] [REAL_DATA_DIR]

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # One sample of a batch manifest per job of a Slurm job array, so a lab's cluster runs
 # hundreds of samples side by side:
 #

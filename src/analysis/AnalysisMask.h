@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pixels the analysis leaves out: those whose overview value is not above 0. The
 // overview is one band; on real samples that band can lie where every pixel absorbs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which map points a reference is correlated over: its ranges, the CO2 window,
 // and the weighted score of the ranges that count.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Why a finished analysis may have found nothing, said after it instead of maps of zeros:
 // spectra too short for the derivative window, and references no pixel scored against.

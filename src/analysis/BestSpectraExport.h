@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Export best spectra": for every 8-connected area of absorbing pixels (overview
 // value above a threshold) the raw spectrum of its pixel with the best signal to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Analyze for spectra fit": every pixel of every tile against every checked
 // reference, one probability file per reference with one record per tile.

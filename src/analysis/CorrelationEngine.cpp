@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Eigen only holds the matrices: the products are the kernels below, whose summation
 // order is fixed, so that neither the thread count nor the instruction set changes a
 // result. Nor may Eigen thread anything itself: the pixel blocks are already spread.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The correlation of every pixel of the tile in memory with every checked
 // reference. Per tile and order the pixel spectra form a P x B matrix; the cross

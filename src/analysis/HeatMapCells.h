@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the heat map window draws: one value per map pixel of a rectangle, the
 // pixel under a chart position, the cross-hair, and the edits of the overview

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The heat map filter: only pixels whose correlations pass cut-offs on r² and on
 // the slope, for every order of every counted range, keep a score.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Resampling of every reference (spectrum and both derivatives) onto the map's
 // wavenumber grid, with a neutral baseline where the reference has no points.

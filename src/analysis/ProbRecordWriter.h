@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The probability records of one tile written by threads of their own while the
 // next tile is read and correlated; the files are shared out among the threads, as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Probability files "Prob<b>.prp", one per reference: one record per tile of
 // FPAtiles, each FPAsize x FPAsize entries of 13 Singles (52 bytes), entry (i, j)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The probability map of one reference: loading it from its file, the points the
 // heat map draws, and the removal of the files of an analysis that was never saved.

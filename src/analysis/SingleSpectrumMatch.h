@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Matching one spectrum read from a file against every reference of the library:
 // derivatives, resampling of the references onto the spectrum's grid, correlation

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the two spectrum charts and their labels show for the selected pixel and
 // the highlighted reference: series as plain points (a not-a-number value is a

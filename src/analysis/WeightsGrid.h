@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The weights grid of the main window as plain data: two rows (ranges) of three
 // cells ("Weight raw", "Weight 1st", "Weight 2nd"). ProbWeights are read from it by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Pearsons correlation weights (update)": new weights give new scores from the
 // stored r^2 values, without a new correlation.

@@ -1,14 +1,19 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop program: the Carbon style, the windows created once, the files given on
 // the command line (as a file manager passes a double-clicked file), the message loop.
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QIcon>
 #include <QLocale>
 #include <QTimer>
 #include <cstdio>
+#include <cstring>
+#include <initializer_list>
 
 #include "PeloraVersion.h"
 #include "core/CliHost.h"
+#include "core/Licence.h"
 #include "core/RetiredFiles.h"
 #include "core/WaitPolicy.h"
 #include "core/Workspace.h"
@@ -28,21 +33,7 @@ class UnattendedHost : public pelora::CliHost {
   }
 };
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  pelora::PreferPassiveWaiting(argv);
-  // A save that replaced large results does not keep the window waiting for their removal.
-  pelora::SetRetiredRemoval(pelora::RetiredRemoval::Background);
-  QApplication app(argc, argv);
-  QApplication::setApplicationName("Pelora");
-  QApplication::setApplicationDisplayName("Pelora");
-  QApplication::setApplicationVersion(PELORA_VERSION);
-  // Lets the window system match the windows to the installed desktop entry and its icon.
-  QApplication::setDesktopFileName("pelora");
-  QApplication::setWindowIcon(QIcon::fromTheme("pelora"));
-
-  QCommandLineParser parser;
+QCommandLineOption DescribeOptions(QCommandLineParser& parser) {
   parser.setApplicationDescription("Pelora: FTIR image analysis of filter samples");
   parser.addHelpOption();
   parser.addVersionOption();
@@ -55,6 +46,61 @@ int main(int argc, char** argv) {
       "files",
       "A project (.ini), the converted tiles of a mosaic (.spe) or reference spectra (.txt).",
       "[FILE...]");
+  return quitAfterOpen;
+}
+
+bool IsOneOf(const char* word, std::initializer_list<const char*> names) {
+  for (const char* n : names)
+    if (std::strcmp(word, n) == 0) return true;
+  return false;
+}
+
+// As QCommandLineParser reads them; "--" ends the options.
+bool AsksFor(int argc, char** argv, std::initializer_list<const char*> names) {
+  for (int k = 1; k < argc; ++k) {
+    if (std::strcmp(argv[k], "--") == 0) return false;
+    if (IsOneOf(argv[k], names)) return true;
+  }
+  return false;
+}
+bool AsksForVersion(int argc, char** argv) {
+  return AsksFor(argc, argv, {"-v", "--version"});
+}
+bool AsksForHelpOrVersion(int argc, char** argv) {
+  return AsksForVersion(argc, argv) || AsksFor(argc, argv, {"-h", "--help", "-?", "--help-all"});
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  pelora::PreferPassiveWaiting(argv);
+  // A save that replaced large results does not keep the window waiting for their removal.
+  pelora::SetRetiredRemoval(pelora::RetiredRemoval::Background);
+  // --help and --version are answered without a display (a package's man page is made
+  // from --help on a build machine that has none).
+  if (AsksForHelpOrVersion(argc, argv)) {
+    if (AsksForVersion(argc, argv)) {
+      std::printf("pelora %s\n%s\n", PELORA_VERSION, pelora::kLicenceNotice);
+      return 0;
+    }
+    QCoreApplication core(argc, argv);
+    QCoreApplication::setApplicationName("pelora");
+    QCoreApplication::setApplicationVersion(PELORA_VERSION);
+    QCommandLineParser parser;
+    DescribeOptions(parser);
+    parser.process(core);  // prints the help and ends the program
+    return 0;
+  }
+  QApplication app(argc, argv);
+  QApplication::setApplicationName("Pelora");
+  QApplication::setApplicationDisplayName("Pelora");
+  QApplication::setApplicationVersion(PELORA_VERSION);
+  // Lets the window system match the windows to the installed desktop entry and its icon.
+  QApplication::setDesktopFileName("pelora");
+  QApplication::setWindowIcon(QIcon::fromTheme("pelora"));
+
+  QCommandLineParser parser;
+  const QCommandLineOption quitAfterOpen = DescribeOptions(parser);
   parser.process(app);
   std::vector<std::string> files;
   for (const QString& f : parser.positionalArguments()) files.push_back(f.toStdString());

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The option values the analysis commands share: the reference list's check marks,
 // the ranges grid and the weights grid given on the command line.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/CliContext.h"
 
 #include <omp.h>
@@ -25,12 +26,14 @@ const std::vector<CommandAdder>& RegisteredCommands() {
   return Registry();
 }
 
-void CliContext::Prepare(Workspace& ws) {
+void CliContext::Prepare(Workspace& ws, bool keepDefaults) {
   ws.User.Format.DecimalSeparator = DecimalComma ? ',' : '.';
   if (Threads > 0) omp_set_num_threads(Threads);
   Host.Quiet = Quiet;
+  Host.Verbose = Verbose;
+  // A command line run from a project's folder leaves nothing there it was not asked for.
   ws.User.DefaultsFileName =
-      SettingsFile.empty() ? FormDefaultsFileName() : ExpandFileName(SettingsFile);
+      SettingsFile.empty() ? ConfigDefaultsFileName() : ExpandFileName(SettingsFile);
   // Start-up replaces a file it cannot use with the defaults. A full record whose values
   // are broken is the user's settings gone wrong: a script must hear of it, and the file
   // stays as it is.
@@ -44,7 +47,30 @@ void CliContext::Prepare(Workspace& ws) {
     }
     if (bytes.size() >= kSettingsRecordSize) SettingsFromBytes(bytes, ws.User.DefaultsFileName);
   }
+  if (!keepDefaults && !FileExists(ws.User.DefaultsFileName)) {
+    ws.User.Settings = AnalysisSettings{};
+    ws.User.Report = ReportSettings{};
+    return;
+  }
   ReadDefaultsAtStart(ws.User);
+}
+
+void AddGlobalOptions(CLI::App& app, CliContext& ctx) {
+  app.add_flag("--decimal-comma", ctx.DecimalComma,
+               "the system's decimal separator is ',' for this run");
+  app.add_option("--settings", ctx.SettingsFile,
+                 "user defaults file (default: $XDG_CONFIG_HOME/pelora/UserDefault.usd, "
+                 "or ~/.config/pelora/UserDefault.usd)");
+  // The thread runtime cannot start tens of thousands of workers; a bound keeps a typo a
+  // usage error instead of a crash.
+  app.add_option("--threads", ctx.Threads,
+                 "worker threads, 1 to " + std::to_string(kMaxThreads) + " (default 0: all cores)")
+      ->check(CLI::Range(0, kMaxThreads));
+  app.add_flag("-q,--quiet", ctx.Quiet, "no progress output");
+  app.add_flag("-v,--verbose", ctx.Verbose, "the time each long operation took, on stderr");
+  app.add_flag("--json", ctx.Json,
+               "print the result, or the error, as one JSON object on standard output "
+               "(keys: docs/cli-json.md)");
 }
 
 void AddJsonFlag(CLI::App& cmd, CliContext& ctx) {

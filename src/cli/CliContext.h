@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What every pelora-cli command shares: the global options and the terminal host.
 #include <CLI/CLI.hpp>
@@ -15,17 +16,20 @@ constexpr int kMaxThreads = 1024;
 
 struct CliContext {
   bool DecimalComma = false;
-  std::string SettingsFile;  // empty: "UserDefault.usd" in the current directory
+  std::string SettingsFile;  // empty: "UserDefault.usd" in the user's configuration folder
   int Threads = 0;           // 0: all cores
   bool Quiet = false;
-  bool Json = false;  // the command's --json: its result (or its error) as one JSON object
+  bool Verbose = false;  // -v: the time each long operation took, on stderr
+  bool Json = false;     // the command's --json: its result (or its error) as one JSON object
   CliHost Host;
   int ExitCode = 0;  // a command sets 1 when part of its work failed
 
   // This run's decimal separator and thread count, then the settings from the
   // defaults file (written with the defaults when missing or short, as at program start;
   // a whole file with a value outside its range is an error naming it, and is kept).
-  void Prepare(Workspace& ws);
+  // A command that only reads (info) passes keepDefaults false: the settings are read
+  // when the file is there, and nothing is written.
+  void Prepare(Workspace& ws, bool keepDefaults = true);
 };
 
 // Each command lives in its own file (Command<Name>.cpp) and registers itself with
@@ -36,6 +40,10 @@ struct CommandRegistration {
   explicit CommandRegistration(CommandAdder adder);
 };
 const std::vector<CommandAdder>& RegisteredCommands();
+
+// The options every command takes, before or after its name: --decimal-comma,
+// --settings, --threads, -q, -v and --json (the program's own; a command's --json is the same).
+void AddGlobalOptions(CLI::App& app, CliContext& ctx);
 
 // The --json flag every command that produces a result takes.
 void AddJsonFlag(CLI::App& cmd, CliContext& ctx);

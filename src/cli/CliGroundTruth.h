@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The demo sample's ground truth against the particles found: how many placed
 // particles of at least 3 pixels were found with the right material group, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Loading the mosaic named on a command line: the same load as the desktop's
 // "Load converted Mosaic", but anything the desktop would only show in a message

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the particle commands (detect, particles) write after the particle list is
 // current: the report, the pixel export, the particle file, the MP map image, and

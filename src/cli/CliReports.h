@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the report commands (report, summary) share: the options of the summary, and a
 // project loaded with its particles, found anew or read from a particle file.

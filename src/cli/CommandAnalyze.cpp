@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // pelora-cli analyze --library LIB.txt [options] TILE.spe...: the correlation analysis
 // of a mosaic against a reference library; the probability files stay beside the
 // first tile as Prob<b>.prp, or with --project take the project's name when it is saved.
@@ -107,6 +108,10 @@ void RunAnalyze(CliContext& ctx, const AnalyzeOptions& o) {
     j["project"] = o.Project.empty() ? Json(nullptr) : Json(ws.Project.ProjectFileName);
     j["tiles_done"] = result.TilesDone;
     j["overview_band"] = ws.Mosaic.OverviewBand;
+    // The band as a spectroscopist names it, so that a count from 0 or 1 cannot mislead.
+    const auto band = static_cast<std::size_t>(ws.Mosaic.OverviewBand);
+    j["overview_wavenumber"] =
+        band < ws.Mosaic.WaveNo.size() ? Json(ws.Mosaic.WaveNo[band]) : Json(nullptr);
     j["covered_pixels"] = mask.Covered;
     j["analysed_pixels"] = mask.Analysed();
     j["masked_pixels"] = mask.Skipped;
@@ -146,8 +151,8 @@ void AddAnalyzeCommand(CLI::App& app, CliContext& ctx) {
   cmd->add_option("--project", o->Project,
                   "save the project to this file; the probability files take its name");
   cmd->add_option("--overview-band", o->OverviewBand,
-                  "the band whose values above 0 mark the pixels analysed (default: band 200, "
-                  "or the last band of shorter spectra)")
+                  "the band whose values above 0 mark the pixels analysed, counted from 0 "
+                  "(default: band 200, or the last band of shorter spectra)")
       ->check(CLI::NonNegativeNumber);
   AddJsonFlag(*cmd, ctx);
   cmd->add_option("tiles", o->Tiles, "the converted tiles (.spe) of the mosaic")->required();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // pelora-cli batch: the batch window's run over entries given on the command line or
 // in a manifest, one line per entry, exit 1 when any entry failed.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // pelora-cli best-spectra --out BEST.txt [--threshold T] TILE.spe...: the raw spectrum
 // of the pixel with the best signal to noise in every absorbing area of the overview,
 // after `noise` has written the mosaic's .noi files.

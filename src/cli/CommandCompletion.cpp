@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // pelora-cli completion bash: a bash completion script made from the command definitions
 // themselves, so a new command or option completes without touching a script by hand.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // pelora-cli convert agilent|envi|perkinelmer|bruker FILE... : the conversion driver with the
 // machine data window answered by the options; prints the tiles written and the machine data.
 #include <cstdio>

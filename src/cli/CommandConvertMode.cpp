@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // pelora-cli convert-mode --from M --to M --out DIR TILE.spe...: converted tiles rewritten
 // in another spectroscopy mode into a new directory, with its machine data file.
 #include <cstdio>

@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // pelora-cli demo-data DIR: writes the synthetic demo sample.
 #include <cstdio>
 #include <memory>
 
 #include "cli/CliContext.h"
 #include "cli/JsonOutput.h"
+#include "core/NumberFormat.h"
 #include "demo/DemoSample.h"
 
 namespace pelora {
@@ -35,12 +37,14 @@ void AddDemoDataCommand(CLI::App& app, CliContext& ctx) {
     DemoSampleOptions o;
     const auto x = args->Tiles.find_first_of("xX");
     if (x == std::string::npos) throw CLI::ValidationError("--tiles", "expected MxN, e.g. 2x2");
-    try {
-      o.TilesM = std::stoi(args->Tiles.substr(0, x));
-      o.TilesN = std::stoi(args->Tiles.substr(x + 1));
-    } catch (const std::exception&) {
-      throw CLI::ValidationError("--tiles", "expected MxN, e.g. 2x2, not '" + args->Tiles + "'");
-    }
+    // Each count whole: "2x2x" or "2x2.5" is a typo, not two tiles.
+    const auto m = TryParseInt(args->Tiles.substr(0, x));
+    const auto n = TryParseInt(args->Tiles.substr(x + 1));
+    if (!m || !n || *m < 1 || *n < 1 || *m > 1000 || *n > 1000)
+      throw CLI::ValidationError(
+          "--tiles", "expected MxN of 1 to 1000 each, e.g. 2x2, not '" + args->Tiles + "'");
+    o.TilesM = static_cast<int>(*m);
+    o.TilesN = static_cast<int>(*n);
     o.FpaSize = args->Fpa;
     o.Bands = args->Bands;
     o.Seed = args->Seed;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // pelora-cli derive TILE.spe...: "Create sp1 and sp2 from spe files" for a mosaic.
 #include <cstdio>
 #include <memory>

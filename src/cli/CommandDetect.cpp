@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // pelora-cli detect --project P.ini [--pipeline vex|kol] [--field X0,Y0,...,X3,Y3] [outputs]:
 // particle identification over an analysed project, with its report, pixel export,
 // particle file and MP map image.

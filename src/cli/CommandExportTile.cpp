@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // pelora-cli export-tile TILE.spe: "Export one tile to *.csv" for one converted tile.
 #include <cstdio>
 #include <memory>

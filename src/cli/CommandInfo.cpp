@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // pelora-cli info [--json] TILE.spe...: what a mosaic load finds out about a mosaic.
 #include <cstdio>
 #include <memory>
@@ -97,7 +98,7 @@ void AddInfoCommand(CLI::App& app, CliContext& ctx) {
   cmd->add_option("tiles", *files, "the converted tiles (.spe) of the mosaic")->required();
   cmd->callback([&ctx, files] {
     Workspace ws;
-    ctx.Prepare(ws);
+    ctx.Prepare(ws, false);  // a description changes nothing, settings included
     LoadMosaicForCli(ws.User, ws.Mosaic, ws.Tile, ws.Analysis, ws.Process, ctx, *files,
                      MosaicLoadNeeds::OverviewOnly);
     PrintInfo(ws.User.Format.DecimalSeparator, ws.Mosaic, ctx.Json);

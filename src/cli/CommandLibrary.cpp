@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // pelora-cli library: a copy of a reference spectra file in another spectroscopy mode,
 // or the library with edited parameters and added map spectra saved as a new file.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // pelora-cli match SPECTRUM --library LIB.txt [--out RESULTS.csv] [--json]: one spectrum
 // (.csv, .dx or .jcm) ranked against every reference of the library.
 #include <cstdio>

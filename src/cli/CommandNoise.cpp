@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // pelora-cli noise TILE.spe... [--png SN.png]: the noise analysis of a mosaic (.noi files)
 // and, with --png, the signal-to-noise map of the first derivative.
 #include <cstdio>

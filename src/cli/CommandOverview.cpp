@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // pelora-cli overview --out FILE.png [--band K] [--min V --max V | --auto] TILE.spe...: the
 // overview map as a heat map figure (an SVG when the file name ends in .svg).
 #include <cstdio>
@@ -36,7 +37,8 @@ void AddOverviewCommand(CLI::App& app, CliContext& ctx) {
   };
   auto o = std::make_shared<Options>();
   cmd->add_option("--out", o->out, "the figure to write (.png, or .svg)")->required();
-  cmd->add_option("--band", o->band, "the band shown (default 200, or the last of shorter spectra)")
+  cmd->add_option("--band", o->band,
+                  "the band shown, counted from 0 (default 200, or the last of shorter spectra)")
       ->check(CLI::NonNegativeNumber);
   auto* min = cmd->add_option("--min", o->min,
                               "the value of the lowest colour (default: the "

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // pelora-cli particles --project P.ini --pmp IN.pmp [outputs]: a saved particle file
 // read over its analysed project, re-measured, and written out again.
 #include <memory>

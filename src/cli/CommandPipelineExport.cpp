@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // pelora-cli pipeline-export --project P.ini OUT.csv: the per-pixel input of the
 // external recognition pipeline, from a saved project's probability files.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // pelora-cli pipeline-grade RESULTS.txt --grades FILE --out GRADED.txt: grades the
 // rows of a pipeline results file from slider positions, as the review window does.
 #include <cstdio>

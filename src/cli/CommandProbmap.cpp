@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // pelora-cli probmap --project P.ini --ref I [--csv OUT.csv] [--png OUT.png]: the
 // probability map (meanProb) of one reference of an analysed project.
 #include <memory>
@@ -7,6 +8,7 @@
 #include "cli/CliContext.h"
 #include "cli/FiguresModule.h"
 #include "cli/JsonOutput.h"
+#include "cli/StdoutFile.h"
 #include "core/NumberFormat.h"
 #include "core/TextFile.h"
 #include "project/ProjectLoad.h"
@@ -42,7 +44,7 @@ void WriteCsv(char decimalSeparator, const AnalysisResults& analysis, const MapB
     for (int y = box.Y0; y < box.Y1; ++y)
       out.Line(std::to_string(x) + field + std::to_string(y) + field +
                FormatFixed(analysis.ProbMap(x, y).meanProb, 6, sep));
-  out.Save(path);
+  SaveTextOrPrint(out, path);
 }
 
 // As the heat map window shows the reference: over the active tiles, coloured from 0 to
@@ -106,12 +108,14 @@ void AddProbmapCommand(CLI::App& app, CliContext& ctx) {
   cmd->add_option("--ref", o->Ref, "library index of the reference, from 0")
       ->required()
       ->check(CLI::NonNegativeNumber);
-  cmd->add_option("--csv", o->Csv, "CSV file of x, y, meanProb");
+  cmd->add_option("--csv", o->Csv, "CSV file of x, y, meanProb ('-': standard output)");
   cmd->add_option("--png", o->Png, "PNG heat map");
   AddJsonFlag(*cmd, ctx);
   cmd->callback([&ctx, o] {
     if (o->Csv.empty() && o->Png.empty())
       throw CLI::ValidationError("probmap", "give --csv, --png or both");
+    if (IsStdoutName(o->Csv) && ctx.Json)
+      throw CLI::ValidationError("--csv", "'-' and --json would both write to standard output");
     RunProbmap(ctx, *o);
   });
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // pelora-cli project: loads a project (repairing moved paths) and prints what it holds.
 #include <cstdio>
 #include <memory>

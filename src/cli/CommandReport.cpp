@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // pelora-cli report --project P.ini [--sample S.json] [--blank B.ini ...] [--recovery R.json]
 // --out DIR: the sample's
 // report for publication: the summary by polymer, size class and shape as CSV and JSON, the

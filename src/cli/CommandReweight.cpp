@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // pelora-cli reweight --project P.ini --weights R1raw,R1d1,R1d2,R2raw,R2d1,R2d2: new
 // weights for an analysed project; the scores of its probability files are
 // rewritten from the stored r^2 values and the project is updated in place.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // pelora-cli spectrum --pixel X,Y [--out FILE.csv] TILE.spe...: the single spectrum export of one
 // map pixel.
 #include <cstdio>

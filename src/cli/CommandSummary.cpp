@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // pelora-cli summary P1.ini P2.ini ... --out FILE.csv: the tidy summary rows of many samples
 // under one header, for R or pandas; each project with its own sidecar and blank.
 #include <cstdio>

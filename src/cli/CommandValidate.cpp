@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // pelora-cli validate --project P.ini [--pmp F.pmp] --truth T: the particles found against
 // particles whose identity is known: precision, recall and F1 per polymer and size class, the
 // confusion of polymers, the missed and extra particles, and with --sweep each reference's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The figures for the commands that draw, from the module that holds them: opened the
 // first time a command asks for it, so that a command drawing nothing never loads Qt.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The commands' --json output: one object a run on standard output, written with
 // nlohmann-json, each carrying the schema number that docs/cli-json.md describes.

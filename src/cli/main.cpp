@@ -1,11 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // pelora-cli: the unattended front end over the same core functions as the desktop program.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "PeloraVersion.h"
 #include "cli/CliContext.h"
 #include "cli/JsonOutput.h"
 #include "core/Errors.h"
+#include "core/Licence.h"
+#include "core/ProgramName.h"
 #include "core/RetiredFiles.h"
 #include "core/WaitPolicy.h"
 
@@ -19,6 +23,27 @@ bool AskedForJson(int argc, char** argv) {
     if (std::strcmp(argv[k], "--json") == 0) return true;
   }
   return false;
+}
+
+// The first word that is neither an option nor a global option's value, when no command
+// has that name; empty otherwise (CLI11 would only say that a command is required).
+std::string UnknownCommand(const CLI::App& app, int argc, char** argv) {
+  for (int k = 1; k < argc; ++k) {
+    const std::string word = argv[k];
+    if (word == "--") return "";
+    if (word == "--settings" || word == "--threads") {
+      ++k;
+      continue;
+    }
+    if (word.empty() || word[0] == '-') continue;
+    try {
+      app.get_subcommand(word);
+      return "";
+    } catch (const CLI::OptionNotFound&) {
+      return word;
+    }
+  }
+  return "";
 }
 
 const char* KindOf(const pelora::Error& e) {
@@ -37,22 +62,20 @@ int main(int argc, char** argv) {
   struct DetachRemovals {
     ~DetachRemovals() { pelora::FinishRetiredRemovals(true); }
   } detachRemovals;
+  pelora::SetProgramName("pelora-cli");
   pelora::CliContext ctx;
   CLI::App app{"Pelora command line: FTIR chemical images of filter samples, unattended",
                "pelora-cli"};
   app.require_subcommand(1);
-  app.set_version_flag("--version", "pelora-cli " PELORA_VERSION);
-  app.add_flag("--decimal-comma", ctx.DecimalComma,
-               "the system's decimal separator is ',' for this run");
-  app.add_option("--settings", ctx.SettingsFile,
-                 "user defaults file (default: UserDefault.usd in the current directory)");
-  // The thread runtime cannot start tens of thousands of workers; a bound keeps a typo a
-  // usage error instead of a crash.
-  app.add_option(
-         "--threads", ctx.Threads,
-         "worker threads, 1 to " + std::to_string(pelora::kMaxThreads) + " (default 0: all cores)")
-      ->check(CLI::Range(0, pelora::kMaxThreads));
-  app.add_flag("-q,--quiet", ctx.Quiet, "no progress output");
+  app.set_version_flag("--version",
+                       std::string("pelora-cli " PELORA_VERSION "\n") + pelora::kLicenceNotice);
+  // The global options are also taken after the command's name, where users put them.
+  app.fallthrough();
+  pelora::AddGlobalOptions(app, ctx);
+  app.failure_message([](const CLI::App*, const CLI::Error& e) {
+    return "pelora-cli: error: " + std::string(e.what()) +
+           "\nRun 'pelora-cli --help' for the commands and options.\n";
+  });
 
   for (auto add : pelora::RegisteredCommands()) add(app, ctx);
 
@@ -62,12 +85,19 @@ int main(int argc, char** argv) {
     if (json || ctx.Json) pelora::PrintJson(pelora::ErrorJson(kind, message));
     return status;
   };
+  if (const std::string unknown = UnknownCommand(app, argc, argv); !unknown.empty()) {
+    const std::string message =
+        "unknown command '" + unknown + "'; 'pelora-cli --help' lists the commands";
+    std::fprintf(stderr, "pelora-cli: error: %s\n", message.c_str());
+    if (json) pelora::PrintJson(pelora::ErrorJson("usage", message));
+    return 2;
+  }
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     if (e.get_exit_code() == 0) return app.exit(e);
     if (!(json || ctx.Json)) return app.exit(e) == 0 ? 0 : 2;
-    std::fprintf(stderr, "%s\n", e.what());
+    std::fprintf(stderr, "pelora-cli: error: %s\n", e.what());
     pelora::Json error = pelora::ErrorJson("usage", e.what());
     // An option that names a missing file is refused by the parse itself.
     const std::string message = e.what(), missing = "File does not exist: ";

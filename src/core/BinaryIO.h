@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Little-endian field-by-field reading and writing, and whole-file helpers.
 // Binary records are never copied as padded structs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The checks a number gets where it enters from a file, so that a NaN, an infinity or
 // a negative size is stopped at the file that holds it instead of turning up later as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/CliHost.h"
 
 #include <cstdio>
@@ -123,7 +124,8 @@ void CliHost::SetProgress(int position) {
 }
 
 void CliHost::SetTimeUsed(const std::string& text) {
-  if (Quiet) return;
+  // The desktop's label; on a terminal it is a figure only someone timing a run asks for.
+  if (Quiet || !Verbose) return;
   if (barShown_) std::fputc('\n', stderr);
   barShown_ = false;
   std::fprintf(stderr, "%s\n", text.c_str());

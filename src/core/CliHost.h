@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The terminal host: messages to stderr, a progress bar on a terminal, and
 // questions answered from command-line options. A question that no option
@@ -11,6 +12,7 @@ namespace pelora {
 class CliHost : public Host {
  public:
   bool Quiet = false;
+  bool Verbose = false;  // the long operations' "Time used for this process" lines
   // Answers given on the command line.
   std::optional<bool> ConfirmAnswer;
   std::optional<std::string> SaveAnswer;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The reading side of the journals that FileCommit and PutFolderInPlace leave beside
 // what they replace. A journal is read only as the plain file it was written as, and

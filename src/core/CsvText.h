@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Text cells of the CSV files the program writes. A spreadsheet runs a cell that
 // begins with "=", "+", "-", "@", a tab or a carriage return as a formula, and a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Date-times in the user's short date and time forms (FormatSettings), for reports
 // such as the batch logbook.

@@ -1,16 +1,39 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/DefaultsFile.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
 #include "core/BinaryIO.h"
 #include "core/Errors.h"
+#include "core/ProgramName.h"
+#include "core/platform/Platform.h"
 
 namespace pelora {
 
 std::string FormDefaultsFileName() {
   return (std::filesystem::current_path() / kDefaultsFileName).string();
+}
+
+std::string ConfigDefaultsFileName() {
+  std::filesystem::path folder;
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  if (xdg != nullptr && std::filesystem::path(xdg).is_absolute()) {
+    folder = xdg;
+  } else {
+    const char* home = std::getenv("HOME");
+    folder = std::filesystem::path(home != nullptr && *home != '\0' ? home : "/") / ".config";
+  }
+  return (folder / "pelora" / kDefaultsFileName).string();
+}
+
+std::string DesktopDefaultsFileName() {
+  std::error_code ec;
+  const std::filesystem::path here = std::filesystem::current_path(ec);
+  if (!ec && platform::FolderWritable(here.string())) return (here / kDefaultsFileName).string();
+  return ConfigDefaultsFileName();
 }
 
 void ReadDefaultsAtStart(UserSettings& user) {
@@ -27,12 +50,13 @@ void ReadDefaultsAtStart(UserSettings& user) {
   try {
     user.Report = ReadReportSettingsFile(report);
   } catch (const Error& e) {
-    std::fprintf(stderr, "pelora: warning: %s; the report uses its default settings\n", e.what());
+    std::fprintf(stderr, "%s: warning: %s; the report uses its default settings\n",
+                 ProgramName().c_str(), e.what());
   }
 }
 
 void SetDefaults(UserSettings& user) {
-  user.DefaultsFileName = FormDefaultsFileName();
+  user.DefaultsFileName = DesktopDefaultsFileName();
   user.Settings = AnalysisSettings{};
   WriteDefaultsFile(user);
 }
@@ -49,6 +73,10 @@ void WriteDefaultsFile(const UserSettings& user) {
       // unreadable: written anew below
     }
   }
+  // The configuration folder may not be there yet on a first run; a failure to make it
+  // is the write's own error below.
+  const std::filesystem::path parent = std::filesystem::path(name).parent_path();
+  if (!parent.empty()) std::filesystem::create_directories(parent, ec);
   WriteFileAtomic(name, bytes);
 }
 
@@ -63,7 +91,8 @@ bool KeepDefaultsFile(const UserSettings& user) {
     WriteDefaultsFile(user);
     return true;
   } catch (const Error& e) {
-    std::fprintf(stderr, "pelora: warning: %s; the settings hold for this run only\n", e.what());
+    std::fprintf(stderr, "%s: warning: %s; the settings hold for this run only\n",
+                 ProgramName().c_str(), e.what());
     return false;
   }
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The kinds of failure a command can end with. Each message names the
 // file (where there is one) and what is wrong with it, so the front ends can

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A result made of several files (a project and its probability files, a reweighted
 // set, a detection's outputs), committed as a unit.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The folders a file may name for writing. A project, a journal or any other file
 // that names further files may come from elsewhere (mailed, copied from a shared

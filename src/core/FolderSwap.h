@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A folder replaced as a unit (a report): the new one is built whole under a
 // temporary name beside the old (TemporaryNameFor(target)), then the two names are

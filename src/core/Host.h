@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's own window-toolkit layer: everything a command needs from the
 // user in the middle of its work, and the long-operation conventions.

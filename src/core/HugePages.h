@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Buffers of tens of megabytes that a run fills once and keeps (a tile's cubes, its
 // scores) are faulted in 2 MB pages where the system allows it: a 47 MB cube then

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The convention every long operation follows: busy cursor, state text, progress,
 // the abort flag cleared at the start and tested once per tile or reference, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A map array indexed [x][y] with x the outer index. Every indexed access is
 // checked; hot loops take Data() after one check of their own bounds.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every number format the files and windows use, and the tolerant parsers.
 // The process locale is never touched: the decimal separator is passed in.

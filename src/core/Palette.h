@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The heat map palette: a colour range from red (lowest value) through light
 // yellow to blue (highest value) in 30 steps. Both the desktop and the CLI's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The save dialog of a file that belongs to the open project: it says what it writes,
 // starts in the project's folder and proposes "<project>-<kind>.<ext>", so that the files

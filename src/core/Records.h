@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The records shared by the workspace and the file formats. Field names are the
 // program's own and are used as they stand in every layer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How a sample report sorts its particles: size classes by the longest dimension, and
 // the length-to-width ratio from which a particle counts as a fibre. They live beside

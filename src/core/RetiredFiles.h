@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The files a commit replaces. Freeing a large file's blocks can take longer than
 // writing it: on a file system that discards freed blocks the rename over the old

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The analysis and display settings. Their byte image (100 bytes, little-endian,
 // fields back to back) is the user defaults file; the project file keeps the same

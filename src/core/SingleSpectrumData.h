@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One spectrum as a reader returns it and the single spectrum match takes it: the reader
 // (a file format's) and the match (the library's) meet only in this value.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The spectra of one tile: band records of Edge() x Edge() Singles, band-major,
 // element (b, i, j) at b*F*F + i*F + j. This is the layout of the tile files, so

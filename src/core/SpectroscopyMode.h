@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Conversion of values between spectroscopy modes ("A", "T", "%T", "log(1/R)", "R", "%R").
 // Mode comparisons are exact and case-sensitive.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Temporary files of one run: names that no other run can share, writes whose
 // errors give the system's real reason, and the removal of the temporaries that a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Hooks that let the tests stop a command at each step of its work. They exist only
 // in pelora-cli-test, the command line the tests run (built with PELORA_TEST_HOOKS,

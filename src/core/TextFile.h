@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Text files are Windows-1252 with CR LF line ends. Internally text is UTF-8;
 // readers accept CR LF or LF, a UTF-8 byte-order mark and UTF-8 text as well.

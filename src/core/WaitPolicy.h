@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The thread runtime's idle workers: by default they spin for a while after each
 // parallel region, which burns cores while the main thread reads or writes files and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // All state of one analysis, in parts with one job each. Functions take the parts they use;
 // the desktop program owns exactly one workspace, each test and each CLI command makes its own.

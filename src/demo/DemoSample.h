@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A synthetic but realistic filter sample: converted tiles of plastic and natural
 // particles on a noisy filter background with a sloping baseline and a CO2 band,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The file forms a figure is written in, and the writing itself: the whole figure is
 // drawn into memory first and the file put in place in one step, so a failure never

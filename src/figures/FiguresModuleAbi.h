@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The figures as a loadable module: the command line opens it only when a command draws,
 // so that the runs that draw nothing never map Qt. The module holds the figures code and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The heat map palette as a QCustomPlot gradient: red (lowest) through light yellow to
 // blue (highest) in the program's 30 steps. The heat map window and the map figures

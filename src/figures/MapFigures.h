@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The maps both front ends draw: a heat map (the overview, a probability map, the
 // signal-to-noise map) with axes in µm, a title and a colour scale with its values,

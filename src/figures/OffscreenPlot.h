@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A chart drawn without a window: the figures build a QCustomPlot that is never
 // shown and paint it into an image, an SVG or a PDF in memory.

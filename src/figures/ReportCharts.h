@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two charts of a sample's report, drawn from plain numbers: the polymer
 // composition (particles per polymer, stacked by shape when the shapes are told

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The figures of a sample's report, made from its summary in one place for the command
 // line and the desktop alike: the MP map with its legend, the polymer composition (fibres

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Agilent FPA mosaics: one .dmd file per tile plus an ENVI header (.hdr) in the same folder.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An instrument file opened once and read in large blocks at given offsets.
 // Every read is checked against the file's length first, so a file shorter than

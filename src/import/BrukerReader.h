@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Bruker FPA mosaics exported as JCAMP-DX text, one "<prefix>_<m>_<n>.dx" file per
 // tile (also the tile files the Nicolet regrouping writes). The header of the first

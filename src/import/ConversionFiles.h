@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The files one conversion writes (every tile's .spe and .wno, then the machine data file),
 // put in place together: a conversion that stops on a later tile leaves the folder as it was.

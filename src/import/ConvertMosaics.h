@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The conversion driver behind the four mosaic commands of the "Convert" menu: asks for
 // the instrument files, resets the mosaic description, runs the format's converter, then

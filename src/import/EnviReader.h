@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // ENVI header/data pairs: one pair is one image ("region"); several pairs are the
 // regions of one mosaic, placed by the stage position in their headers.

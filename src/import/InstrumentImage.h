@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a converter read from its instrument's files, handed to the one tile writer: the
 // mosaic's name and machine, the axis, the FPA tiles with the .spe each becomes, the measured

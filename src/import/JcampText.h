@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The plain JCAMP-DX text that both the single spectrum reader and the tile
 // converter read: labelled header lines and data lines of an abscissa followed by

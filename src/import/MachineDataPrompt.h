@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The decisions of the machine data window ("Machine data format") as plain data:
 // which mode texts its two lists hold, what is selected when it shows, and what

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Convert FPA data between transmission and absorbance": converted tiles are
 // rewritten in another spectroscopy mode ("A", "T", "%T") into a new directory,

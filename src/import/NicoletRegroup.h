@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Convert Nicolet single spectrum .jdx files to .dx tile files": a Nicolet map
 // leaves one JCAMP-DX file per map point (point0001.jdx, point0002.jdx, ...) and a

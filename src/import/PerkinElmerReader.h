@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // PerkinElmer spectral images (.fsm): the spectra of an image of any size, cut here into
 // square tiles of the chosen FPA size.

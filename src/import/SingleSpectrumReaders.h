@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The three single spectrum inputs of "Single spectra":
 //   .csv  "cm-1,A" then "4000.0,0.00111" (wavenumber, value, further fields ignored)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A copy of a reference spectra file in another spectroscopy mode, written into
 // another folder under the same file name. The copy stays a usable library: the

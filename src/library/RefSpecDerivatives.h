@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // First and second derivative of reference spectra against their own wavenumbers,
 // with the same window rule as the map spectra.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Edits of the library in memory: the reference parameters window's grid and
 // adding the selected map pixel's spectrum as a new reference. Nothing is written

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The reference spectra file: tab-separated text, key lines above a header line
 // that names the columns, then one data row per wavenumber. For example:

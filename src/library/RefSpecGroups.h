@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Material groups: references with byte-equal group names join the group of the
 // first of them, groups numbered in order of their first member.

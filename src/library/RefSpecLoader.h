@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Loading the reference library into the workspace: the modes question, the
 // reader of RefSpecFile.h, the resets of earlier results, and the main window's

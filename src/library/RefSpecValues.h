@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The values a reference takes from an edit (the parameters grid, the command line's
 // --set), checked where they enter so that the library can always be written as a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The library in memory written back as a reference spectra file, so that edits
 // of the parameters and added map spectra outlive the run: the key lines of every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The data side of the main window's ranges and weights grids: the window hands
 // over the cell texts, the workspace takes the values.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Particle identification from the probability files: the chosen pipeline, then
 // the dominant reference, the size limit, numbering and measurement.

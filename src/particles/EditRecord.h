@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What one manual edit of the particles changed (a pixel included or excluded, a join,
 // a removal, a field limit), kept so that the edit can be taken back and made again

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The corner table of the field limit dialog and its OK: corners in µm as text,
 // rows lower left, lower right, upper left, upper right; columns x, y.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The analysed field: all of the map, or the quadrilateral of the four corners
 // FieldCornerX/Y (pixel units; 0 lower left, 1 lower right, 2 upper left, 3 upper right).

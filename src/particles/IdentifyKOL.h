@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The KOL pipeline: the best raw and best first-derivative correlation of every
 // pixel classify it by the integer group code in the references' headings; one-pixel

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The VEX pipeline: seeds from the max-fit map above t[0], growth over the eight
 // neighbours above t[1] within the material group of the seed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the MP map window shows besides its cells: the cross-hair across its box, the
 // measuring path, and the links from a map pixel to the particle table and to the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Manual corrections of the particle list on the MP map: include and exclude a
 // pixel, join particles into a core particle, remove a particle, and the pixel

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the MP map shows, as plain data: the palette and the cells (pixel, value)
 // in the order they are drawn; a later cell on the same pixel covers an earlier one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The max-fit map: for every pixel, the references whose score reaches their
 // admission threshold t[2], best first, and the particle that owns the pixel.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Max fit spectra output": per material group, the raw, first and second derivative
 // spectra of the best pixel of each of its microplastic particles, with the scores

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Measurement of particles from their pixel coordinates: centre, major and minor
 // dimension, minimal Feret diameter across the longest chords, ellipsoid volume,

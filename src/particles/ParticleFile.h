@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The particle data file (.pmp): a count, then one record per particle
 //   RefIndex u32, GroupIndex u32, MP byte, maxP f32, maxX u32, maxY u32, nPixel i32,

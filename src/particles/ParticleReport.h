@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The particle table's rows and the particle reports: the CSV report, the pixel
 // export. Text is UTF-8 here; files are written in Windows-1252 (µ, ², ³ as the

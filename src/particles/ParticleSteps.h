@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The steps that follow either pipeline: dominant reference, size limit, numbering.
 // A particle pixel without a max-fit entry (a bridged KOL pixel, a pixel that no

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The particle table's file buttons: their save dialogs and questions, then the
 // report writers. Each returns the file written, nullopt when the user cancelled.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The scores (meanProb) of a list of references, read from their probability files by
 // a few threads ahead of the caller and handed to it one reference at a time, in the

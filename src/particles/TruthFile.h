@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Known particles, the truth a run of the pipeline is validated against. The file is CSV
 // (UTF-8 or Windows-1252, LF or CR LF), its first line the header, one particle a line:

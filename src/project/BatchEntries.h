@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The list of a batch: one entry per mosaic with the project file it is saved to.
 #include <optional>

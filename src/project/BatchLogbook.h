@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The batch logbook (.prn): a report of what a batch did, tab-separated, CR LF,
 // Windows-1252. Each line goes to the file at once, so that a run that is ended

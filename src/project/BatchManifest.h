@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The batch manifest: one entry a line, the project file, a tab, then the tile files
 // separated by tabs; blank lines are skipped.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Running a batch: for every entry the mosaic is loaded, analysed with the library,
 // checked references and settings of the main window, saved as the entry's project,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The workspace a batch runs in, apart from the one the analyst has open: a batch
 // loads, analyses and replaces mosaics, probability maps and particle lists one entry

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The per-pixel input of the external recognition pipeline: for every map pixel
 // the checked reference with the best raw-spectrum r² and the one with the best

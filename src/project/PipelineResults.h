@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The results file of the external recognition pipeline, the analyst's grades
 // and the graded file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A host that passes everything on to another one and also tells a listener of each
 // state text and progress step: the batch window follows an entry's tiles this way

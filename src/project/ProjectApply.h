@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Putting a read project into the workspace, in the two halves the load needs:
 // before the library is loaded (settings, modes, mosaic description) and after it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The project file (.ini): the saved state of one analysed sample. Not a Windows
 // INI file: each section is a marker line "****Key****" followed by its value lines.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading the project file. Each section is found by searching the lines from the
 // top for its marker (letter case ignored, nothing else), so sections may stand in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Load project from file": the project's settings, mosaic, library, checked
 // references and probability files come back without a new analysis.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A project loaded with its particles, for a report made outside the particle windows (a
 // sample's blank, the command line's samples): read from a particle file, or found anew

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Repair of moved paths while a project loads: tiles and the library that are no
 // longer where the project says are looked for where the user points.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The identification confidence as columns of the desktop's particle table, and the order
 // that puts the closest calls first.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The 95 % confidence interval of every summary row: exact Poisson on the count found, then
 // through the same steps as the count itself. On the filter the interval is the count's over

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The particle sheet of the California drinking-water microplastics data template (the one the
 // Microplastic Data Portal's validator reads), filled with what the program knows of each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Limits of detection and quantification from procedural blanks, per polymer, size class and
 // shape (the rows of the summary), as counts in the sample's analysed area: a blank's count

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The probability maps of an analysed project as one multi-band ENVI image, which the usual
 // hyperspectral tools read: a header (.hdr) and band-sequential 32-bit little-endian floats

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Feret diameters of a particle from the squares of its pixels: the convex hull of the
 // squares' corners and, by rotating calipers over it, the exact smallest and largest

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One self-contained HTML page per sample: the figures embedded as data: URIs, the style
 // inline, no reference to any other file or site, so the page reads the same offline, mailed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How sure a particle's identification is, read from the max-fit entry of its best pixel
 // (the pixel whose score gave the particle its score): the best reference and its score, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The outline of a particle's pixels: the boundary of the union of their squares, traced
 // edge by edge, and the particles as GeoJSON polygons in µm for GIS and image-analysis tools.

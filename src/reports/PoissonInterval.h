@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Exact (Garwood) confidence intervals on a Poisson count: the limits are the gamma
 // quantiles that make the chance of the count at most (or at least) what was seen α/2,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The full names of the polymers, as data portals and their validators want them
 // ("Polyethylene", never "PE"), beside the short names that libraries use for their groups and

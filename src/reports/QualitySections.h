@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The report page's sections on how far the results can be trusted: the 95 % intervals and
 // the detection limits per row ("< LOD" beside a count below it), the recovery-corrected

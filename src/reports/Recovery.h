@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The method's recovery from spiked samples: a JSON file of the particles added to clean
 // samples and those the method found again, per polymer and (optionally) size class:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The particles of a sample as the report counts them: the particle list's material, score
 // and mass, with the Feret diameters of the pixel outline, the shape and the size class.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a report adds to its summary beyond the blank subtraction: the detection limits of
 // several procedural blanks, and the recovery of spiked samples.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sample's own facts, which the mosaic does not know, in a small JSON file beside the
 // project (<project>.sample.json):

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The report of one sample: its particles with Feret diameters, shapes and size classes, the
 // summary against its metadata and blank, and the files written from them as one result.

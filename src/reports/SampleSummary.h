@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The summary a lab publishes: per polymer, size class and shape the particles found, their
 // mass, and, where the sample's facts allow, the count on the whole filter and per litre of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Size classes by maximum Feret diameter and the fibre/fragment rule, as a lab reports them.
 #include <string>

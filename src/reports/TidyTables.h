@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The summary and the particles as tidy tables for R and pandas: UTF-8, RFC 4180 CSV (comma
 // between fields, CR LF, fields quoted when they hold a comma, quote or line break), numbers

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Known particles given as outlines: a GeoJSON FeatureCollection in µm, in the plane of the
 // report's particles.geojson (map pixel (x, y) centred on (x, y) × the pixel size, y upward),

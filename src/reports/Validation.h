@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How well a run found particles whose identity is known: the found particles matched one to
 // one with the known ones by pixel overlap, and from the matches the precision, recall and F1

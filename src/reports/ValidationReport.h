@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A validation against known particles as the front ends give it: JSON, plain text for the
 // terminal, and one self-contained HTML page in the sample report's style.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // First and second derivative of every pixel spectrum: the least-squares slope
 // against wavenumber over a sliding window, with the window means and the sum

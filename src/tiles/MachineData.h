@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The machine data file "MachineTypeData.ini" beside the tiles of a mosaic.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Loading a converted mosaic, the overview map, the extents and the lookup of the
 // tile that holds a map pixel.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The noise analysis of a mosaic: per pixel the residual standard deviation of a
 // straight-line fit in a flat wavenumber window (spectrum, first and second

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The value range an overview is coloured over. The overview map itself is clipped to the
 // heat map bounds ([0, 1] in absorbance), so a transmittance or a weak sample would be one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two spectrum CSV exports of the "Export" menu, as text builders and writers.
 #include <string>

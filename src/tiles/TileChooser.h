@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The edits of the tile chooser on ActiveTiles: a cell cycles 0 -> 1 -> 2 -> 0,
 // a rectangle can be chosen, or all cells set at once. Only cells of value 1 are

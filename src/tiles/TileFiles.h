@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The converted tile files: .spe spectra, .wno wavenumbers, .sp1/.sp2 derivatives
 // (band records of FPAsize x FPAsize Singles, no header) and the .noi noise record.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Tile numbers from tile file names: "<prefix>_xy_<m>_<n>.<ext>", or the older
 // naming without "_xy_" whose second axis is flipped against MaxNtiles.

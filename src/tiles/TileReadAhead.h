@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The spectra of the next tile read by a thread of its own while the current tile is
 // computed: an analysis then waits for no read but the first. One tile at most is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Help → About: the program, its version and licence, and the libraries it is built on
 // with the versions it was built against.

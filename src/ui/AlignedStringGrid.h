@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The text grid of every window: cells addressed (column, row) with the fixed
 // header row and column as ordinary cells, and a horizontal text alignment per

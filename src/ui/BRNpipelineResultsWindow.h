@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "BRN pipeline results": the rows the external recognition pipeline returned, a
 // slider that grades them, and the link that shows a row's pixel and reference in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Batch processing of MP analysis": the list of mosaics with their projects, the
 // library they share, the three run buttons and the interrupt. The run goes through

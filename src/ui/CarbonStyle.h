@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's visual style "Carbon": a dark palette on the Fusion style, and the
 // matching colours of the charts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The right-click menu of the charts: the picture as PNG or SVG, or on the clipboard.
 #include <functional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Writing a chart's picture to an image file, and the bare form of a chart (no
 // legend, title, tick labels or margins) in which a map is exported on its own.

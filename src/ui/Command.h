@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A command a window offers: one QAction that its menu item, its button and its key
 // all trigger, so that the three cannot drift apart (a disabled command is off in all).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's column of command buttons, from loading a mosaic to loading the
 // pipeline's results. Each button is bound to its command's action by the window;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The "Convert FPA data transmission - absorption" window: the spectroscopy mode of
 // the chosen tiles and the mode they are converted into. Its "OK" asks for the new

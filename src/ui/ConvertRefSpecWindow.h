@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Convert ref. spectra transmission - absorption": the mode of the chosen reference
 // spectra file and the mode its copy is written in; "OK" asks for the new folder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The "Create new directory" window: a folder chosen in the directory list and the
 // name of a new directory under it, where the transmission/absorbance conversions

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The windows of the desktop program, created once in a fixed order with the main
 // window first, and living until the program ends. All of them work on one

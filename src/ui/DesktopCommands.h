@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the other windows ask of the desktop as a whole: run a command under the one
 // error handler, show the chosen pixel, pick a reference, record a manual edit. They

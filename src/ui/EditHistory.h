@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Undo and redo of the manual particle edits (include, exclude, join, remove, the
 // particle table's "Delete Particle" and the field limit): each edit is one step of a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The view of a map chart: a box of the map in µm, shown whole at one scale for both
 // axes, so that a µm is as long across as up and a pixel is square. The side with room

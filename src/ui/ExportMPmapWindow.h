@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The MP map export: the map chart to an image file with or without its legend,
 // or with its legend to the clipboard.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The heat map filter window: cut-offs on r² and slope per order and range, six
 // preset levels, and the filter of the probability map of the highlighted reference.

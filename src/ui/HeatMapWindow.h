@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The "Heat map" window: one coloured cell per map pixel of the active tiles (the
 // overview or the probability score of one reference), the cross-hair on the

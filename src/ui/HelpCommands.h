@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where Help → Manual finds the user manual: the installed one beside the program, then
 // the one built in this build tree.

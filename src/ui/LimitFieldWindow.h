@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The field limit dialog: the four corners of the analysed field in µm, typed in
 // or filled by double clicks on the MP map while the dialog is shown.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The "MP map" window: the particles on a colour grid of the mosaic, the pipeline
 // buttons, the pixel information and ranking, the measuring path and the manual

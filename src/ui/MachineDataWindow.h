@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The "Machine data format" window: FPA size, pixel size and the spectroscopy modes
 // of the raw and the converted data, confirmed by the user before a conversion.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/MainWindow.h"
 
 #include <QAction>
@@ -439,7 +440,7 @@ void MainWindow::FormCreate() {
   StringGridRanges->SetColsDefaultAlignment(2, Alignment::Center);
   for (int c = 0; c < 6; ++c) StringGridCorrelations->SetColsDefaultAlignment(c, Alignment::Center);
   for (int c = 0; c < 3; ++c) StringGridWeights->SetColsDefaultAlignment(c, Alignment::Center);
-  ws_.User.DefaultsFileName = FormDefaultsFileName();
+  ws_.User.DefaultsFileName = DesktopDefaultsFileName();
   ReadDefaultsAtStart(ws_.User);
   ShowSpectraOrder();
   lastOrderChoice_ = SpectraOrderRadioGroup->ItemIndex();

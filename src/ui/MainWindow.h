@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window: the two spectrum charts, the command panel, the grids, the
 // reference list, the progress display and the menu. Its handlers read the

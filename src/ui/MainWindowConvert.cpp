@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Convert" menu of the main window: the four mosaic conversions through the
 // driver, the Nicolet regrouping and the transmission/absorbance conversion of tiles.
 #include <QString>

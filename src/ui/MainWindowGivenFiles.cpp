@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files handed to the program on its command line, which is how a file manager opens
 // a double-clicked file: each kind goes where its button would have put it.
 #include <algorithm>

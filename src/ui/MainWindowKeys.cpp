@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's commands, each one action for its button, menu item and key, and
 // dropped files: the commands an analyst repeats for every sample, without the dialogs.
 #include <QDragEnterEvent>

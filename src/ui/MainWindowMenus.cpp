@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The File and Help menus: opening and saving projects, the projects opened last, About
 // and the user manual.
 #include <QDesktopServices>

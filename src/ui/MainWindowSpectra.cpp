@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's commands around the reference library and single spectra:
 // the reference conversion and parameters, adding a map spectrum, matching one
 // spectrum from a file, the two spectrum exports and the noise analysis.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window that repairs the paths of a project whose tile files or reference
 // library have moved: one tile file in the new tile folder, and the library file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The "User options" window: every analysis and display setting, "Default" and
 // "OK" (which write the user defaults file and, with an active project, the project),

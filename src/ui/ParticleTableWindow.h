@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Show automatically detected MP particles": the particle list as a table, a row
 // click that zooms the MP map to its particle, the report files, and the sample's report

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's labels of the chosen pixel: the selected wavenumber and the
 // pixel's coordinates on the map and in its tile. The window sets them; tests and

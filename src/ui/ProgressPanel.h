@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's progress line: the bar and the stage of the running process. The
 // host drives both while a command runs; the window only clears the stage.

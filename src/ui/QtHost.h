@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The host of the desktop program: message and question boxes, the file dialogs,
 // the busy cursor and the main window's progress display, and the processing of

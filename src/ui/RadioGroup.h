@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A captioned group of radio buttons whose choice is one index, as the windows use them.
 #include <QButtonGroup>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The projects opened or saved last, newest first, for the File menu. The real desktop
 // keeps them in the user's settings between runs; a test's desktop keeps them in memory.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The "Reference spectra data format" window: the spectroscopy mode of the
 // reference file's values and the mode the library is held in.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's list of reference spectra with its check buttons ("Check all",
 // "Un-check all", "Last analysis"). The window fills the list and answers the signals;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The "Save or Save As" window: before new weights are applied, whether the active
 // project is updated or a new project is made. Its answer is SaveProjectMode.

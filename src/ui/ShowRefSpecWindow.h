@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The reference parameters window: one grid column per loaded reference with its
 // name, its three probability thresholds, its category and its density, edited in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Single spectrum correlation": the ranking of the references against one spectrum
 // read from a file. A click on a line shows that reference against the spectrum in

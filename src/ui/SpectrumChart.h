@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One of the two spectrum charts of the main window: wavenumber on an inverted
 // horizontal axis, the map data on the left axis and the references on the right

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's two spectrum charts, one above the other: the pixel's spectrum
 // and its derivative, each with the reference curves. The window draws on them and

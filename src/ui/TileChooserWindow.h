@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The "Choose tiles" window: one cell per tile position, clicked through
 // hidden (white), shown (purple) and the third mark (green), a rectangle chosen

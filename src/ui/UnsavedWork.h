@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What of the open work is not saved yet: the project (an analysis without a project
 // file, a library edit) and the particle list (an identification, a particle file

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The chooser shown when a pixel to include touches more than one particle.
 #include <QDialog>

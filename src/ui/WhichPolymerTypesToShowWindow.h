@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The display filter of the MP map: which material groups and which size classes
 // (by major dimension) the filtered map shows.

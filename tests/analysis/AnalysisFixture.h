@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A small mosaic made in the test: tiles whose cubes come from a function, a
 // library whose references are given point by point, and a request that runs the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The correlation of one tile written as a plain loop, step by step as the
 // analysis defines it: index searches on the grid, the reference vector, then

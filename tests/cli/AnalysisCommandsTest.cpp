@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // pelora-cli analyze, probmap and reweight, run as a script runs them.
 #include <gtest/gtest.h>
 

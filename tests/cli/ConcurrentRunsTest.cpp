@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // pelora-cli runs side by side over one folder, as on a cluster: two analyses with
 // different projects over the same tiles, eight detections of one project sharing
 // one settings file. Every output equals that of the run made alone, and the thread

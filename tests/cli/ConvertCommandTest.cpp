@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // pelora-cli convert on the real instrument files, then info on what it wrote.
 #include <gtest/gtest.h>
 

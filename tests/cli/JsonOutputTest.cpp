@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // pelora-cli --json: every command's object on the demo sample, read back with the library
 // that writes it; the error object of each command; the objects that existed before the
 // schema was written down, against what they held then.
@@ -90,8 +91,8 @@ TEST_F(JsonOutput, EveryCommandPrintsTheKeysOfTheSchema) {
         "MosaicMaxN", "MeasuredPixels", "nWaveNo", "WaveNoFirst", "WaveNoLast", "tiles"}},
       {"derive " + kTile, {"Include2ndDerivative", "written"}},
       {"analyze --library " + kLibrary + " --project p.ini " + kTile,
-       {"project", "tiles_done", "overview_band", "covered_pixels", "analysed_pixels",
-        "masked_pixels", "warnings", "references", "unmatched", "written"}},
+       {"project", "tiles_done", "overview_band", "overview_wavenumber", "covered_pixels",
+        "analysed_pixels", "masked_pixels", "warnings", "references", "unmatched", "written"}},
       {"project --project p.ini",
        {"project", "pathsRepaired", "machineType", "fpaSize", "pixelSize", "modes", "settings",
         "mosaic", "tiles", "library", "useAllSpectraRange", "probWeights", "references"}},

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // analyze, reweight and detect killed (SIGKILL through the PELORA_TEST_KILL_AT hook)
 // at every rename and at every write of their work: afterwards the project loads and
 // detect reports the old result or the new one, byte for byte, and the next run of

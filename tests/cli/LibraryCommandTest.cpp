@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // pelora-cli library --copy-to and --save, and best-spectra, run as a script runs them.
 #include <gtest/gtest.h>
 

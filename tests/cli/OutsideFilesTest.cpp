@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A project folder may come from a shared drive or a mail: nothing a file in it says
 // (a commit journal, the probability files a project names) moves, overwrites or
 // replaces a file outside it. Each hostile case is refused with an error naming the

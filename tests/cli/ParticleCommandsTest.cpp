@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // detect and particles, run as a script runs them over an analysed sample project.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // pelora-cli analyze --project, project and batch, run as a script runs them.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <limits>
 #include <string>
 
+#include "core/Settings.h"
 #include "core/TextFile.h"
 #include "support/CliProcess.h"
 #include "support/TempDir.h"
@@ -142,8 +144,11 @@ TEST_F(ProjectBatchCommands, ThreadsAreBoundedAndABrokenSettingsFileIsKept) {
         << threads;
   EXPECT_THAT(Cli("--help").out, HasSubstr("1 to 1024"));
 
-  // u.usd was written with the defaults by the first run; a NaN threshold in it is an error.
-  std::string settings = test::ReadBytes(dir / "u.usd");
+  // info only reads: u.usd is not made by it. The defaults record with a NaN threshold in
+  // it is an error.
+  ASSERT_FALSE(fs::exists(dir / "u.usd"));
+  const std::vector<std::uint8_t> defaults = SettingsToBytes(AnalysisSettings{});
+  std::string settings(defaults.begin(), defaults.end());
   ASSERT_EQ(settings.size(), 100u);
   const float nan = std::numeric_limits<float>::quiet_NaN();
   settings.replace(8, 4, reinterpret_cast<const char*>(&nan), 4);

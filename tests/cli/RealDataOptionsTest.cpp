@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real instrument files with options that contradict them, and what the command line
 // says about what it used: each mismatch is refused with its message and status, or taken
 // when forced; the machine data names where each value came from.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // README's real-sample walkthrough, run as written in one folder, and what happens when the
 // conversions of several instruments share that folder.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // report and summary on the demo sample, run as a script runs them: the tidy counts against
 // the particles the generator placed, every file of the report, the blank, the join of
 // many samples, and the particle report files of detect left as they were.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The report's geometry against what was measured: the analysed area of the real ENVI cube at
 // any FPA size, and the probability maps of the demo read through their own map info.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // pelora-cli match, noise, convert-mode and the Bruker conversion, run as a script runs them.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tile commands of pelora-cli, run as a script runs them: exit status, output, files.
 #include <gtest/gtest.h>
 

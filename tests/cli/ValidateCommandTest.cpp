@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // validate on the demo sample, run as a script runs it: against the known particles demo-data
 // writes, and against a hand-edited copy with one particle missed, one extra and one of the
 // wrong polymer; the data template sheet of its report with the California size classes, and

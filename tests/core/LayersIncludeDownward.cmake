@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Each library includes only its own layer and the layers below it: fail when a file
 # under src/<layer> includes a header of a layer above it (or, for the desktop and the
 # command line, one of the other front end's headers). Lowest layer first; layers

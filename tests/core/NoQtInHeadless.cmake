@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The headless libraries must build and run without a display or Qt: fail when
 # any of their files includes a Qt header or names a Qt target.
 set(found "")

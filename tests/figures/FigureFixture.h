@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading a figure back as its reader sees it: the PNG as an image, the SVG as XML.
 #include <QByteArray>

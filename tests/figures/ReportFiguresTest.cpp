@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The report's charts from its summary rows: what each bar counts.
 #include "figures/ReportFigures.h"
 

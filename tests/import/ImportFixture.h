@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Instrument files written in the test from their layout, and copies of the real
 // sample files (which are read-only and must not get tiles written beside them).

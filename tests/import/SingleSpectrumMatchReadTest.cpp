@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A spectrum read from its file and handed to the library's match, as the menu entries and
 // the match command do.
 #include <gmock/gmock.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a temporary prefix and uses it from there: both programs run,
 # the desktop program opens the demo project given on its command line, and the desktop
 # entry, icons and file types are what a desktop expects.
@@ -46,16 +47,28 @@ for p in bin/pelora bin/pelora-cli "$module"; do
   fi
 done
 
-# Run from a folder of their own, where the programs keep their defaults file.
+# Run from a folder of their own; the command line keeps its defaults file in the user's
+# configuration folder, the desktop program in the folder it runs in.
 mkdir "$tmp/run"
 cd "$tmp/run"
+export XDG_CONFIG_HOME=$tmp/config
 export PATH="$prefix/bin:$PATH"
 [ "$(command -v pelora-cli)" = "$prefix/bin/pelora-cli" ] || fail "PATH does not reach $prefix/bin"
-[ "$(pelora-cli --version)" = "pelora-cli $version" ] || fail "pelora-cli --version: $(pelora-cli --version)"
+[ "$(pelora-cli --version | head -n 1)" = "pelora-cli $version" ] ||
+  fail "pelora-cli --version: $(pelora-cli --version)"
+pelora-cli --version | grep -q 'GPL-3.0-or-later' || fail "pelora-cli --version names no licence"
+# The desktop program answers --version and --help with no display at all.
+out=$(env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY pelora --version 2>&1) ||
+  fail "pelora --version without a display: $out"
+[ "$(head -n 1 <<<"$out")" = "pelora $version" ] || fail "pelora --version: $out"
+[[ $out == *GPL-3.0-or-later* ]] || fail "pelora --version names no licence: $out"
+out=$(env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY pelora --help 2>&1) ||
+  fail "pelora --help without a display: $out"
+[[ $out == *--quit-after-open* ]] || fail "pelora --help: $out"
+[ -z "$(ls -A)" ] || fail "--version and --help wrote into the working folder: $(ls -A)"
 export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR=$tmp/xdg
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-[ "$(pelora --version)" = "Pelora $version" ] || fail "pelora --version: $(pelora --version)"
 
 # A small demo sample, analysed into a project by the installed command line.
 pelora-cli -q demo-data "$tmp/demo" --tiles 2x1 --fpa 16 --bands 300 >/dev/null

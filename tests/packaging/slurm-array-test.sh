@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The job-array script run as the scheduler runs it: the same command line for every job,
 # SLURM_ARRAY_TASK_ID set to the job's number. Each job must analyse its own sample and
 # write its own logbook.

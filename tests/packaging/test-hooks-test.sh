@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The installed programs (what the package holds) have no test hooks: the environment
 # that stops the tests' own command line at its first rename or write leaves the
 # installed one running to the end. The tests' program, which does hold the hooks, is

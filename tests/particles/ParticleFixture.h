@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A small mosaic with probability files written from scores set in the test.
 #include <cstdint>

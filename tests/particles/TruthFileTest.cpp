@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The truth file of known particles: what is written reads back the same, and each kind of bad
 // row is refused with the file and line named.
 #include "particles/TruthFile.h"

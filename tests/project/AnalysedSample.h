@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A sample of SampleFixture.h analysed as the main window does it: the tiles loaded, the
 // library read (both references checked) and the analysis run that saves a project.

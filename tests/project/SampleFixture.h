@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small converted samples made in the test: 16-pixel tiles of 40 bands (wavenumbers
 // 1000 + 2b) beside their machine data file, and a library of two references, "PE"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drinking-water data template's particle sheet: its columns in the template's order, the
 // polymer's full name from a heading or else from the group, the morphology word, and the
 // measurement's units turned into the template's (µm, µm³, µg).

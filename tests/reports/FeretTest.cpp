@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feret diameters by rotating calipers against shapes whose widths are known by hand, and
 // against the brute force over every direction a caliper can rest on.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The report page holds everything it shows: images as data: URIs, the style inline, no
 // address of another file or site; the ENVI header names its bands.
 #include <gtest/gtest.h>

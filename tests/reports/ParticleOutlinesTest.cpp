@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The outline of a particle's pixels: rings that enclose exactly its pixels, holes as inner
 // rings, pixels meeting at a corner as separate parts, and the GeoJSON made of them.
 #include <gtest/gtest.h>

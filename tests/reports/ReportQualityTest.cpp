@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The figures that say how far a report can be trusted: exact Poisson intervals, detection
 // limits from blanks, recovery from spiked samples, and the margin of an identification.
 #include <gtest/gtest.h>

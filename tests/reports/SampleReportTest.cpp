@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The report's files from a mosaic of one 2 x 2 tile and two references: the ENVI image's
 // bands and line order, a figure handed in as bytes, and a failure that writes nothing.
 #include <gtest/gtest.h>

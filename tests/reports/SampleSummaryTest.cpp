@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sample's metadata file and the summary computed with it: every quantity present
 // exactly when what it needs is, never a 0 in place of an unknown, the blank never
 // taking a count below 0.

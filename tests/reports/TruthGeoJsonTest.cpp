@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Known particles as GeoJSON outlines: the pixels whose centres an outline holds (a hole
 // leaves its own out), and each fault named with the file and the feature.
 #include "reports/TruthGeoJson.h"

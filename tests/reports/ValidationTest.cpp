@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Validation against known particles on hand-made particles: one missed, one extra and one of
 // the wrong polymer give exactly those lists and figures; the overlap rule's edge; the sweep
 // keeps fewer particles as the threshold rises.

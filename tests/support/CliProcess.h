@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // pelora-cli started as a child process, as a script starts it: with a command line of shell
 // words, several side by side, or with the test hook in its environment (pelora-cli-test,
@@ -18,15 +19,27 @@ extern char** environ;
 namespace pelora::test {
 
 // Starts argv[0] with argv in folder (stdout and stderr to the files given, relative to
-// folder) and extra environment entries ("NAME=value"). Returns the pid.
+// folder) and extra environment entries ("NAME=value"). The user's configuration folder
+// is folder/.config unless env gives XDG_CONFIG_HOME. Returns the pid.
 inline pid_t StartProcess(const std::string& folder, std::vector<std::string> argStore,
                           const std::string& out, const std::string& err,
                           const std::vector<std::string>& env = {}) {
   std::vector<char*> argv;
   for (auto& a : argStore) argv.push_back(a.data());
   argv.push_back(nullptr);
+  // The run's own settings stay in its folder (never the user's configuration), unless
+  // env names another place. A name is given once: a shell keeps only one of its entries.
   std::vector<std::string> envStore(env);
-  for (char** e = environ; *e; ++e) envStore.emplace_back(*e);
+  auto given = [&envStore](const std::string& name) {
+    for (const auto& e : envStore)
+      if (e.compare(0, name.size() + 1, name + "=") == 0) return true;
+    return false;
+  };
+  if (!given("XDG_CONFIG_HOME")) envStore.push_back("XDG_CONFIG_HOME=" + folder + "/.config");
+  for (char** e = environ; *e; ++e) {
+    const std::string entry = *e;
+    if (!given(entry.substr(0, entry.find('=')))) envStore.push_back(entry);
+  }
   std::vector<char*> envp;
   for (auto& e : envStore) envp.push_back(e.data());
   envp.push_back(nullptr);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The message of the error a call throws: the tests compare what the user would read.
 #include <string>

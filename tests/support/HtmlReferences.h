@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every address an HTML page names: the values of its src, href, srcset, action, poster and
 // background attributes, its CSS url(...)s and @imports ("@import"). A page that shows

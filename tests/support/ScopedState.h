@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Process-wide state a test changes for a while: the working folder and the number of
 // OpenMP threads. The guard puts the old value back however the test leaves the scope,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A scripted host for tests: answers come from queues, every message and state
 // text is recorded. A question without a scripted answer is an error.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a window would keep of the cursor and the MP map's view, for tests of the headless
 // functions that take those values from their caller.

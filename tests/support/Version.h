@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The captions carry the version of this build, taken from the one place it is written,
 // so that a new version number changes no test.

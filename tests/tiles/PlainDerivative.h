@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The derivative as defined, step by step, one pixel at a time: the window statistics once
 // per centre band, then every pixel with two passes over the window. The oracle the tests

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small converted mosaics made in the test: tiles whose values follow a formula,
 // their wavenumbers and the machine data file beside them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Convert" menu from the menu item through its dialogs to a converted mosaic that the
 // main window and the heat map show as after a load; and the three conversion windows.
 #include <gtest/gtest.h>

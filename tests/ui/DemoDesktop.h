@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A demo sample written in the test's folder and loaded through the main window's
 // buttons, as an analyst starts: the tiles, then the library (modes A to A).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop's map exports and the command line's images are one figure: the same
 // sample gives the same picture from either.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The heat map and the MP map of an analysed demo sample: both mark the same pixel,
 // clicks show what they mean at once, and the exported MP map says what it shows.
 #include <gtest/gtest.h>

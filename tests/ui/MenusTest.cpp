@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The File and Help menus: the projects opened last, About, the manual, and the names
 // and folders the save dialogs propose.
 #include <gtest/gtest.h>

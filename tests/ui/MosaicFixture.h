@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A converted mosaic made in the test: 16-pixel tiles of 210 bands whose values
 // tell the pixel apart, with the machine data file beside them.

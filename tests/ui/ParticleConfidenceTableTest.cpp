@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The particle table's confidence columns and its order by margin: a row of the sorted table
 // still chooses its own particle.
 #include <gtest/gtest.h>

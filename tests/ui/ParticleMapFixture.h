@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A desktop whose workspace holds a small particle map made from a few numbers: a
 // 32 x 32 pixel mosaic (2 x 2 tiles of 16), two references of two groups, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One QApplication for every window test, on the offscreen platform, and a
 // desktop made in a fresh folder so that the defaults file is the test's own.

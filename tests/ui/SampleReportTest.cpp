@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The particle table's "Sample report" against the command line's `report` for the same
 // project and particles: the same files, byte for byte, with the user's report settings.
 #include <gtest/gtest.h>
@@ -90,10 +91,11 @@ TEST(SampleReport, TheDesktopWritesWhatTheCommandLineWrites) {
   QTest::mouseClick(t.SampleReportBitBtn, Qt::LeftButton);
   EXPECT_EQ(opened.size(), 1u);
 
-  // The command line in the same folder reads the same UserReport.ini.
+  // The command line given the desktop's defaults file reads the same UserReport.ini.
   const CliRun r =
       RunCliLine(f.dir.Path(), PELORA_CLI,
-                 "--quiet report --project '" + project + "' --pmp '" + pmp + "' --out cli");
+                 "--quiet --settings '" + f.ws.User.DefaultsFileName + "' report --project '" +
+                     project + "' --pmp '" + pmp + "' --out cli");
   ASSERT_EQ(r.status, 0) << r.err;
   const std::set<std::string> files = FilesIn(f.dir / "desk");
   ASSERT_EQ(files, FilesIn(f.dir / "cli"));

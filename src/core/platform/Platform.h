@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's only calls into the operating system beyond the C++ library. Each
 // is a speed-up or a safety that the domain code asks for by what it wants (advice
@@ -55,6 +56,9 @@ void StartWriteBack(FileHandle file);
 int Close(FileHandle file);
 
 // Folders and names.
+// The folder takes new files from this process (its permissions say so; a read-only
+// mount too). The portable answer is yes, and the write itself tells otherwise.
+bool FolderWritable(const std::string& folder);
 // An exclusive lock over the folder, held until the handle is closed; kNoFile where
 // the file system has none.
 FileHandle LockFolder(const std::string& folder);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -32,6 +33,10 @@ bool ProcessAlive(long pid) {
 void RunAgainWith(const char* name, const char* value, char** argv) {
   if (::setenv(name, value, 0) != 0) return;
   ::execv("/proc/self/exe", argv);
+}
+
+bool FolderWritable(const std::string& folder) {
+  return ::access(folder.c_str(), W_OK | X_OK) == 0;
 }
 
 bool IsTerminal(std::FILE* stream) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The standard library's share of the platform: what it cannot do is answered "not
 // here", and the callers take their plainer way (small pages, a rename that frees the
 // old file's blocks itself, a replacement through the journal, no folder lock).
@@ -55,6 +56,10 @@ bool ProcessAlive(long) {
 }
 
 void RunAgainWith(const char*, const char*, char**) {}
+
+bool FolderWritable(const std::string&) {
+  return true;
+}
 
 bool IsTerminal(std::FILE*) {
   return false;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one symbol the command line looks up in the figures module.
 #include "PeloraVersion.h"
 #include "figures/FiguresModuleAbi.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A figures module of this build gone wrong, for the tests of the program that opens it:
 // PELORA_FAKE_FIGURES says how ("no-table", "no-version"; otherwise a table of this
 // version without functions).
