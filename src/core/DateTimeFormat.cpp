@@ -1,5 +1,7 @@
 #include "core/DateTimeFormat.h"
 
+#include "core/platform/Platform.h"
+
 namespace pelora {
 
 namespace {
@@ -88,7 +90,7 @@ std::string FormatShortDateTime(const std::tm& t, const FormatSettings& format) 
 std::tm LocalNow() {
   std::time_t now = std::time(nullptr);
   std::tm t{};
-  localtime_r(&now, &t);
+  platform::LocalTime(now, t);
   return t;
 }
 

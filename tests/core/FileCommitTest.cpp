@@ -1,8 +1,12 @@
 #include "core/FileCommit.h"
 
 #include <gtest/gtest.h>
+
+#include "support/LinuxOnly.h"
+#if PELORA_ON_LINUX
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cstring>
 #include <filesystem>
@@ -52,8 +56,11 @@ TEST(WriteErrors, NameTheFileAndTheRealReason) {
     EXPECT_NE(what.find(c.reason), std::string::npos) << what;
   }
   EXPECT_EQ(CountTemporaries(dir.Path()), 0);
+}
 
-  // A full disk: every write goes through the same loop as this one.
+// A full disk: every write goes through the same loop as this one.
+TEST(WriteErrors, AFullDiskIsSaidSo) {
+  PELORA_NEEDS_LINUX("/dev/full");
   const std::string full = ErrorOf([] {
     const std::string data(1 << 16, 'x');
     AppendToFile("/dev/full", data.data(), data.size(), false, "report.csv");
@@ -62,6 +69,9 @@ TEST(WriteErrors, NameTheFileAndTheRealReason) {
 }
 
 TEST(TempFiles, NamesAreTheRunsOwnAndOnlyDeadRunsTemporariesGo) {
+#if !PELORA_ON_LINUX
+  GTEST_SKIP() << "needs fork, for a process id that no longer lives, which this system lacks";
+#else
   TempDir dir;
   const std::string target = dir / "Prob3.prp";
   const std::string mine = TemporaryNameFor(target);
@@ -82,6 +92,7 @@ TEST(TempFiles, NamesAreTheRunsOwnAndOnlyDeadRunsTemporariesGo) {
   EXPECT_TRUE(fs::exists(mine));         // this run lives
   EXPECT_TRUE(fs::exists(otherHost));    // another machine's run may live
   EXPECT_TRUE(fs::exists(otherTarget));  // not a temporary of this file
+#endif
 }
 
 // What a kill in the middle of the renames leaves: some files new, the others still
