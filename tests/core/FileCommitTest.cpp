@@ -47,9 +47,12 @@ TEST(WriteErrors, NameTheFileAndTheRealReason) {
   struct Case {
     std::string path, reason;
   };
-  const Case cases[] = {{dir / "out.csv", std::strerror(EISDIR)},
-                        {dir.Path() + "none/x.bin", std::strerror(ENOENT)},
-                        {dir.Path() + "plain/x.bin", std::strerror(ENOTDIR)}};
+  // Windows says "not found" below a plain file. Each reason is copied out at once: there
+  // strerror's text lives in one buffer that the next call overwrites.
+  const auto reason = [](int e) { return std::string(std::strerror(e)); };
+  const Case cases[] = {{dir / "out.csv", reason(EISDIR)},
+                        {dir.Path() + "none/x.bin", reason(ENOENT)},
+                        {dir.Path() + "plain/x.bin", reason(PELORA_ON_LINUX ? ENOTDIR : ENOENT)}};
   for (const Case& c : cases) {
     const std::string what = ErrorOf([&] { WriteFileAtomic(c.path, "data", 4); });
     EXPECT_NE(what.find("'" + c.path + "'"), std::string::npos) << what;

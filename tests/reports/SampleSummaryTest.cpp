@@ -100,7 +100,10 @@ TEST(SampleSummary, QuantitiesNeedTheirMetadata) {
       {R"({"filter_area_mm2": 1.28, "volume": 2, "volume_unit": "L"})", 0.01, 300, 150},
       // The effective area wins over the diameter.
       {R"({"filter_area_mm2": 1.28, "filter_diameter_mm": 25})", 0.01, 300, {}},
-      {R"({"filter_diameter_mm": 1})", area / (std::numbers::pi / 4), 3 / (area / (std::numbers::pi / 4)), {}},
+      {R"({"filter_diameter_mm": 1})",
+       area / (std::numbers::pi / 4),
+       3 / (area / (std::numbers::pi / 4)),
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.json);

@@ -16,8 +16,8 @@ class TempDir {
   TempDir() {
     static std::atomic<int> counter{0};
     path_ = std::filesystem::temp_directory_path() /
-            ("pelora-test-" + std::to_string(platform::ProcessId()) + "-" + std::to_string(counter++) + "-" +
-             std::to_string(std::random_device{}()));
+            ("pelora-test-" + std::to_string(platform::ProcessId()) + "-" +
+             std::to_string(counter++) + "-" + std::to_string(std::random_device{}()));
     std::filesystem::create_directories(path_);
   }
   ~TempDir() {

@@ -35,8 +35,8 @@ std::wstring Wide(const std::string& s) {
 
 std::string Narrow(const wchar_t* w, std::size_t length) {
   if (length == 0) return {};
-  const int n = ::WideCharToMultiByte(CP_UTF8, 0, w, static_cast<int>(length), nullptr, 0, nullptr,
-                                      nullptr);
+  const int n =
+      ::WideCharToMultiByte(CP_UTF8, 0, w, static_cast<int>(length), nullptr, 0, nullptr, nullptr);
   std::string s(static_cast<std::size_t>(n), '\0');
   ::WideCharToMultiByte(CP_UTF8, 0, w, static_cast<int>(length), s.data(), n, nullptr, nullptr);
   return s;
@@ -122,9 +122,10 @@ bool LargePagesGranted() {
     TOKEN_PRIVILEGES p{};
     p.PrivilegeCount = 1;
     p.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
-    bool ok = ::LookupPrivilegeValueW(nullptr, L"SeLockMemoryPrivilege", &p.Privileges[0].Luid) != 0 &&
-              ::AdjustTokenPrivileges(token, FALSE, &p, 0, nullptr, nullptr) != 0 &&
-              ::GetLastError() == ERROR_SUCCESS;
+    bool ok =
+        ::LookupPrivilegeValueW(nullptr, L"SeLockMemoryPrivilege", &p.Privileges[0].Luid) != 0 &&
+        ::AdjustTokenPrivileges(token, FALSE, &p, 0, nullptr, nullptr) != 0 &&
+        ::GetLastError() == ERROR_SUCCESS;
     ::CloseHandle(token);
     return ok && ::GetLargePageMinimum() > 0;
   }();
@@ -139,8 +140,8 @@ std::vector<void*> largeBlocks;
 
 void* AllocateHugePages(std::size_t bytes, std::size_t pageBytes) {
   if (LargePagesGranted() && pageBytes % ::GetLargePageMinimum() == 0) {
-    void* p = ::VirtualAlloc(nullptr, bytes, MEM_RESERVE | MEM_COMMIT | MEM_LARGE_PAGES,
-                             PAGE_READWRITE);
+    void* p =
+        ::VirtualAlloc(nullptr, bytes, MEM_RESERVE | MEM_COMMIT | MEM_LARGE_PAGES, PAGE_READWRITE);
     if (p != nullptr) {
       std::lock_guard<std::mutex> lock(largeMutex);
       largeBlocks.push_back(p);
@@ -235,11 +236,11 @@ FileHandle CreateNewFile(const std::string& path) {
 FileHandle OpenForWriting(const std::string& path, bool truncate) {
   // Appending is the system's: every write goes to the end, whoever else writes.
   if (truncate)
-    return Adopt(::CreateFileW(Wide(path).c_str(), GENERIC_WRITE, kShareAll, nullptr,
-                               CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr),
+    return Adopt(::CreateFileW(Wide(path).c_str(), GENERIC_WRITE, kShareAll, nullptr, CREATE_ALWAYS,
+                               FILE_ATTRIBUTE_NORMAL, nullptr),
                  _O_BINARY);
-  return Adopt(::CreateFileW(Wide(path).c_str(), FILE_APPEND_DATA | SYNCHRONIZE, kShareAll,
-                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr),
+  return Adopt(::CreateFileW(Wide(path).c_str(), FILE_APPEND_DATA | SYNCHRONIZE, kShareAll, nullptr,
+                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr),
                _O_BINARY | _O_APPEND);
 }
 
@@ -340,8 +341,8 @@ bool ReplaceOpenFile(const std::wstring& from, const std::wstring& to) {
   std::copy(to.begin(), to.end(), info->FileName);
   // FileRenameInfoEx, which these headers name only for a later Windows than they target.
   const auto renameInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(22);
-  const bool done = ::SetFileInformationByHandle(h, renameInfoEx, info,
-                                                 static_cast<DWORD>(buf.size())) != 0;
+  const bool done =
+      ::SetFileInformationByHandle(h, renameInfoEx, info, static_cast<DWORD>(buf.size())) != 0;
   const DWORD error = ::GetLastError();
   ::CloseHandle(h);
   ::SetLastError(error);
@@ -352,17 +353,20 @@ bool ReplaceOpenFile(const std::wstring& from, const std::wstring& to) {
 
 bool ReplaceName(const std::string& from, const std::string& to) {
   const std::wstring a = Wide(from), b = Wide(to);
+  // A folder is never replaced by a file; Windows would only say "access denied".
+  const DWORD there = ::GetFileAttributesW(b.c_str());
+  if (there != INVALID_FILE_ATTRIBUTES && (there & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    errno = EISDIR;
+    return false;
+  }
   // A virus scanner or an indexer opens a fresh file for a moment without letting it be
   // replaced; the name is tried again for a while before the replacement counts as failed.
   for (int attempt = 0;; ++attempt) {
     if (::MoveFileExW(a.c_str(), b.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) !=
         0)
       return true;
-    DWORD error = ::GetLastError();
-    if (error == ERROR_ACCESS_DENIED) {
-      if (ReplaceOpenFile(a, b)) return true;
-      error = ::GetLastError();
-    }
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_ACCESS_DENIED && ReplaceOpenFile(a, b)) return true;
     if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION &&
          error != ERROR_LOCK_VIOLATION) ||
         attempt >= 40) {
