@@ -1,6 +1,7 @@
 # The commands of the README: `make demo`, `make test` and `make package`.
 BUILD ?= build
 SAN_BUILD ?= build-sanitize
+FUZZ_BUILD ?= build-fuzz
 WIN_BUILD ?= build-windows
 FUZZ_CXX ?= clang++-14
 FUZZ_SECONDS ?= 60
@@ -30,21 +31,18 @@ test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 # AddressSanitizer and UndefinedBehaviorSanitizer over the headless libraries, the figures
-# and the command line, and their tests (no desktop program). One clang tree serves the
-# sanitizer pass and the fuzz targets, so that CI builds the libraries once for both.
-SAN_CONFIGURE = cmake -S . -B $(SAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1" -DCMAKE_CXX_COMPILER=$(FUZZ_CXX) -DPELORA_SANITIZE=ON -DPELORA_FUZZ=ON -DPELORA_HEADLESS_ONLY=ON $(CMAKE_FLAGS)
+# and the command line, and their tests (no desktop program).
 test-sanitize: | deps
-	$(SAN_CONFIGURE)
+	cmake -S . -B $(SAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1" -DPELORA_SANITIZE=ON -DPELORA_HEADLESS_ONLY=ON $(CMAKE_FLAGS)
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan-suppressions.txt UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
-# libFuzzer targets of the file readers, in the sanitizer pass's tree, each run
-# FUZZ_SECONDS under ASan and UBSan, JOBS at a time; pelora-cli writes the demo sample
-# that seeds them.
+# libFuzzer targets of the file readers, built with clang, each run FUZZ_SECONDS under
+# ASan and UBSan, JOBS at a time; pelora-cli writes the demo sample that seeds them.
 fuzz: | deps
-	$(SAN_CONFIGURE)
-	cmake --build $(SAN_BUILD) --target fuzz_all pelora-cli -j $(JOBS)
-	FUZZ_JOBS=$(JOBS) tools/run-fuzz.sh $(SAN_BUILD) $(FUZZ_SECONDS)
+	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=$(FUZZ_CXX) -DPELORA_FUZZ=ON -DPELORA_HEADLESS_ONLY=ON $(CMAKE_FLAGS)
+	cmake --build $(FUZZ_BUILD) --target fuzz_all pelora-cli -j $(JOBS)
+	FUZZ_JOBS=$(JOBS) tools/run-fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 # The headless libraries and pelora-cli.exe for Windows, cross-compiled with mingw-w64 and
 # linked statically (no figures module: no Qt is built for Windows here); docs/windows.md.
@@ -75,4 +73,4 @@ bench-scale: build
 	bench/run-scale.sh $(BUILD) $(BENCH_TILES) 128 712 $(BENCH_REFS)
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) $(WIN_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD) $(WIN_BUILD)
