@@ -3,13 +3,14 @@
 BUILD ?= build
 SAN_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
+WIN_BUILD ?= build-windows
 FUZZ_CXX ?= clang++-14
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 DEMO_DIR ?= $(BUILD)/demo-sample
 
-.PHONY: all deps configure build demo test test-sanitize bench bench-scale fuzz package clean
+.PHONY: all deps configure build demo test test-sanitize bench bench-scale fuzz package windows test-windows clean
 
 all: build
 
@@ -44,6 +45,18 @@ fuzz: | deps
 	cmake --build $(FUZZ_BUILD) --target fuzz_all pelora-cli -j $(JOBS)
 	FUZZ_JOBS=$(JOBS) tools/run-fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
+# The headless libraries and pelora-cli.exe for Windows, cross-compiled with mingw-w64 and
+# linked statically (no figures module: no Qt is built for Windows here); docs/windows.md.
+windows: | deps
+	cmake -S . -B $(WIN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake $(CMAKE_FLAGS)
+	cmake --build $(WIN_BUILD) -j $(JOBS)
+
+# The Windows build's tests under wine, then the demo's command-line road run by both
+# builds, whose files must be the same bytes.
+test-windows: windows build
+	cd $(WIN_BUILD) && ctest --output-on-failure -j $(JOBS)
+	tools/windows-demo-road.sh $(BUILD) $(WIN_BUILD) $(WIN_BUILD)/demo-road
+
 # The Debian package of the build, pelora_<version>_<arch>.deb, written to this folder.
 package: build
 	rm -f $(BUILD)/pelora_*.deb
@@ -61,4 +74,4 @@ bench-scale: build
 	bench/run-scale.sh $(BUILD) $(BENCH_TILES) 128 712 $(BENCH_REFS)
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD) $(WIN_BUILD)

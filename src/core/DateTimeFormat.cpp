@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/DateTimeFormat.h"
 
+#include "core/platform/Platform.h"
+
 namespace pelora {
 
 namespace {
@@ -89,7 +91,7 @@ std::string FormatShortDateTime(const std::tm& t, const FormatSettings& format) 
 std::tm LocalNow() {
   std::time_t now = std::time(nullptr);
   std::tm t{};
-  localtime_r(&now, &t);
+  platform::LocalTime(now, t);
   return t;
 }
 

@@ -88,6 +88,7 @@ void SetRetiredRemoval(RetiredRemoval how) {
 }
 
 int HoldReplacedFile(const std::string& path) {
+  if (!platform::CanReplaceOpenFiles()) return -1;
   const int fd = platform::OpenForReadingNoFollow(path);
   if (fd < 0) return -1;
   if (!platform::IsRegularFile(fd)) {

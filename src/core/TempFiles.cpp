@@ -177,7 +177,7 @@ void AppendToFile(const std::string& path, const void* data, std::size_t size, b
 
 void RenameFile(const std::string& from, const std::string& to, const std::string& shown) {
   KillBeforeRenameForTest();
-  if (std::rename(from.c_str(), to.c_str()) != 0)
+  if (!platform::ReplaceName(from, to))
     throw IoError(FileMessage(shown, "could not be put in place: " + Reason(errno)));
 }
 

@@ -4,20 +4,28 @@
 #include <cstdlib>
 
 // The shipped programs' hooks: nothing. A program built for the tests links
-// core/hooks/TestHooksOn.cpp, whose definitions replace these weak ones.
+// core/hooks/TestHooksOn.cpp, whose definitions replace these weak ones. The Windows
+// linker does not take a weak definition out of a library, and no program built there
+// holds the hooks: the definitions are plain ones.
+#ifdef _WIN32
+#define PELORA_REPLACEABLE
+#else
+#define PELORA_REPLACEABLE __attribute__((weak))
+#endif
+
 namespace pelora {
 
-__attribute__((weak)) bool TestHooksBuilt() {
+PELORA_REPLACEABLE bool TestHooksBuilt() {
   return false;
 }
-__attribute__((weak)) void KillBeforeRenameForTest() {}
-__attribute__((weak)) bool WantsKillMidWriteForTest() {
+PELORA_REPLACEABLE void KillBeforeRenameForTest() {}
+PELORA_REPLACEABLE bool WantsKillMidWriteForTest() {
   return false;
 }
-__attribute__((weak)) void KillForTest() {
+PELORA_REPLACEABLE void KillForTest() {
   std::abort();
 }
-__attribute__((weak)) bool ExchangeRefusedForTest() {
+PELORA_REPLACEABLE bool ExchangeRefusedForTest() {
   return false;
 }
 

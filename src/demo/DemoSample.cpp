@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <numbers>
 #include <random>
 
 #include "core/Errors.h"
@@ -242,9 +243,9 @@ class Rng {
     double u = Uniform(), v = Uniform();
     if (u < 1e-300) u = 1e-300;
     const double r = std::sqrt(-2.0 * std::log(u));
-    spare_ = r * std::sin(2 * M_PI * v);
+    spare_ = r * std::sin(2 * std::numbers::pi * v);
     haveSpare_ = true;
-    return r * std::cos(2 * M_PI * v);
+    return r * std::cos(2 * std::numbers::pi * v);
   }
 
  private:
@@ -284,7 +285,7 @@ std::vector<Placed> PlaceParticles(int mapM, int mapN, Rng& rng) {
       a = rng.Uniform(8.0, 15.0);  // a fibre
       b = 1.0;
     }
-    const double phi = rng.Uniform(0, M_PI);
+    const double phi = rng.Uniform(0, std::numbers::pi);
     const double cx = rng.Uniform(a + 2, mapM - a - 3), cy = rng.Uniform(a + 2, mapN - a - 3);
     const int reach = static_cast<int>(std::ceil(a)) + 1;
     std::vector<std::pair<int, int>> px;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "particles/MaxFitMap.h"
 
@@ -129,7 +130,7 @@ void MeasureParticle(const MosaicState& mosaic, const ReferenceLibrary& library,
   double sum = 0;
   for (int s = 0; s < k; ++s) sum += slots[static_cast<std::size_t>(s)].Length;
   mp.MajorDim = static_cast<float>(sum / k + 1);
-  mp.MinorDim = static_cast<float>(static_cast<double>(n) / (M_PI * mp.MajorDim / 4));
+  mp.MinorDim = static_cast<float>(static_cast<double>(n) / (std::numbers::pi * mp.MajorDim / 4));
   if (mp.MajorDim < mp.MinorDim) std::swap(mp.MajorDim, mp.MinorDim);
 
   const double res = mosaic.FPAresolution;

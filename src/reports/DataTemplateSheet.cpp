@@ -2,6 +2,7 @@
 #include "reports/DataTemplateSheet.h"
 
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 
@@ -68,12 +69,12 @@ std::string ProjectAnalysisDate(const std::string& projectFile) {
   std::error_code ec;
   const auto t = std::filesystem::last_write_time(projectFile, ec);
   if (ec) return {};
-  const auto sys = std::chrono::file_clock::to_sys(t);
-  const std::time_t tt = std::chrono::system_clock::to_time_t(sys);
-  std::tm tm{};
-  gmtime_r(&tt, &tm);
+  // The calendar day in UTC, from the clock itself: no C time function, so no platform's.
+  const std::chrono::year_month_day day{
+      std::chrono::floor<std::chrono::days>(std::chrono::file_clock::to_sys(t))};
   char buf[16];
-  std::strftime(buf, sizeof buf, "%Y-%m-%d", &tm);
+  std::snprintf(buf, sizeof buf, "%04d-%02u-%02u", static_cast<int>(day.year()),
+                static_cast<unsigned>(day.month()), static_cast<unsigned>(day.day()));
   return buf;
 }
 

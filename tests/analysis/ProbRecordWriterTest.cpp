@@ -10,6 +10,7 @@
 
 #include "analysis/ProbabilityFile.h"
 #include "core/Errors.h"
+#include "support/LinuxOnly.h"
 #include "support/TempDir.h"
 
 namespace pelora {
@@ -58,6 +59,7 @@ TEST(ProbRecordWriter, WritesEverySlotInTileOrder) {
 
 // A write that fails is reported to the caller, naming the file, at the latest by Finish.
 TEST(ProbRecordWriter, AFailedWriteReachesTheCallerNamingTheFile) {
+  PELORA_NEEDS_LINUX("/dev/full");
   ProbRecordWriter writer;
   const std::vector<ProbRecordWriter::Target> targets{{0, "/dev/full", "Prob0.prp"}};
   std::string message;

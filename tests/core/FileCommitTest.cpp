@@ -2,8 +2,12 @@
 #include "core/FileCommit.h"
 
 #include <gtest/gtest.h>
+
+#include "support/LinuxOnly.h"
+#if PELORA_ON_LINUX
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cstring>
 #include <filesystem>
@@ -44,17 +48,23 @@ TEST(WriteErrors, NameTheFileAndTheRealReason) {
   struct Case {
     std::string path, reason;
   };
-  const Case cases[] = {{dir / "out.csv", std::strerror(EISDIR)},
-                        {dir.Path() + "none/x.bin", std::strerror(ENOENT)},
-                        {dir.Path() + "plain/x.bin", std::strerror(ENOTDIR)}};
+  // Windows says "not found" below a plain file. Each reason is copied out at once: there
+  // strerror's text lives in one buffer that the next call overwrites.
+  const auto reason = [](int e) { return std::string(std::strerror(e)); };
+  const Case cases[] = {{dir / "out.csv", reason(EISDIR)},
+                        {dir.Path() + "none/x.bin", reason(ENOENT)},
+                        {dir.Path() + "plain/x.bin", reason(PELORA_ON_LINUX ? ENOTDIR : ENOENT)}};
   for (const Case& c : cases) {
     const std::string what = ErrorOf([&] { WriteFileAtomic(c.path, "data", 4); });
     EXPECT_NE(what.find("'" + c.path + "'"), std::string::npos) << what;
     EXPECT_NE(what.find(c.reason), std::string::npos) << what;
   }
   EXPECT_EQ(CountTemporaries(dir.Path()), 0);
+}
 
-  // A full disk: every write goes through the same loop as this one.
+// A full disk: every write goes through the same loop as this one.
+TEST(WriteErrors, AFullDiskIsSaidSo) {
+  PELORA_NEEDS_LINUX("/dev/full");
   const std::string full = ErrorOf([] {
     const std::string data(1 << 16, 'x');
     AppendToFile("/dev/full", data.data(), data.size(), false, "report.csv");
@@ -63,6 +73,9 @@ TEST(WriteErrors, NameTheFileAndTheRealReason) {
 }
 
 TEST(TempFiles, NamesAreTheRunsOwnAndOnlyDeadRunsTemporariesGo) {
+#if !PELORA_ON_LINUX
+  GTEST_SKIP() << "needs fork, for a process id that no longer lives, which this system lacks";
+#else
   TempDir dir;
   const std::string target = dir / "Prob3.prp";
   const std::string mine = TemporaryNameFor(target);
@@ -83,6 +96,7 @@ TEST(TempFiles, NamesAreTheRunsOwnAndOnlyDeadRunsTemporariesGo) {
   EXPECT_TRUE(fs::exists(mine));         // this run lives
   EXPECT_TRUE(fs::exists(otherHost));    // another machine's run may live
   EXPECT_TRUE(fs::exists(otherTarget));  // not a temporary of this file
+#endif
 }
 
 // What a kill in the middle of the renames leaves: some files new, the others still

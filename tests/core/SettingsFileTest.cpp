@@ -11,6 +11,7 @@
 #include "core/Errors.h"
 #include "core/Settings.h"
 #include "core/Workspace.h"
+#include "support/LinuxOnly.h"
 #include "support/TempDir.h"
 
 namespace pelora {
@@ -99,9 +100,9 @@ TEST(DefaultsFile, ReadsWhatWasWrittenAndDefaultResets) {
   EXPECT_EQ(again.User.Settings.IgnoreSmallMPs, 5);
 }
 
-// Many runs side by side share the file: one that changes nothing writes nothing, and
-// work that does not need the file goes on when it cannot be written.
-TEST(DefaultsFile, WrittenOnlyWhenChangedAndAnUnwritableFileOnlyWarns) {
+// Many runs side by side share the file: one that changes nothing writes nothing.
+TEST(DefaultsFile, WrittenOnlyWhenChanged) {
+  PELORA_NEEDS_LINUX("inode numbers");
   TempDir dir;
   Workspace ws;
   ws.User.DefaultsFileName = dir / "UserDefault.usd";
@@ -119,7 +120,12 @@ TEST(DefaultsFile, WrittenOnlyWhenChangedAndAnUnwritableFileOnlyWarns) {
   ws.User.Settings.IgnoreSmallMPs = 7;
   WriteDefaultsFile(ws.User);
   EXPECT_NE(inode(), first);
+}
 
+// Work that does not need the file goes on when it cannot be written.
+TEST(DefaultsFile, AnUnwritableFileOnlyWarns) {
+  TempDir dir;
+  Workspace ws;
   WriteBytes(dir / "plain", "a file, not a folder");
   ws.User.DefaultsFileName = dir.Path() + "plain/UserDefault.usd";
   EXPECT_THROW(WriteDefaultsFile(ws.User), IoError);  // the options window's OK needs the file

@@ -43,7 +43,8 @@ TEST(RefSpecCopy, ConvertsValuesAndKeepsTheKeyLines) {
                    "1001,5\t0,5\t\n"
                    "1003\t-1\t2\n");
   auto written = WriteConvertedRefSpectra({source, dir.Path() + "out", "A", "%T"});
-  EXPECT_EQ(written, dir.Path() + "out/lib.txt");
+  EXPECT_EQ(std::filesystem::path(written),
+            std::filesystem::path(dir.Path() + "out/lib.txt"));  // either separator
   auto lines = Lines(test::ReadBytes(written));
   ASSERT_EQ(lines.size(), 7u);
   EXPECT_EQ(lines[0], "SpectroscopyMode=%T\t\t");

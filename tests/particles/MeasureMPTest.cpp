@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <random>
 
 #include "particles/MaxFitMap.h"
@@ -38,9 +39,9 @@ TEST(MeasureParticle, PrintedExamples) {
   std::vector<std::pair<int, int>> row;
   for (int x = 0; x < 10; ++x) row.emplace_back(x, 3);
   const std::vector<Case> cases = {
-      {{{4, 4}}, 4 / M_PI, 1.0, 1.0},          // one pixel: swapped
-      {{{4, 4}, {5, 4}}, 2.0, 4 / M_PI, 1.0},  // two adjacent pixels
-      {row, 10.0, 10 / (M_PI * 10 / 4), 1.0},  // a straight row of ten
+      {{{4, 4}}, 4 / std::numbers::pi, 1.0, 1.0},          // one pixel: swapped
+      {{{4, 4}, {5, 4}}, 2.0, 4 / std::numbers::pi, 1.0},  // two adjacent pixels
+      {row, 10.0, 10 / (std::numbers::pi * 10 / 4), 1.0},  // a straight row of ten
   };
   const Workspace ws = MeasureWorkspace();
   for (const Case& c : cases) {

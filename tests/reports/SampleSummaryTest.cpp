@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 #include "core/Errors.h"
 #include "reports/SampleMetadata.h"
@@ -48,7 +49,7 @@ TEST(SampleMetadata, ReadsEveryKeyAndRefusesBadFilesByName) {
   EXPECT_EQ(SampleMetadataPath("dir/p.ini"), "dir/p.sample.json");
   const SampleQuantities q = QuantitiesOf(m, TwoTiles().Mosaic, "p");
   EXPECT_DOUBLE_EQ(*q.VolumeL, 0.5);
-  EXPECT_NEAR(*q.FilterAreaMm2, M_PI / 4 * 625, 1e-9);
+  EXPECT_NEAR(*q.FilterAreaMm2, std::numbers::pi / 4 * 625, 1e-9);
   EXPECT_EQ(*q.Fraction, 0.25);
   EXPECT_FALSE(q.FractionComputed);
 
@@ -100,7 +101,10 @@ TEST(SampleSummary, QuantitiesNeedTheirMetadata) {
       {R"({"filter_area_mm2": 1.28, "volume": 2, "volume_unit": "L"})", 0.01, 300, 150},
       // The effective area wins over the diameter.
       {R"({"filter_area_mm2": 1.28, "filter_diameter_mm": 25})", 0.01, 300, {}},
-      {R"({"filter_diameter_mm": 1})", area / (M_PI / 4), 3 / (area / (M_PI / 4)), {}},
+      {R"({"filter_diameter_mm": 1})",
+       area / (std::numbers::pi / 4),
+       3 / (area / (std::numbers::pi / 4)),
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.json);

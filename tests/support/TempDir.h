@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A fresh folder per test, removed afterwards; tests run in parallel.
-#include <unistd.h>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
 #include <vector>
+
+#include "core/platform/Platform.h"
 
 namespace pelora::test {
 
@@ -16,8 +17,8 @@ class TempDir {
   TempDir() {
     static std::atomic<int> counter{0};
     path_ = std::filesystem::temp_directory_path() /
-            ("pelora-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
-             std::to_string(std::random_device{}()));
+            ("pelora-test-" + std::to_string(platform::ProcessId()) + "-" +
+             std::to_string(counter++) + "-" + std::to_string(std::random_device{}()));
     std::filesystem::create_directories(path_);
   }
   ~TempDir() {
@@ -26,13 +27,14 @@ class TempDir {
   }
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
+  // Names with forward slashes everywhere, as the tests build them, on Windows too.
   // The path of a name inside the folder (folders above it are created).
   std::string operator/(const std::string& name) const {
     auto p = path_ / name;
     std::filesystem::create_directories(p.parent_path());
-    return p.string();
+    return p.generic_string();
   }
-  std::string Path() const { return path_.string() + "/"; }
+  std::string Path() const { return path_.generic_string() + "/"; }
 
  private:
   std::filesystem::path path_;

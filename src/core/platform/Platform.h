@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,14 @@ namespace pelora::platform {
 using FileHandle = int;
 inline constexpr FileHandle kNoFile = -1;
 
-// Memory: asks for huge pages over [data, data + bytes) (advice only).
-void AdviseHugePages(void* data, std::size_t bytes);
+// Memory: `bytes` (whole huge pages of `pageBytes`) starting on a huge-page boundary, in
+// huge pages where the system grants them (else small ones); nullptr when there is no
+// memory. Freed by FreeHugePages.
+void* AllocateHugePages(std::size_t bytes, std::size_t pageBytes);
+void FreeHugePages(void* data);
+
+// The local time of `t` (false where the system cannot say it).
+bool LocalTime(std::time_t t, std::tm& out);
 
 // Processes.
 long ProcessId();
@@ -63,6 +70,8 @@ bool FolderWritable(const std::string& folder);
 // the file system has none.
 FileHandle LockFolder(const std::string& folder);
 bool HardLink(const std::string& from, const std::string& to);
+// `from` takes the name `to` in one step, replacing the file there (false on failure).
+bool ReplaceName(const std::string& from, const std::string& to);
 enum class Exchange { Done, NotSupported, Failed };
 // Both names swap their entries in one step.
 Exchange ExchangeNames(const std::string& a, const std::string& b);
@@ -71,6 +80,10 @@ Exchange ExchangeNames(const std::string& a, const std::string& b);
 // nullptr with `why` on failure (for ModuleSymbol, `why` may be empty: the symbol is null).
 void* OpenModule(const std::string& path, std::string& why);
 void* ModuleSymbol(void* module, const char* name, std::string& why);
+
+// Whether a file may be replaced while this process holds it open (else a replaced file's
+// blocks are freed by the replacement itself, and nothing holds it).
+bool CanReplaceOpenFiles();
 
 // Handles of files whose last close frees their blocks: a child process takes copies
 // and closes them once this process has ended (the caller still closes its own).

@@ -17,9 +17,19 @@
 
 namespace pelora::platform {
 
-void AdviseHugePages(void* data, std::size_t bytes) {
-  // A kernel without transparent huge pages says no, and the pages stay small.
-  ::madvise(data, bytes, MADV_HUGEPAGE);
+void* AllocateHugePages(std::size_t bytes, std::size_t pageBytes) {
+  void* p = std::aligned_alloc(pageBytes, bytes);
+  // Advice only: a kernel without transparent huge pages says no, and the pages stay small.
+  if (p != nullptr) ::madvise(p, bytes, MADV_HUGEPAGE);
+  return p;
+}
+
+void FreeHugePages(void* data) {
+  std::free(data);
+}
+
+bool LocalTime(std::time_t t, std::tm& out) {
+  return ::localtime_r(&t, &out) != nullptr;
 }
 
 long ProcessId() {
@@ -145,11 +155,19 @@ bool HardLink(const std::string& from, const std::string& to) {
   return ::link(from.c_str(), to.c_str()) == 0;
 }
 
+bool ReplaceName(const std::string& from, const std::string& to) {
+  return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
 Exchange ExchangeNames(const std::string& a, const std::string& b) {
   if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0)
     return Exchange::Done;
   if (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP) return Exchange::NotSupported;
   return Exchange::Failed;
+}
+
+bool CanReplaceOpenFiles() {
+  return true;
 }
 
 void CloseInChildAfterExit(const std::vector<FileHandle>& files) {

@@ -44,7 +44,22 @@ Open Find(FileHandle file) {
 
 }  // namespace
 
-void AdviseHugePages(void*, std::size_t) {}
+void* AllocateHugePages(std::size_t bytes, std::size_t pageBytes) {
+  return std::aligned_alloc(pageBytes, bytes);
+}
+
+void FreeHugePages(void* data) {
+  std::free(data);
+}
+
+bool LocalTime(std::time_t t, std::tm& out) {
+  static std::mutex timeMutex;
+  std::lock_guard<std::mutex> lock(timeMutex);
+  const std::tm* local = std::localtime(&t);
+  if (local == nullptr) return false;
+  out = *local;
+  return true;
+}
 
 long ProcessId() {
   return 0;
@@ -164,8 +179,16 @@ bool HardLink(const std::string& from, const std::string& to) {
   return !ec;
 }
 
+bool ReplaceName(const std::string& from, const std::string& to) {
+  return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
 Exchange ExchangeNames(const std::string&, const std::string&) {
   return Exchange::NotSupported;
+}
+
+bool CanReplaceOpenFiles() {
+  return true;
 }
 
 void CloseInChildAfterExit(const std::vector<FileHandle>&) {}
