@@ -26,33 +26,33 @@ const std::vector<CommandAdder>& RegisteredCommands() {
   return Registry();
 }
 
-void CliContext::Prepare(Workspace& ws, bool keepDefaults) {
-  ws.User.Format.DecimalSeparator = DecimalComma ? ',' : '.';
+void CliContext::Prepare(UserSettings& user, bool keepDefaults) {
+  user.Format.DecimalSeparator = DecimalComma ? ',' : '.';
   if (Threads > 0) omp_set_num_threads(Threads);
   Host.Quiet = Quiet;
   Host.Verbose = Verbose;
   // A command line run from a project's folder leaves nothing there it was not asked for.
-  ws.User.DefaultsFileName =
+  user.DefaultsFileName =
       SettingsFile.empty() ? ConfigDefaultsFileName() : ExpandFileName(SettingsFile);
   // Start-up replaces a file it cannot use with the defaults. A full record whose values
   // are broken is the user's settings gone wrong: a script must hear of it, and the file
   // stays as it is.
-  RefuseNonFile(ws.User.DefaultsFileName);
-  if (FileExists(ws.User.DefaultsFileName)) {
+  RefuseNonFile(user.DefaultsFileName);
+  if (FileExists(user.DefaultsFileName)) {
     std::vector<std::uint8_t> bytes;
     try {
-      bytes = ReadWholeFile(ws.User.DefaultsFileName);
+      bytes = ReadWholeFile(user.DefaultsFileName);
     } catch (const IoError&) {
       // Unreadable: start-up's own replacement below.
     }
-    if (bytes.size() >= kSettingsRecordSize) SettingsFromBytes(bytes, ws.User.DefaultsFileName);
+    if (bytes.size() >= kSettingsRecordSize) SettingsFromBytes(bytes, user.DefaultsFileName);
   }
-  if (!keepDefaults && !FileExists(ws.User.DefaultsFileName)) {
-    ws.User.Settings = AnalysisSettings{};
-    ws.User.Report = ReportSettings{};
+  if (!keepDefaults && !FileExists(user.DefaultsFileName)) {
+    user.Settings = AnalysisSettings{};
+    user.Report = ReportSettings{};
     return;
   }
-  ReadDefaultsAtStart(ws.User);
+  ReadDefaultsAtStart(user);
 }
 
 void AddGlobalOptions(CLI::App& app, CliContext& ctx) {

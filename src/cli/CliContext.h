@@ -29,7 +29,7 @@ struct CliContext {
   // a whole file with a value outside its range is an error naming it, and is kept).
   // A command that only reads (info) passes keepDefaults false: the settings are read
   // when the file is there, and nothing is written.
-  void Prepare(Workspace& ws, bool keepDefaults = true);
+  void Prepare(UserSettings& user, bool keepDefaults = true);
 };
 
 // Each command lives in its own file (Command<Name>.cpp) and registers itself with

@@ -58,7 +58,7 @@ void AddReportOptions(CLI::App& cmd, ReportCliOptions& o) {
 
 void LoadProjectWithParticles(Workspace& ws, CliContext& ctx, const std::string& project,
                               const std::string& pmp, const ReportCliOptions& o) {
-  ctx.Prepare(ws);
+  ctx.Prepare(ws.User);
   LoadProjectWithParticles(ws, ctx.Host, project, pmp,
                            o.AllParticles ? ParticleChoice::AllParticles : ParticleChoice::OnlyMP,
                            o.Pipeline == "kol" ? Pipeline::KOL : Pipeline::VEX);

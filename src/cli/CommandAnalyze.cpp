@@ -34,7 +34,7 @@ struct AnalyzeOptions {
 
 void RunAnalyze(CliContext& ctx, const AnalyzeOptions& o) {
   Workspace ws;
-  ctx.Prepare(ws);
+  ctx.Prepare(ws.User);
   // Option texts are checked before any file is read or written.
   const RangeCells ranges = o.Ranges.empty() ? RangeCells{} : ParseRangeCells(o.Ranges, "--ranges");
   LoadMosaicForCli(ws.User, ws.Mosaic, ws.Tile, ws.Analysis, ws.Process, ctx, o.Tiles,

@@ -107,7 +107,7 @@ void AddBatchCommand(CLI::App& app, CliContext& ctx) {
                                  std::to_string(opt->Entry) + " is not an entry (there are " +
                                      std::to_string(entries.size()) + ", counted from 0)");
     Workspace ws;
-    ctx.Prepare(ws);
+    ctx.Prepare(ws.User);
 
     // The library as the batch window's "Choose reference library" loads it.
     ReferenceModesChoice modes;

@@ -34,7 +34,7 @@ void AddBestSpectraCommand(CLI::App& app, CliContext& ctx) {
   AddJsonFlag(*cmd, ctx);
   cmd->callback([&ctx, o] {
     Workspace ws;
-    ctx.Prepare(ws);
+    ctx.Prepare(ws.User);
     LoadMosaicForCli(ws.User, ws.Mosaic, ws.Tile, ws.Analysis, ws.Process, ctx, o->tiles);
     // The noise analysis, and so the signal to noise, exists for FPA size 128 only: advising
     // `noise` for another size would send the analyst to a second error.

@@ -100,7 +100,7 @@ void PrintResult(char decimalSeparator, const MosaicState& mosaic, const ImportS
 
 void RunConvert(CliContext& ctx, const ConvertOptions& o) {
   Workspace ws;
-  ctx.Prepare(ws);
+  ctx.Prepare(ws.User);
   std::vector<std::string> files;
   for (const auto& f : o.Files) files.push_back(ExpandFileName(f));
   // The converter would only say so and go on to the next file; a script needs the stop.

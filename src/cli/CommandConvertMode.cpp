@@ -32,7 +32,7 @@ void AddConvertModeCommand(CLI::App& app, CliContext& ctx) {
   AddJsonFlag(*cmd, ctx);
   cmd->callback([&ctx, o] {
     Workspace ws;
-    ctx.Prepare(ws);
+    ctx.Prepare(ws.User);
     std::vector<std::string> tiles;
     for (const auto& t : o->tiles) tiles.push_back(ExpandFileName(t));
     CheckTileFilesForCli(tiles);

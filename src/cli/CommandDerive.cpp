@@ -21,7 +21,7 @@ void AddDeriveCommand(CLI::App& app, CliContext& ctx) {
   AddJsonFlag(*cmd, ctx);
   cmd->callback([&ctx, files] {
     Workspace ws;
-    ctx.Prepare(ws);
+    ctx.Prepare(ws.User);
     LoadMosaicForCli(ws.User, ws.Mosaic, ws.Tile, ws.Analysis, ws.Process, ctx, *files,
                      MosaicLoadNeeds::OverviewOnly);
     ctx.Host.SetState("Create sp1 and sp2 from spe files");

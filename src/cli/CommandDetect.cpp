@@ -60,7 +60,7 @@ void AddDetectCommand(CLI::App& app, CliContext& ctx) {
     const std::array<double, 8> corners =
         a->Field.empty() ? std::array<double, 8>{} : ParseCorners(a->Field);
     Workspace ws;
-    ctx.Prepare(ws);
+    ctx.Prepare(ws.User);
     if (!LoadProject(ws, ctx.Host, a->Project, MosaicLoadNeeds::OverviewOnly).Loaded)
       throw IoError("'" + a->Project + "': the project could not be loaded");
     if (!a->Field.empty()) SetFieldCorners(ws.Mosaic, ws.Particles, corners);

@@ -20,7 +20,7 @@ void AddExportTileCommand(CLI::App& app, CliContext& ctx) {
   AddJsonFlag(*cmd, ctx);
   cmd->callback([&ctx, file] {
     Workspace ws;
-    ctx.Prepare(ws);
+    ctx.Prepare(ws.User);
     CheckTileFilesForCli({*file});
     const std::string written =
         ExportTileToCsv(ws.User, ws.Mosaic, ws.Tile, ws.Process, ctx.Host, *file);

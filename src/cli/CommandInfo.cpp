@@ -98,7 +98,7 @@ void AddInfoCommand(CLI::App& app, CliContext& ctx) {
   cmd->add_option("tiles", *files, "the converted tiles (.spe) of the mosaic")->required();
   cmd->callback([&ctx, files] {
     Workspace ws;
-    ctx.Prepare(ws, false);  // a description changes nothing, settings included
+    ctx.Prepare(ws.User, false);  // a description changes nothing, settings included
     LoadMosaicForCli(ws.User, ws.Mosaic, ws.Tile, ws.Analysis, ws.Process, ctx, *files,
                      MosaicLoadNeeds::OverviewOnly);
     PrintInfo(ws.User.Format.DecimalSeparator, ws.Mosaic, ctx.Json);

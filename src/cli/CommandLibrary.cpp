@@ -62,7 +62,7 @@ void RunEdit(CliContext& ctx, const LibraryOptions& o) {
   if (!pixels.empty() && o.Tiles.empty())
     throw CLI::ValidationError("--add-pixel", "needs the tiles of the mosaic (TILE.spe...)");
   Workspace ws;
-  ctx.Prepare(ws);
+  ctx.Prepare(ws.User);
   if (!o.Tiles.empty())
     LoadMosaicForCli(ws.User, ws.Mosaic, ws.Tile, ws.Analysis, ws.Process, ctx, o.Tiles);
   LoadAsWritten(ws, ctx, o.Library);
@@ -135,7 +135,7 @@ void AddLibraryCommand(CLI::App& app, CliContext& ctx) {
     }
     CheckFromMode(*opt);
     Workspace ws;
-    ctx.Prepare(ws);
+    ctx.Prepare(ws.User);
     RefSpecCopyRequest request{opt->Library, opt->CopyTo, opt->From, opt->To};
     const std::string written = SaveConvertedRefSpectra(ctx.Host, request);
     if (ctx.Json) {

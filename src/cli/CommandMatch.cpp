@@ -74,7 +74,7 @@ void AddMatchCommand(CLI::App& app, CliContext& ctx) {
   AddJsonFlag(*cmd, ctx);
   cmd->callback([&ctx, o] {
     Workspace ws;
-    ctx.Prepare(ws);
+    ctx.Prepare(ws.User);
     MatchHost host;
     host.Quiet = ctx.Quiet;
     host.Raw = o->refRaw;

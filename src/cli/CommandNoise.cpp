@@ -43,7 +43,7 @@ void AddNoiseCommand(CLI::App& app, CliContext& ctx) {
     // Before the .noi files are written: a map that cannot be drawn leaves none of them.
     const FiguresModule* fig = o->png.empty() ? nullptr : &FiguresModule::Load();
     Workspace ws;
-    ctx.Prepare(ws);
+    ctx.Prepare(ws.User);
     LoadMosaicForCli(ws.User, ws.Mosaic, ws.Tile, ws.Analysis, ws.Process, ctx, o->tiles);
     CreateNoiseAnalysisClick(ws.User, ws.Mosaic, ws.Tile, ws.Process, ctx.Host);
     if (fig) fig->WriteHeatMap(o->png, SignalToNoiseFigure(*fig, ws), figures::FigureFormat::Png);

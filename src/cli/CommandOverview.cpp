@@ -55,7 +55,7 @@ void AddOverviewCommand(CLI::App& app, CliContext& ctx) {
   cmd->callback([&ctx, o] {
     const FiguresModule& fig = FiguresModule::Load();
     Workspace ws;
-    ctx.Prepare(ws);
+    ctx.Prepare(ws.User);
     OverviewRange range{ws.User.Settings.HeatMapBoundaryMinScore,
                         ws.User.Settings.HeatMapBoundaryMaxScore};
     if (o->min) range.Min = *o->min;

@@ -33,7 +33,7 @@ void AddParticlesCommand(CLI::App& app, CliContext& ctx) {
   cmd->callback([a, &ctx] {
     OpenFiguresForOutputs(a->Out);
     Workspace ws;
-    ctx.Prepare(ws);
+    ctx.Prepare(ws.User);
     if (!LoadProject(ws, ctx.Host, a->Project).Loaded)
       throw IoError("'" + a->Project + "': the project could not be loaded");
     bool mapShown = false;  // the command draws no MP map

@@ -29,7 +29,7 @@ void AddPipelineExportCommand(CLI::App& app, CliContext& ctx) {
   AddJsonFlag(*cmd, ctx);
   cmd->callback([args, &ctx] {
     Workspace ws;
-    ctx.Prepare(ws);
+    ctx.Prepare(ws.User);
     if (!LoadProject(ws, ctx.Host, args->Project).Loaded)
       throw IoError("'" + args->Project + "': the project could not be loaded");
     if (!WritePipelineExport(ws.Mosaic, ws.Library, ws.Analysis, ws.Process, ctx.Host, args->Out))

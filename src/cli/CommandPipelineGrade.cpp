@@ -31,7 +31,7 @@ void AddPipelineGradeCommand(CLI::App& app, CliContext& ctx) {
   AddJsonFlag(*cmd, ctx);
   cmd->callback([args, &ctx] {
     Workspace ws;
-    ctx.Prepare(ws);
+    ctx.Prepare(ws.User);
     PipelineReview review;
     LoadPipelineResults(ws.Particles, review, args->Results);
     const std::vector<int> positions =

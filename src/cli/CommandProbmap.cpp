@@ -62,7 +62,7 @@ void RunProbmap(CliContext& ctx, const ProbmapOptions& o) {
   // Before the CSV is written: a map that cannot be drawn leaves neither file.
   const FiguresModule* fig = o.Png.empty() ? nullptr : &FiguresModule::Load();
   Workspace ws;
-  ctx.Prepare(ws);
+  ctx.Prepare(ws.User);
   if (!LoadProject(ws, ctx.Host, o.Project).Loaded)
     throw IoError(FileMessage(o.Project, "was not loaded"));
   const auto ref = static_cast<std::uint32_t>(o.Ref);

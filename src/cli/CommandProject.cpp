@@ -171,7 +171,7 @@ void AddProjectCommand(CLI::App& app, CliContext& ctx) {
       ->check(CLI::ExistingFile);
   cmd->callback([opt, &ctx] {
     Workspace ws;
-    ctx.Prepare(ws);
+    ctx.Prepare(ws.User);
     if (!opt->TileDir.empty()) ctx.Host.FolderAnswer = opt->TileDir;
     if (!opt->Library.empty()) ctx.Host.OpenAnswer = {opt->Library};
     ProjectLoadResult r = LoadProject(ws, ctx.Host, opt->Project);

@@ -23,7 +23,7 @@ struct ReweightOptions {
 void RunReweight(CliContext& ctx, const ReweightOptions& o) {
   const WeightsGrid grid = ParseWeightCells(o.Weights, "--weights");
   Workspace ws;
-  ctx.Prepare(ws);
+  ctx.Prepare(ws.User);
   if (!LoadProject(ws, ctx.Host, o.Project).Loaded)
     throw IoError(FileMessage(o.Project, "was not loaded"));
   ws.Project.SaveProjectMode = SaveUpdate;

@@ -56,7 +56,7 @@ void AddSpectrumCommand(CLI::App& app, CliContext& ctx) {
   cmd->callback([&ctx, o] {
     auto [x, y] = ParsePair(o->pixel, "--pixel");
     Workspace ws;
-    ctx.Prepare(ws);
+    ctx.Prepare(ws.User);
     LoadMosaicForCli(ws.User, ws.Mosaic, ws.Tile, ws.Analysis, ws.Process, ctx, o->files);
     if (!FindTheTile(ws.User.Settings, ws.Mosaic, ws.Tile, ctx.Host, x, y))
       throw RangeError("map pixel (" + std::to_string(x) + ", " + std::to_string(y) +
