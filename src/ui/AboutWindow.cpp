@@ -12,7 +12,7 @@
 namespace pelora::ui {
 
 namespace {
-// OpenMP gives the date of the specification the compiler follows, not a version number.
+// OpenMP gives the date of the OpenMP standard the compiler follows, not a version number.
 QString OpenMpVersion() {
 #ifdef _OPENMP
   const int date = _OPENMP;
