@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/DefaultsFile.h"
+#include "support/LinuxOnly.h"
 #include "support/TempDir.h"
 
 namespace pelora {
@@ -19,26 +20,29 @@ class ScopedEnv {
  public:
   ScopedEnv(const char* name, const std::optional<std::string>& value) : name_(name) {
     if (const char* old = std::getenv(name)) old_ = old;
-    if (value)
-      setenv(name, value->c_str(), 1);
-    else
-      unsetenv(name);
+    Set(value);
   }
-  ~ScopedEnv() {
-    if (old_)
-      setenv(name_, old_->c_str(), 1);
-    else
-      unsetenv(name_);
-  }
+  ~ScopedEnv() { Set(old_); }
   ScopedEnv(const ScopedEnv&) = delete;
   ScopedEnv& operator=(const ScopedEnv&) = delete;
 
  private:
+  void Set(const std::optional<std::string>& value) const {
+#if PELORA_ON_LINUX
+    if (value)
+      setenv(name_, value->c_str(), 1);
+    else
+      unsetenv(name_);
+#else
+    static_cast<void>(value);
+#endif
+  }
   const char* name_;
   std::optional<std::string> old_;
 };
 
 TEST(DefaultsFilePlace, TheConfigurationFolderFollowsTheXdgRules) {
+  PELORA_NEEDS_LINUX("the XDG rules of the configuration folder");
   struct Case {
     std::optional<std::string> xdg;
     std::string expected;
@@ -55,6 +59,7 @@ TEST(DefaultsFilePlace, TheConfigurationFolderFollowsTheXdgRules) {
 }
 
 TEST(DefaultsFilePlace, TheFirstRunMakesTheFolderAndTheDesktopPrefersItsOwn) {
+  PELORA_NEEDS_LINUX("the XDG rules of the configuration folder");
   test::TempDir dir;
   ScopedEnv xdg("XDG_CONFIG_HOME", dir / "config");
   UserSettings user;

@@ -12,10 +12,15 @@ if(NOT at EQUAL 0)
   message(FATAL_ERROR "the real test data ${data} lie outside the source tree ${root}")
 endif()
 set(found "")
+# Links are not followed, and the top folder is not searched down: a build folder inside
+# the tree may hold a link to the whole file system (wine's drive Z:).
+cmake_policy(SET CMP0009 NEW)
 file(GLOB_RECURSE files
      ${ROOT}/src/* ${ROOT}/tests/*.cpp ${ROOT}/tests/*.h ${ROOT}/tests/*.sh ${ROOT}/tests/*.cmake
      ${ROOT}/tests/*CMakeLists.txt ${ROOT}/bench/* ${ROOT}/fuzz/* ${ROOT}/packaging/*
-     ${ROOT}/tools/* ${ROOT}/.ci/* ${ROOT}/CMakeLists.txt ${ROOT}/Makefile)
+     ${ROOT}/tools/* ${ROOT}/.ci/*)
+file(GLOB top ${ROOT}/CMakeLists.txt ${ROOT}/Makefile)
+list(APPEND files ${top})
 foreach(f ${files})
   if(f STREQUAL CMAKE_CURRENT_LIST_FILE OR f MATCHES "\\.(png|svg)$")
     continue()

@@ -187,6 +187,17 @@ bool ProcessAlive(long pid) {
 // Nothing to start again: the environment was set before the runtime read it.
 void RunAgainWith(const char*, const char*, char**) {}
 
+bool FolderWritable(const std::string& folder) {
+  // A folder's access rights are not its attributes on Windows: the one sure answer is
+  // a file made there and removed again.
+  const std::wstring probe = Wide(folder) + L"\\.pelora-write-probe";
+  const HANDLE h = ::CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                 FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  ::CloseHandle(h);
+  return true;
+}
+
 bool IsTerminal(std::FILE* stream) {
   return ::_isatty(::_fileno(stream)) != 0;
 }
