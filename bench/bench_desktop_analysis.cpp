@@ -21,6 +21,7 @@
 #include <functional>
 #include <string>
 
+#include "DesktopBenchHost.h"
 #include "analysis/CorrelationAnalysis.h"
 #include "core/CliHost.h"
 #include "core/DefaultsFile.h"
@@ -41,30 +42,8 @@
 namespace {
 
 using namespace pelora;
-
-int EnvInt(const char* name, int fallback) {
-  const char* v = std::getenv(name);
-  return v && *v ? std::atoi(v) : fallback;
-}
-
-// The window host with the dialogs answered: the tiles and the library to open, the
-// library's modes, and no project to save.
-class BenchHost : public ui::QtHost {
- public:
-  std::vector<std::string> Open;
-
- protected:
-  void DoMessage(const std::string& text) override {
-    std::fprintf(stderr, "bench_desktop_analysis: %s\n", text.c_str());
-  }
-  bool DoConfirm(const std::string&) override { return true; }
-  std::vector<std::string> DoOpenFiles(const FileDialog&) override { return Open; }
-  std::optional<std::string> DoSaveFile(const FileDialog&) override { return std::nullopt; }
-  std::optional<ReferenceModesChoice> DoChooseReferenceModes(
-      const ReferenceModesChoice& initial) override {
-    return initial;
-  }
-};
+using bench::BenchHost;
+using bench::EnvInt;
 
 double Seconds(const std::function<void()>& run) {
   const double start = NowSeconds();
@@ -97,7 +76,7 @@ int main(int argc, char** argv) {
 
   // The desktop, loaded as a user loads it.
   Workspace desktopWs;
-  BenchHost host;
+  BenchHost host("bench_desktop_analysis");
   ui::Desktop desktop(desktopWs, &host);
   ui::MainWindow& main = *desktop.Main;
   host.SetParent(&main);

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "DesktopBenchHost.h"
 #include "core/LongOperation.h"
 #include "core/RetiredFiles.h"
 #include "demo/DemoSample.h"
@@ -44,32 +45,8 @@
 namespace {
 
 using namespace pelora;
-
-int EnvInt(const char* name, int fallback) {
-  const char* v = std::getenv(name);
-  return v && *v ? std::atoi(v) : fallback;
-}
-
-// The window host with the dialogs answered: the files to open, the library's modes as
-// written, and no project to save.
-class BenchHost : public ui::QtHost {
- public:
-  std::vector<std::string> Open;
-  int Messages = 0;
-
- protected:
-  void DoMessage(const std::string& text) override {
-    ++Messages;
-    std::fprintf(stderr, "bench_desktop_clicks: %s\n", text.c_str());
-  }
-  bool DoConfirm(const std::string&) override { return true; }
-  std::vector<std::string> DoOpenFiles(const FileDialog&) override { return Open; }
-  std::optional<std::string> DoSaveFile(const FileDialog&) override { return std::nullopt; }
-  std::optional<ReferenceModesChoice> DoChooseReferenceModes(
-      const ReferenceModesChoice& initial) override {
-    return initial;
-  }
-};
+using bench::BenchHost;
+using bench::EnvInt;
 
 // Tells a `perf record` started with a control fifo to record or not.
 void PerfControl(const char* command) {
@@ -127,7 +104,7 @@ bool RunSample(const test::TempDir& dir, int tilesM, int tilesN, int repeats) {
   const DemoSample sample = WriteDemoSample(dir / ("demo" + name), options);
 
   Workspace ws;
-  BenchHost host;
+  BenchHost host("bench_desktop_clicks");
   ui::Desktop desktop(ws, &host);
   ui::MainWindow& main = *desktop.Main;
   host.SetParent(&main);
