@@ -12,7 +12,6 @@ namespace {
 // A mosaic of 2 x 2 tiles of 16 pixels at 5.5 micrometres; overview value x + 100 y.
 Workspace Mosaic() {
   Workspace ws;
-  test::TestView view;
   ws.Mosaic.FPAsize = 16;
   ws.Mosaic.FPAresolution = 5.5f;
   ws.Mosaic.MosaicMaxM = ws.Mosaic.MosaicMaxN = 32;
@@ -25,7 +24,6 @@ Workspace Mosaic() {
 
 TEST(HeatMapCells, TheActiveTilesLimitTheCells) {
   Workspace ws = Mosaic();
-  test::TestView view;
   ws.Mosaic.ActiveMmin = 1;
   ws.Mosaic.ActiveNmax = 0;
   HeatMapGrid g = OverviewCells(ws.Mosaic);
@@ -58,7 +56,6 @@ TEST(HeatMapCells, ClickAndCrossHairOfTheExample) {
 
 TEST(HeatMapCells, TheFilterDrawsValuesNotAboveTheLimitAsZero) {
   Workspace ws = Mosaic();
-  test::TestView view;
   ws.Mosaic.OverviewMap.At(1, 1) = 0.02f;
   ws.Mosaic.OverviewMap.At(2, 1) = 0.0201f;
   HeatMapGrid g = FilteredOverviewCells(ws.Mosaic, 0.02f);
@@ -68,7 +65,6 @@ TEST(HeatMapCells, TheFilterDrawsValuesNotAboveTheLimitAsZero) {
 
 TEST(HeatMapCells, MaskingKeepsTheCircle) {
   Workspace ws;
-  test::TestView view;
   ws.Mosaic.FPAresolution = 5.5f;
   ws.Mosaic.OverviewMap.Resize(200, 200, 1.f);
   MaskOutsideCircle(ws.Mosaic, 550, 550, 275);  // pixel (100, 100), radius 50 pixels

@@ -21,8 +21,8 @@ TEST(HeatMapFilter, LevelsFillEveryCellOfBothRows) {
 }
 
 TEST(HeatMapFilter, BadOrEmptyCellsCountAsZeroAndCommasArePoints) {
-  std::array<std::array<std::string, 6>, 2> cells{};
-  cells[0] = {"0,3", "x", "", "0.02", "0.1", "-0.5"};
+  std::array<std::array<std::string, 6>, 2> cells;
+  cells[0] = std::array<std::string, 6>{"0,3", "x", "", "0.02", "0.1", "-0.5"};
   FilterCuts c = FilterCutsFromCells(cells);
   EXPECT_FLOAT_EQ(c.r[0][0], 0.3f);
   EXPECT_FLOAT_EQ(c.s[0][0], 0.f);

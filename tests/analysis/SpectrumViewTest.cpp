@@ -13,7 +13,6 @@ namespace {
 
 Workspace WithTile() {
   Workspace ws;
-  test::TestView view;
   ws.Mosaic.FPAresolution = 5.5f;
   ws.Mosaic.WaveNo = {1000, 1002, 1004};
   for (SpectralCube* c : {&ws.Tile.CubeSPE, &ws.Tile.CubeSP1, &ws.Tile.CubeSP2}) c->Resize(16, 3);
@@ -38,7 +37,6 @@ RefSpecType Ref(float lo, float hi) {
 
 TEST(SpectrumView, TheLowerChartFollowsTheOrderAndTheSecondDerivativeSetting) {
   Workspace ws = WithTile();
-  test::TestView view;
   EXPECT_EQ(MapSpectrumPoints(ws.User.Settings, ws.Mosaic, ws.Tile, false).y,
             (std::vector<double>{1, 2, 3}));
   EXPECT_EQ(MapSpectrumPoints(ws.User.Settings, ws.Mosaic, ws.Tile, true).y,
@@ -52,7 +50,6 @@ TEST(SpectrumView, TheLowerChartFollowsTheOrderAndTheSecondDerivativeSetting) {
 
 TEST(SpectrumView, CheckedReferencesAreSeparatedByGaps) {
   Workspace ws;
-  test::TestView view;
   ws.Library.RefSpec = {Ref(800, 1800), Ref(900, 1900), Ref(1000, 2000)};
   SeriesPoints s = CheckedRefPoints(ws.User.Settings, ws.Library, {true, false, true}, false);
   ASSERT_EQ(s.x.size(), 8u);
@@ -67,7 +64,6 @@ TEST(SpectrumView, CheckedReferencesAreSeparatedByGaps) {
 
 TEST(SpectrumView, PickedWavenumberSnapsIntoTheReference) {
   Workspace ws;
-  test::TestView view;
   EXPECT_EQ(PickedWaveNo(ws.Library, ws.Analysis, 0, 0), 2000);
   ws.Library.RefSpec = {Ref(1000, 3000)};
   EXPECT_EQ(PickedWaveNo(ws.Library, ws.Analysis, 0, 0), 2000);

@@ -16,7 +16,6 @@ namespace {
 
 Workspace Library(int n) {
   Workspace ws;
-  test::TestView view;
   for (int i = 0; i < n; ++i) {
     RefSpecType r;
     r.Heading = "ref" + std::to_string(i);
@@ -32,7 +31,6 @@ Workspace Library(int n) {
 
 TEST(RefSpecEditing, GridShowsTheParameters) {
   Workspace ws = Library(2);
-  test::TestView view;
   ws.User.Format.DecimalSeparator = ',';
   auto grid = BuildRefSpecParameterGrid(ws.User.Format, ws.Library);
   ASSERT_EQ(grid.Columns.size(), 3u);
@@ -65,7 +63,6 @@ TEST(RefSpecEditing, ChangeAllThresholdsToTheFirstColumn) {
 
 TEST(RefSpecEditing, OkWritesBackHeadingsThresholdsAndCategory) {
   Workspace ws = Library(3);
-  test::TestView view;
   auto grid = BuildRefSpecParameterGrid(ws.User.Format, ws.Library);
   grid.Columns[1] = {std::string(80, 'n'), "0.9", "0.8", "0.7", "Mp", "1.38"};
   grid.Columns[2][4] = "natural";
@@ -99,7 +96,6 @@ TEST(RefSpecEditing, OkWritesBackHeadingsThresholdsAndCategory) {
 // nothing; what came with the file (a threshold above 1, a name with a key text) stays.
 TEST(RefSpecEditing, OkRefusesChangesASavedFileCouldNotHold) {
   Workspace ws = Library(3);
-  test::TestView view;
   ws.Library.RefSpec[2].t[2] = 1.5f;
   ws.Library.RefSpec[1].Heading = "PE rgb-red";
   auto grid = BuildRefSpecParameterGrid(ws.User.Format, ws.Library);
@@ -127,7 +123,6 @@ TEST(RefSpecEditing, OkRefusesChangesASavedFileCouldNotHold) {
 // A loaded 16 x 16 tile of 12 bands at map place (32, 16); pixel values b + i + 100 j.
 Workspace WithTile(int refs) {
   Workspace ws = Library(refs);
-  test::TestView view;
   SetFPAsize(ws.Mosaic, 16);
   ws.Tile.CubeSPE.Resize(16, 12);
   for (int b = 0; b < 12; ++b) {
@@ -147,7 +142,6 @@ Workspace WithTile(int refs) {
 
 TEST(RefSpecEditing, AddMapSpectrum) {
   Workspace ws = WithTile(5);
-  test::TestView view;
   EXPECT_EQ(AddMapSpecToRefSpecClick(ws.User.Settings, ws.Mosaic, ws.Tile, ws.Library, 35, 18), 5u);
   EXPECT_EQ(ws.Library.RefSpectraCount, 6u);
   const auto& r = ws.Library.RefSpec[5];

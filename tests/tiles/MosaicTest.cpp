@@ -43,7 +43,7 @@ struct Mosaic {
       char name[64];
       std::snprintf(name, sizeof name, "s_xy_%04d_%04d.spe", m, n);
       std::string spe = dir / (folder + name);
-      WriteTile(spe, fpa, bands, [m](int b, int, int) { return TileValue(m, b); });
+      WriteTile(spe, fpa, bands, [m = m](int b, int, int) { return TileValue(m, b); });
       files.push_back(spe);
     }
     ws.Mosaic.MachineDataFile = FolderOf(files.front()) + "MachineTypeData.ini";
@@ -140,10 +140,9 @@ TEST(Mosaic, OlderNamingFlipsTheSecondAxis) {
     char name[32];
     std::snprintf(name, sizeof name, "a_%04d_%04d.spe", m, n);
     files.push_back(dir / name);
-    WriteTile(files.back(), 16, 3, [n](int, int, int) { return 0.1f * n; });
+    WriteTile(files.back(), 16, 3, [n = n](int, int, int) { return 0.1f * n; });
   }
   Workspace ws;
-  test::TestView view;
   ws.Mosaic.MachineDataFile = dir / "MachineTypeData.ini";
   ws.User.Settings.WidthOfArrayToCreateDerivatives = 3;
   TestHost host;
@@ -160,7 +159,6 @@ TEST(Mosaic, OlderNamingFlipsTheSecondAxis) {
 
 TEST(Mosaic, OverviewClipsToTheHeatMapBounds) {
   Workspace ws;
-  test::TestView view;
   ws.User.Settings.HeatMapBoundaryMinScore = 0;
   ws.User.Settings.HeatMapBoundaryMaxScore = 1;
   const std::pair<float, float> cases[] = {{1.7f, 1.0f},
@@ -396,7 +394,6 @@ TEST(Mosaic, AnOverviewOnlyLoadGivesTheSameMapAndLeavesNoTileInMemory) {
 
 TEST(Mosaic, ActiveBoxFollowsTheCellsThatAreOne) {
   Workspace ws;
-  test::TestView view;
   ws.Mosaic.ActiveTiles.Resize(4, 3, 0);
   ComputeActiveBox(ws.Mosaic);
   EXPECT_EQ(ws.Mosaic.ActiveMmax, 0);
