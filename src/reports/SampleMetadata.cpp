@@ -17,9 +17,9 @@ namespace {
 
 using json = nlohmann::json;
 
-const char* const kKeys[] = {"sample_name",        "volume",          "volume_unit",
-                             "filter_diameter_mm", "filter_area_mm2", "fraction_analysed",
-                             "blank_project",      "blank_projects",  "recovery_file"};
+const char* const kKeys[] = {
+    "sample_name",       "volume",        "volume_unit",    "filter_diameter_mm", "filter_area_mm2",
+    "fraction_analysed", "blank_project", "blank_projects", "recovery_file",      "truth"};
 
 std::string KnownKeys() {
   std::string s;
@@ -99,6 +99,8 @@ SampleMetadata ParseSampleMetadata(const std::string& text, const std::string& n
       m.BlankProject = Text(value, "blank_project", name);
     else if (key == "recovery_file")
       m.RecoveryFile = Text(value, "recovery_file", name);
+    else if (key == "truth")
+      m.TruthFile = Text(value, "truth", name);
     else if (key == "blank_projects") {
       if (!value.is_array())
         throw ConvertError(
@@ -136,6 +138,42 @@ std::optional<std::string> RecoveryFilePath(const SampleMetadata& m) {
   const std::string& p = *m.RecoveryFile;
   if (!p.empty() && p.front() == '/') return p;
   return FolderOf(m.File) + p;
+}
+
+std::optional<std::string> TruthFilePath(const SampleMetadata& m) {
+  if (!m.TruthFile) return std::nullopt;
+  const std::string& p = *m.TruthFile;
+  if (!p.empty() && p.front() == '/') return p;
+  return FolderOf(m.File) + p;
+}
+
+std::string SidecarEntryFor(const std::string& sidecarPath, const std::string& file) {
+  const std::string folder = FolderOf(sidecarPath);
+  if (folder.empty() || file.size() <= folder.size() || file.compare(0, folder.size(), folder) != 0)
+    return file;
+  const std::string rest = file.substr(folder.size());
+  // "../" would climb out of the folder the entry is kept relative to.
+  if (rest.rfind("../", 0) == 0 || rest.find("/../") != std::string::npos) return file;
+  return rest;
+}
+
+std::string SampleMetadataJson(const SampleMetadata& m) {
+  nlohmann::ordered_json j = nlohmann::ordered_json::object();
+  if (m.SampleName) j["sample_name"] = *m.SampleName;
+  if (m.Volume) j["volume"] = *m.Volume;
+  if (m.VolumeUnit) j["volume_unit"] = *m.VolumeUnit;
+  if (m.FilterDiameterMm) j["filter_diameter_mm"] = *m.FilterDiameterMm;
+  if (m.FilterAreaMm2) j["filter_area_mm2"] = *m.FilterAreaMm2;
+  if (m.FractionAnalysed) j["fraction_analysed"] = *m.FractionAnalysed;
+  if (m.BlankProject) j["blank_project"] = *m.BlankProject;
+  if (!m.BlankProjects.empty()) j["blank_projects"] = m.BlankProjects;
+  if (m.RecoveryFile) j["recovery_file"] = *m.RecoveryFile;
+  if (m.TruthFile) j["truth"] = *m.TruthFile;
+  return j.dump(2) + "\n";
+}
+
+void WriteSampleMetadata(const std::string& path, const SampleMetadata& m) {
+  WriteFileAtomic(path, SampleMetadataJson(m));
 }
 
 std::vector<std::string> BlankProjectPaths(const SampleMetadata& m) {
