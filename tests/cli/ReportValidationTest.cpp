@@ -47,8 +47,8 @@ TEST_F(ReportValidation, TheReportLinksTheValidateCommandsPage) {
   // The demo's identities are all right: every particle found is a known one of its polymer.
   EXPECT_NE(html.find("precision 100.0 %"), std::string::npos);
 
-  const CliRun v = Cli(
-      "validate --project s/p.ini --pmp s/p.pmp --truth s/KnownParticles.csv --html v.html");
+  const CliRun v =
+      Cli("validate --project s/p.ini --pmp s/p.pmp --truth s/KnownParticles.csv --html v.html");
   ASSERT_EQ(v.status, 0) << v.err;
   EXPECT_EQ(ReadBytes(dir / "rep/validation.html"), ReadBytes(dir / "v.html"));
 
