@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "reports/SampleMetadata.h"
 
+#include <cctype>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -126,25 +127,33 @@ SampleMetadata ReadSampleMetadataOf(const std::string& projectFile) {
   return FileExists(path) ? ReadSampleMetadata(path) : SampleMetadata{};
 }
 
+bool IsAbsoluteEntry(const std::string& p) {
+  // A drive letter counts as well: the desktop on Windows names chosen files "C:/...".
+  const bool drive = p.size() >= 3 && std::isalpha(static_cast<unsigned char>(p[0])) &&
+                     p[1] == ':' && (p[2] == '/' || p[2] == '\\');
+  return drive || (!p.empty() && (p.front() == '/' || p.front() == '\\'));
+}
+
+std::string SidecarEntryPath(const std::string& sidecarPath, const std::string& entry) {
+  return IsAbsoluteEntry(entry) ? entry : FolderOf(sidecarPath) + entry;
+}
+
 std::optional<std::string> BlankProjectPath(const SampleMetadata& m) {
   if (!m.BlankProject) return std::nullopt;
   const std::string& p = *m.BlankProject;
-  if (!p.empty() && p.front() == '/') return p;
-  return FolderOf(m.File) + p;
+  return SidecarEntryPath(m.File, p);
 }
 
 std::optional<std::string> RecoveryFilePath(const SampleMetadata& m) {
   if (!m.RecoveryFile) return std::nullopt;
   const std::string& p = *m.RecoveryFile;
-  if (!p.empty() && p.front() == '/') return p;
-  return FolderOf(m.File) + p;
+  return SidecarEntryPath(m.File, p);
 }
 
 std::optional<std::string> TruthFilePath(const SampleMetadata& m) {
   if (!m.TruthFile) return std::nullopt;
   const std::string& p = *m.TruthFile;
-  if (!p.empty() && p.front() == '/') return p;
-  return FolderOf(m.File) + p;
+  return SidecarEntryPath(m.File, p);
 }
 
 std::string SidecarEntryFor(const std::string& sidecarPath, const std::string& file) {
@@ -178,8 +187,7 @@ void WriteSampleMetadata(const std::string& path, const SampleMetadata& m) {
 
 std::vector<std::string> BlankProjectPaths(const SampleMetadata& m) {
   std::vector<std::string> out;
-  for (const std::string& p : m.BlankProjects)
-    out.push_back(!p.empty() && p.front() == '/' ? p : FolderOf(m.File) + p);
+  for (const std::string& p : m.BlankProjects) out.push_back(SidecarEntryPath(m.File, p));
   return out;
 }
 

@@ -47,6 +47,12 @@ SampleMetadata ReadSampleMetadata(const std::string& path);
 // The sidecar of a project when it exists, else no metadata.
 SampleMetadata ReadSampleMetadataOf(const std::string& projectFile);
 
+// Whether a sidecar's entry names its file whole ("/...", "\\...", "C:/..."), not relative
+// to the sidecar's folder.
+bool IsAbsoluteEntry(const std::string& entry);
+// The path of an entry of the sidecar at sidecarPath.
+std::string SidecarEntryPath(const std::string& sidecarPath, const std::string& entry);
+
 // The blank project's path, relative names taken from the sidecar's folder.
 std::optional<std::string> BlankProjectPath(const SampleMetadata& m);
 

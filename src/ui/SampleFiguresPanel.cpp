@@ -32,8 +32,9 @@ const char* const kEntry = "sidecarEntry";
 // The path an entry stands for, as the report finds it, shown without "dir/../".
 std::string Resolved(const std::string& sidecar, const std::string& entry) {
   if (entry.empty()) return entry;
-  const std::string path = entry.front() == '/' ? entry : FolderOf(sidecar) + entry;
-  return std::filesystem::path(path).lexically_normal().generic_string();
+  return std::filesystem::path(SidecarEntryPath(sidecar, entry))
+      .lexically_normal()
+      .generic_string();
 }
 
 QString Q(const std::string& s) {
@@ -202,6 +203,9 @@ void SampleFiguresPanel::CheckTruth(const std::string& file) const {
 void SampleFiguresPanel::CheckFiles() const {
   if (!usable_) return;
   const SampleMetadata m = Taken();
+  // What the sidecar held before is the report's to refuse: an old entry that went bad does
+  // not keep the analyst from saving the other options.
+  if (SampleMetadataJson(m) == SampleMetadataJson(loaded_)) return;
   if (const auto b = BlankProjectPath(m)) CheckBlank(*b);
   for (const std::string& b : BlankProjectPaths(m)) CheckBlank(b);
   if (const auto r = RecoveryFilePath(m)) CheckRecovery(*r);

@@ -56,6 +56,14 @@ TEST(SampleMetadataWriter, EntriesAreRelativeOnlyWithinTheSidecarsFolder) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(SidecarEntryFor("/lab/s1/p.sample.json", c.file), c.entry) << c.file;
+  // A file the desktop on Windows chose elsewhere keeps its drive, read back as written.
+  EXPECT_EQ(SidecarEntryFor("C:/lab/s1/p.sample.json", "C:/lab/s1/b.ini"), "b.ini");
+  EXPECT_EQ(SidecarEntryPath("C:/lab/s1/p.sample.json", "D:/blanks/b.ini"), "D:/blanks/b.ini");
+  EXPECT_EQ(SidecarEntryPath("C:/lab/s1/p.sample.json", "b.ini"), "C:/lab/s1/b.ini");
+  for (const char* whole : {"/b.ini", "C:/b.ini", "c:\\b.ini", "\\\\server\\b.ini"})
+    EXPECT_TRUE(IsAbsoluteEntry(whole)) << whole;
+  for (const char* relative : {"b.ini", "../b.ini", "C:b.ini", "1:/b.ini"})
+    EXPECT_FALSE(IsAbsoluteEntry(relative)) << relative;
 }
 
 TEST(SampleMetadataWriter, AWriteReplacesTheFileWholeOrNotAtAll) {

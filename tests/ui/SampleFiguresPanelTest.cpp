@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 #include <filesystem>
 
@@ -111,6 +112,17 @@ TEST(SampleFiguresPanel, TheSidecarIsShownChangedSavedAndReported) {
   EXPECT_EQ(html.find("<th>Blank project</th>"), std::string::npos);  // none subtracted
   EXPECT_TRUE(std::filesystem::exists(f.dir / "desk/validation.html"));
   EXPECT_NE(ReadBytes(f.dir / "desk/summary.csv").find(",20-212,"), std::string::npos);
+
+  // An entry that went bad since is the report's to refuse: it does not hold up the other
+  // options, and the sidecar is left as it was.
+  const std::string gone = R"({"recovery_file": "gone.json"})";
+  WriteBytes(sidecar, gone);
+  o.FormShow();
+  o.WidthSpinEdit->setValue(11);
+  QTest::mouseClick(o.OKBitBtn, Qt::LeftButton);
+  EXPECT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
+  EXPECT_EQ(f.ws.User.Settings.WidthOfArrayToCreateDerivatives, 11);
+  EXPECT_EQ(ReadBytes(sidecar), gone);
 }
 
 TEST(SampleFiguresPanel, WithoutAProjectOrAReadableSidecarNothingIsWritten) {
