@@ -71,14 +71,14 @@ SampleReport ReportOfProject(const AnalysisSettings& settings, const MosaicState
                              const std::string& blankPmp, const ReportCliOptions& o,
                              const ReportOptions& options, Workspace& blankWs,
                              const std::vector<std::string>& limitBlanks,
-                             const std::string& recoveryFile) {
+                             const std::string& recoveryFile, const std::string& truthFile) {
   SampleReport report = ReportOfLoadedProject(
       settings, mosaic, library, particles, project, sampleFile, blankProject,
       [&](Workspace& blank, const std::string& file) {
         // The particle file given is the subtracted blank's; further blanks find theirs anew.
         LoadProjectWithParticles(blank, ctx, file, file == blankProject ? blankPmp : "", o);
       },
-      options, blankWs, limitBlanks, recoveryFile);
+      options, blankWs, limitBlanks, recoveryFile, truthFile);
   // The counts per filter and per litre rest on the area: one that may count padding is said.
   if (!report.Sample.AreaNote.empty())
     std::fprintf(stderr, "pelora-cli: warning: %s: %s\n", report.ProjectFile.c_str(),

@@ -43,6 +43,7 @@ SampleReport ReportOfProject(const AnalysisSettings& settings, const MosaicState
                              const std::string& blankPmp, const ReportCliOptions& o,
                              const ReportOptions& options, Workspace& blankWs,
                              const std::vector<std::string>& limitBlanks = {},
-                             const std::string& recoveryFile = "");
+                             const std::string& recoveryFile = "",
+                             const std::string& truthFile = "");
 
 }  // namespace pelora

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // pelora-cli report --project P.ini [--sample S.json] [--blank B.ini ...] [--recovery R.json]
-// --out DIR: the sample's
+// [--truth T] --out DIR: the sample's
 // report for publication: the summary by polymer, size class and shape as CSV and JSON, the
 // particles with their Feret diameters, their outlines as GeoJSON, the probability maps as
-// one ENVI image, the map and the charts as PNG and SVG, and the page that shows it all.
+// one ENVI image, the map and the charts as PNG and SVG, and the page that shows it all; with
+// known particles, the validation's page beside it.
 #include <cstdio>
 #include <memory>
 
@@ -17,7 +18,7 @@ namespace pelora {
 namespace {
 
 struct ReportArgs {
-  std::string Project, Pmp, Sample, BlankPmp, Recovery, Out;
+  std::string Project, Pmp, Sample, BlankPmp, Recovery, Truth, Out;
   std::vector<std::string> Blanks;  // the first is subtracted; all give the detection limits
   ReportCliOptions Options;
 };
@@ -27,10 +28,11 @@ void RunReport(CliContext& ctx, const ReportArgs& a) {
   Workspace ws, blankWs;
   LoadProjectWithParticles(ws, ctx, a.Project, a.Pmp, a.Options);
   const ReportOptions options = a.Options.Resolved(ws.User.Report);
-  const SampleReport report =
+  SampleReport report =
       ReportOfProject(ws.User.Settings, ws.Mosaic, ws.Library, ws.Particles, ws.Project, ctx,
                       a.Sample, a.Blanks.empty() ? std::string() : a.Blanks.front(), a.BlankPmp,
-                      a.Options, options, blankWs, a.Blanks, a.Recovery);
+                      a.Options, options, blankWs, a.Blanks, a.Recovery, a.Truth);
+  report.ParticleFile = a.Pmp;
   const std::vector<std::string> written =
       fig.WriteReportWithFigures(ws.User.Settings, ws.Mosaic, ws.Library, ws.Analysis, ws.Particles,
                                  ws.Project, report, a.Out, PELORA_VERSION);
@@ -45,6 +47,7 @@ void RunReport(CliContext& ctx, const ReportArgs& a) {
     j["particles"] = report.Particles.size();
     j["limit_blanks"] = report.LimitBlankFiles;
     j["recovery_file"] = report.RecoveryFile.empty() ? Json(nullptr) : Json(report.RecoveryFile);
+    j["truth_file"] = report.TruthFile.empty() ? Json(nullptr) : Json(report.TruthFile);
     Json review = Json::array();
     for (const ReportParticle* p : ParticlesForReview(report.Particles)) {
       nlohmann::ordered_json o = {{"id", p->Id}, {"polymer", p->Polymer}};
@@ -87,6 +90,10 @@ void AddReportCommand(CLI::App& app, CliContext& ctx) {
       ->check(CLI::ExistingFile);
   cmd->add_option("--recovery", a->Recovery,
                   "spiked samples' recovery (.json): adds recovery-corrected columns")
+      ->check(CLI::ExistingFile);
+  cmd->add_option("--truth", a->Truth,
+                  "known particles (CSV or GeoJSON, as validate reads them; default: the "
+                  "metadata's truth): the validation's page beside the report, linked from it")
       ->check(CLI::ExistingFile);
   cmd->add_option("--blank-pmp", a->BlankPmp, "the blank's particle data file (.pmp)")
       ->check(CLI::ExistingFile);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "reports/SampleMetadata.h"
 
+#include <cctype>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -17,9 +18,9 @@ namespace {
 
 using json = nlohmann::json;
 
-const char* const kKeys[] = {"sample_name",        "volume",          "volume_unit",
-                             "filter_diameter_mm", "filter_area_mm2", "fraction_analysed",
-                             "blank_project",      "blank_projects",  "recovery_file"};
+const char* const kKeys[] = {
+    "sample_name",       "volume",        "volume_unit",    "filter_diameter_mm", "filter_area_mm2",
+    "fraction_analysed", "blank_project", "blank_projects", "recovery_file",      "truth"};
 
 std::string KnownKeys() {
   std::string s;
@@ -99,6 +100,8 @@ SampleMetadata ParseSampleMetadata(const std::string& text, const std::string& n
       m.BlankProject = Text(value, "blank_project", name);
     else if (key == "recovery_file")
       m.RecoveryFile = Text(value, "recovery_file", name);
+    else if (key == "truth")
+      m.TruthFile = Text(value, "truth", name);
     else if (key == "blank_projects") {
       if (!value.is_array())
         throw ConvertError(
@@ -124,24 +127,67 @@ SampleMetadata ReadSampleMetadataOf(const std::string& projectFile) {
   return FileExists(path) ? ReadSampleMetadata(path) : SampleMetadata{};
 }
 
+bool IsAbsoluteEntry(const std::string& p) {
+  // A drive letter counts as well: the desktop on Windows names chosen files "C:/...".
+  const bool drive = p.size() >= 3 && std::isalpha(static_cast<unsigned char>(p[0])) &&
+                     p[1] == ':' && (p[2] == '/' || p[2] == '\\');
+  return drive || (!p.empty() && (p.front() == '/' || p.front() == '\\'));
+}
+
+std::string SidecarEntryPath(const std::string& sidecarPath, const std::string& entry) {
+  return IsAbsoluteEntry(entry) ? entry : FolderOf(sidecarPath) + entry;
+}
+
 std::optional<std::string> BlankProjectPath(const SampleMetadata& m) {
   if (!m.BlankProject) return std::nullopt;
   const std::string& p = *m.BlankProject;
-  if (!p.empty() && p.front() == '/') return p;
-  return FolderOf(m.File) + p;
+  return SidecarEntryPath(m.File, p);
 }
 
 std::optional<std::string> RecoveryFilePath(const SampleMetadata& m) {
   if (!m.RecoveryFile) return std::nullopt;
   const std::string& p = *m.RecoveryFile;
-  if (!p.empty() && p.front() == '/') return p;
-  return FolderOf(m.File) + p;
+  return SidecarEntryPath(m.File, p);
+}
+
+std::optional<std::string> TruthFilePath(const SampleMetadata& m) {
+  if (!m.TruthFile) return std::nullopt;
+  const std::string& p = *m.TruthFile;
+  return SidecarEntryPath(m.File, p);
+}
+
+std::string SidecarEntryFor(const std::string& sidecarPath, const std::string& file) {
+  const std::string folder = FolderOf(sidecarPath);
+  if (folder.empty() || file.size() <= folder.size() || file.compare(0, folder.size(), folder) != 0)
+    return file;
+  const std::string rest = file.substr(folder.size());
+  // "../" would climb out of the folder the entry is kept relative to.
+  if (rest.rfind("../", 0) == 0 || rest.find("/../") != std::string::npos) return file;
+  return rest;
+}
+
+std::string SampleMetadataJson(const SampleMetadata& m) {
+  nlohmann::ordered_json j = nlohmann::ordered_json::object();
+  if (m.SampleName) j["sample_name"] = *m.SampleName;
+  if (m.Volume) j["volume"] = *m.Volume;
+  if (m.VolumeUnit) j["volume_unit"] = *m.VolumeUnit;
+  if (m.FilterDiameterMm) j["filter_diameter_mm"] = *m.FilterDiameterMm;
+  if (m.FilterAreaMm2) j["filter_area_mm2"] = *m.FilterAreaMm2;
+  if (m.FractionAnalysed) j["fraction_analysed"] = *m.FractionAnalysed;
+  if (m.BlankProject) j["blank_project"] = *m.BlankProject;
+  if (!m.BlankProjects.empty()) j["blank_projects"] = m.BlankProjects;
+  if (m.RecoveryFile) j["recovery_file"] = *m.RecoveryFile;
+  if (m.TruthFile) j["truth"] = *m.TruthFile;
+  return j.dump(2) + "\n";
+}
+
+void WriteSampleMetadata(const std::string& path, const SampleMetadata& m) {
+  WriteFileAtomic(path, SampleMetadataJson(m));
 }
 
 std::vector<std::string> BlankProjectPaths(const SampleMetadata& m) {
   std::vector<std::string> out;
-  for (const std::string& p : m.BlankProjects)
-    out.push_back(!p.empty() && p.front() == '/' ? p : FolderOf(m.File) + p);
+  for (const std::string& p : m.BlankProjects) out.push_back(SidecarEntryPath(m.File, p));
   return out;
 }
 

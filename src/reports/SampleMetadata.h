@@ -11,7 +11,8 @@
 // stand instead of the diameter and wins over it. Without "fraction_analysed" the fraction
 // is the active tiles' area over the filter area. "blank_project" is relative to the file;
 // "blank_projects" (a list, relative in the same way) names the blanks of the detection
-// limits, "recovery_file" (relative too) the spiked samples' recovery (Recovery.h).
+// limits, "recovery_file" (relative too) the spiked samples' recovery (Recovery.h), "truth"
+// (relative too) the known particles the report validates its particles against (TruthFile.h).
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,6 +31,7 @@ struct SampleMetadata {
   std::optional<std::string> BlankProject;  // as written in the file
   std::vector<std::string> BlankProjects;   // "blank_projects": the detection limits' blanks
   std::optional<std::string> RecoveryFile;  // "recovery_file": the spiked samples' table
+  std::optional<std::string> TruthFile;     // "truth": the known particles of a validation
   std::string File;                         // where it was read from; empty when none
 };
 
@@ -45,6 +47,12 @@ SampleMetadata ReadSampleMetadata(const std::string& path);
 // The sidecar of a project when it exists, else no metadata.
 SampleMetadata ReadSampleMetadataOf(const std::string& projectFile);
 
+// Whether a sidecar's entry names its file whole ("/...", "\\...", "C:/..."), not relative
+// to the sidecar's folder.
+bool IsAbsoluteEntry(const std::string& entry);
+// The path of an entry of the sidecar at sidecarPath.
+std::string SidecarEntryPath(const std::string& sidecarPath, const std::string& entry);
+
 // The blank project's path, relative names taken from the sidecar's folder.
 std::optional<std::string> BlankProjectPath(const SampleMetadata& m);
 
@@ -53,6 +61,20 @@ std::optional<std::string> RecoveryFilePath(const SampleMetadata& m);
 
 // The "blank_projects" paths, relative names taken from the sidecar's folder.
 std::vector<std::string> BlankProjectPaths(const SampleMetadata& m);
+
+// The "truth" path, relative to the sidecar's folder.
+std::optional<std::string> TruthFilePath(const SampleMetadata& m);
+
+// How the sidecar at sidecarPath names `file`: relative to its folder when the file lies in
+// it or below it, so that the sample's folder can move as a whole; else the path as given.
+std::string SidecarEntryFor(const std::string& sidecarPath, const std::string& file);
+
+// The sidecar's text (UTF-8 JSON, keys in the order of the comment above, absent ones left
+// out), as ParseSampleMetadata reads it back.
+std::string SampleMetadataJson(const SampleMetadata& m);
+// Writes it whole under a temporary name and renames it into place: a failure leaves the
+// sidecar as it was. IoError naming the file.
+void WriteSampleMetadata(const std::string& path, const SampleMetadata& m);
 
 // The facts the summary computes with, each present only when what it needs is.
 struct SampleQuantities {

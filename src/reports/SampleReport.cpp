@@ -18,6 +18,7 @@
 #include "reports/ParticleOutlines.h"
 #include "reports/QualitySections.h"
 #include "reports/ReportQuality.h"
+#include "reports/ReportValidation.h"
 #include "reports/SizeClasses.h"
 #include "reports/TidyTables.h"
 
@@ -61,7 +62,7 @@ SampleReport ReportOfLoadedProject(const AnalysisSettings& settings, const Mosai
                                    const std::string& blankProject, const BlankLoader& loadBlank,
                                    const ReportOptions& options, Workspace& blankWs,
                                    const std::vector<std::string>& limitBlanks,
-                                   const std::string& recoveryFile) {
+                                   const std::string& recoveryFile, const std::string& truthFile) {
   const SampleMetadata meta = sampleFile.empty() ? ReadSampleMetadataOf(project.ProjectFileName)
                                                  : ReadSampleMetadata(sampleFile);
   std::string blank = blankProject;
@@ -87,6 +88,13 @@ SampleReport ReportOfLoadedProject(const AnalysisSettings& settings, const Mosai
       throw IoError(FileMessage(meta.File, "its recovery file '" + recovery + "' does not exist"));
     AddRecoveryTo(report, ReadRecovery(recovery));
   }
+  const std::string truth = truthFile.empty() ? TruthFilePath(meta).value_or("") : truthFile;
+  if (!truth.empty()) {
+    if (!FileExists(truth))
+      throw IoError(
+          FileMessage(meta.File, "its file of known particles '" + truth + "' does not exist"));
+    AddValidationTo(report, mosaic, library, particles, truth);
+  }
   return report;
 }
 
@@ -98,7 +106,8 @@ HtmlReportInput HtmlInputOf(const SampleReport& report, const std::string& versi
   in.Blank = report.Blank;
   in.Version = version;
   in.Figures = figures;
-  in.QualitySections = QualitySectionsHtml(report.Rows, report.Particles);
+  in.QualitySections =
+      QualitySectionsHtml(report.Rows, report.Particles) + ValidationSectionHtml(report);
   std::string edges;
   for (double e : report.Options.SizeEdges)
     edges += (edges.empty() ? "" : ", ") + FormatGeneral(e, '.');
@@ -112,6 +121,8 @@ HtmlReportInput HtmlInputOf(const SampleReport& report, const std::string& versi
   }
   if (!report.RecoveryFile.empty())
     in.Settings.push_back({"Recovery (spiked samples)", report.RecoveryFile});
+  if (!report.TruthFile.empty())
+    in.Settings.push_back({"Known particles (validation)", report.TruthFile});
   in.Settings.push_back(
       {"Size class edges (maximum Feret, lower edge included)", edges + " \u00B5m"});
   in.Settings.push_back({"Fibre when maximum Feret \u2265 ratio \u00D7 minimum, ratio",
@@ -132,6 +143,7 @@ std::set<std::string> ReportFileNames(const std::vector<HtmlFigure>& figures) {
                                  report_file::DataTemplate,
                                  std::string(report_file::ProbabilityMaps) + ".dat",
                                  std::string(report_file::ProbabilityMaps) + ".hdr",
+                                 report_file::ValidationPage,
                                  report_file::Page};
   for (const HtmlFigure& f : figures)
     if (!f.Bytes.empty()) names.insert(FileNameOf(f.File));
@@ -181,6 +193,7 @@ std::vector<std::string> CommitReportFiles(
     written.push_back(FileNameOf(f));
   for (const HtmlFigure& f : figures)
     if (!f.Bytes.empty()) write(FileNameOf(f.File), f.Bytes);
+  if (report.Validation) write(report_file::ValidationPage, ReportValidationPage(report, version));
   write(report_file::Page, html);
   commit.Commit();
   return written;

@@ -12,6 +12,7 @@
 #include "reports/ReportParticles.h"
 #include "reports/SampleMetadata.h"
 #include "reports/SampleSummary.h"
+#include "reports/Validation.h"
 
 namespace pelora {
 
@@ -38,6 +39,11 @@ struct SampleReport {
   std::vector<SummaryRow> Rows;
   std::vector<std::string> LimitBlankFiles;  // the blanks of the detection limits
   std::string RecoveryFile;                  // the spiked samples' table, when given
+  // Against the known particles of TruthFile, when given (ReportValidation.h); the page
+  // validation.html is then written beside report.html, which links to it.
+  std::optional<ValidationResult> Validation;
+  std::string TruthFile;
+  std::string ParticleFile;  // the particle file the particles were read from; empty: found anew
 };
 
 // The blank's workspace with its particles and its own metadata; where the blank's metadata
@@ -65,14 +71,16 @@ using BlankLoader = std::function<void(Workspace& blankWs, const std::string& bl
 // this call). IoError naming the sidecar when the blank it names does not exist. The detection
 // limits come from limitBlanks, else from the sidecar's blanks (ReportQuality.h), each loaded
 // by loadBlank in turn; the recovery-corrected columns from recoveryFile, else from the
-// sidecar's recovery_file (IoError naming the sidecar when that does not exist).
+// sidecar's recovery_file (IoError naming the sidecar when that does not exist); the
+// validation from truthFile, else from the sidecar's truth (the same).
 SampleReport ReportOfLoadedProject(const AnalysisSettings& settings, const MosaicState& mosaic,
                                    const ReferenceLibrary& library, const ParticleState& particles,
                                    const ProjectState& project, const std::string& sampleFile,
                                    const std::string& blankProject, const BlankLoader& loadBlank,
                                    const ReportOptions& options, Workspace& blankWs,
                                    const std::vector<std::string>& limitBlanks = {},
-                                   const std::string& recoveryFile = "");
+                                   const std::string& recoveryFile = "",
+                                   const std::string& truthFile = "");
 
 // The page's input: the summary, the metadata used, the settings, and the figures given.
 HtmlReportInput HtmlInputOf(const SampleReport& report, const std::string& version,

@@ -2,6 +2,7 @@
 #include "ui/OptionsWindow.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -18,6 +19,7 @@
 #include "tiles/Derivatives.h"
 #include "ui/Desktop.h"
 #include "ui/RadioGroup.h"
+#include "ui/SampleFiguresPanel.h"
 
 namespace pelora::ui {
 
@@ -153,7 +155,14 @@ OptionsWindow::OptionsWindow(Desktop& desktop, QWidget* parent)
 
   auto* report = new QGroupBox("Sample report", this);
   auto* rl = new QHBoxLayout(report);
-  rl->addWidget(new QLabel("Size class edges (\u00b5m, comma-separated)", report));
+  rl->addWidget(new QLabel("Size classes", report));
+  SizeEdgesPresetCombo = new QComboBox(report);
+  SizeEdgesPresetCombo->addItems({"standard", "california", "custom"});
+  SizeEdgesPresetCombo->setToolTip(
+      "standard: 10, 20, 50, 100, 200, 500, 1000, 5000 \u00b5m; california: 1, 20, 212, 500 "
+      "\u00b5m (California's drinking-water monitoring); custom: the edges typed");
+  rl->addWidget(SizeEdgesPresetCombo);
+  rl->addWidget(new QLabel("edges (\u00b5m, comma-separated)", report));
   SizeClassEdgesEdit = new QLineEdit(report);
   SizeClassEdgesEdit->setMinimumWidth(260);
   SizeClassEdgesEdit->setToolTip(
@@ -169,6 +178,9 @@ OptionsWindow::OptionsWindow(Desktop& desktop, QWidget* parent)
   rl->addStretch(1);
   layout->addWidget(report, 3, 0, 1, 3);
 
+  SampleFigures = new SampleFiguresPanel(desktop_, this);
+  layout->addWidget(SampleFigures, 4, 0, 1, 3);
+
   auto* buttons = new QHBoxLayout();
   buttons->addStretch(1);
   DefaultBitBtn = new QPushButton("Default", this);
@@ -178,7 +190,7 @@ OptionsWindow::OptionsWindow(Desktop& desktop, QWidget* parent)
   buttons->addWidget(DefaultBitBtn);
   buttons->addWidget(OKBitBtn);
   buttons->addWidget(CancelBitBtn);
-  layout->addLayout(buttons, 4, 0, 1, 3);
+  layout->addLayout(buttons, 5, 0, 1, 3);
 
   for (TStringGrid* g : {HeatMapBoundaryStringGrid, CO2StringGrid, NoiseStringGrid,
                          StringGridCorThreshold, StringGridWeights}) {
@@ -186,6 +198,8 @@ OptionsWindow::OptionsWindow(Desktop& desktop, QWidget* parent)
     CentreColumns(g);
   }
   connect(Include2ndCheckBox, &QCheckBox::clicked, this, [this] { Include2ndCheckBoxMouseUp(); });
+  connect(SizeEdgesPresetCombo, &QComboBox::currentIndexChanged, this,
+          [this] { SizeEdgesPresetChanged(); });
   connect(DefaultBitBtn, &QPushButton::clicked, this,
           [this] { desktop_.Commands().RunCommand([&] { DefaultBitBtnClick(); }); });
   connect(OKBitBtn, &QPushButton::clicked, this,
@@ -227,6 +241,7 @@ void OptionsWindow::FormShow() {
                          StringGridCorThreshold, StringGridWeights})
     g->FitToCells();
   ShowValues();
+  SampleFigures->Load(desktop_.ws.Project.ProjectFileName);
 }
 
 void OptionsWindow::ShowValues() {
@@ -262,6 +277,13 @@ void OptionsWindow::ShowValues() {
       StringGridWeights->SetCell(c, r + 1, QString::number(s.PearsonsCorrelationWeights[c][r]));
   SizeClassEdgesEdit->setText(
       QString::fromStdString(FormatSizeClassEdges(ws.User.Report.sizeClassEdgesUm)));
+  int preset = SizeEdgesPresetCombo->count() - 1;  // custom unless the edges are a preset's
+  for (int k = 0; k + 1 < SizeEdgesPresetCombo->count(); ++k)
+    if (SizeEdgePreset(SizeEdgesPresetCombo->itemText(k).toStdString()) ==
+        ws.User.Report.sizeClassEdgesUm)
+      preset = k;
+  SizeEdgesPresetCombo->setCurrentIndex(preset);
+  SizeClassEdgesEdit->setEnabled(preset + 1 == SizeEdgesPresetCombo->count());
   FibreRatioEdit->setText(QString::fromStdString(FormatGeneral(ws.User.Report.fibreRatio, sep)));
 }
 
@@ -282,7 +304,17 @@ void OptionsWindow::Include2ndCheckBoxMouseUp() {
   }
 }
 
+void OptionsWindow::SizeEdgesPresetChanged() {
+  const std::vector<double> edges =
+      SizeEdgePreset(SizeEdgesPresetCombo->currentText().toStdString());
+  SizeClassEdgesEdit->setEnabled(edges.empty());
+  if (!edges.empty())
+    SizeClassEdgesEdit->setText(QString::fromStdString(FormatSizeClassEdges(edges)));
+}
+
 void OptionsWindow::OKBitBtnClick() {
+  // The sample's files are read first: a bad one stops "OK" before anything is taken.
+  SampleFigures->CheckFiles();
   Workspace& ws = desktop_.ws;
   AnalysisSettings& s = ws.User.Settings;
   const char sep = ws.User.Format.DecimalSeparator;
@@ -332,6 +364,7 @@ void OptionsWindow::OKBitBtnClick() {
   desktop_.Commands().SetDefaultsInStrGrid();
   if (!ws.Project.ProjectFileName.empty())
     WriteProjectToIniFile(ws, desktop_.host, SaveOrigin::MainWindow, ws.Project.ProjectFileName);
+  SampleFigures->Save();
   accept();
 }
 

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The "User options" window: every analysis and display setting, "Default" and
-// "OK" (which write the user defaults file and, with an active project, the project),
-// and "Cancel", which takes nothing.
+// "OK" (which write the user defaults file and, with an active project, the project and
+// the sample's lab figures in its sidecar), and "Cancel", which takes nothing.
 #include <QDialog>
 
 #include "ui/AlignedStringGrid.h"
 
 class QCheckBox;
+class QComboBox;
 class QSpinBox;
 class QLineEdit;
 class QPushButton;
@@ -16,6 +17,7 @@ namespace pelora::ui {
 
 class Desktop;
 class RadioGroup;
+class SampleFiguresPanel;
 
 class OptionsWindow : public QDialog {
   Q_OBJECT
@@ -27,6 +29,8 @@ class OptionsWindow : public QDialog {
   void DefaultBitBtnClick();
   void OKBitBtnClick();
   void Include2ndCheckBoxMouseUp();
+  // A preset fills the edges and keeps them as they are; "custom" lets them be typed.
+  void SizeEdgesPresetChanged();
 
   QCheckBox* Include2ndCheckBox;
   QCheckBox* SuppressNegCorCheckBox;
@@ -44,8 +48,10 @@ class OptionsWindow : public QDialog {
   RadioGroup* SpectraOrderRadioGroup;
   TStringGrid* StringGridCorThreshold;
   TStringGrid* StringGridWeights;
+  QComboBox* SizeEdgesPresetCombo;
   QLineEdit* SizeClassEdgesEdit;
   QLineEdit* FibreRatioEdit;
+  SampleFiguresPanel* SampleFigures;
   QPushButton* DefaultBitBtn;
   QPushButton* OKBitBtn;
   QPushButton* CancelBitBtn;

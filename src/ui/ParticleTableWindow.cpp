@@ -243,9 +243,11 @@ void ParticleTableWindow::SampleReportBitBtnClick() {
     LoadProjectWithParticles(blank, host, file, "", Choice(), Pipeline::VEX);
   };
   Workspace blankWs;
-  const SampleReport report = ReportOfLoadedProject(
+  // The blanks, recovery and known particles are the sidecar's, as the options window keeps them.
+  SampleReport report = ReportOfLoadedProject(
       ws.User.Settings, ws.Mosaic, ws.Library, ws.Particles, ws.Project, "", "", loadBlank,
       ReportOptionsOf(ws.User.Report, Choice() == ParticleChoice::AllParticles), blankWs);
+  report.ParticleFile = "the particles of the desktop";
   const std::vector<std::string> written =
       figures::WriteReportWithFigures(ws.User.Settings, ws.Mosaic, ws.Library, ws.Analysis,
                                       ws.Particles, ws.Project, report, *folder, PELORA_VERSION);

@@ -108,7 +108,7 @@ TEST_F(JsonOutput, EveryCommandPrintsTheKeysOfTheSchema) {
         "natural_count", "written"}},
       {"report --project p.ini --pmp p.pmp --out rep",
        {"project", "sample", "blank_project", "particles", "limit_blanks", "recovery_file",
-        "review", "rows", "page", "written"}},
+        "truth_file", "review", "rows", "page", "written"}},
       {"summary p.ini --out summary.csv", {"projects", "rows", "written"}},
       {"validate --project p.ini --pmp p.pmp --truth s/KnownParticles.csv --sweep --html v.html",
        {"project", "truth_file", "particle_file", "match_rule", "known_below_min_pixels", "overall",
