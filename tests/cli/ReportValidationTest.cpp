@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "AnalysedDemoFixture.h"
 #include "support/CliProcess.h"
 #include "support/TempDir.h"
 
@@ -17,20 +18,7 @@ using json = nlohmann::json;
 using test::CliRun;
 using test::ReadBytes;
 
-class ReportValidation : public ::testing::Test {
- public:
-  test::TempDir dir;
-  CliRun Cli(const std::string& args) {
-    return test::RunCliLine(dir.Path(), PELORA_CLI, "--quiet --settings u.usd " + args);
-  }
-  void SetUp() override {
-    ASSERT_EQ(Cli("demo-data s").status, 0);
-    ASSERT_EQ(Cli("analyze --library s/DemoReferenceSpectra.txt --project s/p.ini s/demo_xy_*.spe")
-                  .status,
-              0);
-    ASSERT_EQ(Cli("detect --project s/p.ini --all-particles --pmp s/p.pmp").status, 0);
-  }
-};
+class ReportValidation : public test::AnalysedDemo {};
 
 TEST_F(ReportValidation, TheReportLinksTheValidateCommandsPage) {
   const CliRun r =

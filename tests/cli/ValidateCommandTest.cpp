@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "AnalysedDemoFixture.h"
 #include "support/CliProcess.h"
 #include "support/TempDir.h"
 
@@ -29,20 +30,7 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-class ValidateCommand : public ::testing::Test {
- public:
-  test::TempDir dir;
-  CliRun Cli(const std::string& args) {
-    return test::RunCliLine(dir.Path(), PELORA_CLI, "--quiet --settings u.usd " + args);
-  }
-  void SetUp() override {
-    ASSERT_EQ(Cli("demo-data s").status, 0);
-    ASSERT_EQ(Cli("analyze --library s/DemoReferenceSpectra.txt --project s/p.ini s/demo_xy_*.spe")
-                  .status,
-              0);
-    ASSERT_EQ(Cli("detect --project s/p.ini --all-particles --pmp s/p.pmp").status, 0);
-  }
-};
+class ValidateCommand : public test::AnalysedDemo {};
 
 TEST_F(ValidateCommand, TheDemoIsFoundWholeAndAnEditedTruthGivesItsFaults) {
   // The demo's particles of the 3 pixels the identification needs are found whole and right.
