@@ -124,7 +124,7 @@ HtmlReportInput HtmlInputOf(const SampleReport& report, const std::string& versi
 namespace {
 
 // The names a report of these figures holds.
-std::set<std::string> ReportFileNames(const std::vector<HtmlFigure>& figures) {
+std::set<std::string> ReportFileNames(const std::vector<std::string>& figureFiles) {
   std::set<std::string> names = {report_file::SummaryCsv,
                                  report_file::SummaryJson,
                                  report_file::ParticlesCsv,
@@ -133,8 +133,7 @@ std::set<std::string> ReportFileNames(const std::vector<HtmlFigure>& figures) {
                                  std::string(report_file::ProbabilityMaps) + ".dat",
                                  std::string(report_file::ProbabilityMaps) + ".hdr",
                                  report_file::Page};
-  for (const HtmlFigure& f : figures)
-    if (!f.Bytes.empty()) names.insert(FileNameOf(f.File));
+  for (const std::string& f : figureFiles) names.insert(FileNameOf(f));
   return names;
 }
 
@@ -153,12 +152,18 @@ bool ReplacedAsAUnit(const std::string& target, const std::set<std::string>& nam
   return !ec;
 }
 
-// The report's files in dir (which ends with '/') as one commit; their names.
+// The report's files in dir (which ends with '/') as one commit; their names. The figures
+// are made while the probability maps' bands are written.
 std::vector<std::string> CommitReportFiles(
     const MosaicState& mosaic, const ReferenceLibrary& library, AnalysisResults& analysis,
     const ParticleState& particles, const ProjectState& project, const SampleReport& report,
-    const std::string& dir, const std::string& html, const std::string& version,
-    const std::vector<HtmlFigure>& figures) {
+    const std::string& dir, const std::string& version, const ReportFigureMaker& makeFigures) {
+  ProbabilityMapsWriter maps(mosaic, library, analysis, project,
+                             dir + report_file::ProbabilityMaps);
+  const std::vector<HtmlFigure> figures = makeFigures();
+  // The page before any file takes its place: a figure that cannot be read stops the
+  // report with nothing but temporaries written, and those are removed.
+  const std::string html = HtmlReportPage(HtmlInputOf(report, version, figures));
   const std::string page = dir + report_file::Page;
   FileCommit commit(page);
   std::vector<std::string> written;
@@ -176,9 +181,7 @@ std::vector<std::string> CommitReportFiles(
   write(report_file::DataTemplate,
         DataTemplateParticlesCsv(library, particles, report.Sample.SampleName, report.Particles,
                                  ProjectAnalysisDate(report.ProjectFile)));
-  for (const std::string& f : WriteProbabilityMapsEnvi(mosaic, library, analysis, project, commit,
-                                                       dir + report_file::ProbabilityMaps))
-    written.push_back(FileNameOf(f));
+  for (const std::string& f : maps.Commit(commit)) written.push_back(FileNameOf(f));
   for (const HtmlFigure& f : figures)
     if (!f.Bytes.empty()) write(FileNameOf(f.File), f.Bytes);
   write(report_file::Page, html);
@@ -213,8 +216,18 @@ std::vector<std::string> WriteSampleReport(
     const MosaicState& mosaic, const ReferenceLibrary& library, AnalysisResults& analysis,
     const ParticleState& particles, const ProjectState& project, const SampleReport& report,
     const std::string& folder, const std::string& version, const std::vector<HtmlFigure>& figures) {
-  // The page is made first: a figure that cannot be read stops the report before any file.
-  const std::string html = HtmlReportPage(HtmlInputOf(report, version, figures));
+  std::vector<std::string> files;
+  for (const HtmlFigure& f : figures)
+    if (!f.Bytes.empty()) files.push_back(f.File);
+  return WriteSampleReport(mosaic, library, analysis, particles, project, report, folder, version,
+                           files, [&figures] { return figures; });
+}
+
+std::vector<std::string> WriteSampleReport(
+    const MosaicState& mosaic, const ReferenceLibrary& library, AnalysisResults& analysis,
+    const ParticleState& particles, const ProjectState& project, const SampleReport& report,
+    const std::string& folder, const std::string& version,
+    const std::vector<std::string>& figureFiles, const ReportFigureMaker& makeFigures) {
   std::string target = folder;
   while (target.size() > 1 && target.back() == '/') target.pop_back();
   const std::string dir = folder.empty() || folder.back() == '/' ? folder : folder + "/";
@@ -223,7 +236,7 @@ std::vector<std::string> WriteSampleReport(
   const std::filesystem::path name = std::filesystem::path(target).filename();
   const bool named = !name.empty() && name != "." && name != "..";
   if (named) FinishInterruptedFolderSwap(target);
-  if (named && ReplacedAsAUnit(target, ReportFileNames(figures))) {
+  if (named && ReplacedAsAUnit(target, ReportFileNames(figureFiles))) {
     // Built whole beside the target, then put in its place in one step.
     RemoveStaleTemporaries(target);
     const std::string build = TemporaryNameFor(target);
@@ -235,15 +248,15 @@ std::vector<std::string> WriteSampleReport(
                                             (ec ? ec.message() : std::string("it exists"))));
     BuildFolder building(build, target);
     names = CommitReportFiles(mosaic, library, analysis, particles, project, report, build + "/",
-                              html, version, figures);
+                              version, makeFigures);
     PutFolderInPlace(build, target);
     building.Placed();
   } else {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) throw IoError(FileMessage(folder, "the report folder cannot be made: " + ec.message()));
-    names = CommitReportFiles(mosaic, library, analysis, particles, project, report, dir, html,
-                              version, figures);
+    names = CommitReportFiles(mosaic, library, analysis, particles, project, report, dir, version,
+                              makeFigures);
   }
   std::vector<std::string> written;
   for (const std::string& n : names) written.push_back(dir + n);
