@@ -148,11 +148,17 @@ void ProbabilityMapsWriter::Run(int readers) {
     for (const std::uint32_t r : refs_) {
       if (stop_) return;
       const float* score = queue.Next().Score;
-      for (std::size_t k = 0; k < cellOf.size(); ++k) {
-        const float v = cellOf[k] == kIgnored ? kEnviIgnoreValue : score[cellOf[k]];
+      // Gathered by the readers' threads too: on one thread this took a third of the time
+      // the band's write does.
+      const auto cells = static_cast<std::ptrdiff_t>(cellOf.size());
+#pragma omp parallel for num_threads(readers) schedule(static)
+      for (std::ptrdiff_t k = 0; k < cells; ++k) {
+        const std::size_t c = cellOf[static_cast<std::size_t>(k)];
+        const float v = c == kIgnored ? kEnviIgnoreValue : score[c];
         std::uint32_t bits;
         std::memcpy(&bits, &v, 4);
-        for (int b = 0; b < 4; ++b) band[4 * k + b] = static_cast<std::uint8_t>(bits >> (8 * b));
+        for (int b = 0; b < 4; ++b)
+          band[4 * static_cast<std::size_t>(k) + b] = static_cast<std::uint8_t>(bits >> (8 * b));
       }
       AppendToFile(staged_, band.data(), band.size(), names_.empty(), data_);
       names_.push_back(library_.RefSpec[r].Heading);

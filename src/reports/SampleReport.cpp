@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <future>
 #include <set>
 
 #include "core/BinaryIO.h"
@@ -160,6 +161,17 @@ std::vector<std::string> CommitReportFiles(
     const std::string& dir, const std::string& version, const ReportFigureMaker& makeFigures) {
   ProbabilityMapsWriter maps(mosaic, library, analysis, project,
                              dir + report_file::ProbabilityMaps);
+  // The tables and outlines are text of the report alone, made meanwhile too.
+  auto texts = std::async(std::launch::async, [&] {
+    return std::vector<std::string>{
+        TidyCsv(report.Rows),
+        SummaryJsonText(report.Rows, report.Sample, report.Blank, report.Options.SizeEdges,
+                        report.Options.FibreRatio, version),
+        ExtendedParticlesCsv(report.Sample.SampleName, report.Particles),
+        ParticlesGeoJson(mosaic, particles, report.Particles),
+        DataTemplateParticlesCsv(library, particles, report.Sample.SampleName, report.Particles,
+                                 ProjectAnalysisDate(report.ProjectFile))};
+  });
   const std::vector<HtmlFigure> figures = makeFigures();
   // The page before any file takes its place: a figure that cannot be read stops the
   // report with nothing but temporaries written, and those are removed.
@@ -171,16 +183,12 @@ std::vector<std::string> CommitReportFiles(
     commit.Write(dir + name, text);
     written.push_back(name);
   };
-  write(report_file::SummaryCsv, TidyCsv(report.Rows));
-  write(report_file::SummaryJson,
-        SummaryJsonText(report.Rows, report.Sample, report.Blank, report.Options.SizeEdges,
-                        report.Options.FibreRatio, version));
-  write(report_file::ParticlesCsv,
-        ExtendedParticlesCsv(report.Sample.SampleName, report.Particles));
-  write(report_file::Outlines, ParticlesGeoJson(mosaic, particles, report.Particles));
-  write(report_file::DataTemplate,
-        DataTemplateParticlesCsv(library, particles, report.Sample.SampleName, report.Particles,
-                                 ProjectAnalysisDate(report.ProjectFile)));
+  const std::vector<std::string> text = texts.get();
+  write(report_file::SummaryCsv, text[0]);
+  write(report_file::SummaryJson, text[1]);
+  write(report_file::ParticlesCsv, text[2]);
+  write(report_file::Outlines, text[3]);
+  write(report_file::DataTemplate, text[4]);
   for (const std::string& f : maps.Commit(commit)) written.push_back(FileNameOf(f));
   for (const HtmlFigure& f : figures)
     if (!f.Bytes.empty()) write(FileNameOf(f.File), f.Bytes);
