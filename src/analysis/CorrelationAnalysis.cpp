@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "analysis/CorrelationAnalysis.h"
 
+#include <omp.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -165,7 +167,8 @@ AnalysisResult AnalyzeTiles(Workspace& ws, Host& host, const AnalysisRequest& re
   }
   // Declared after `staged`, so a run that stops waits for the tile being written
   // before the temporaries are removed.
-  ProbRecordWriter writer(ProbRecordWriter::ThreadsFor(writeTargets.size()));
+  ProbRecordWriter writer(ProbRecordWriter::ThreadsFor(writeTargets.size()),
+                          std::min(static_cast<int>(writeTargets.size()), omp_get_max_threads()));
   TileScores results;
   std::vector<bool> scored(plan.Refs.size(), false);
   for (std::size_t h = 0; h < ws.Mosaic.FPAtiles.size(); ++h) {
@@ -196,7 +199,7 @@ AnalysisResult AnalyzeTiles(Workspace& ws, Host& host, const AnalysisRequest& re
       for (std::size_t p = 0; !scored[s] && p < pixels; ++p)
         scored[s] = results[s * pixels + p].meanProb != 0;
     // The records are written while the next tile is read and correlated.
-    writer.Submit(std::move(results), h, pixels, writeTargets);
+    writer.Submit(std::move(results), h, pixels, writeTargets, h + 1 == ws.Mosaic.FPAtiles.size());
     // ProbMap holds the latest reference's results during the run (without its score).
     for (int i = 0; i < f; ++i)
       for (int j = 0; j < f; ++j) {

@@ -18,10 +18,11 @@ int ProbRecordWriter::ThreadsFor(std::size_t files) {
       std::max<std::size_t>(1, std::clamp(wanted, least, std::max(least, cores))));
 }
 
-ProbRecordWriter::ProbRecordWriter(int threads) {
-  const int n = std::max(1, threads);
+ProbRecordWriter::ProbRecordWriter(int threads, int lastTileThreads) {
+  tileThreads_ = std::max(1, threads);
+  const int n = std::max(tileThreads_, lastTileThreads);
   threads_.reserve(static_cast<std::size_t>(n));
-  for (int w = 0; w < n; ++w) threads_.emplace_back([this, w, n] { Run(w, n); });
+  for (int w = 0; w < n; ++w) threads_.emplace_back([this, w] { Run(w); });
 }
 
 ProbRecordWriter::~ProbRecordWriter() {
@@ -39,7 +40,7 @@ void ProbRecordWriter::WaitIdle(std::unique_lock<std::mutex>& lock) {
 }
 
 void ProbRecordWriter::Submit(TileScores&& results, std::size_t tile, std::size_t pixels,
-                              const std::vector<Target>& targets) {
+                              const std::vector<Target>& targets, bool last) {
   std::unique_lock<std::mutex> lock(mutex_);
   WaitIdle(lock);
   // The buffer the threads are done with goes back to the caller for the next tile.
@@ -47,6 +48,7 @@ void ProbRecordWriter::Submit(TileScores&& results, std::size_t tile, std::size_
   tile_ = tile;
   pixels_ = pixels;
   targets_ = targets;
+  writers_ = last ? static_cast<int>(threads_.size()) : tileThreads_;
   busy_ = static_cast<int>(threads_.size());
   ++generation_;
   lock.unlock();
@@ -58,7 +60,7 @@ void ProbRecordWriter::Finish() {
   WaitIdle(lock);
 }
 
-void ProbRecordWriter::Run(int worker, int workers) {
+void ProbRecordWriter::Run(int worker) {
   std::uint64_t seen = 0;
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
@@ -66,14 +68,17 @@ void ProbRecordWriter::Run(int worker, int workers) {
     // A tile handed over is written even when a stop follows: Finish waits for it.
     if (generation_ == seen) return;
     seen = generation_;
+    const int workers = writers_;
     lock.unlock();
-    // Each file belongs to one thread, so its records stay in tile order; buffered
-    // writes to different files run side by side in the kernel.
+    // Each file is one thread's within a tile, and a tile is handed over once the one
+    // before is written, so its records stay in tile order; buffered writes to different
+    // files run side by side in the kernel.
     std::exception_ptr error;
     try {
       // A slot's entries are its record's bytes (see Records.h).
-      for (std::size_t k = static_cast<std::size_t>(worker); k < targets_.size();
-           k += static_cast<std::size_t>(workers)) {
+      // A thread beyond the tile's writers has nothing of it.
+      for (std::size_t k = static_cast<std::size_t>(worker);
+           worker < workers && k < targets_.size(); k += static_cast<std::size_t>(workers)) {
         const Target& t = targets_[k];
         AppendToFile(t.Staged, results_.data() + t.Slot * pixels_, pixels_ * kProbabilityRecordSize,
                      tile_ == 0, t.Shown);

@@ -34,7 +34,9 @@ class ProbRecordWriter {
   // files (four at 40 references), never more threads than files or than cores, and
   // never fewer than four while there are files for them.
   static int ThreadsFor(std::size_t files);
-  explicit ProbRecordWriter(int threads = kDefaultThreads);
+  // `lastTileThreads` (when more) write the last tile: nothing else is left to run then,
+  // and the analysis waits for it.
+  explicit ProbRecordWriter(int threads = kDefaultThreads, int lastTileThreads = 0);
   // Waits for the tile being written; an error it met is dropped (the caller is
   // already leaving, and whatever was staged is removed behind it).
   ~ProbRecordWriter();
@@ -44,18 +46,20 @@ class ProbRecordWriter {
   // Hands over tile `tile`'s results (slot-major, `pixels` entries a slot). Waits for
   // the tile before it, and throws the error that tile's writes met, if any.
   void Submit(TileScores&& results, std::size_t tile, std::size_t pixels,
-              const std::vector<Target>& targets);
+              const std::vector<Target>& targets, bool last = false);
   // Waits until every tile handed over is written; throws the first error met.
   void Finish();
 
  private:
-  void Run(int worker, int workers);
+  void Run(int worker);
   void WaitIdle(std::unique_lock<std::mutex>& lock);
 
   std::mutex mutex_;
   std::condition_variable wake_, idle_;
   bool stop_ = false;
   int busy_ = 0;                  // threads still writing the tile handed over
+  int writers_ = 1;               // threads that write the tile handed over
+  int tileThreads_ = 1;           // threads that write a tile but the last
   std::uint64_t generation_ = 0;  // tiles handed over so far
   TileScores results_;
   std::size_t tile_ = 0, pixels_ = 0;

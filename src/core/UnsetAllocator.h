@@ -14,17 +14,21 @@ namespace pelora {
 // tile's scores) is not first cleared by one thread: its pages are touched by whoever
 // fills them. Large buffers start on a huge-page boundary: the kernel copies a file
 // read into such a buffer faster than into one that starts 16 bytes past a page, as a
-// plain large allocation does.
+// plain large allocation does. From half a huge page up, the rounding up to a whole one
+// costs less than the small pages it saves faulting: a mosaic's map of 16 tiles (1 MB)
+// is one fault instead of 256, where it grows by 16 faults with each tile.
+inline constexpr std::size_t kUnsetHugeFrom = kHugePageBytes / 2;
+
 template <typename T>
 struct UnsetAllocator : std::allocator<T> {
   T* allocate(std::size_t n) {
-    if (n * sizeof(T) < kHugePageBytes) return std::allocator<T>::allocate(n);
+    if (n * sizeof(T) < kUnsetHugeFrom) return std::allocator<T>::allocate(n);
     void* p = AllocateInHugePages(n * sizeof(T));
     if (p == nullptr) throw std::bad_alloc();
     return static_cast<T*>(p);
   }
   void deallocate(T* p, std::size_t n) {
-    if (n * sizeof(T) < kHugePageBytes)
+    if (n * sizeof(T) < kUnsetHugeFrom)
       std::allocator<T>::deallocate(p, n);
     else
       FreeHugePages(p);

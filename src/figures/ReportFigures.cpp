@@ -127,8 +127,15 @@ std::vector<std::string> WriteReportWithFigures(
     const AnalysisSettings& settings, const MosaicState& mosaic, const ReferenceLibrary& library,
     AnalysisResults& analysis, const ParticleState& particles, const ProjectState& project,
     const SampleReport& report, const std::string& folder, const std::string& version) {
-  return WriteSampleReport(mosaic, library, analysis, particles, project, report, folder, version,
-                           ReportFigures(settings, mosaic, library, particles, report));
+  std::vector<std::string> files;
+  for (const char* stem :
+       {report_figure::MPmap, report_figure::Composition, report_figure::SizeHistogram})
+    for (FigureFormat format : {FigureFormat::Png, FigureFormat::Svg})
+      files.push_back(std::string(stem) + "." + FigureExtension(format));
+  // Painted here while the probability maps are written by a thread of their own.
+  return WriteSampleReport(
+      mosaic, library, analysis, particles, project, report, folder, version, files,
+      [&] { return ReportFigures(settings, mosaic, library, particles, report); });
 }
 
 }  // namespace pelora::figures

@@ -2,6 +2,7 @@
 #include "reports/EnviProbabilityMaps.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "analysis/ProbabilityFile.h"
@@ -86,11 +87,17 @@ Map2D<std::uint8_t> MeasuredCells(const MosaicState& mosaic) {
   return cells;
 }
 
-std::vector<std::string> WriteProbabilityMapsEnvi(const MosaicState& mosaic,
-                                                  const ReferenceLibrary& library,
-                                                  AnalysisResults& analysis,
-                                                  const ProjectState& project, FileCommit& commit,
-                                                  const std::string& base) {
+ProbabilityMapsWriter::ProbabilityMapsWriter(const MosaicState& mosaic,
+                                             const ReferenceLibrary& library,
+                                             AnalysisResults& analysis, const ProjectState& project,
+                                             std::string base)
+    : mosaic_(mosaic),
+      library_(library),
+      analysis_(analysis),
+      project_(project),
+      data_(base + ".dat"),
+      header_(base + ".hdr"),
+      staged_(TemporaryNameFor(data_)) {
   const EnviMapBox box = ActiveMapBox(mosaic);
   if (analysis.ProbMap.SizeX() != mosaic.MosaicMaxM ||
       analysis.ProbMap.SizeY() != mosaic.MosaicMaxN)
@@ -99,58 +106,97 @@ std::vector<std::string> WriteProbabilityMapsEnvi(const MosaicState& mosaic,
       box.Y1 <= box.Y0)
     throw RangeError(
         FileMessage(project.ProjectFileName, "its active tiles do not lie on the mosaic"));
-  const std::string data = base + ".dat", header = base + ".hdr";
-  RemoveStaleTemporaries(data);
-  const std::string tmp = TemporaryNameFor(data);
-  commit.Adopt(tmp, data);  // removed with the commit's other temporaries if it is not made
-  const int w = box.X1 - box.X0, h = box.Y1 - box.Y0;
-  std::vector<std::uint8_t> band(static_cast<std::size_t>(w) * h * 4);
-  std::vector<std::string> names;
-  const Map2D<std::uint8_t> measured = MeasuredCells(mosaic);
-  std::vector<std::uint32_t> refs;
+  RemoveStaleTemporaries(data_);
   for (std::uint32_t r = 0; r < library.RefSpec.size(); ++r)
-    if (r < library.RefSpecChecked.size() && library.RefSpecChecked[r]) refs.push_back(r);
-  // Only the scores are mapped: the files are read by the max-fit pass's readers,
-  // several at a time ahead of this loop (reading every file whole, one after another,
-  // took as long as the rest of the report together).
-  const std::vector<float> thresholds(refs.size(), 1.f);
-  // Where each value of a band comes from, once for all bands: the map cell, or none
-  // for a cell without a measurement (a 0 would read as "measured, and not this polymer").
-  constexpr std::size_t kIgnored = ~std::size_t{0};
-  std::vector<std::size_t> cellOf(static_cast<std::size_t>(w) * h);
-  std::size_t at = 0;
-  for (int y = box.Y1 - 1; y >= box.Y0; --y)
-    for (int x = box.X0; x < box.X1; ++x)
-      cellOf[at++] = measured(x, y) ? analysis.ProbMap.Index(x, y) : kIgnored;
-  // Every value of the records is checked, not only the scores: a report is not made
-  // from files an analysis did not write.
-  ProbScoreQueue queue(mosaic, analysis, refs, thresholds, nullptr,
-                       ProbScoreQueue::DefaultReaders(), ProbScoreQueue::kScoreBytes, true);
-  for (const std::uint32_t r : refs) {
-    const float* score = queue.Next().Score;
-    for (std::size_t k = 0; k < cellOf.size(); ++k) {
-      const float v = cellOf[k] == kIgnored ? kEnviIgnoreValue : score[cellOf[k]];
-      std::uint32_t bits;
-      std::memcpy(&bits, &v, 4);
-      for (int b = 0; b < 4; ++b) band[4 * k + b] = static_cast<std::uint8_t>(bits >> (8 * b));
+    if (r < library.RefSpecChecked.size() && library.RefSpecChecked[r]) refs_.push_back(r);
+  // The readers this thread would use (its OpenMP setting), not those of a new thread.
+  thread_ = std::thread(&ProbabilityMapsWriter::Run, this, ProbScoreQueue::DefaultReaders());
+}
+
+ProbabilityMapsWriter::~ProbabilityMapsWriter() {
+  stop_ = true;
+  Join();
+  if (!adopted_) std::remove(staged_.c_str());
+}
+
+void ProbabilityMapsWriter::Join() {
+  if (thread_.joinable()) thread_.join();
+}
+
+void ProbabilityMapsWriter::Run(int readers) {
+  try {
+    const EnviMapBox box = ActiveMapBox(mosaic_);
+    const int w = box.X1 - box.X0, h = box.Y1 - box.Y0;
+    std::vector<std::uint8_t> band(static_cast<std::size_t>(w) * h * 4);
+    const Map2D<std::uint8_t> measured = MeasuredCells(mosaic_);
+    // Only the scores are mapped: the files are read by the max-fit pass's readers,
+    // several at a time ahead of this loop (reading every file whole, one after another,
+    // took as long as the rest of the report together).
+    const std::vector<float> thresholds(refs_.size(), 1.f);
+    // Where each value of a band comes from, once for all bands: the map cell, or none
+    // for a cell without a measurement (a 0 would read as "measured, and not this polymer").
+    constexpr std::size_t kIgnored = ~std::size_t{0};
+    std::vector<std::size_t> cellOf(static_cast<std::size_t>(w) * h);
+    std::size_t at = 0;
+    for (int y = box.Y1 - 1; y >= box.Y0; --y)
+      for (int x = box.X0; x < box.X1; ++x)
+        cellOf[at++] = measured(x, y) ? analysis_.ProbMap.Index(x, y) : kIgnored;
+    // Every value of the records is checked, not only the scores: a report is not made
+    // from files an analysis did not write.
+    ProbScoreQueue queue(mosaic_, analysis_, refs_, thresholds, nullptr, readers,
+                         ProbScoreQueue::kScoreBytes, true);
+    for (const std::uint32_t r : refs_) {
+      if (stop_) return;
+      const float* score = queue.Next().Score;
+      // Gathered by the readers' threads too: on one thread this took a third of the time
+      // the band's write does.
+      const auto cells = static_cast<std::ptrdiff_t>(cellOf.size());
+#pragma omp parallel for num_threads(readers) schedule(static)
+      for (std::ptrdiff_t k = 0; k < cells; ++k) {
+        const std::size_t c = cellOf[static_cast<std::size_t>(k)];
+        const float v = c == kIgnored ? kEnviIgnoreValue : score[c];
+        std::uint32_t bits;
+        std::memcpy(&bits, &v, 4);
+        for (int b = 0; b < 4; ++b)
+          band[4 * static_cast<std::size_t>(k) + b] = static_cast<std::uint8_t>(bits >> (8 * b));
+      }
+      AppendToFile(staged_, band.data(), band.size(), names_.empty(), data_);
+      names_.push_back(library_.RefSpec[r].Heading);
     }
-    AppendToFile(tmp, band.data(), band.size(), names.empty(), data);
-    names.push_back(library.RefSpec[r].Heading);
+  } catch (...) {
+    error_ = std::current_exception();
   }
-  if (names.empty())
-    throw Error(FileMessage(project.ProjectFileName,
+}
+
+std::vector<std::string> ProbabilityMapsWriter::Commit(FileCommit& commit) {
+  Join();
+  if (error_) std::rethrow_exception(error_);
+  commit.Adopt(staged_, data_);  // removed with the commit's other temporaries if it is not made
+  adopted_ = true;
+  if (names_.empty())
+    throw Error(FileMessage(project_.ProjectFileName,
                             "no reference was analysed: no probability map to write"));
-  commit.Write(header,
-               EnviHeaderText(w, h, names,
+  const EnviMapBox box = ActiveMapBox(mosaic_);
+  commit.Write(header_,
+               EnviHeaderText(box.X1 - box.X0, box.Y1 - box.Y0, names_,
                               "Pelora probability maps (meanProb) of " +
-                                  FileNameOf(project.ProjectFileName) +
+                                  FileNameOf(project_.ProjectFileName) +
                                   "; map x grows to the right and map y upward, in micrometres, "
                                   "map pixel (x, y) centred on (x, y) x pixel size, line 0 the "
                                   "largest y; map info's reference pixel (1, 1) is the "
                                   "upper-left corner of the first pixel; cells without a "
                                   "measurement hold the data ignore value",
-                              MapPlaceOf(mosaic, box)));
-  return {data, header};
+                              MapPlaceOf(mosaic_, box)));
+  return {data_, header_};
+}
+
+std::vector<std::string> WriteProbabilityMapsEnvi(const MosaicState& mosaic,
+                                                  const ReferenceLibrary& library,
+                                                  AnalysisResults& analysis,
+                                                  const ProjectState& project, FileCommit& commit,
+                                                  const std::string& base) {
+  ProbabilityMapsWriter writer(mosaic, library, analysis, project, base);
+  return writer.Commit(commit);
 }
 
 }  // namespace pelora

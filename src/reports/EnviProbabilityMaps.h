@@ -20,7 +20,11 @@
 //   band names = {LDPE, PP, PS}
 //   map info = {Arbitrary, 1, 1, -2.75, 701.25, 5.5, 5.5, units=Micrometers}
 //   data ignore value = -1
+#include <atomic>
+#include <cstdint>
+#include <exception>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/FileCommit.h"
@@ -49,6 +53,43 @@ std::string EnviHeaderText(int samples, int lines, const std::vector<std::string
 // Map pixels of the active tiles that hold a measurement the analysis took: inside the part of
 // its tile that was measured, and above 0 in the overview (the analysis's own mask).
 Map2D<std::uint8_t> MeasuredCells(const MosaicState& mosaic);
+
+// The bands of `base`.dat written under a temporary name by a thread of its own while the
+// caller makes the rest of the report: the image is hundreds of megabytes the kernel copies
+// into the page cache one writer at a time, as long as painting the figures takes. The
+// checks that need no file (the active tiles lie on the mosaic) are made at the start, on the
+// caller's thread, which also gives the number of readers of the probability files. The
+// parts must not change until Commit or the destructor; the thread writes ProbMap (left
+// holding the last reference) and ProbTile.
+class ProbabilityMapsWriter {
+ public:
+  ProbabilityMapsWriter(const MosaicState& mosaic, const ReferenceLibrary& library,
+                        AnalysisResults& analysis, const ProjectState& project, std::string base);
+  // Stops after the band being written; the staged bands are removed unless committed.
+  ~ProbabilityMapsWriter();
+  ProbabilityMapsWriter(const ProbabilityMapsWriter&) = delete;
+  ProbabilityMapsWriter& operator=(const ProbabilityMapsWriter&) = delete;
+
+  // Waits for the bands and puts `base`.dat and `base`.hdr into the commit; throws what
+  // the thread met (a probability file's error). Returns the two file names.
+  std::vector<std::string> Commit(FileCommit& commit);
+
+ private:
+  void Run(int readers);
+  void Join();
+
+  const MosaicState& mosaic_;
+  const ReferenceLibrary& library_;
+  AnalysisResults& analysis_;
+  const ProjectState& project_;
+  const std::string data_, header_, staged_;
+  std::vector<std::uint32_t> refs_;
+  std::vector<std::string> names_;  // the bands written, in order
+  std::atomic<bool> stop_{false};
+  bool adopted_ = false;
+  std::exception_ptr error_;
+  std::thread thread_;
+};
 
 // Writes `base`.dat and `base`.hdr into the commit: every reference checked in the analysis
 // is read back from its probability file (ws.ProbMap is left holding the last one) and

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <future>
 #include <set>
 
 #include "core/BinaryIO.h"
@@ -135,7 +136,7 @@ HtmlReportInput HtmlInputOf(const SampleReport& report, const std::string& versi
 namespace {
 
 // The names a report of these figures holds.
-std::set<std::string> ReportFileNames(const std::vector<HtmlFigure>& figures) {
+std::set<std::string> ReportFileNames(const std::vector<std::string>& figureFiles) {
   std::set<std::string> names = {report_file::SummaryCsv,
                                  report_file::SummaryJson,
                                  report_file::ParticlesCsv,
@@ -145,8 +146,7 @@ std::set<std::string> ReportFileNames(const std::vector<HtmlFigure>& figures) {
                                  std::string(report_file::ProbabilityMaps) + ".hdr",
                                  report_file::ValidationPage,
                                  report_file::Page};
-  for (const HtmlFigure& f : figures)
-    if (!f.Bytes.empty()) names.insert(FileNameOf(f.File));
+  for (const std::string& f : figureFiles) names.insert(FileNameOf(f));
   return names;
 }
 
@@ -165,12 +165,29 @@ bool ReplacedAsAUnit(const std::string& target, const std::set<std::string>& nam
   return !ec;
 }
 
-// The report's files in dir (which ends with '/') as one commit; their names.
+// The report's files in dir (which ends with '/') as one commit; their names. The figures
+// are made while the probability maps' bands are written.
 std::vector<std::string> CommitReportFiles(
     const MosaicState& mosaic, const ReferenceLibrary& library, AnalysisResults& analysis,
     const ParticleState& particles, const ProjectState& project, const SampleReport& report,
-    const std::string& dir, const std::string& html, const std::string& version,
-    const std::vector<HtmlFigure>& figures) {
+    const std::string& dir, const std::string& version, const ReportFigureMaker& makeFigures) {
+  ProbabilityMapsWriter maps(mosaic, library, analysis, project,
+                             dir + report_file::ProbabilityMaps);
+  // The tables and outlines are text of the report alone, made meanwhile too.
+  auto texts = std::async(std::launch::async, [&] {
+    return std::vector<std::string>{
+        TidyCsv(report.Rows),
+        SummaryJsonText(report.Rows, report.Sample, report.Blank, report.Options.SizeEdges,
+                        report.Options.FibreRatio, version),
+        ExtendedParticlesCsv(report.Sample.SampleName, report.Particles),
+        ParticlesGeoJson(mosaic, particles, report.Particles),
+        DataTemplateParticlesCsv(library, particles, report.Sample.SampleName, report.Particles,
+                                 ProjectAnalysisDate(report.ProjectFile))};
+  });
+  const std::vector<HtmlFigure> figures = makeFigures();
+  // The page before any file takes its place: a figure that cannot be read stops the
+  // report with nothing but temporaries written, and those are removed.
+  const std::string html = HtmlReportPage(HtmlInputOf(report, version, figures));
   const std::string page = dir + report_file::Page;
   FileCommit commit(page);
   std::vector<std::string> written;
@@ -178,19 +195,13 @@ std::vector<std::string> CommitReportFiles(
     commit.Write(dir + name, text);
     written.push_back(name);
   };
-  write(report_file::SummaryCsv, TidyCsv(report.Rows));
-  write(report_file::SummaryJson,
-        SummaryJsonText(report.Rows, report.Sample, report.Blank, report.Options.SizeEdges,
-                        report.Options.FibreRatio, version));
-  write(report_file::ParticlesCsv,
-        ExtendedParticlesCsv(report.Sample.SampleName, report.Particles));
-  write(report_file::Outlines, ParticlesGeoJson(mosaic, particles, report.Particles));
-  write(report_file::DataTemplate,
-        DataTemplateParticlesCsv(library, particles, report.Sample.SampleName, report.Particles,
-                                 ProjectAnalysisDate(report.ProjectFile)));
-  for (const std::string& f : WriteProbabilityMapsEnvi(mosaic, library, analysis, project, commit,
-                                                       dir + report_file::ProbabilityMaps))
-    written.push_back(FileNameOf(f));
+  const std::vector<std::string> text = texts.get();
+  write(report_file::SummaryCsv, text[0]);
+  write(report_file::SummaryJson, text[1]);
+  write(report_file::ParticlesCsv, text[2]);
+  write(report_file::Outlines, text[3]);
+  write(report_file::DataTemplate, text[4]);
+  for (const std::string& f : maps.Commit(commit)) written.push_back(FileNameOf(f));
   for (const HtmlFigure& f : figures)
     if (!f.Bytes.empty()) write(FileNameOf(f.File), f.Bytes);
   if (report.Validation) write(report_file::ValidationPage, ReportValidationPage(report, version));
@@ -226,8 +237,18 @@ std::vector<std::string> WriteSampleReport(
     const MosaicState& mosaic, const ReferenceLibrary& library, AnalysisResults& analysis,
     const ParticleState& particles, const ProjectState& project, const SampleReport& report,
     const std::string& folder, const std::string& version, const std::vector<HtmlFigure>& figures) {
-  // The page is made first: a figure that cannot be read stops the report before any file.
-  const std::string html = HtmlReportPage(HtmlInputOf(report, version, figures));
+  std::vector<std::string> files;
+  for (const HtmlFigure& f : figures)
+    if (!f.Bytes.empty()) files.push_back(f.File);
+  return WriteSampleReport(mosaic, library, analysis, particles, project, report, folder, version,
+                           files, [&figures] { return figures; });
+}
+
+std::vector<std::string> WriteSampleReport(
+    const MosaicState& mosaic, const ReferenceLibrary& library, AnalysisResults& analysis,
+    const ParticleState& particles, const ProjectState& project, const SampleReport& report,
+    const std::string& folder, const std::string& version,
+    const std::vector<std::string>& figureFiles, const ReportFigureMaker& makeFigures) {
   std::string target = folder;
   while (target.size() > 1 && target.back() == '/') target.pop_back();
   const std::string dir = folder.empty() || folder.back() == '/' ? folder : folder + "/";
@@ -236,7 +257,7 @@ std::vector<std::string> WriteSampleReport(
   const std::filesystem::path name = std::filesystem::path(target).filename();
   const bool named = !name.empty() && name != "." && name != "..";
   if (named) FinishInterruptedFolderSwap(target);
-  if (named && ReplacedAsAUnit(target, ReportFileNames(figures))) {
+  if (named && ReplacedAsAUnit(target, ReportFileNames(figureFiles))) {
     // Built whole beside the target, then put in its place in one step.
     RemoveStaleTemporaries(target);
     const std::string build = TemporaryNameFor(target);
@@ -248,15 +269,15 @@ std::vector<std::string> WriteSampleReport(
                                             (ec ? ec.message() : std::string("it exists"))));
     BuildFolder building(build, target);
     names = CommitReportFiles(mosaic, library, analysis, particles, project, report, build + "/",
-                              html, version, figures);
+                              version, makeFigures);
     PutFolderInPlace(build, target);
     building.Placed();
   } else {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) throw IoError(FileMessage(folder, "the report folder cannot be made: " + ec.message()));
-    names = CommitReportFiles(mosaic, library, analysis, particles, project, report, dir, html,
-                              version, figures);
+    names = CommitReportFiles(mosaic, library, analysis, particles, project, report, dir, version,
+                              makeFigures);
   }
   std::vector<std::string> written;
   for (const std::string& n : names) written.push_back(dir + n);

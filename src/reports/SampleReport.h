@@ -102,4 +102,16 @@ std::vector<std::string> WriteSampleReport(const MosaicState& mosaic,
                                            const std::string& folder, const std::string& version,
                                            const std::vector<HtmlFigure>& figures = {});
 
+// The figures of a report, made while the probability maps are written (see
+// ProbabilityMapsWriter): painting them takes as long as those writes.
+using ReportFigureMaker = std::function<std::vector<HtmlFigure>()>;
+// WriteSampleReport with the figures `makeFigures` gives, made on the calling thread while
+// the image's bands are written. `figureFiles` are the file names of the figures it will
+// give, for telling a folder of a report's files from any other before they exist.
+std::vector<std::string> WriteSampleReport(
+    const MosaicState& mosaic, const ReferenceLibrary& library, AnalysisResults& analysis,
+    const ParticleState& particles, const ProjectState& project, const SampleReport& report,
+    const std::string& folder, const std::string& version,
+    const std::vector<std::string>& figureFiles, const ReportFigureMaker& makeFigures);
+
 }  // namespace pelora

@@ -35,20 +35,24 @@ std::string RecordOf(std::size_t tile, std::size_t slot) {
 }
 
 // The records land in tile order, each slot in its own file, the first tile replacing
-// what the file held; the buffer handed back is the caller's to fill again.
+// what the file held; the buffer handed back is the caller's to fill again. The last tile
+// may go to more threads than the others, which then share the files out anew.
 TEST(ProbRecordWriter, WritesEverySlotInTileOrder) {
-  for (int threads : {1, 2, 4}) {
-    SCOPED_TRACE(threads);
+  struct Case {
+    int threads, lastTileThreads;
+  } cases[] = {{1, 0}, {2, 0}, {4, 0}, {1, 2}, {1, 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.threads << " threads, " << c.lastTileThreads << " last");
     test::TempDir dir;
     const std::string a = dir / "a.part", b = dir / "b.part";
     test::WriteBytes(a, "left over from an earlier run");
     {
-      ProbRecordWriter writer(threads);
+      ProbRecordWriter writer(c.threads, c.lastTileThreads);
       // Slot 1 to the first file: the targets, not the slot order, choose the file.
       const std::vector<ProbRecordWriter::Target> targets{{1, a, "A.prp"}, {0, b, "B.prp"}};
       for (std::size_t tile = 0; tile < 3; ++tile) {
         TileScores results = TileResults(tile);
-        writer.Submit(std::move(results), tile, 4, targets);
+        writer.Submit(std::move(results), tile, 4, targets, tile == 2);
       }
       writer.Finish();
     }

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <thread>
 
 #include "analysis/ProbabilityFile.h"
 #include "core/Errors.h"
@@ -115,6 +116,38 @@ TEST_F(SampleReportFiles, CellsWithoutAMeasurementAndTheAreaOfTheMeasuredOnes) {
                                               ws.Project, {}, std::nullopt, {});
   EXPECT_NEAR(whole.Sample.AnalysedAreaMm2, 4 * 10e-3 * 10e-3, 1e-18);
   EXPECT_NE(whole.Sample.AreaNote.find("counts the active tiles whole"), std::string::npos);
+}
+
+// The figures are made while the probability maps' bands are written: a figure that fails
+// leaves no band behind, here in a folder of other files, where the report is committed among
+// them; made, the figure goes in beside the tables and the maps.
+TEST_F(SampleReportFiles, FiguresMadeWhileTheBandsAreWritten) {
+  const SampleReport report = MakeSampleReport(ws.User.Settings, ws.Mosaic, ws.Library,
+                                               ws.Particles, ws.Project, {}, std::nullopt, {});
+  const std::string folder = dir / "shared";
+  std::filesystem::create_directory(folder);
+  test::WriteBytes(folder + "/notes.txt", "mine");
+  auto entries = [&] { return std::distance(std::filesystem::directory_iterator(folder), {}); };
+  EXPECT_THROW(WriteSampleReport(ws.Mosaic, ws.Library, ws.Analysis, ws.Particles, ws.Project,
+                                 report, folder, "1.0", {"map.png"},
+                                 [&]() -> std::vector<HtmlFigure> {
+                                   // Fails once the bands' file is there to be removed.
+                                   while (entries() < 2) std::this_thread::yield();
+                                   throw IoError("map.png: cannot be painted");
+                                 }),
+               IoError);
+  EXPECT_EQ(entries(), 1);
+  const std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + "map";
+  const std::vector<std::string> written =
+      WriteSampleReport(ws.Mosaic, ws.Library, ws.Analysis, ws.Particles, ws.Project, report,
+                        folder, "1.0", {"map.png"}, [&] {
+                          return std::vector<HtmlFigure>{{"map.png", "Map", png}};
+                        });
+  EXPECT_EQ(written.at(5), folder + "/probability_maps.dat");
+  EXPECT_EQ(test::ReadBytes(folder + "/map.png"), png);
+  EXPECT_EQ(test::ReadBytes(folder + "/probability_maps.dat").size(), 2u * 2 * 2 * 4);
+  EXPECT_EQ(test::ReadBytes(folder + "/notes.txt"), "mine");
+  EXPECT_EQ(entries(), 10);
 }
 
 TEST_F(SampleReportFiles, AFailureLeavesTheEarlierReport) {
