@@ -448,7 +448,7 @@ void HeatMapWindow::FilterAbsBitBtnClick() {
 void HeatMapWindow::ExpBestSpectraBitBtnClick() {
   const double t = ParseField(FilterAbsEdit, "Filter absorbance above");
   if (!pelora::ChooseAndWriteBestSpectra(desktop_.ws.User, desktop_.ws.Mosaic, desktop_.ws.Tile,
-                                         desktop_.host, t))
+                                         desktop_.ws.Project, desktop_.host, t))
     return;
   // A zoom after the export goes back to the pixel selected before it.
   desktop_.View.PrevMapX = desktop_.View.MapX;
