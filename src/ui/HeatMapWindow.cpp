@@ -152,6 +152,21 @@ HeatMapWindow::HeatMapWindow(Desktop& desktop, QWidget* parent)
   controls->addWidget(CloseBitBtn, 2, 6);
   controls->setColumnStretch(5, 1);
   layout->addLayout(controls);
+  // Tab goes from the map through the controls row by row, as they are read.
+  QWidget* order[] = {HeatMapChart,
+                      AutoRangeCheckBox,
+                      ResetZoomBitBtn,
+                      FilterAbsBitBtn,
+                      FilterAbsEdit,
+                      Edit1,
+                      Edit2,
+                      Edit3,
+                      CopyToClipBitBtn,
+                      ExpBestSpectraBitBtn,
+                      Button1,
+                      Button2,
+                      CloseBitBtn};
+  for (std::size_t k = 1; k < std::size(order); ++k) setTabOrder(order[k - 1], order[k]);
   ShowNoiseControls(false);
 
   auto run = [this](void (HeatMapWindow::*f)()) {
