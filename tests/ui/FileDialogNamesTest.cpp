@@ -92,8 +92,13 @@ TEST(FileDialogs, TheHostStartsInTheProjectThenInTheUsersLastFolderOfThatKind) {
                      QString::fromStdString(dir / "settings"));
   for (const char* sub : {"project", "last", "named", "other"})
     std::filesystem::create_directories(dir / sub);
+  QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope,
+                     QString::fromStdString(dir / "system"));
   const QString lastCsv = QString::fromStdString(dir / "last");
   QSettings("Pelora", "pelora").setValue("folders/*.csv", lastCsv);
+  // Another user's folder in the machine's settings is no start for this one.
+  QSettings(QSettings::SystemScope, "Pelora", "pelora")
+      .setValue("folders/*.txt", QString::fromStdString(dir / "other"));
   const std::string projectFolder = dir / "project";
 
   FileDialog csv;
@@ -116,14 +121,16 @@ TEST(FileDialogs, TheHostStartsInTheProjectThenInTheUsersLastFolderOfThatKind) {
       {"no project: the folder last used for the kind", csv, "", lastCsv},
       {"a folder the command names wins", named, projectFolder,
        QString::fromStdString(dir / "named")},
-      {"another kind keeps its own last folder", text, "", QDir::currentPath()},
+      {"another kind: not the machine's folder of another user", text, "", QDir::currentPath()},
   };
   for (const Case& c : cases) {
     ui::QtHost host;
     const std::string project = c.project;
     host.SetProjectFolder([project] { return project; });
     const ShownDialog shown = SaveDialogOf(host, c.dialog);
-    EXPECT_EQ(QDir(shown.folder).canonicalPath(), QDir(c.folder).canonicalPath()) << c.what;
+    EXPECT_EQ(QDir(shown.folder).canonicalPath().toStdString(),
+              QDir(c.folder).canonicalPath().toStdString())
+        << c.what;
     EXPECT_EQ(shown.name.toStdString(), c.dialog.FileName) << c.what;
   }
 }
