@@ -7,6 +7,7 @@
 #include "core/Errors.h"
 #include "core/NumberFormat.h"
 #include "core/Paths.h"
+#include "core/ProjectDialogs.h"
 #include "core/TextFile.h"
 #include "tiles/Mosaic.h"
 
@@ -103,11 +104,11 @@ int WriteBestSpectra(const UserSettings& user, MosaicState& mosaic, LoadedTile& 
 }
 
 std::optional<std::string> ChooseAndWriteBestSpectra(const UserSettings& user, MosaicState& mosaic,
-                                                     LoadedTile& tile, Host& host, double t) {
-  FileDialog d;
+                                                     LoadedTile& tile, const ProjectState& project,
+                                                     Host& host, double t) {
+  FileDialog d = DialogForProjectFile(project, "Export best spectra", "best-spectra", "txt");
   d.DefaultExt = ".txt";
   d.Filter = "Best fit spectra (*.txt)|*.TXT";
-  d.Title = "Export best spectra";
   auto path = host.SaveFile(d);
   if (!path) return std::nullopt;
   if (std::filesystem::exists(*path) && !host.Confirm("Overwrite existing file?"))

@@ -48,7 +48,9 @@ int WriteBestSpectra(const UserSettings& user, MosaicState& mosaic, LoadedTile& 
 // The heat map's button: the save dialog ("Best fit spectra (*.txt)|*.TXT"), the
 // question "Overwrite existing file?" for an existing file, then the file. Returns
 // the written file, nullopt when cancelled.
+// The dialog proposes "<project>-best-spectra.txt" beside the project.
 std::optional<std::string> ChooseAndWriteBestSpectra(const UserSettings& user, MosaicState& mosaic,
-                                                     LoadedTile& tile, Host& host, double t);
+                                                     LoadedTile& tile, const ProjectState& project,
+                                                     Host& host, double t);
 
 }  // namespace pelora

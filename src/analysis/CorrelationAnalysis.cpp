@@ -15,6 +15,7 @@
 #include "core/FileCommit.h"
 #include "core/LongOperation.h"
 #include "core/Paths.h"
+#include "core/ProjectDialogs.h"
 #include "core/TempFiles.h"
 #include "tiles/Mosaic.h"
 #include "tiles/TileReadAhead.h"
@@ -103,10 +104,8 @@ AnalysisResult AnalyzeTiles(Workspace& ws, Host& host, const AnalysisRequest& re
   if (request.Origin == AnalysisOrigin::Given) {
     ws.Project.ProjectFileName = request.GivenProjectName;
   } else {
-    FileDialog dialog;
-    dialog.DefaultExt = ".ini";
-    dialog.Filter = "Project file (*.ini)|*.INI";
-    dialog.Title = "Automatically save project file when analysis is completed";
+    const FileDialog dialog = DialogForNewProject(
+        ws.Mosaic, "Automatically save project file when analysis is completed");
     ws.Project.ProjectFileName = host.SaveFile(dialog).value_or(std::string());
   }
 

@@ -195,6 +195,7 @@ std::optional<std::string> MatchSingleSpecToDBClick(const UserSettings& user,
                                                     const std::string& filter,
                                                     const SpectrumReader& read) {
   FileDialog dialog;
+  dialog.Title = "Choose a spectrum to match with the reference spectra";
   dialog.Filter = filter;
   auto chosen = host.OpenFiles(dialog);
   if (chosen.empty() || !FileExists(chosen.front())) return std::nullopt;

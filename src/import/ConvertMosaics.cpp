@@ -174,6 +174,7 @@ bool IsConvertedTileName(const std::string& path) {
 
 ConvertOutcome ConvertMosaics(Workspace& ws, Host& host, ConvertFormat format) {
   FileDialog dialog;
+  dialog.Title = ConvertCommandOf(format).MenuCaption;
   dialog.Filter = ConvertCommandOf(format).Filter;
   dialog.FileName = "";
   dialog.MultiSelect = true;

@@ -257,6 +257,7 @@ std::vector<std::string> ConvertNicoletDXfiles(char decimalSeparator, MosaicStat
 std::vector<std::string> ConvertNicoletDXfilesToSPEfilesClick(char decimalSeparator,
                                                               MosaicState& mosaic, Host& host) {
   FileDialog dialog;
+  dialog.Title = "Choose the map info file of the Nicolet dx files to convert";
   dialog.Filter = "Converted Nicolet dx files - load map info file (*.txt)|*.txt|";
   auto chosen = host.OpenFiles(dialog);
   if (chosen.empty()) return {};

@@ -8,6 +8,7 @@
 #include "core/BinaryIO.h"
 #include "core/Errors.h"
 #include "core/NumberFormat.h"
+#include "core/ProjectDialogs.h"
 #include "particles/MaxFitMap.h"
 #include "particles/MeasureMP.h"
 
@@ -188,10 +189,9 @@ void LoadParticleFile(const MosaicState& mosaic, const ReferenceLibrary& library
   MeasureMP(mosaic, library, particles, MeasureScope::AllParticles);
 }
 
-bool SaveMPSpeedButtonClick(const ParticleState& particles, Host& host) {
-  FileDialog d;
-  d.Title = "Save the particles";
-  d.DefaultExt = "pmp";
+bool SaveMPSpeedButtonClick(const ParticleState& particles, const ProjectState& project,
+                            Host& host) {
+  FileDialog d = DialogForProjectFile(project, "Save the particles", "particles", "pmp");
   d.Filter = kParticleFileFilter;
   const auto path = host.SaveFile(d);
   if (!path) return false;
@@ -211,7 +211,7 @@ bool LoadMPSpeedButtonClick(const MosaicState& mosaic, const ReferenceLibrary& l
                             AnalysisResults& analysis, ParticleState& particles, Host& host,
                             ParticleChoice whatToShow, bool& mapShown, std::int32_t& shownChoice) {
   FileDialog d;
-  d.Title = "Load particles";
+  d.Title = "Load particles from a particle file";
   d.Filter = kParticleFileFilter;
   const auto files = host.OpenFiles(d);
   if (files.empty() || !FileExists(files[0])) return false;

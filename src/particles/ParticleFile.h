@@ -42,7 +42,9 @@ void LoadParticleFile(const MosaicState& mosaic, const ReferenceLibrary& library
                       ParticleChoice whatToShow, bool& mapShown, std::int32_t& shownChoice);
 
 // The window commands: their dialogs, then the above. False when cancelled.
-bool SaveMPSpeedButtonClick(const ParticleState& particles, Host& host);
+// The save proposes "<project>-particles.pmp" in the project's folder.
+bool SaveMPSpeedButtonClick(const ParticleState& particles, const ProjectState& project,
+                            Host& host);
 bool LoadMPSpeedButtonClick(const MosaicState& mosaic, const ReferenceLibrary& library,
                             AnalysisResults& analysis, ParticleState& particles, Host& host,
                             ParticleChoice whatToShow, bool& mapShown, std::int32_t& shownChoice);

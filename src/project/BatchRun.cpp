@@ -158,13 +158,17 @@ BatchRunResult ChooseLogbookAndRunBatch(Workspace& batch, Host& host,
                                         const BatchRunRequest& request) {
   BatchCanRun(batch.Library, batch.Batch);
   batch.Batch.InterruptBatch = false;
+  // No folder of its own: the host starts in the open project's folder, else in the one
+  // last chosen for a logbook, never in the program's folder, which may not be writable.
+  // The dated name keeps one batch's logbook from replacing another's.
+  const std::string dated = FallbackLogbookName(LocalNow(), batch.User.Format);
   FileDialog dialog;
-  dialog.InitialDir = FolderOf(ExpandFileName("."));
+  dialog.FileName = dated + ".prn";
   dialog.DefaultExt = ".prn";
   dialog.Filter = "Logbook of the batch conversion (*.prn)|*.prn";
   dialog.Title = "Create a logbook of the batch conversion";
   auto chosen = host.SaveFile(dialog);
-  const std::string logbook = chosen ? *chosen : FallbackLogbookName(LocalNow(), batch.User.Format);
+  const std::string logbook = chosen ? *chosen : dated;
   return RunBatch(batch, host, request, logbook);
 }
 

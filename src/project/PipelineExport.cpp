@@ -11,6 +11,7 @@
 #include "core/Errors.h"
 #include "core/Map2D.h"
 #include "core/NumberFormat.h"
+#include "core/ProjectDialogs.h"
 #include "core/TextFile.h"
 
 namespace pelora {
@@ -104,9 +105,10 @@ bool WritePipelineExport(const MosaicState& mosaic, const ReferenceLibrary& libr
 }
 
 void ChooseAndWritePipelineExport(const MosaicState& mosaic, const ReferenceLibrary& library,
-                                  const AnalysisResults& analysis, const ProcessControl& process,
-                                  Host& host) {
-  FileDialog d;
+                                  const AnalysisResults& analysis, const ProjectState& project,
+                                  const ProcessControl& process, Host& host) {
+  FileDialog d =
+      DialogForProjectFile(project, "Export the pipeline data as CSV", "pipeline", "csv");
   d.Filter = "Save pipeline data to csv file (*.csv)|*.csv";
   d.DefaultExt = ".csv";
   const auto path = host.SaveFile(d);

@@ -18,8 +18,9 @@ bool WritePipelineExport(const MosaicState& mosaic, const ReferenceLibrary& libr
                          const std::string& path);
 
 // "Save to KOL pipeline": asks for the file, then WritePipelineExport.
+// The dialog proposes "<project>-pipeline.csv" beside the project.
 void ChooseAndWritePipelineExport(const MosaicState& mosaic, const ReferenceLibrary& library,
-                                  const AnalysisResults& analysis, const ProcessControl& process,
-                                  Host& host);
+                                  const AnalysisResults& analysis, const ProjectState& project,
+                                  const ProcessControl& process, Host& host);
 
 }  // namespace pelora

@@ -56,6 +56,7 @@ void LoadPipelineResults(ParticleState& particles, PipelineReview& review,
 
 bool ChooseAndLoadPipelineResults(ParticleState& particles, Host& host, PipelineReview& review) {
   FileDialog d;
+  d.Title = "Load the results of the BRN pipeline";
   d.Filter = "BRN pipeline results (*.txt)|*.TXT|Any file (*.*)|*.*";
   const auto files = host.OpenFiles(d);
   if (files.empty() || !FileExists(files.front())) return false;

@@ -107,6 +107,7 @@ void ExportSpectrumToCSVClick(const UserSettings& user, const MosaicState& mosai
                               Host& host) {
   if (mosaic.FPAtiles.empty() || mosaic.MosaicMaxM == 0) return;
   FileDialog d;
+  d.Title = "Export the spectrum of the pixel as CSV";
   d.Filter = "Export spectrum to text file (*.csv)|*.csv";
   d.FileName = StemOf(mosaic.FPAtiles.at(mosaic.nFPAtile).FPAfileName) + "[" +
                std::to_string(tile.TileI) + "," + std::to_string(tile.TileJ) + "]" + ".csv";
@@ -201,6 +202,7 @@ std::string ExportTileToCsv(const UserSettings& user, MosaicState& mosaic, Loade
 void ChooseAndExportTileToCsv(const UserSettings& user, MosaicState& mosaic, LoadedTile& tile,
                               const ProcessControl& process, Host& host) {
   FileDialog d;
+  d.Title = "Choose the tile to export as CSV";
   d.Filter = "Converted FT-IR image file (*.spe)|*.spe|Any file (*.*)|*.*";
   d.FilterIndex = 1;
   d.MultiSelect = false;

@@ -10,6 +10,7 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include "core/ProjectDialogs.h"
 #include "ui/Desktop.h"
 
 namespace pelora::ui {
@@ -121,7 +122,8 @@ void BRNpipelineResultsWindow::ShowSpecBitBtnClick() {
 }
 
 void BRNpipelineResultsWindow::SaveBitBtnClick() {
-  FileDialog d;
+  FileDialog d = DialogForProjectFile(desktop_.ws.Project, "Save the graded pipeline results",
+                                      "pipeline-results", "txt");
   d.Filter = "BRN pipeline results (*.txt)|*.txt|Any file (*.*)|*.*";
   d.DefaultExt = ".txt";
   const auto path = desktop_.host.SaveFile(d);

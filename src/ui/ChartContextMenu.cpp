@@ -7,14 +7,15 @@
 #include <QClipboard>
 #include <QMenu>
 
+#include "core/ProjectDialogs.h"
+
 namespace pelora::ui {
 
-bool ExportChartAs(QCustomPlot& chart, Host& host, ChartImageType type,
-                   const FigureWriter& figure) {
+bool ExportChartAs(QCustomPlot& chart, Host& host, ChartImageType type, const FigureWriter& figure,
+                   const ProjectState* project, const std::string& kind) {
   const std::string ext = ChartImageExtension(type);
-  FileDialog d;
-  d.Title = "Export the chart";
-  d.DefaultExt = ext;
+  FileDialog d =
+      DialogForProjectFile(project ? *project : ProjectState(), "Export the chart", kind, ext);
   d.Filter =
       (type == ChartImageType::Svg ? "SVG drawing (*." : "PNG image (*.") + ext + ")|*." + ext;
   const auto path = host.SaveFile(d);
@@ -28,22 +29,23 @@ bool ExportChartAs(QCustomPlot& chart, Host& host, ChartImageType type,
 
 void InstallChartContextMenu(QCustomPlot& chart, Host& host,
                              std::function<void(const std::function<void()>&)> run,
-                             FigureWriter figure) {
+                             const ProjectState& project, std::string kind, FigureWriter figure) {
   chart.setContextMenuPolicy(Qt::CustomContextMenu);
-  QObject::connect(&chart, &QWidget::customContextMenuRequested, &chart,
-                   [&chart, &host, run, figure](const QPoint& at) {
-                     QMenu menu(&chart);
-                     QAction* png = menu.addAction("Export as PNG...");
-                     QAction* svg = menu.addAction("Export as SVG...");
-                     QAction* copy = menu.addAction("Copy to clipboard");
-                     QAction* chosen = menu.exec(chart.mapToGlobal(at));
-                     if (chosen == png)
-                       run([&] { ExportChartAs(chart, host, ChartImageType::Png, figure); });
-                     else if (chosen == svg)
-                       run([&] { ExportChartAs(chart, host, ChartImageType::Svg, figure); });
-                     else if (chosen == copy)
-                       QApplication::clipboard()->setPixmap(chart.toPixmap());
-                   });
+  QObject::connect(
+      &chart, &QWidget::customContextMenuRequested, &chart,
+      [&chart, &host, run, figure, &project, kind](const QPoint& at) {
+        QMenu menu(&chart);
+        QAction* png = menu.addAction("Export as PNG...");
+        QAction* svg = menu.addAction("Export as SVG...");
+        QAction* copy = menu.addAction("Copy to clipboard");
+        QAction* chosen = menu.exec(chart.mapToGlobal(at));
+        if (chosen == png)
+          run([&] { ExportChartAs(chart, host, ChartImageType::Png, figure, &project, kind); });
+        else if (chosen == svg)
+          run([&] { ExportChartAs(chart, host, ChartImageType::Svg, figure, &project, kind); });
+        else if (chosen == copy)
+          QApplication::clipboard()->setPixmap(chart.toPixmap());
+      });
 }
 
 }  // namespace pelora::ui

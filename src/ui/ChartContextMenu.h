@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "core/Host.h"
+#include "core/state/JobState.h"
 #include "ui/ChartExport.h"
 
 class QCustomPlot;
@@ -15,13 +16,17 @@ namespace pelora::ui {
 using FigureWriter = std::function<void(const std::string& path, ChartImageType type)>;
 
 // The save dialog for the type, then the picture in the chart's current form, or the
-// chart's figure when `figure` is given. False when the dialog was cancelled.
+// chart's figure when `figure` is given. False when the dialog was cancelled. With a
+// project the dialog proposes "<project>-<kind>.<ext>" beside it.
 bool ExportChartAs(QCustomPlot& chart, Host& host, ChartImageType type,
-                   const FigureWriter& figure = {});
+                   const FigureWriter& figure = {}, const ProjectState* project = nullptr,
+                   const std::string& kind = "chart");
 
-// `run` runs a command so that its error ends up in a message box.
+// `run` runs a command so that its error ends up in a message box; `project` outlives the
+// chart and names the exported files with `kind`.
 void InstallChartContextMenu(QCustomPlot& chart, Host& host,
                              std::function<void(const std::function<void()>&)> run,
+                             const ProjectState& project, std::string kind,
                              FigureWriter figure = {});
 
 }  // namespace pelora::ui

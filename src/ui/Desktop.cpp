@@ -78,10 +78,10 @@ Desktop::Desktop(Workspace& workspace, Host* given)
   WireHeatMap();
   WireParticleWindows();
   auto run = [this](const std::function<void()>& command) { Main->RunCommand(command); };
-  for (QCustomPlot* chart : {static_cast<QCustomPlot*>(Main->Charts->SpecAChart()),
-                             static_cast<QCustomPlot*>(Main->Charts->SpecBChart())})
-    InstallChartContextMenu(*chart, host, run);
-  InstallChartContextMenu(*HeatMap->HeatMapChart, host, run, HeatMapFigureWriter());
+  InstallChartContextMenu(*Main->Charts->SpecAChart(), host, run, ws.Project, "upper-spectrum");
+  InstallChartContextMenu(*Main->Charts->SpecBChart(), host, run, ws.Project, "lower-spectrum");
+  InstallChartContextMenu(*HeatMap->HeatMapChart, host, run, ws.Project, "heatmap",
+                          HeatMapFigureWriter());
   if (ownHost_) {
     RestoreGeometry();
     ownHost_->SetParent(Main);

@@ -11,7 +11,11 @@ EqualScaleView::EqualScaleView(QCustomPlot* chart) : QObject(chart), chart_(char
   // The plot area takes its size in the layout pass of a replot, before anything is
   // drawn: the box is fitted to the new size there, so no frame shows it stretched.
   connect(chart, &QCustomPlot::afterLayout, this, [this] {
-    if (hasBox_ && active_ && chart_->axisRect()->rect().size() != fitted_) Fit();
+    if (!hasBox_ || !active_ || chart_->axisRect()->rect().size() == fitted_) return;
+    Fit();
+    // The ticks were placed for the old ranges before the layout pass ended: placed again,
+    // or the frame draws tick labels beyond the axes' ends (above the plot, below 0).
+    chart_->axisRect()->update(QCPLayoutElement::upPreparation);
   });
 }
 

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/ProjectDialogs.h"
 #include "ui/Desktop.h"
 #include "ui/RadioGroup.h"
 
@@ -19,10 +20,10 @@ namespace {
 constexpr ChartImageType kTypes[] = {ChartImageType::Bmp, ChartImageType::Svg, ChartImageType::Jpeg,
                                      ChartImageType::Pdf, ChartImageType::Png};
 
-FileDialog ImageDialog(const std::string& caption, ChartImageType type) {
+FileDialog ImageDialog(const ProjectState& project, const std::string& title,
+                       const std::string& kind, const std::string& caption, ChartImageType type) {
   const std::string ext = ChartImageExtension(type);
-  FileDialog d;
-  d.DefaultExt = ext;
+  FileDialog d = DialogForProjectFile(project, title, kind, ext);
   d.Filter = caption + " (*." + ext + ")|*." + ext;
   return d;
 }
@@ -81,7 +82,8 @@ void ExportMPmapWindow::BitBtn1Click() {
   if (!chart_) return;
   const ChartImageType type = ImageType();
   const std::optional<std::string> file =
-      desktop_.host.SaveFile(ImageDialog("MP map with legend", type));
+      desktop_.host.SaveFile(ImageDialog(desktop_.ws.Project, "Export the MP map with its legend",
+                                         "mp-map", "MP map with legend", type));
   if (!file) return;
   if (figure_)
     figures::WriteMPmap(*file, figure_(), FigureFormatOf(type));
@@ -93,7 +95,8 @@ void ExportMPmapWindow::ExportMapBitBtnClick() {
   if (!chart_) return;
   const ChartImageType type = ImageType();
   const std::optional<std::string> file =
-      desktop_.host.SaveFile(ImageDialog("MP map without legend", type));
+      desktop_.host.SaveFile(ImageDialog(desktop_.ws.Project, "Export the MP map without legend",
+                                         "mp-map-bare", "MP map without legend", type));
   if (!file) return;
   BareChart bare(*chart_, showCrossHair_);
   WriteChartImage(*chart_, type, *file, 1000, 1000);

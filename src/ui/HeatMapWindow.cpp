@@ -152,6 +152,21 @@ HeatMapWindow::HeatMapWindow(Desktop& desktop, QWidget* parent)
   controls->addWidget(CloseBitBtn, 2, 6);
   controls->setColumnStretch(5, 1);
   layout->addLayout(controls);
+  // Tab goes from the map through the controls row by row, as they are read.
+  QWidget* order[] = {HeatMapChart,
+                      AutoRangeCheckBox,
+                      ResetZoomBitBtn,
+                      FilterAbsBitBtn,
+                      FilterAbsEdit,
+                      Edit1,
+                      Edit2,
+                      Edit3,
+                      CopyToClipBitBtn,
+                      ExpBestSpectraBitBtn,
+                      Button1,
+                      Button2,
+                      CloseBitBtn};
+  for (std::size_t k = 1; k < std::size(order); ++k) setTabOrder(order[k - 1], order[k]);
   ShowNoiseControls(false);
 
   auto run = [this](void (HeatMapWindow::*f)()) {
@@ -448,7 +463,7 @@ void HeatMapWindow::FilterAbsBitBtnClick() {
 void HeatMapWindow::ExpBestSpectraBitBtnClick() {
   const double t = ParseField(FilterAbsEdit, "Filter absorbance above");
   if (!pelora::ChooseAndWriteBestSpectra(desktop_.ws.User, desktop_.ws.Mosaic, desktop_.ws.Tile,
-                                         desktop_.host, t))
+                                         desktop_.ws.Project, desktop_.host, t))
     return;
   // A zoom after the export goes back to the pixel selected before it.
   desktop_.View.PrevMapX = desktop_.View.MapX;

@@ -604,7 +604,7 @@ void MPmapWindow::ExportMapSpeedButtonClick() {
 }
 
 void MPmapWindow::SaveMPSpeedButtonClick() {
-  if (pelora::SaveMPSpeedButtonClick(desktop_.ws.Particles, desktop_.host))
+  if (pelora::SaveMPSpeedButtonClick(desktop_.ws.Particles, desktop_.ws.Project, desktop_.host))
     desktop_.Commands().UnsavedState().ParticlesSaved();
 }
 

@@ -871,7 +871,8 @@ void MainWindow::SelectReferenceRow(int row, bool show) {
 }
 
 void MainWindow::ScriptBitBtnClick() {
-  pelora::ChooseAndWritePipelineExport(ws_.Mosaic, ws_.Library, ws_.Analysis, ws_.Process, host_);
+  pelora::ChooseAndWritePipelineExport(ws_.Mosaic, ws_.Library, ws_.Analysis, ws_.Project,
+                                       ws_.Process, host_);
 }
 
 void MainWindow::LoadBRNpipelineBitBtnClick() {

@@ -62,6 +62,7 @@ void MainWindow::ConvertNicoletDXfilesToSPEfilesClick() {
 
 void MainWindow::ConvertFPAdata1Click() {
   FileDialog d;
+  d.Title = "Choose the FPA tiles to convert to the new spectrum format";
   d.Filter = "Convert FPA tiles to new spectrum format (*.spe)|*.SPE";
   d.MultiSelect = true;
   std::vector<std::string> tiles = host_.OpenFiles(d);

@@ -75,6 +75,7 @@ void NewProjectPathWindow::FormShow(const PathRepairQuestion& question) {
 
 void NewProjectPathWindow::BitBtn1Click() {
   FileDialog d;
+  d.Title = "Find a tile of the moved mosaic";
   d.Filter = "FPA tile files (*.spe)|*.SPE|Any file (*.*)|*.*";
   std::vector<std::string> f = desktop_.host.OpenFiles(d);
   std::error_code ec;
@@ -85,6 +86,7 @@ void NewProjectPathWindow::BitBtn1Click() {
 
 void NewProjectPathWindow::BitBtn2Click() {
   FileDialog d;
+  d.Title = "Find the moved reference spectra file";
   d.Filter = "Reference spectra file (*.txt)|*.TXT|Any file (*.*)|*.*";
   std::vector<std::string> f = desktop_.host.OpenFiles(d);
   std::error_code ec;

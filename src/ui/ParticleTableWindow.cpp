@@ -74,6 +74,11 @@ ParticleTableWindow::ParticleTableWindow(Desktop& desktop, ParticleChoice initia
   controls->addWidget(SortByMarginCheckBox, 0, 4);
   controls->setColumnStretch(5, 1);
   layout->addLayout(controls);
+  // Tab goes through the buttons row by row, as they are read, after the choice beside them.
+  QWidget* order[] = {MakeCSVBitBtn,        SaveMPtableBitBtn, ExportXYallParticlesBitBtn,
+                      SortByMarginCheckBox, DeleteMPBitBtn,    MaxFitSpecOutBitBtn,
+                      SampleReportBitBtn};
+  for (std::size_t k = 1; k < std::size(order); ++k) setTabOrder(order[k - 1], order[k]);
 
   auto run = [this](void (ParticleTableWindow::*f)()) {
     return [this, f] { desktop_.Commands().RunCommand([&] { (this->*f)(); }); };

@@ -113,7 +113,11 @@ QString StartOf(const FileDialog& d, const std::string& projectFolder) {
   // The files of the open project belong beside it, whatever another project used last.
   if (!projectFolder.empty() && QFileInfo(QString::fromStdString(projectFolder)).isDir())
     return QString::fromStdString(projectFolder + "/" + d.FileName);
-  const QString last = QSettings("Pelora", "pelora").value(FolderKey(d)).toString();
+  // This user's own choice only: not a machine-wide value that the user scope would
+  // otherwise fall back on.
+  QSettings settings("Pelora", "pelora");
+  settings.setFallbacksEnabled(false);
+  const QString last = settings.value(FolderKey(d)).toString();
   if (last.isEmpty() || !QFileInfo(last).isDir()) return QString::fromStdString(d.FileName);
   return last + "/" + QString::fromStdString(d.FileName);
 }

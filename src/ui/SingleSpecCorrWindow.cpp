@@ -41,6 +41,9 @@ SingleSpecCorrWindow::SingleSpecCorrWindow(Desktop& desktop, QWidget* parent)
   panel->addStretch(1);
   panel->addWidget(CloseBitBtn);
   layout->addLayout(panel);
+  // Tab reads the left column (the list and its buttons) before the charts beside it.
+  QWidget* order[] = {RefSpecListBox, BitBtn1, CloseBitBtn, SpecAChart, SpecBChart};
+  for (std::size_t k = 1; k < std::size(order); ++k) setTabOrder(order[k - 1], order[k]);
   auto run = [this](void (SingleSpecCorrWindow::*f)()) {
     return [this, f] { desktop_.Commands().RunCommand([&] { (this->*f)(); }); };
   };

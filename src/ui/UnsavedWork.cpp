@@ -7,6 +7,7 @@
 
 #include "core/Host.h"
 #include "core/Paths.h"
+#include "core/ProjectDialogs.h"
 #include "particles/ParticleFile.h"
 #include "project/ProjectFile.h"
 #include "ui/Desktop.h"
@@ -85,10 +86,7 @@ bool UnsavedWork::Save() {
   if (project_) {
     if (ws.Project.ProjectFileName.empty()) {
       // An analysis whose project dialog was cancelled: its results get a project now.
-      FileDialog dialog;
-      dialog.Title = "Save project as";
-      dialog.DefaultExt = ".ini";
-      dialog.Filter = kProjectFilter;
+      const FileDialog dialog = DialogForNewProject(ws.Mosaic, "Save project as");
       const auto chosen = host.SaveFile(dialog);
       if (!chosen) return false;
       ws.Project.ProjectFileName = *chosen;
@@ -101,7 +99,7 @@ bool UnsavedWork::Save() {
     ProjectSaved();
   }
   if (Particles()) {
-    if (!SaveMPSpeedButtonClick(ws.Particles, host)) return false;
+    if (!SaveMPSpeedButtonClick(ws.Particles, ws.Project, host)) return false;
     ParticlesSaved();
   }
   return true;

@@ -102,16 +102,16 @@ TEST(BestSpectraExport, TheButtonAsksBeforeOverwritingAndNeedsTheNoise) {
   TestHost host;
   host.SaveAnswers = {std::nullopt, out, out};
   host.ConfirmAnswers = {false, true};
-  EXPECT_FALSE(
-      ChooseAndWriteBestSpectra(ws.User, ws.Mosaic, ws.Tile, host, 0.02));  // cancelled dialog
-  EXPECT_FALSE(ChooseAndWriteBestSpectra(ws.User, ws.Mosaic, ws.Tile, host,
+  EXPECT_FALSE(ChooseAndWriteBestSpectra(ws.User, ws.Mosaic, ws.Tile, ws.Project, host,
+                                         0.02));  // cancelled dialog
+  EXPECT_FALSE(ChooseAndWriteBestSpectra(ws.User, ws.Mosaic, ws.Tile, ws.Project, host,
                                          0.02));  // "Overwrite existing file?" Cancel
   EXPECT_EQ(test::ReadBytes(out), "old");
   ASSERT_EQ(host.Dialogs.size(), 2u);
   EXPECT_EQ(host.Dialogs[0].Filter, "Best fit spectra (*.txt)|*.TXT");
   EXPECT_EQ(host.Dialogs[0].DefaultExt, ".txt");
   EXPECT_EQ(host.Questions, (std::vector<std::string>{"Overwrite existing file?"}));
-  EXPECT_EQ(ChooseAndWriteBestSpectra(ws.User, ws.Mosaic, ws.Tile, host, 0.02), out);
+  EXPECT_EQ(ChooseAndWriteBestSpectra(ws.User, ws.Mosaic, ws.Tile, ws.Project, host, 0.02), out);
   EXPECT_EQ(SplitLines(test::ReadBytes(out)).size(), 3u);
   EXPECT_FALSE(host.Busy);
 

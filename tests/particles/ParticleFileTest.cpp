@@ -215,11 +215,11 @@ TEST(ParticleFile, WindowCommandsUseTheirDialogs) {
   f.Write();
   TestHost host;
   host.SaveAnswers.push_back(std::nullopt);
-  EXPECT_FALSE(SaveMPSpeedButtonClick(f.ws.Particles, host));
+  EXPECT_FALSE(SaveMPSpeedButtonClick(f.ws.Particles, f.ws.Project, host));
   EXPECT_EQ(host.Dialogs.back().DefaultExt, "pmp");
   EXPECT_EQ(host.Dialogs.back().Filter, "Particle data file (*.pmp)|*.pmp");
   host.SaveAnswers.push_back(f.dir / "w.pmp");
-  EXPECT_TRUE(SaveMPSpeedButtonClick(f.ws.Particles, host));
+  EXPECT_TRUE(SaveMPSpeedButtonClick(f.ws.Particles, f.ws.Project, host));
   host.OpenAnswers.push_back({f.dir / "nothere.pmp"});
   EXPECT_FALSE(LoadMPSpeedButtonClick(f.ws.Mosaic, f.ws.Library, f.ws.Analysis, f.ws.Particles,
                                       host, ParticleChoice::OnlyMP, f.view.MPmapShown,

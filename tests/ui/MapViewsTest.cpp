@@ -336,6 +336,15 @@ ChartScale ScaleOf(QCustomPlot& chart, double x1, double y1) {
           x.lower <= eps && x.upper >= x1 - eps && y.lower <= eps && y.upper >= y1 - eps};
 }
 
+// The ticks of the frame last drawn lie on the axes: none placed for other ranges, whose
+// labels would stand beyond the axes' ends.
+bool TicksOnTheAxes(QCustomPlot& chart) {
+  for (QCPAxis* axis : {chart.xAxis, chart.yAxis})
+    for (double t : axis->tickVector())
+      if (!axis->range().contains(t)) return false;
+  return true;
+}
+
 // A wide (3 x 1 tiles) and a tall (1 x 3) mosaic: both maps keep one scale for both axes
 // and show the whole mosaic, in a window of either shape, after a resize and after
 // "Whole map".
@@ -356,6 +365,7 @@ TEST(MapViews, BothMapsKeepOneScaleAndShowTheWholeMosaic) {
     for (QSize size : {QSize(820, 900), QSize(1200, 500), QSize(500, 1100)}) {
       h.resize(size);
       QCoreApplication::processEvents();
+      EXPECT_TRUE(TicksOnTheAxes(*h.HeatMapChart)) << c.m << "x" << c.n << " " << size.width();
       const ChartScale s = ScaleOf(*h.HeatMapChart, x1, y1);
       EXPECT_NEAR(s.across / s.up, 1.0, 1e-6) << c.m << "x" << c.n << " " << size.width();
       EXPECT_TRUE(s.whole) << c.m << "x" << c.n << " " << size.width();
@@ -383,6 +393,7 @@ TEST(MapViews, BothMapsKeepOneScaleAndShowTheWholeMosaic) {
   for (QSize size : {QSize(1100, 800), QSize(1500, 500), QSize(800, 1000)}) {
     m.resize(size);
     QCoreApplication::processEvents();
+    EXPECT_TRUE(TicksOnTheAxes(*m.autoMPChart)) << size.width();
     const ChartScale s = ScaleOf(*m.autoMPChart, 48 * r, 16 * r);
     EXPECT_NEAR(s.across / s.up, 1.0, 1e-6) << size.width();
     EXPECT_TRUE(s.whole) << size.width();

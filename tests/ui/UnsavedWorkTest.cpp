@@ -221,6 +221,15 @@ TEST(UnsavedWork, AnAnalysisWithoutProjectIsSavedAsAProject) {
   QTest::mouseClick(w.CommandButtons->LoadProjectBitBtn(), Qt::LeftButton);
   EXPECT_TRUE(f.host.Messages.empty()) << f.host.Messages[0];
   EXPECT_EQ(f.host.Questions.back(), "Save changes to 'Untitled'?");
+  // Both project dialogs, the analysis's and this one, start beside the tiles and propose
+  // their folder's name, the sample's.
+  const std::size_t n = f.host.Dialogs.size();
+  ASSERT_GE(n, 3u);
+  for (const FileDialog& d : {f.host.Dialogs[n - 3], f.host.Dialogs[n - 2]}) {
+    EXPECT_EQ(d.InitialDir, f.dir / "demo/") << d.Title;
+    EXPECT_EQ(d.FileName, "demo.ini") << d.Title;
+  }
+  EXPECT_EQ(f.host.Dialogs[n - 2].Title, "Save project as");
   EXPECT_TRUE(std::filesystem::exists(project));
   EXPECT_EQ(f.ws.Project.ProjectFileName, project);
   EXPECT_FALSE(w.Unsaved->Any());
