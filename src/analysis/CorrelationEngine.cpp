@@ -728,8 +728,8 @@ void ResidentCorrelation::Run(const std::vector<float>& block, int passes, TileS
   out.resize(plan_.Refs.size() * kBlockPixels);
   if (plan_.Refs.empty()) return;
   const std::array<int, 3> sizes = BufferSizes(work);
-  BlockBuffers buf;
-  buf.Fit(sizes[0], sizes[1], sizes[2], derive ? bands_ : 0);
+  // The thread's own buffers, kept from call to call as a tile's threads keep theirs.
+  BlockBuffers& buf = BuffersOfThisThread(sizes[0], sizes[1], sizes[2], derive ? bands_ : 0);
   TileInputs in;
   in.Work = &work;
   in.Plan = &plan_;
