@@ -194,6 +194,7 @@ inline __attribute__((always_inline)) void ShiftedBandSums(const float* src, int
 // Four doubles as one value: two SSE2 registers on the baseline, one AVX2 register in
 // the wider build, the same element-wise arithmetic in both. Eight doubles, one AVX-512
 // register, are eight pixels side by side: each lane's arithmetic is the four-lane one.
+typedef double Double2 __attribute__((vector_size(16)));
 typedef double Double4 __attribute__((vector_size(32)));
 typedef double Double8 __attribute__((vector_size(64)));
 
@@ -209,8 +210,8 @@ inline __attribute__((always_inline)) void Store4(double* p, const V& v) {
 
 // The cross sums of a block: cross[c * kBlockPixels + p] = sum over k of
 // y[k * kBlockPixels + p] * x[c * ldx + k], each summed in k order from 0, whatever the
-// instruction set. Four columns by two vectors of pixels (eight pixels in Double4, sixteen
-// in Double8) are kept in registers across the bands.
+// instruction set. Four columns by two vectors of pixels (four pixels in Double2, eight in
+// Double4, sixteen in Double8) are kept in registers across the bands.
 template <class V>
 inline __attribute__((always_inline)) void CrossSums(const double* y, int depth, const double* x,
                                                      int ldx, int columns, double* cross) {
@@ -354,9 +355,11 @@ void ShiftedBandSumsBaseline(const float* src, int np, const double* shift, doub
                              double* run1, double* run2) {
   ShiftedBandSums(src, np, shift, col, run1, run2);
 }
+// In SSE2 registers of two: four-lane values there kept the sums on the stack (11 times
+// the AVX2 kernel's time, where two lanes take about twice).
 void CrossSumsBaseline(const double* y, int depth, const double* x, int ldx, int columns,
                        double* cross) {
-  CrossSums<Double4>(y, depth, x, ldx, columns, cross);
+  CrossSums<Double2>(y, depth, x, ldx, columns, cross);
 }
 
 // The wider builds: the same templates, compiled for the wider registers. Contraction

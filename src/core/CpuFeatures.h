@@ -17,8 +17,8 @@ inline bool CpuHasAvx2() {
 }
 
 // The same for the AVX-512 subsets the widest kernels are built for (foundation, double
-// and quadword, vector length, byte and word), and the operating system keeping the
-// 512-bit registers, which the processor's own flags do not say.
+// and quadword, vector length, byte and word); the compiler's test also asks whether the
+// operating system saves the 512-bit registers.
 inline bool CpuHasAvx512() {
 #if defined(__x86_64__) || defined(__i386__)
   static const bool avx512 =
