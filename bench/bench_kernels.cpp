@@ -48,9 +48,10 @@ struct Sample {
     if (const char* given = std::getenv("PELORA_BENCH_SAMPLE")) folder = given;
     if (const char* given = std::getenv("PELORA_BENCH_LIBRARY")) library = given;
     std::vector<std::string> tiles;
+    std::filesystem::path temp;  // the demo's folder, removed once its block is in memory
     if (folder.empty()) {
-      const auto temp = std::filesystem::temp_directory_path() /
-                        ("pelora-bench-kernels-" + std::to_string(::getpid()));
+      temp = std::filesystem::temp_directory_path() /
+             ("pelora-bench-kernels-" + std::to_string(::getpid()));
       DemoSampleOptions options;
       options.TilesM = options.TilesN = 1;
       options.FpaSize = 128;
@@ -89,6 +90,7 @@ struct Sample {
                   kCorrelationBlockPixels * sizeof(float));
     blocksPerTile =
         static_cast<int>((pixels + kCorrelationBlockPixels - 1) / kCorrelationBlockPixels);
+    if (!temp.empty()) std::filesystem::remove_all(temp);
   }
 };
 
