@@ -370,7 +370,7 @@ void CrossSumsBaseline(const double* y, int depth, const double* x, int ldx, int
 #else
 #define PELORA_KERNEL_TARGET(isa)
 #endif
-#define PELORA_AVX512 "avx512f,avx512dq,avx512vl,avx512bw,prefer-vector-width=512"
+#define PELORA_AVX512 "avx512f,avx512dq,avx512vl,avx512bw"
 
 PELORA_KERNEL_TARGET("avx2")
 void ShiftedBandSumsAvx2(const float* src, int np, const double* shift, double* col, double* run1,

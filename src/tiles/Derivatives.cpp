@@ -154,8 +154,8 @@ void PixelBlockBaseline(const PixelBlock& b) {
 __attribute__((target("avx2"))) void PixelBlockAvx2(const PixelBlock& b) {
   PixelBlockSums(b);
 }
-__attribute__((target("avx512f,avx512dq,avx512vl,avx512bw,prefer-vector-width=512"))) void
-PixelBlockAvx512(const PixelBlock& b) {
+__attribute__((target("avx512f,avx512dq,avx512vl,avx512bw"))) void PixelBlockAvx512(
+    const PixelBlock& b) {
   PixelBlockSums(b);
 }
 #else
