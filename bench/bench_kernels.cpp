@@ -7,7 +7,8 @@
 // buffers in the first- and second-level caches.
 //   Floor/set:S/threads:1: one thread, instruction set S (0 baseline, 1 AVX2, 2 AVX-512,
 //     3 the widest the processor runs); threads:0 is every core, each thread with its
-//     own copy of the block, as the analysis' threads each take blocks of their own.
+//     own copy of the block, as the analysis' threads each take blocks of their own;
+//     2, 4 and 8 threads show how the cores' arithmetic itself scales.
 // Counters: flops_per_pixel (counted from the kernels' loops), s_per_tile (seconds of
 // one tile's arithmetic: the time of an iteration over the tiles all threads did in it),
 // GFLOPS.
@@ -142,6 +143,9 @@ BENCHMARK(Floor)
     ->Args({1, 1})
     ->Args({2, 1})
     ->Args({3, 1})
+    ->Args({3, 2})
+    ->Args({3, 4})
+    ->Args({3, 8})
     ->Args({3, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
