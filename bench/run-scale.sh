@@ -9,8 +9,13 @@
 #   (one cat a core, each of its share of the files) plus the bytes they write by as
 #   many parallel dd writers; detect: the probability files read the same way; info:
 #   one process reading one band record of every tile. The single-stream times (one
-#   cat, one dd) are printed beside them. analyze also runs once on one thread: the
-#   scaling row is that time over the best time on all threads.
+#   cat, one dd) are printed beside them. analyze also runs on one thread (pinned to
+#   one core with taskset when there is one): the scaling row is that time over the
+#   best time on all threads.
+# The arithmetic floor is bench_kernels (built with PELORA_BENCH): the correlation of
+# one block in cache, as many blocks as the sample has, on one thread and on every
+# core (the median of RUNS). analyze's ratio is to the larger of its I/O floor and the
+# arithmetic floor, on all threads and on one.
 # Machines are shared, so only the ratios of one run mean anything. Peak memory is the
 # largest resident set of the runs. BENCH_TILES=10x10 (make bench-scale) is the
 # full-size sample: 4.7 GB of tiles and 3.4 GB of probability files.
@@ -120,10 +125,26 @@ read -r t_ddd _ < <(measure dd if=/dev/zero of="$sink" bs=4M count=$(((deriv_byt
 rm -f "$sink"
 
 read -r t_analyze m_analyze < <(measure "$cli" -q --settings "$root/UserDefault.usd" analyze --library "$library" --project "$project" "${spe[@]}")
-# One run on one thread, the caches already warm.
-one_start=$(date +%s%N)
-"$cli" -q --settings "$root/UserDefault.usd" --threads 1 analyze --library "$library" --project "$project" "${spe[@]}" >/dev/null 2>&1
-t_one=$(awk -v a="$one_start" -v b="$(date +%s%N)" 'BEGIN { printf "%.4f", (b - a) / 1e9 }')
+# On one thread, pinned to the last core: the one-thread figures do not wander.
+pin=()
+command -v taskset >/dev/null && pin=(taskset -c $(($(nproc) - 1)))
+read -r t_one m_one < <(measure "${pin[@]}" "$cli" -q --settings "$root/UserDefault.usd" --threads 1 analyze --library "$library" --project "$project" "${spe[@]}")
+
+# The arithmetic floor: seconds of one tile's arithmetic on one thread and on every core
+# (the analysis' own code for a block, the block in cache), times the sample's tiles.
+kernels="$build/bench/bench_kernels"
+a_flops="" a_one="" a_all=""
+if [ -x "$kernels" ]; then
+  floor_row() {
+    PELORA_BENCH_SAMPLE="$sample" PELORA_BENCH_LIBRARY="$library" "$@" \
+      --benchmark_format=csv --benchmark_repetitions="$runs" --benchmark_report_aggregates_only=true 2>/dev/null |
+      awk -F, -v tiles="${#spe[@]}" '
+        NR == 1 { for (i = 1; i <= NF; ++i) { gsub(/"/, "", $i); col[$i] = i } next }
+        /_median"/ { printf "%s %.4f\n", $col["flops_per_pixel"], $col["s_per_tile"] * tiles }'
+  }
+  read -r a_flops a_one < <(floor_row "${pin[@]}" "$kernels" --benchmark_filter='Floor/set:3/threads:1/')
+  read -r _ a_all < <(floor_row "$kernels" --benchmark_filter='Floor/set:3/threads:0/')
+fi
 read -r t_detect m_detect < <(measure "$cli" -q --settings "$root/UserDefault.usd" detect --project "$project")
 read -r t_info m_info < <(measure "$cli" -q --settings "$root/UserDefault.usd" info "${spe[@]}")
 read -r t_derive m_derive < <(measure "$cli" -q --settings "$root/UserDefault.usd" derive "${spe[@]}")
@@ -139,7 +160,17 @@ row() {
   awk -v n="$1" -v t="$2" -v f="$3" -v m="$4" -v what="$5" \
     'BEGIN { printf "%-8s %7.3f s  %6.2f x floor (%s, %.3f s)  peak %6.0f MB\n", n, t, (f > 0 ? t / f : 0), what, f, m / 1024 }'
 }
-row analyze "$t_analyze" "$(awk -v a="$p_cat" -v b="$p_dd" 'BEGIN { print a + b }')" "$m_analyze" "parallel cat tiles + dd probability bytes"
+io_floor=$(awk -v a="$p_cat" -v b="$p_dd" 'BEGIN { print a + b }')
+if [ -n "$a_all" ]; then
+  printf 'arithmetic floor: %.0f flops a pixel; %d tiles %ss on 1 thread, %ss on %d cores (%s x); I/O floor %.3fs\n' \
+    "$a_flops" "${#spe[@]}" "$a_one" "$a_all" "$(nproc)" "$(awk -v a="$a_one" -v b="$a_all" 'BEGIN { printf "%.2f", a / b }')" "$io_floor"
+  read -r floor_all what_all < <(awk -v io="$io_floor" -v ar="$a_all" 'BEGIN { if (ar > io) print ar, "arithmetic"; else print io, "parallel cat tiles + dd probability bytes" }')
+  row analyze "$t_analyze" "$floor_all" "$m_analyze" "larger floor: $what_all"
+  row "analyze/1" "$t_one" "$(awk -v io="$io_floor" -v ar="$a_one" 'BEGIN { print (ar > io ? ar : io) }')" "$m_one" "one thread, larger floor: arithmetic on 1 thread or I/O"
+else
+  echo "arithmetic floor: $kernels is missing (configure with PELORA_BENCH=ON)"
+  row analyze "$t_analyze" "$io_floor" "$m_analyze" "parallel cat tiles + dd probability bytes"
+fi
 row detect "$t_detect" "$p_prob" "$m_detect" "parallel cat probability files"
 row info "$t_info" "$t_band" "$m_info" "one band per tile"
 awk -v one="$t_one" -v all="$t_analyze" -v n="$(nproc)" \

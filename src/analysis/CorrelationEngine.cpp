@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <optional>
 
 #include "core/CpuFeatures.h"
@@ -18,7 +19,7 @@ namespace pelora {
 
 namespace {
 
-constexpr int kBlockPixels = 128;
+constexpr int kBlockPixels = kCorrelationBlockPixels;
 // A block's bands lie a record apart, too far for the processor to see the pattern:
 // the values a few bands ahead are asked for while this band is summed (18 % of the
 // correlation's time on four threads).
@@ -191,36 +192,44 @@ inline __attribute__((always_inline)) void ShiftedBandSums(const float* src, int
 }
 
 // Four doubles as one value: two SSE2 registers on the baseline, one AVX2 register in
-// the wider build, the same element-wise arithmetic in both.
+// the wider build, the same element-wise arithmetic in both. Eight doubles, one AVX-512
+// register, are eight pixels side by side: each lane's arithmetic is the four-lane one.
+typedef double Double2 __attribute__((vector_size(16)));
 typedef double Double4 __attribute__((vector_size(32)));
+typedef double Double8 __attribute__((vector_size(64)));
 
 // By reference: a vector passed by value would change the baseline's calling convention.
-inline __attribute__((always_inline)) void Load4(Double4& v, const double* p) {
+template <class V>
+inline __attribute__((always_inline)) void Load4(V& v, const double* p) {
   std::memcpy(&v, p, sizeof v);
 }
-inline __attribute__((always_inline)) void Store4(double* p, const Double4& v) {
+template <class V>
+inline __attribute__((always_inline)) void Store4(double* p, const V& v) {
   std::memcpy(p, &v, sizeof v);
 }
 
 // The cross sums of a block: cross[c * kBlockPixels + p] = sum over k of
 // y[k * kBlockPixels + p] * x[c * ldx + k], each summed in k order from 0, whatever the
-// instruction set. Four columns by eight pixels are kept in registers across the bands.
+// instruction set. Four columns by two vectors of pixels (four pixels in Double2, eight in
+// Double4, sixteen in Double8) are kept in registers across the bands.
+template <class V>
 inline __attribute__((always_inline)) void CrossSums(const double* y, int depth, const double* x,
                                                      int ldx, int columns, double* cross) {
   constexpr int kRows = kBlockPixels;
+  constexpr int kLanes = static_cast<int>(sizeof(V) / sizeof(double));
   int c = 0;
   for (; c + 4 <= columns; c += 4) {
     const double* x0 = x + static_cast<std::size_t>(c) * ldx;
     const double* x1 = x0 + ldx;
     const double* x2 = x1 + ldx;
     const double* x3 = x2 + ldx;
-    for (int p = 0; p < kRows; p += 8) {
-      Double4 a0{}, b0{}, a1{}, b1{}, a2{}, b2{}, a3{}, b3{};
+    for (int p = 0; p < kRows; p += 2 * kLanes) {
+      V a0{}, b0{}, a1{}, b1{}, a2{}, b2{}, a3{}, b3{};
       for (int k = 0; k < depth; ++k) {
         const double* yk = y + static_cast<std::size_t>(k) * kRows + p;
-        Double4 lo, hi;
+        V lo, hi;
         Load4(lo, yk);
-        Load4(hi, yk + 4);
+        Load4(hi, yk + kLanes);
         const double w0 = x0[k], w1 = x1[k], w2 = x2[k], w3 = x3[k];
         a0 += lo * w0;
         b0 += hi * w0;
@@ -233,30 +242,30 @@ inline __attribute__((always_inline)) void CrossSums(const double* y, int depth,
       }
       double* out = cross + static_cast<std::size_t>(c) * kRows + p;
       Store4(out, a0);
-      Store4(out + 4, b0);
+      Store4(out + kLanes, b0);
       Store4(out + kRows, a1);
-      Store4(out + kRows + 4, b1);
+      Store4(out + kRows + kLanes, b1);
       Store4(out + 2 * kRows, a2);
-      Store4(out + 2 * kRows + 4, b2);
+      Store4(out + 2 * kRows + kLanes, b2);
       Store4(out + 3 * kRows, a3);
-      Store4(out + 3 * kRows + 4, b3);
+      Store4(out + 3 * kRows + kLanes, b3);
     }
   }
   for (; c < columns; ++c) {
     const double* xc = x + static_cast<std::size_t>(c) * ldx;
-    for (int p = 0; p < kRows; p += 8) {
-      Double4 a{}, b{};
+    for (int p = 0; p < kRows; p += 2 * kLanes) {
+      V a{}, b{};
       for (int k = 0; k < depth; ++k) {
         const double* yk = y + static_cast<std::size_t>(k) * kRows + p;
-        Double4 lo, hi;
+        V lo, hi;
         Load4(lo, yk);
-        Load4(hi, yk + 4);
+        Load4(hi, yk + kLanes);
         a += lo * xc[k];
         b += hi * xc[k];
       }
       double* out = cross + static_cast<std::size_t>(c) * kRows + p;
       Store4(out, a);
-      Store4(out + 4, b);
+      Store4(out + kLanes, b);
     }
   }
 }
@@ -274,19 +283,37 @@ struct ScoreInputs {
 
 typedef float Float4 __attribute__((vector_size(16)));
 typedef std::int32_t Int4 __attribute__((vector_size(16)));
+typedef float Float8 __attribute__((vector_size(32)));
+typedef std::int32_t Int8 __attribute__((vector_size(32)));
 
-// Slope and r^2 of pixels 0 .. np - 1 of the block (and on to the next multiple of four,
-// which the block's buffers hold), 0 for a flat pixel. Each pixel gets the plain loop's
+// A pixel vector's doubles, its Singles and its 32-bit masks, four or eight lanes.
+struct Lanes4 {
+  using D = Double4;
+  using F = Float4;
+  using I = Int4;
+};
+struct Lanes8 {
+  using D = Double8;
+  using F = Float8;
+  using I = Int8;
+};
+
+// Slope and r^2 of pixels 0 .. np - 1 of the block (and on to the next multiple of the
+// lanes, which the block's buffers hold), 0 for a flat pixel. Each pixel gets the plain loop's
 // operations in its order, and the divisions are correctly rounded in any vector width.
 // Written in vectors rather than left to the vectoriser: a plain loop has its divisions
 // sunk under the flat test, which then keeps it scalar.
-template <int Parts>
+template <class L, int Parts>
 inline __attribute__((always_inline)) void ScoresOf(const ScoreInputs& in, int np, float* slope,
                                                     float* r2) {
+  using D = typename L::D;
+  using F = typename L::F;
+  using I = typename L::I;
+  constexpr int kLanes = static_cast<int>(sizeof(I) / sizeof(std::int32_t));
   const double n = in.N, sxx = in.Sxx;
-  const Int4 suppress = in.Suppress ? Int4{-1, -1, -1, -1} : Int4{};
-  for (int p = 0; p < np; p += 4) {
-    Double4 sy{}, syy{}, a, e;
+  const I suppress = in.Suppress ? I{} - 1 : I{};
+  for (int p = 0; p < np; p += kLanes) {
+    D sy{}, syy{}, a, e;
     for (int k = 0; k < Parts; ++k) {
       Load4(e, in.Sum[k][1] + p);
       Load4(a, in.Sum[k][0] + p);
@@ -295,28 +322,29 @@ inline __attribute__((always_inline)) void ScoresOf(const ScoreInputs& in, int n
       Load4(a, in.Sq[k][0] + p);
       syy += e - a;
     }
-    const Double4 yMean = sy / n;  // of the shifted values
-    const Double4 sYY = syy - n * yMean * yMean;
-    Double4 sXY;
+    const D yMean = sy / n;  // of the shifted values
+    const D sYY = syy - n * yMean * yMean;
+    D sXY;
     Load4(sXY, in.Cross + p);
-    const Float4 s = __builtin_convertvector(sXY / sxx, Float4);
-    const Float4 r = __builtin_convertvector(sXY * sXY / (sxx * sYY), Float4);
-    const Int4 kept = __builtin_convertvector(sYY > kFlatRelative * syy, Int4);
-    const Int4 scored = kept & ~(suppress & (s < 0.f));
-    const Float4 zero{};
-    const Float4 slopes = kept ? s : zero;
-    const Float4 scores = scored ? r : zero;
+    const F s = __builtin_convertvector(sXY / sxx, F);
+    const F r = __builtin_convertvector(sXY * sXY / (sxx * sYY), F);
+    const I kept = __builtin_convertvector(sYY > kFlatRelative * syy, I);
+    const I scored = kept & ~(suppress & (s < 0.f));
+    const F zero{};
+    const F slopes = kept ? s : zero;
+    const F scores = scored ? r : zero;
     std::memcpy(slope + p, &slopes, sizeof slopes);
     std::memcpy(r2 + p, &scores, sizeof scores);
   }
 }
 
+template <class L = Lanes4>
 inline __attribute__((always_inline)) void Scores(const ScoreInputs& in, int np, float* slope,
                                                   float* r2) {
   if (in.Parts == 2)
-    ScoresOf<2>(in, np, slope, r2);
+    ScoresOf<L, 2>(in, np, slope, r2);
   else
-    ScoresOf<1>(in, np, slope, r2);
+    ScoresOf<L, 1>(in, np, slope, r2);
 }
 
 void ScoresBaseline(const ScoreInputs& in, int np, float* slope, float* r2) {
@@ -327,38 +355,54 @@ void ShiftedBandSumsBaseline(const float* src, int np, const double* shift, doub
                              double* run1, double* run2) {
   ShiftedBandSums(src, np, shift, col, run1, run2);
 }
+// In SSE2 registers of two: four-lane values there kept the sums on the stack (11 times
+// the AVX2 kernel's time, where two lanes take about twice).
 void CrossSumsBaseline(const double* y, int depth, const double* x, int ldx, int columns,
                        double* cross) {
-  CrossSums(y, depth, x, ldx, columns, cross);
+  CrossSums<Double2>(y, depth, x, ldx, columns, cross);
 }
 
+// The wider builds: the same templates, compiled for the wider registers. Contraction
+// into fused multiply-adds stays off inside them as everywhere (-ffp-contract=off, the
+// default of ISO C++ in GCC), which the tests' byte comparison with the baseline checks.
 #if defined(__x86_64__) || defined(__i386__)
-__attribute__((target("avx2"))) void ShiftedBandSumsAvx2(const float* src, int np,
-                                                         const double* shift, double* col,
-                                                         double* run1, double* run2) {
-  ShiftedBandSums(src, np, shift, col, run1, run2);
-}
-__attribute__((target("avx2"))) void CrossSumsAvx2(const double* y, int depth, const double* x,
-                                                   int ldx, int columns, double* cross) {
-  CrossSums(y, depth, x, ldx, columns, cross);
-}
-__attribute__((target("avx2"))) void ScoresAvx2(const ScoreInputs& in, int np, float* slope,
-                                                float* r2) {
-  Scores(in, np, slope, r2);
-}
+#define PELORA_KERNEL_TARGET(isa) __attribute__((target(isa)))
 #else
-void ScoresAvx2(const ScoreInputs& in, int np, float* slope, float* r2) {
-  Scores(in, np, slope, r2);
-}
+#define PELORA_KERNEL_TARGET(isa)
+#endif
+#define PELORA_AVX512 "avx512f,avx512dq,avx512vl,avx512bw"
+
+PELORA_KERNEL_TARGET("avx2")
 void ShiftedBandSumsAvx2(const float* src, int np, const double* shift, double* col, double* run1,
                          double* run2) {
   ShiftedBandSums(src, np, shift, col, run1, run2);
 }
+PELORA_KERNEL_TARGET("avx2")
 void CrossSumsAvx2(const double* y, int depth, const double* x, int ldx, int columns,
                    double* cross) {
-  CrossSums(y, depth, x, ldx, columns, cross);
+  CrossSums<Double4>(y, depth, x, ldx, columns, cross);
 }
-#endif
+PELORA_KERNEL_TARGET("avx2")
+void ScoresAvx2(const ScoreInputs& in, int np, float* slope, float* r2) {
+  Scores(in, np, slope, r2);
+}
+
+PELORA_KERNEL_TARGET(PELORA_AVX512)
+void ShiftedBandSumsAvx512(const float* src, int np, const double* shift, double* col, double* run1,
+                           double* run2) {
+  ShiftedBandSums(src, np, shift, col, run1, run2);
+}
+PELORA_KERNEL_TARGET(PELORA_AVX512)
+void CrossSumsAvx512(const double* y, int depth, const double* x, int ldx, int columns,
+                     double* cross) {
+  CrossSums<Double8>(y, depth, x, ldx, columns, cross);
+}
+PELORA_KERNEL_TARGET(PELORA_AVX512)
+void ScoresAvx512(const ScoreInputs& in, int np, float* slope, float* r2) {
+  Scores<Lanes8>(in, np, slope, r2);
+}
+#undef PELORA_AVX512
+#undef PELORA_KERNEL_TARGET
 
 struct Kernels {
   void (*BandSums)(const float*, int, const double*, double*, double*, double*);
@@ -366,10 +410,43 @@ struct Kernels {
   void (*Scores)(const ScoreInputs&, int, float*, float*);
 };
 
+InstructionSet SetOf(CorrelationKernel kernel) {
+  switch (kernel) {
+    case CorrelationKernel::Avx2:
+      return CorrelationKernelSupported(kernel) ? InstructionSet::Avx2 : InstructionSet::Baseline;
+    case CorrelationKernel::Avx512:
+      return CorrelationKernelSupported(kernel) ? InstructionSet::Avx512 : InstructionSet::Baseline;
+    case CorrelationKernel::Baseline:
+      return InstructionSet::Baseline;
+    case CorrelationKernel::Best:
+      break;
+  }
+  return BestInstructionSet();
+}
+
 Kernels KernelsFor(CorrelationKernel kernel) {
-  if (kernel != CorrelationKernel::Baseline && CorrelationKernelSupported(CorrelationKernel::Avx2))
-    return {ShiftedBandSumsAvx2, CrossSumsAvx2, ScoresAvx2};
+  switch (SetOf(kernel)) {
+    case InstructionSet::Avx512:
+      return {ShiftedBandSumsAvx512, CrossSumsAvx512, ScoresAvx512};
+    case InstructionSet::Avx2:
+      return {ShiftedBandSumsAvx2, CrossSumsAvx2, ScoresAvx2};
+    case InstructionSet::Baseline:
+      break;
+  }
   return {ShiftedBandSumsBaseline, CrossSumsBaseline, ScoresBaseline};
+}
+
+// The derivatives computed inside the correlation take the same instruction set.
+DerivativeKernel DerivativeKernelFor(CorrelationKernel kernel) {
+  switch (SetOf(kernel)) {
+    case InstructionSet::Avx512:
+      return DerivativeKernel::Avx512;
+    case InstructionSet::Avx2:
+      return DerivativeKernel::Avx2;
+    case InstructionSet::Baseline:
+      break;
+  }
+  return DerivativeKernel::Baseline;
 }
 
 // The entries of order w.Order of pixels p0 .. p0 + np - 1 (of `pixels` in the cube).
@@ -439,10 +516,78 @@ void CorrelateBlock(const OrderWork& w, const float* data, std::size_t stride, i
   }
 }
 
+// One block of pixels through every order, its entries cleared first and its mean
+// probability last. spectra[d] is pixel 0 of the first band of order d's cube (nullptr for
+// an order that `derivative` computes here from the order below), its bands `pixels`
+// values apart.
+struct TileInputs {
+  const std::vector<OrderWork>* Work = nullptr;
+  const AnalysisPlan* Plan = nullptr;
+  std::array<const float*, 3> Spectra{};
+  int Pixels = 0;
+  const BlockDerivative* Derivative = nullptr;
+  const std::vector<std::uint8_t>* Active = nullptr;
+  bool Suppress = false;
+  Kernels Kernel{};
+  std::array<std::array<float, 3>, 2> Weights{};
+};
+
+void CorrelatePixelBlock(const TileInputs& t, int p0, int np, BlockBuffers& buf, TileScores& out) {
+  const std::size_t slots = t.Plan->Refs.size();
+  const auto pixels = static_cast<std::size_t>(t.Pixels);
+  for (std::size_t s = 0; s < slots; ++s)
+    std::fill_n(out.begin() + static_cast<std::ptrdiff_t>(s * pixels + p0), np, ProbabilityType{});
+  const int orders = t.Plan->Orders;
+  const float* data[3] = {};
+  std::size_t stride[3] = {};
+  for (int d = 0; d < orders; ++d) {
+    data[d] = t.Spectra[d] != nullptr ? t.Spectra[d] + p0 : nullptr;
+    stride[d] = pixels;
+  }
+  if (t.Derivative != nullptr) {
+    t.Derivative->Run(data[0], stride[0], buf.Deriv1.data(), kBlockPixels, np);
+    data[1] = buf.Deriv1.data();
+    stride[1] = kBlockPixels;
+    if (orders > 2) {
+      t.Derivative->Run(buf.Deriv1.data(), kBlockPixels, buf.Deriv2.data(), kBlockPixels, np);
+      data[2] = buf.Deriv2.data();
+      stride[2] = kBlockPixels;
+    }
+  }
+  for (int d = 0; d < orders; ++d)
+    CorrelateBlock((*t.Work)[d], data[d], stride[d], t.Pixels, p0, np, *t.Active, t.Suppress,
+                   t.Kernel, buf, out);
+  for (std::size_t s = 0; s < slots; ++s)
+    for (std::size_t p = p0; p < p0 + static_cast<std::size_t>(np); ++p) {
+      ProbabilityType& e = out[s * pixels + p];
+      e.meanProb = MeanProb(e, t.Plan->Refs[s].On, t.Weights);
+    }
+}
+
+// The largest of each buffer's sizes over the orders.
+std::array<int, 3> BufferSizes(const std::vector<OrderWork>& work) {
+  std::array<int, 3> most{};
+  for (const OrderWork& w : work) {
+    most[0] = std::max(most[0], w.BandHi - w.BandLo);
+    most[1] = std::max(most[1], w.Columns);
+    most[2] = std::max(most[2], static_cast<int>(w.Bounds.size()));
+  }
+  return most;
+}
+
 }  // namespace
 
 bool CorrelationKernelSupported(CorrelationKernel kernel) {
-  return kernel != CorrelationKernel::Avx2 || CpuHasAvx2();
+  switch (kernel) {
+    case CorrelationKernel::Avx2:
+      return CpuHasAvx2();
+    case CorrelationKernel::Avx512:
+      return CpuHasAvx2() && CpuHasAvx512();
+    case CorrelationKernel::Best:
+    case CorrelationKernel::Baseline:
+      break;
+  }
+  return true;
 }
 
 AnalysisPlan PlanAnalysis(const AnalysisSettings& settings, const MosaicState& mosaic,
@@ -480,7 +625,9 @@ void CorrelateTile(const AnalysisSettings& settings, const MosaicState& mosaic,
   // the same values as the cubes would hold, without writing and reading them again.
   const bool derive = loaded.DerivativesPending && plan.Orders > 1;
   std::optional<BlockDerivative> derivative;
-  if (derive) derivative.emplace(mosaic.WaveNo, settings.WidthOfArrayToCreateDerivatives, bands);
+  if (derive)
+    derivative.emplace(mosaic.WaveNo, settings.WidthOfArrayToCreateDerivatives, bands,
+                       DerivativeKernelFor(kernel));
   for (int d = 0; d < (derive ? 1 : plan.Orders); ++d) {
     const SpectralCube& cube = CubeOfOrder(loaded, d);
     if (cube.Edge() != f || cube.Bands() != bands)
@@ -508,57 +655,95 @@ void CorrelateTile(const AnalysisSettings& settings, const MosaicState& mosaic,
   thread_local std::vector<OrderWork> kept;
   std::vector<OrderWork>& work = kept;
   work.resize(static_cast<std::size_t>(plan.Orders));
-  int maxWidth = 0, maxColumns = 0, maxSnaps = 0;
-  for (int d = 0; d < plan.Orders; ++d) {
-    OrderWork& w = work[static_cast<std::size_t>(d)];
-    PrepareOrder(library, plan, d, w);
-    maxWidth = std::max(maxWidth, w.BandHi - w.BandLo);
-    maxColumns = std::max(maxColumns, w.Columns);
-    maxSnaps = std::max(maxSnaps, static_cast<int>(w.Bounds.size()));
-  }
+  for (int d = 0; d < plan.Orders; ++d)
+    PrepareOrder(library, plan, d, work[static_cast<std::size_t>(d)]);
+  const std::array<int, 3> sizes = BufferSizes(work);
 
   const int blocks = (pixels + kBlockPixels - 1) / kBlockPixels;
-  const bool suppress = settings.SuppressNegativeCorrelation;
-  const Kernels kernels = KernelsFor(kernel);
-  const auto weights = library.ProbWeights;
+  TileInputs in;
+  in.Work = &work;
+  in.Plan = &plan;
+  for (int d = 0; d < (derive ? 1 : plan.Orders); ++d)
+    in.Spectra[d] = CubeOfOrder(loaded, d).Data();
+  in.Pixels = pixels;
+  in.Derivative = derive ? &*derivative : nullptr;
+  in.Active = &active;
+  in.Suppress = settings.SuppressNegativeCorrelation;
+  in.Kernel = KernelsFor(kernel);
+  in.Weights = library.ProbWeights;
   // One parallel loop per tile: each block of pixels goes through every order and gets
   // its scores, so threads meet only once.
 #pragma omp parallel
   {
-    BlockBuffers& buf = BuffersOfThisThread(maxWidth, maxColumns, maxSnaps, derive ? bands : 0);
+    BlockBuffers& buf = BuffersOfThisThread(sizes[0], sizes[1], sizes[2], derive ? bands : 0);
 #pragma omp for schedule(dynamic)
     for (int blk = 0; blk < blocks; ++blk) {
       const int p0 = blk * kBlockPixels;
-      const int np = std::min(kBlockPixels, pixels - p0);
-      for (std::size_t s = 0; s < slots; ++s)
-        std::fill_n(out.begin() + static_cast<std::ptrdiff_t>(s * pixels + p0), np,
-                    ProbabilityType{});
-      const float* data[3] = {};
-      std::size_t stride[3] = {};
-      for (int d = 0; d < plan.Orders; ++d) {
-        data[d] = d == 0 || !derive ? CubeOfOrder(loaded, d).Data() + p0 : nullptr;
-        stride[d] = static_cast<std::size_t>(pixels);
-      }
-      if (derive) {
-        derivative->Run(data[0], stride[0], buf.Deriv1.data(), kBlockPixels, np);
-        data[1] = buf.Deriv1.data();
-        stride[1] = kBlockPixels;
-        if (plan.Orders > 2) {
-          derivative->Run(buf.Deriv1.data(), kBlockPixels, buf.Deriv2.data(), kBlockPixels, np);
-          data[2] = buf.Deriv2.data();
-          stride[2] = kBlockPixels;
-        }
-      }
-      for (int d = 0; d < plan.Orders; ++d)
-        CorrelateBlock(work[d], data[d], stride[d], pixels, p0, np, active, suppress, kernels, buf,
-                       out);
-      for (std::size_t s = 0; s < slots; ++s)
-        for (int p = p0; p < p0 + np; ++p) {
-          ProbabilityType& e = out[s * pixels + p];
-          e.meanProb = MeanProb(e, plan.Refs[s].On, weights);
-        }
+      CorrelatePixelBlock(in, p0, std::min(kBlockPixels, pixels - p0), buf, out);
     }
   }
+}
+
+ResidentCorrelation::ResidentCorrelation(const AnalysisSettings& settings,
+                                         const MosaicState& mosaic, const ReferenceLibrary& library,
+                                         const AnalysisPlan& plan, CorrelationKernel kernel)
+    : plan_(plan),
+      waveNo_(mosaic.WaveNo),
+      bands_(static_cast<int>(mosaic.WaveNo.size())),
+      width_(settings.WidthOfArrayToCreateDerivatives),
+      suppress_(settings.SuppressNegativeCorrelation),
+      kernel_(kernel),
+      weights_(library.ProbWeights) {
+  auto work = std::make_shared<std::vector<OrderWork>>(static_cast<std::size_t>(plan.Orders));
+  for (int d = 0; d < plan.Orders; ++d)
+    PrepareOrder(library, plan, d, (*work)[static_cast<std::size_t>(d)]);
+  for (const RefPlan& rp : plan.Refs)
+    if (library.RefSpec.at(rp.Ref).w.size() != static_cast<std::size_t>(bands_))
+      throw RangeError("reference spectrum " + std::to_string(rp.Ref) +
+                       " is not matched to the map wavenumbers");
+  // Floating-point operations a pixel, counted from the kernels' loops: a band's shift,
+  // sum and square sum (4) over each order's bands, two a band and column of the cross
+  // sums, a derivative's slide and slope (14 a band), and a job's sums of its parts (4
+  // a part), mean, square sum about it, slope and r^2 (10).
+  double flops = 0;
+  for (const OrderWork& w : *work) {
+    flops += 4.0 * (w.BandHi - w.BandLo);
+    for (const ColumnGroup& g : w.Groups) flops += 2.0 * (g.BandEnd - g.BandBegin) * g.Columns;
+    for (const Job& job : w.Jobs)
+      if (job.Usable)
+        flops +=
+            10.0 + 4.0 * ((job.Points.Parts[0].Count() > 0) + (job.Points.Parts[1].Count() > 0));
+  }
+  if (plan.Orders > 1) flops += 14.0 * (plan.Orders - 1) * std::max(0, bands_ - width_ + 1);
+  flops_ = flops;
+  work_ = std::move(work);
+}
+
+void ResidentCorrelation::Run(const std::vector<float>& block, int passes, TileScores& out) const {
+  if (block.size() != static_cast<std::size_t>(bands_) * kBlockPixels)
+    throw RangeError("a resident block holds " + std::to_string(kBlockPixels) + " pixels of " +
+                     std::to_string(bands_) + " bands");
+  const auto& work = *std::static_pointer_cast<const std::vector<OrderWork>>(work_);
+  const bool derive = plan_.Orders > 1;
+  std::optional<BlockDerivative> derivative;
+  if (derive) derivative.emplace(waveNo_, width_, bands_, DerivativeKernelFor(kernel_));
+  const std::vector<std::uint8_t> active(kBlockPixels, 1);
+  out.resize(plan_.Refs.size() * kBlockPixels);
+  if (plan_.Refs.empty()) return;
+  const std::array<int, 3> sizes = BufferSizes(work);
+  // The thread's own buffers, kept from call to call as a tile's threads keep theirs.
+  BlockBuffers& buf = BuffersOfThisThread(sizes[0], sizes[1], sizes[2], derive ? bands_ : 0);
+  TileInputs in;
+  in.Work = &work;
+  in.Plan = &plan_;
+  in.Spectra[0] = block.data();
+  in.Pixels = kBlockPixels;
+  in.Derivative = derive ? &*derivative : nullptr;
+  in.Active = &active;
+  in.Suppress = suppress_;
+  in.Kernel = KernelsFor(kernel_);
+  in.Weights = weights_;
+  for (int pass = 0; pass < passes; ++pass) CorrelatePixelBlock(in, 0, kBlockPixels, buf, out);
 }
 
 }  // namespace pelora

@@ -12,6 +12,7 @@
 // the number of threads, so the results are too.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "analysis/AnalysisRanges.h"
@@ -40,8 +41,10 @@ struct AnalysisPlan {
 
 // The instruction sets the kernels (band sums, cross sums, slope and r^2) are compiled
 // for; every one gives the same bytes. Best is the widest the processor runs, chosen
-// when the program runs; a kernel the processor lacks falls back to Baseline.
-enum class CorrelationKernel { Best, Baseline, Avx2 };
+// when the program runs (core/CpuFeatures.h: PELORA_KERNELS caps it); a kernel the
+// processor lacks falls back to Baseline. The derivatives computed inside the
+// correlation take the same set.
+enum class CorrelationKernel { Best, Baseline, Avx2, Avx512 };
 bool CorrelationKernelSupported(CorrelationKernel kernel);
 
 // One entry per reference with RefSpecChecked, in library order (w from matching).
@@ -56,5 +59,35 @@ void CorrelateTile(const AnalysisSettings& settings, const MosaicState& mosaic,
                    const LoadedTile& loaded, const ReferenceLibrary& library, const TileType& tile,
                    const AnalysisPlan& plan, TileScores& out,
                    CorrelationKernel kernel = CorrelationKernel::Best);
+
+// The pixels a thread takes at a time; a block's spectra and sums stay in its caches.
+constexpr int kCorrelationBlockPixels = 128;
+
+// The arithmetic of CorrelateTile without its memory: one block of pixels whose spectra
+// are already in cache, through the same code as a tile's blocks, on the calling thread,
+// with its derivatives computed in the block. What the benchmark of the arithmetic floor
+// runs: each thread its own, nothing read or written beyond the block's buffers.
+class ResidentCorrelation {
+ public:
+  ResidentCorrelation(const AnalysisSettings& settings, const MosaicState& mosaic,
+                      const ReferenceLibrary& library, const AnalysisPlan& plan,
+                      CorrelationKernel kernel = CorrelationKernel::Best);
+  // `passes` times the block: kCorrelationBlockPixels values a band, every band of the
+  // map, band after band. out holds the block's entries as CorrelateTile's of a tile of
+  // that many pixels.
+  void Run(const std::vector<float>& block, int passes, TileScores& out) const;
+  // Floating-point operations one pixel takes, counted from the kernels' loops.
+  double FlopsPerPixel() const { return flops_; }
+
+ private:
+  AnalysisPlan plan_;
+  const std::vector<float>& waveNo_;
+  int bands_, width_;
+  bool suppress_;
+  CorrelationKernel kernel_;
+  std::array<std::array<float, 3>, 2> weights_;
+  double flops_ = 0;
+  std::shared_ptr<const void> work_;
+};
 
 }  // namespace pelora

@@ -146,37 +146,70 @@ void PixelBlockBaseline(const PixelBlock& b) {
   PixelBlockSums(b);
 }
 
-// Four doubles a step. Without FMA on purpose: a fused multiply-add rounds once where
-// the baseline rounds twice, and the results must not depend on the processor.
+// Four doubles a step, or eight with AVX-512: the pixels are the lanes, so the width
+// changes nothing of any pixel's arithmetic. Without FMA on purpose: a fused multiply-add
+// rounds once where the baseline rounds twice, and the results must not depend on the
+// processor (the build's -ffp-contract=off holds inside these functions too).
 #if defined(__x86_64__) || defined(__i386__)
 __attribute__((target("avx2"))) void PixelBlockAvx2(const PixelBlock& b) {
+  PixelBlockSums(b);
+}
+__attribute__((target("avx512f,avx512dq,avx512vl,avx512bw"))) void PixelBlockAvx512(
+    const PixelBlock& b) {
   PixelBlockSums(b);
 }
 #else
 void PixelBlockAvx2(const PixelBlock& b) {
   PixelBlockSums(b);
 }
+void PixelBlockAvx512(const PixelBlock& b) {
+  PixelBlockSums(b);
+}
 #endif
 
 using PixelBlockKernel = void (*)(const PixelBlock&);
+
+PixelBlockKernel KernelOf(InstructionSet set) {
+  switch (set) {
+    case InstructionSet::Avx512:
+      return PixelBlockAvx512;
+    case InstructionSet::Avx2:
+      return PixelBlockAvx2;
+    case InstructionSet::Baseline:
+      break;
+  }
+  return PixelBlockBaseline;
+}
 
 PixelBlockKernel KernelFor(DerivativeKernel kernel) {
   switch (kernel) {
     case DerivativeKernel::Baseline:
       return PixelBlockBaseline;
     case DerivativeKernel::Avx2:
-      return DerivativeKernelSupported(DerivativeKernel::Avx2) ? PixelBlockAvx2
-                                                               : PixelBlockBaseline;
+    case DerivativeKernel::Avx512:
+      return DerivativeKernelSupported(kernel)
+                 ? KernelOf(kernel == DerivativeKernel::Avx2 ? InstructionSet::Avx2
+                                                             : InstructionSet::Avx512)
+                 : PixelBlockBaseline;
     case DerivativeKernel::Best:
       break;
   }
-  return DerivativeKernelSupported(DerivativeKernel::Avx2) ? PixelBlockAvx2 : PixelBlockBaseline;
+  return KernelOf(BestInstructionSet());
 }
 
 }  // namespace
 
 bool DerivativeKernelSupported(DerivativeKernel kernel) {
-  return kernel != DerivativeKernel::Avx2 || CpuHasAvx2();
+  switch (kernel) {
+    case DerivativeKernel::Avx2:
+      return CpuHasAvx2();
+    case DerivativeKernel::Avx512:
+      return CpuHasAvx2() && CpuHasAvx512();
+    case DerivativeKernel::Best:
+    case DerivativeKernel::Baseline:
+      break;
+  }
+  return true;
 }
 
 void CheckDerivativeWidth(int width) {

@@ -17,8 +17,8 @@ namespace pelora {
 void CheckDerivativeWidth(int width);
 // The instruction sets the cube derivative is compiled for; every one gives the same
 // bytes, whatever the number of threads. Best is the widest the processor runs, chosen
-// when the program runs.
-enum class DerivativeKernel { Best, Baseline, Avx2 };
+// when the program runs (core/CpuFeatures.h).
+enum class DerivativeKernel { Best, Baseline, Avx2, Avx512 };
 bool DerivativeKernelSupported(DerivativeKernel kernel);
 // out := derivative of `in` (bands x pixels, band-major), sized like `in`.
 // Records of `out` are resized to in.Bands(); nothing is computed when bands < width.

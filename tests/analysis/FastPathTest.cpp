@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 
@@ -106,34 +107,95 @@ INSTANTIATE_TEST_SUITE_P(Fpa, FastPathMatchesPlainLoop,
                            return name;
                          });
 
-// Every kernel of the engine (band sums, cross sums, slope and r^2) on both settings of
-// the negative-slope suppression, on a tile whose references have ranges of one and of
-// two parts around the CO2 band.
-TEST(FastPath, SameBytesOnEveryInstructionSet) {
+// Every kernel of the engine (band sums, cross sums, slope and r^2, the derivatives
+// computed in the blocks) on both settings of the negative-slope suppression, on a tile
+// whose references have ranges of one and of two parts around the CO2 band, with its
+// derivatives from the cubes and computed in the blocks: each instruction set gives the
+// baseline's bytes. A set the processor lacks is skipped by name.
+struct KernelCase {
+  CorrelationKernel Kernel;
+  const char* Name;
+};
+
+class SameBytesOnEveryInstructionSet : public ::testing::TestWithParam<KernelCase> {};
+
+TEST_P(SameBytesOnEveryInstructionSet, AsTheBaseline) {
+  const CorrelationKernel kernel = GetParam().Kernel;
+  if (!CorrelationKernelSupported(kernel))
+    GTEST_SKIP() << "this processor does not run " << GetParam().Name;
   FastPathFixture f(128, true);
   Workspace& ws = f.fx.ws;
   const AnalysisPlan plan = PlanAnalysis(ws.User.Settings, ws.Mosaic, ws.Library);
-  ASSERT_TRUE(f.fx.Loader()(ws, f.fx.host, 0));
-  for (bool suppress : {true, false}) {
-    ws.User.Settings.SuppressNegativeCorrelation = suppress;
-    TileScores baseline;
-    CorrelateTile(ws.User.Settings, ws.Mosaic, ws.Tile, ws.Library, ws.Mosaic.FPAtiles[0], plan,
-                  baseline, CorrelationKernel::Baseline);
-    int negativeScored = 0;
-    for (const ProbabilityType& e : baseline)
-      negativeScored += e.Slope[0][0] < 0 && e.rPearson[0][0] > 0;
-    EXPECT_EQ(negativeScored > 0, !suppress);
-    for (CorrelationKernel kernel : {CorrelationKernel::Best, CorrelationKernel::Avx2}) {
-      if (!CorrelationKernelSupported(kernel)) continue;
+  for (bool pending : {false, true})
+    for (bool suppress : {true, false}) {
+      SCOPED_TRACE(std::string(pending ? "derivatives in the blocks" : "derivative cubes") +
+                   (suppress ? ", suppressed" : ", not suppressed"));
+      ASSERT_TRUE(f.fx.Loader()(ws, f.fx.host, 0));
+      ws.Tile.DerivativesPending = pending;
+      ws.User.Settings.SuppressNegativeCorrelation = suppress;
+      TileScores baseline;
+      CorrelateTile(ws.User.Settings, ws.Mosaic, ws.Tile, ws.Library, ws.Mosaic.FPAtiles[0], plan,
+                    baseline, CorrelationKernel::Baseline);
+      int negativeScored = 0;
+      for (const ProbabilityType& e : baseline)
+        negativeScored += e.Slope[0][0] < 0 && e.rPearson[0][0] > 0;
+      EXPECT_EQ(negativeScored > 0, !suppress);
       TileScores wide;
       CorrelateTile(ws.User.Settings, ws.Mosaic, ws.Tile, ws.Library, ws.Mosaic.FPAtiles[0], plan,
                     wide, kernel);
       ASSERT_EQ(wide.size(), baseline.size());
       EXPECT_EQ(
-          std::memcmp(wide.data(), baseline.data(), baseline.size() * sizeof(ProbabilityType)), 0)
-          << static_cast<int>(kernel) << " suppress " << suppress;
+          std::memcmp(wide.data(), baseline.data(), baseline.size() * sizeof(ProbabilityType)), 0);
     }
-  }
+}
+
+INSTANTIATE_TEST_SUITE_P(FastPath, SameBytesOnEveryInstructionSet,
+                         ::testing::Values(KernelCase{CorrelationKernel::Avx2, "AVX2"},
+                                           KernelCase{CorrelationKernel::Avx512, "AVX-512"},
+                                           KernelCase{CorrelationKernel::Best, "Best"}),
+                         [](const auto& c) {
+                           std::string name = c.param.Name;
+                           name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
+                           return name;
+                         });
+
+// The benchmark's block in cache gives the bytes a tile of the same pixels gives.
+TEST(FastPath, ResidentBlockGivesTheTilesScores) {
+  FastPathFixture f(128, true);
+  Workspace& ws = f.fx.ws;
+  const AnalysisPlan plan = PlanAnalysis(ws.User.Settings, ws.Mosaic, ws.Library);
+  ASSERT_TRUE(f.fx.Loader()(ws, f.fx.host, 0));
+  ws.Tile.DerivativesPending = true;
+  TileScores tile;
+  CorrelateTile(ws.User.Settings, ws.Mosaic, ws.Tile, ws.Library, ws.Mosaic.FPAtiles[0], plan,
+                tile);
+  const int bands = ws.Tile.CubeSPE.Bands();
+  const std::size_t pixels = ws.Tile.CubeSPE.BandSize();
+  const std::size_t first = 3 * kCorrelationBlockPixels;
+  std::vector<float> block(static_cast<std::size_t>(bands) * kCorrelationBlockPixels);
+  for (int b = 0; b < bands; ++b)
+    std::memcpy(block.data() + static_cast<std::size_t>(b) * kCorrelationBlockPixels,
+                ws.Tile.CubeSPE.Data() + b * pixels + first,
+                kCorrelationBlockPixels * sizeof(float));
+  const ResidentCorrelation resident(ws.User.Settings, ws.Mosaic, ws.Library, plan);
+  EXPECT_GT(resident.FlopsPerPixel(), 1000);
+  TileScores scores;
+  resident.Run(block, 2, scores);
+  ASSERT_EQ(scores.size(), plan.Refs.size() * kCorrelationBlockPixels);
+  int compared = 0;
+  for (std::size_t s = 0; s < plan.Refs.size(); ++s)
+    for (std::size_t p = 0; p < kCorrelationBlockPixels; ++p) {
+      const TileType& t = ws.Mosaic.FPAtiles[0];
+      const int i = t.iZero + static_cast<int>((first + p) / ws.Mosaic.FPAsize);
+      const int j = t.jZero + static_cast<int>((first + p) % ws.Mosaic.FPAsize);
+      if (!(ws.Mosaic.OverviewMap(i, j) > 0)) continue;  // masked in the tile, not in the block
+      ++compared;
+      EXPECT_EQ(std::memcmp(&scores[s * kCorrelationBlockPixels + p], &tile[s * pixels + first + p],
+                            sizeof(ProbabilityType)),
+                0)
+          << "ref " << s << " pixel " << p;
+    }
+  EXPECT_GT(compared, 300);
 }
 
 TEST(FastPath, SameBytesWhateverTheThreadCount) {

@@ -223,8 +223,8 @@ TEST(Derivatives, FastPathGivesTheSameBytesForAnyThreadCountAndKernel) {
       DerivativeOfCube(s.x, width, expected1, expected2, DerivativeKernel::Baseline);
       EXPECT_LE(WorstDeviation(expected1, plain1), kDeviation);
       for (int threads : {1, 2, 3, 7})
-        for (DerivativeKernel kernel :
-             {DerivativeKernel::Best, DerivativeKernel::Baseline, DerivativeKernel::Avx2}) {
+        for (DerivativeKernel kernel : {DerivativeKernel::Best, DerivativeKernel::Baseline,
+                                        DerivativeKernel::Avx2, DerivativeKernel::Avx512}) {
           if (!DerivativeKernelSupported(kernel)) continue;
           SCOPED_TRACE(std::to_string(threads) + " threads, kernel " +
                        std::to_string(static_cast<int>(kernel)));
