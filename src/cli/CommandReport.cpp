@@ -4,12 +4,15 @@
 // report for publication: the summary by polymer, size class and shape as CSV and JSON, the
 // particles with their Feret diameters, their outlines as GeoJSON, the probability maps as
 // one ENVI image, the map and the charts as PNG and SVG, and the page that shows it all.
+// --no-figures writes all but the figures, without the figures module (which a build
+// without Qt, as the Windows one, lacks): the same bytes as a full report's, the page aside.
 #include <cstdio>
 #include <memory>
 
 #include "PeloraVersion.h"
 #include "cli/CliReports.h"
 #include "cli/FiguresModule.h"
+#include "core/Errors.h"
 #include "reports/QualitySections.h"
 #include "reports/TidyTables.h"
 
@@ -20,10 +23,21 @@ struct ReportArgs {
   std::string Project, Pmp, Sample, BlankPmp, Recovery, Out;
   std::vector<std::string> Blanks;  // the first is subtracted; all give the detection limits
   ReportCliOptions Options;
+  bool NoFigures = false;
 };
 
+// The module, or an error naming it and the way round it.
+const FiguresModule& FiguresOrWayRound() {
+  try {
+    return FiguresModule::Load();
+  } catch (const Error& e) {
+    throw IoError(std::string(e.what()) +
+                  "; pass --no-figures to write the report without its figures");
+  }
+}
+
 void RunReport(CliContext& ctx, const ReportArgs& a) {
-  const FiguresModule& fig = FiguresModule::Load();
+  const FiguresModule* fig = a.NoFigures ? nullptr : &FiguresOrWayRound();
   Workspace ws, blankWs;
   LoadProjectWithParticles(ws, ctx, a.Project, a.Pmp, a.Options);
   const ReportOptions options = a.Options.Resolved(ws.User.Report);
@@ -32,8 +46,11 @@ void RunReport(CliContext& ctx, const ReportArgs& a) {
                       a.Sample, a.Blanks.empty() ? std::string() : a.Blanks.front(), a.BlankPmp,
                       a.Options, options, blankWs, a.Blanks, a.Recovery);
   const std::vector<std::string> written =
-      fig.WriteReportWithFigures(ws.User.Settings, ws.Mosaic, ws.Library, ws.Analysis, ws.Particles,
-                                 ws.Project, report, a.Out, PELORA_VERSION);
+      fig != nullptr
+          ? fig->WriteReportWithFigures(ws.User.Settings, ws.Mosaic, ws.Library, ws.Analysis,
+                                        ws.Particles, ws.Project, report, a.Out, PELORA_VERSION)
+          : WriteSampleReport(ws.Mosaic, ws.Library, ws.Analysis, ws.Particles, ws.Project, report,
+                              a.Out, PELORA_VERSION);
   if (ctx.Json) {
     Json rows = Json::array();
     for (const SummaryRow& r : report.Rows) rows.push_back(SummaryRowJson(r));
@@ -91,6 +108,8 @@ void AddReportCommand(CLI::App& app, CliContext& ctx) {
   cmd->add_option("--blank-pmp", a->BlankPmp, "the blank's particle data file (.pmp)")
       ->check(CLI::ExistingFile);
   cmd->add_option("--out", a->Out, "folder the report is written to")->required();
+  cmd->add_flag("--no-figures", a->NoFigures,
+                "write every file but the figures (PNG, SVG), without the figures module");
   AddReportOptions(*cmd, a->Options);
   AddJsonFlag(*cmd, ctx);
   cmd->callback([a, &ctx] { RunReport(ctx, *a); });
