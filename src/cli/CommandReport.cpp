@@ -12,6 +12,7 @@
 #include "PeloraVersion.h"
 #include "cli/CliReports.h"
 #include "cli/FiguresModule.h"
+#include "cli/PathChecks.h"
 #include "core/Errors.h"
 #include "reports/QualitySections.h"
 #include "reports/TidyTables.h"
@@ -89,24 +90,24 @@ void AddReportCommand(CLI::App& app, CliContext& ctx) {
       "report", "write a sample's summary by polymer, size class and shape, and its report page");
   cmd->add_option("--project", a->Project, "analysed project (.ini)")
       ->required()
-      ->check(CLI::ExistingFile);
+      ->check(ExistingFile);
   AddProjectRepairOptions(*cmd, ctx);
   cmd->add_option("--pmp", a->Pmp,
                   "particle data file to report (.pmp); without it the particles are found anew")
-      ->check(CLI::ExistingFile);
+      ->check(ExistingFile);
   cmd->add_option("--sample", a->Sample,
                   "sample metadata (.json; default: <project>.sample.json when it exists)")
-      ->check(CLI::ExistingFile);
+      ->check(ExistingFile);
   cmd->add_option("--blank", a->Blanks,
                   "procedural blank's analysed project (.ini; default: the metadata's "
                   "blank_project); repeated, the first is subtracted and all give the "
                   "detection limits")
-      ->check(CLI::ExistingFile);
+      ->check(ExistingFile);
   cmd->add_option("--recovery", a->Recovery,
                   "spiked samples' recovery (.json): adds recovery-corrected columns")
-      ->check(CLI::ExistingFile);
+      ->check(ExistingFile);
   cmd->add_option("--blank-pmp", a->BlankPmp, "the blank's particle data file (.pmp)")
-      ->check(CLI::ExistingFile);
+      ->check(ExistingFile);
   cmd->add_option("--out", a->Out, "folder the report is written to")->required();
   cmd->add_flag("--no-figures", a->NoFigures,
                 "write every file but the figures (PNG, SVG), without the figures module");

@@ -29,9 +29,9 @@ constexpr const char* kMoveMark = kCommitMoveMark;
 class FolderLock {
  public:
   explicit FolderLock(const std::string& file) {
-    fs::path folder = fs::path(file).parent_path();
+    fs::path folder = platform::PathFromUtf8(file).parent_path();
     if (folder.empty()) folder = ".";
-    fd_ = platform::LockFolder(folder.string());
+    fd_ = platform::LockFolder(platform::Utf8FromPath(folder));
   }
   ~FolderLock() {
     if (fd_ >= 0) platform::Close(fd_);
@@ -45,13 +45,13 @@ class FolderLock {
 
 bool Exists(const std::string& path) {
   std::error_code ec;
-  return fs::exists(fs::symlink_status(path, ec));
+  return fs::exists(fs::symlink_status(platform::PathFromUtf8(path), ec));
 }
 
 std::string Absolute(const std::string& path) {
   std::error_code ec;
-  const fs::path p = fs::absolute(path, ec);
-  return ec ? path : p.lexically_normal().string();
+  const fs::path p = fs::absolute(platform::PathFromUtf8(path), ec);
+  return ec ? path : platform::Utf8FromPath(p.lexically_normal());
 }
 
 struct JournalStep {
@@ -152,7 +152,7 @@ void FileCommit::Commit() {
     if (s.To == record_) order.push_back(s);
   for (const Step& s : order) {
     std::error_code ec;
-    if (fs::is_directory(s.To, ec))
+    if (fs::is_directory(platform::PathFromUtf8(s.To), ec))
       throw IoError(FileMessage(s.To, "could not be put in place: it is a folder"));
   }
 

@@ -10,6 +10,7 @@
 #include "core/NumberFormat.h"
 #include "core/Paths.h"
 #include "core/TextFile.h"
+#include "core/platform/Platform.h"
 #include "project/ProjectFile.h"
 
 namespace fs = std::filesystem;
@@ -37,8 +38,9 @@ std::string Flag(bool v) {
 
 bool SameFile(const std::string& a, const std::string& b) {
   std::error_code ec;
-  if (fs::equivalent(a, b, ec)) return true;
-  return fs::absolute(a, ec).lexically_normal() == fs::absolute(b, ec).lexically_normal();
+  if (fs::equivalent(platform::PathFromUtf8(a), platform::PathFromUtf8(b), ec)) return true;
+  return fs::absolute(platform::PathFromUtf8(a), ec).lexically_normal() ==
+         fs::absolute(platform::PathFromUtf8(b), ec).lexically_normal();
 }
 
 // Sections 1 to 30 and the library path with the check flags, then the weights.
@@ -195,7 +197,8 @@ void WriteProjectToIniFile(Workspace& ws, Host& host, SaveOrigin, const std::str
   commit.Commit();
   for (const std::string& name : unchecked) {
     std::error_code ec;
-    fs::remove(name, ec);  // named by the project, read by nothing: not checked
+    fs::remove(platform::PathFromUtf8(name),
+               ec);  // named by the project, read by nothing: not checked
   }
   if (ws.Analysis.ProbFiles.size() < ws.Library.RefSpectraCount)
     ws.Analysis.ProbFiles.resize(ws.Library.RefSpectraCount);
