@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -148,6 +149,23 @@ std::string Staged(const AnalysisResults& analysis, std::uint32_t i) {
   return i < analysis.StagedProbFiles.size() ? analysis.StagedProbFiles[i] : std::string();
 }
 
+// The project file stays Windows-1252, which other programs read, and has no escape for
+// what that cannot hold: a name with such a character is refused, naming it, rather than
+// written with a '?' that names no file.
+void RefuseWhatCp1252CannotHold(const std::string& text, const std::string& projectFile) {
+  for (const std::string& line : SplitLines(text)) {
+    char32_t u = 0;
+    const std::string c = FirstOutsideCp1252(line, u);
+    if (c.empty()) continue;
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(u));
+    throw IoError(FileMessage(projectFile, "cannot hold '" + line + "': its character '" + c +
+                                               "' (" + code +
+                                               ") has no place in the project file's encoding, "
+                                               "Windows-1252; rename it without that character"));
+  }
+}
+
 }  // namespace
 
 void WriteProjectToIniFile(Workspace& ws, Host& host, SaveOrigin, const std::string& projectFile) {
@@ -173,6 +191,7 @@ void WriteProjectToIniFile(Workspace& ws, Host& host, SaveOrigin, const std::str
   // a kill at any moment leaves the old project with its files or the new one with
   // its files. New contents that wait under temporary names (an analysis, new
   // scores) take their project names in every mode.
+  RefuseWhatCp1252CannotHold(out.Text(), projectFile);
   const std::uint8_t mode = ws.Project.SaveProjectMode;
   FileCommit commit(projectFile, ProbFileFolders(ws.Mosaic));
   std::vector<std::string> unchecked;  // SaveAsNew: stale files of the new names
