@@ -32,8 +32,9 @@ const FiguresModule& FiguresOrWayRound() {
   try {
     return FiguresModule::Load();
   } catch (const Error& e) {
-    throw IoError(std::string(e.what()) +
-                  "; pass --no-figures to write the report without its figures");
+    std::string why = e.what();
+    if (!why.empty() && why.back() == '.') why.pop_back();  // the loader's own sentence
+    throw IoError(why + "; pass --no-figures to write the report without its figures");
   }
 }
 

@@ -20,11 +20,11 @@ std::string FormDefaultsFileName() {
 std::string ConfigDefaultsFileName() {
   std::filesystem::path folder;
   const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  if (xdg != nullptr && std::filesystem::path(xdg).is_absolute()) {
-    folder = xdg;
+  if (xdg != nullptr && platform::PathFromUtf8(xdg).is_absolute()) {
+    folder = platform::PathFromUtf8(xdg);
   } else {
     const char* home = std::getenv("HOME");
-    folder = std::filesystem::path(home != nullptr && *home != '\0' ? home : "/") / ".config";
+    folder = platform::PathFromUtf8(home != nullptr && *home != '\0' ? home : "/") / ".config";
   }
   return platform::Utf8FromPath(folder / "pelora" / kDefaultsFileName);
 }
