@@ -14,6 +14,7 @@
 #include "core/LongOperation.h"
 #include "core/Paths.h"
 #include "core/TempFiles.h"
+#include "core/platform/Platform.h"
 #include "tiles/Mosaic.h"
 #include "tiles/TileReadAhead.h"
 
@@ -32,7 +33,7 @@ class StagedProbFiles {
   StagedProbFiles& operator=(const StagedProbFiles&) = delete;
   void Discard() {
     for (const std::string& t : analysis_.StagedProbFiles)
-      if (!t.empty()) std::remove(t.c_str());
+      if (!t.empty()) platform::RemoveFile(t);
     analysis_.StagedProbFiles.clear();
   }
 

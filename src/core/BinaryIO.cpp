@@ -148,7 +148,7 @@ void WriteFileAtomic(const std::string& path, const void* data, std::size_t size
   try {
     RenameFile(tmp, path, path);
   } catch (...) {
-    std::remove(tmp.c_str());
+    platform::RemoveFile(tmp);
     throw;
   }
 }

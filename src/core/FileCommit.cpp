@@ -119,7 +119,7 @@ void FileCommit::CheckWithin(const std::string& path) const {
 FileCommit::~FileCommit() {
   if (handedOver_) return;
   for (const Step& s : steps_)
-    if (s.Temporary) std::remove(s.From.c_str());
+    if (s.Temporary) platform::RemoveFile(s.From);
 }
 
 void FileCommit::Write(const std::string& target, const void* data, std::size_t size) {
@@ -180,7 +180,7 @@ void FileCommit::Commit() {
     try {
       WriteFileAtomic(journal, text);
     } catch (...) {
-      for (const std::string& t : linked) std::remove(t.c_str());
+      for (const std::string& t : linked) platform::RemoveFile(t);
       throw;
     }
   }
@@ -199,8 +199,8 @@ void FileCommit::Commit() {
     if (old >= 0) replaced.push_back(old);
     RenameFile(s.From, s.To, s.To);
   }
-  if (order.size() > 1) std::remove(journal.c_str());
-  for (const std::string& f : oldNames) std::remove(f.c_str());
+  if (order.size() > 1) platform::RemoveFile(journal);
+  for (const std::string& f : oldNames) platform::RemoveFile(f);
 }
 
 void FinishInterruptedCommit(const std::string& record, const std::vector<std::string>& alsoIn) {
@@ -224,7 +224,7 @@ void FinishInterruptedCommit(const std::string& record, const std::vector<std::s
           FileMessage(record, std::string("an interrupted save cannot be finished: ") + e.what()));
     }
   }
-  if (std::remove(journal.c_str()) != 0 && Exists(journal))
+  if (!platform::RemoveFile(journal) && Exists(journal))
     throw IoError(FileMessage(journal, "cannot be removed after finishing the interrupted save"));
 }
 

@@ -78,10 +78,10 @@ void PutFolderInPlace(const std::string& freshIn, const std::string& targetIn) {
     RenameFile(fresh, target, target);
   } catch (const Error&) {
     // The old folder goes back; should even that fail, the journal finishes the work.
-    if (std::rename(retired.c_str(), target.c_str()) == 0) std::remove(journal.c_str());
+    if (platform::ReplaceName(retired, target)) platform::RemoveFile(journal);
     throw;
   }
-  std::remove(journal.c_str());
+  platform::RemoveFile(journal);
   RemoveRetired(retired);
 }
 
@@ -123,7 +123,7 @@ void FinishInterruptedFolderSwap(const std::string& targetIn) {
     throw IoError(FileMessage(
         target, std::string("an interrupted replacement cannot be finished: ") + e.what()));
   }
-  if (std::remove(journal.c_str()) != 0 && Exists(journal))
+  if (!platform::RemoveFile(journal) && Exists(journal))
     throw IoError(
         FileMessage(journal, "cannot be removed after finishing the interrupted replacement"));
   RemoveRetired(retired);

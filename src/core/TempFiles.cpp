@@ -160,7 +160,7 @@ void WriteNewFile(const std::string& path, const void* data, std::size_t size,
   try {
     WriteAll(fd, data, size, shown);
   } catch (...) {
-    std::remove(path.c_str());
+    platform::RemoveFile(path);
     throw;
   }
 }

@@ -74,6 +74,8 @@ std::string Utf8FromPath(const std::filesystem::path& path);
 std::vector<std::string> ProgramArguments(int argc, char** argv);
 // A C stream over a file named in UTF-8 (fopen's modes); nullptr with errno on failure.
 std::FILE* OpenStream(const std::string& path, const char* mode);
+// Removes the file (not a folder) of that name; false with errno on failure.
+bool RemoveFile(const std::string& path);
 
 // Folders and names.
 // The folder takes new files from this process (its permissions say so; a read-only

@@ -462,4 +462,8 @@ std::FILE* OpenStream(const std::string& path, const char* mode) {
   return ::_wfopen(Wide(path).c_str(), std::wstring(m.begin(), m.end()).c_str());
 }
 
+bool RemoveFile(const std::string& path) {
+  return ::_wremove(Wide(path).c_str()) == 0;
+}
+
 }  // namespace pelora::platform
