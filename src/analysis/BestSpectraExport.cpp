@@ -9,6 +9,7 @@
 #include "core/Paths.h"
 #include "core/ProjectDialogs.h"
 #include "core/TextFile.h"
+#include "core/platform/Platform.h"
 #include "tiles/Mosaic.h"
 
 namespace pelora {
@@ -111,7 +112,8 @@ std::optional<std::string> ChooseAndWriteBestSpectra(const UserSettings& user, M
   d.Filter = "Best fit spectra (*.txt)|*.TXT";
   auto path = host.SaveFile(d);
   if (!path) return std::nullopt;
-  if (std::filesystem::exists(*path) && !host.Confirm("Overwrite existing file?"))
+  if (std::filesystem::exists(platform::PathFromUtf8(*path)) &&
+      !host.Confirm("Overwrite existing file?"))
     return std::nullopt;
   BusyScope busy(host);
   WriteBestSpectra(user, mosaic, tile, host, t, *path);

@@ -17,6 +17,7 @@
 #include "core/Paths.h"
 #include "core/ProjectDialogs.h"
 #include "core/TempFiles.h"
+#include "core/platform/Platform.h"
 #include "tiles/Mosaic.h"
 #include "tiles/TileReadAhead.h"
 
@@ -35,7 +36,7 @@ class StagedProbFiles {
   StagedProbFiles& operator=(const StagedProbFiles&) = delete;
   void Discard() {
     for (const std::string& t : analysis_.StagedProbFiles)
-      if (!t.empty()) std::remove(t.c_str());
+      if (!t.empty()) platform::RemoveFile(t);
     analysis_.StagedProbFiles.clear();
   }
 

@@ -15,6 +15,7 @@
 #include "core/FolderBounds.h"
 #include "core/NumberFormat.h"
 #include "core/Paths.h"
+#include "core/platform/Platform.h"
 
 namespace pelora {
 
@@ -95,7 +96,7 @@ std::ifstream OpenProbFile(const AnalysisResults& analysis, std::uint32_t RefInd
   if (name.empty())
     throw IoError("reference " + std::to_string(RefIndex + 1) + " has no probability file name");
   RefuseNonFile(name);
-  std::ifstream in(name, std::ios::binary);
+  std::ifstream in(platform::PathFromUtf8(name), std::ios::binary);
   if (!in) throw IoError(FileMessage(name, "probability file cannot be opened"));
   return in;
 }

@@ -5,6 +5,7 @@
 
 #include "analysis/ProbabilityFile.h"
 #include "core/BinaryIO.h"
+#include "core/platform/Platform.h"
 
 namespace pelora {
 
@@ -52,7 +53,8 @@ std::vector<std::string> DeleteUnsavedProbFiles(const AnalysisResults& analysis,
   if (!project.ProjectFileName.empty()) return deleted;
   for (const std::string& name : analysis.ProbFiles) {
     std::error_code ec;
-    if (!name.empty() && FileExists(name) && std::filesystem::remove(name, ec))
+    if (!name.empty() && FileExists(name) &&
+        std::filesystem::remove(platform::PathFromUtf8(name), ec))
       deleted.push_back(name);
   }
   return deleted;

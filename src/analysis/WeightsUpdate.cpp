@@ -12,6 +12,7 @@
 #include "core/FileCommit.h"
 #include "core/Paths.h"
 #include "core/TempFiles.h"
+#include "core/platform/Platform.h"
 
 namespace pelora {
 
@@ -25,7 +26,7 @@ class DiscardStaged {
   explicit DiscardStaged(AnalysisResults& analysis) : analysis_(analysis) {}
   ~DiscardStaged() {
     for (const std::string& t : analysis_.StagedProbFiles)
-      if (!t.empty()) std::remove(t.c_str());
+      if (!t.empty()) platform::RemoveFile(t);
     analysis_.StagedProbFiles.clear();
   }
   DiscardStaged(const DiscardStaged&) = delete;

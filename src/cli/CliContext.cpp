@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/CliContext.h"
+#include "cli/PathChecks.h"
 
 #include <omp.h>
 
@@ -91,11 +92,11 @@ void AddProjectRepairOptions(CLI::App& cmd, CliContext& ctx) {
   cmd.add_option_function<std::string>(
          "--tile-dir", [&ctx](const std::string& folder) { ctx.Host.FolderAnswer = folder; },
          "new folder of the tiles when they were moved")
-      ->check(CLI::ExistingDirectory);
+      ->check(ExistingDirectory);
   cmd.add_option_function<std::string>(
          "--library", [&ctx](const std::string& file) { ctx.Host.OpenAnswer = {file}; },
          "new reference spectra file when it was moved")
-      ->check(CLI::ExistingFile);
+      ->check(ExistingFile);
 }
 
 }  // namespace pelora

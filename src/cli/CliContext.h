@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "cli/PathChecks.h"
 #include "core/CliHost.h"
 #include "core/Workspace.h"
 

@@ -7,6 +7,7 @@
 
 #include "cli/CliGroundTruth.h"
 #include "cli/FiguresModule.h"
+#include "cli/PathChecks.h"
 #include "core/FileCommit.h"
 #include "core/Paths.h"
 #include "core/TextFile.h"
@@ -64,7 +65,7 @@ void AddParticleOutputOptions(CLI::App& cmd, ParticleOutputs& out, const std::st
   cmd.add_option("--truth", out.Truth,
                  "ground truth of a demo sample (GroundTruth.csv): print how many of its "
                  "particles were found")
-      ->check(CLI::ExistingFile);
+      ->check(ExistingFile);
 }
 
 void OpenFiguresForOutputs(const ParticleOutputs& out) {

@@ -12,6 +12,7 @@
 #include "cli/CliContext.h"
 #include "cli/CliMosaic.h"
 #include "cli/JsonOutput.h"
+#include "cli/PathChecks.h"
 #include "library/RefSpecLoader.h"
 #include "project/ProjectFile.h"
 #include "tiles/Mosaic.h"
@@ -135,7 +136,7 @@ void AddAnalyzeCommand(CLI::App& app, CliContext& ctx) {
   const auto modes = CLI::IsMember({"A", "T", "%T"});
   cmd->add_option("--library", o->Library, "reference spectra file (.txt)")
       ->required()
-      ->check(CLI::ExistingFile);
+      ->check(ExistingFile);
   cmd->add_option("--ref-raw-mode", o->RawMode,
                   "mode of the library's values (default: the file's own)")
       ->check(modes);

@@ -8,6 +8,7 @@
 #include "cli/CliAnalysis.h"
 #include "cli/CliContext.h"
 #include "cli/JsonOutput.h"
+#include "cli/PathChecks.h"
 #include "core/DateTimeFormat.h"
 #include "core/Errors.h"
 #include "core/NumberFormat.h"
@@ -79,7 +80,7 @@ void AddBatchCommand(CLI::App& app, CliContext& ctx) {
       "@MANIFEST (one entry a line: the project, a tab, the tiles separated by tabs)");
   cmd->add_option("--library", opt->Library, "reference spectra file (.txt)")
       ->required()
-      ->check(CLI::ExistingFile);
+      ->check(ExistingFile);
   cmd->add_option("--pipeline", opt->Pipeline,
                   "particle detection: none, vex or kol (default none)")
       ->check(CLI::IsMember({"none", "vex", "kol"}));

@@ -7,6 +7,7 @@
 
 #include "cli/CliContext.h"
 #include "cli/CliParticles.h"
+#include "cli/PathChecks.h"
 #include "core/Errors.h"
 #include "core/NumberFormat.h"
 #include "particles/CalculateParticles.h"
@@ -46,7 +47,7 @@ void AddDetectCommand(CLI::App& app, CliContext& ctx) {
       app.add_subcommand("detect", "find, measure and report the particles of an analysed project");
   cmd->add_option("--project", a->Project, "analysed project (.ini)")
       ->required()
-      ->check(CLI::ExistingFile);
+      ->check(ExistingFile);
   AddProjectRepairOptions(*cmd, ctx);
   cmd->add_option("--pipeline", a->Pipeline, "vex (default) or kol")
       ->check(CLI::IsMember({"vex", "kol"}));

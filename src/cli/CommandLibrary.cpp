@@ -8,6 +8,7 @@
 #include "cli/CliContext.h"
 #include "cli/CliMosaic.h"
 #include "cli/JsonOutput.h"
+#include "cli/PathChecks.h"
 #include "core/Errors.h"
 #include "core/NumberFormat.h"
 #include "library/RefSpecCopy.h"
@@ -103,7 +104,7 @@ void AddLibraryCommand(CLI::App& app, CliContext& ctx) {
   const auto modes = CLI::IsMember({"A", "T", "%T"});
   cmd->add_option("--library", opt->Library, "reference spectra file (.txt)")
       ->required()
-      ->check(CLI::ExistingFile);
+      ->check(ExistingFile);
   auto* copyTo =
       cmd->add_option("--copy-to", opt->CopyTo, "folder of the copy (created when missing)");
   auto* from = cmd->add_option("--from", opt->From, "mode of the file's values: A, T or %T")

@@ -7,6 +7,7 @@
 #include "analysis/SingleSpectrumMatch.h"
 #include "cli/CliContext.h"
 #include "cli/JsonOutput.h"
+#include "cli/PathChecks.h"
 #include "core/NumberFormat.h"
 #include "core/Paths.h"
 #include "import/SingleSpectrumReaders.h"
@@ -52,10 +53,10 @@ void AddMatchCommand(CLI::App& app, CliContext& ctx) {
   const auto modes = CLI::IsMember({"A", "T", "%T"});
   cmd->add_option("spectrum", o->spectrum, "the spectrum (.csv, .dx or .jcm)")
       ->required()
-      ->check(CLI::ExistingFile);
+      ->check(ExistingFile);
   cmd->add_option("--library", o->library, "reference spectra file (.txt)")
       ->required()
-      ->check(CLI::ExistingFile);
+      ->check(ExistingFile);
   cmd->add_option("--format", o->format, "csv, dx or jcm (default: from the extension)")
       ->check(CLI::IsMember({"csv", "dx", "jcm"}));
   cmd->add_option("--ref-raw-mode", o->refRaw,

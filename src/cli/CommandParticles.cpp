@@ -5,6 +5,7 @@
 
 #include "cli/CliContext.h"
 #include "cli/CliParticles.h"
+#include "cli/PathChecks.h"
 #include "core/Errors.h"
 #include "particles/ParticleFile.h"
 #include "project/ProjectLoad.h"
@@ -23,11 +24,11 @@ void AddParticlesCommand(CLI::App& app, CliContext& ctx) {
       app.add_subcommand("particles", "load a particle data file over its project and report it");
   cmd->add_option("--project", a->Project, "analysed project (.ini)")
       ->required()
-      ->check(CLI::ExistingFile);
+      ->check(ExistingFile);
   AddProjectRepairOptions(*cmd, ctx);
   cmd->add_option("--pmp", a->In, "particle data file to read (.pmp)")
       ->required()
-      ->check(CLI::ExistingFile);
+      ->check(ExistingFile);
   AddParticleOutputOptions(*cmd, a->Out, "--out-pmp", "particle data file to write again (.pmp)");
   AddJsonFlag(*cmd, ctx);
   cmd->callback([a, &ctx] {

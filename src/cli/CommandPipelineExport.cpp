@@ -6,6 +6,7 @@
 
 #include "cli/CliContext.h"
 #include "cli/JsonOutput.h"
+#include "cli/PathChecks.h"
 #include "core/Errors.h"
 #include "project/PipelineExport.h"
 #include "project/ProjectLoad.h"
@@ -23,7 +24,7 @@ void AddPipelineExportCommand(CLI::App& app, CliContext& ctx) {
       "pipeline-export", "write the per-pixel best references for the recognition pipeline");
   cmd->add_option("--project", args->Project, "analysed project (.ini)")
       ->required()
-      ->check(CLI::ExistingFile);
+      ->check(ExistingFile);
   AddProjectRepairOptions(*cmd, ctx);
   cmd->add_option("OUT", args->Out, "export file to write (.csv)")->required();
   AddJsonFlag(*cmd, ctx);

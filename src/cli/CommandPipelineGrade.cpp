@@ -6,6 +6,7 @@
 
 #include "cli/CliContext.h"
 #include "cli/JsonOutput.h"
+#include "cli/PathChecks.h"
 #include "core/Errors.h"
 #include "core/NumberFormat.h"
 #include "core/TextFile.h"
@@ -23,10 +24,10 @@ void AddPipelineGradeCommand(CLI::App& app, CliContext& ctx) {
   auto* cmd = app.add_subcommand("pipeline-grade", "grade the rows of a pipeline results file");
   cmd->add_option("RESULTS", args->Results, "pipeline results file (.txt)")
       ->required()
-      ->check(CLI::ExistingFile);
+      ->check(ExistingFile);
   cmd->add_option("--grades", args->Grades, "one slider position (0 best to 99 worst) per row")
       ->required()
-      ->check(CLI::ExistingFile);
+      ->check(ExistingFile);
   cmd->add_option("--out", args->Out, "graded file to write")->required();
   AddJsonFlag(*cmd, ctx);
   cmd->callback([args, &ctx] {

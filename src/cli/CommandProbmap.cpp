@@ -8,6 +8,7 @@
 #include "cli/CliContext.h"
 #include "cli/FiguresModule.h"
 #include "cli/JsonOutput.h"
+#include "cli/PathChecks.h"
 #include "cli/StdoutFile.h"
 #include "core/NumberFormat.h"
 #include "core/TextFile.h"
@@ -101,9 +102,7 @@ void AddProbmapCommand(CLI::App& app, CliContext& ctx) {
   auto o = std::make_shared<ProbmapOptions>();
   auto* cmd =
       app.add_subcommand("probmap", "write the probability map of one reference of a project");
-  cmd->add_option("--project", o->Project, "project file (.ini)")
-      ->required()
-      ->check(CLI::ExistingFile);
+  cmd->add_option("--project", o->Project, "project file (.ini)")->required()->check(ExistingFile);
   AddProjectRepairOptions(*cmd, ctx);
   cmd->add_option("--ref", o->Ref, "library index of the reference, from 0")
       ->required()

@@ -5,6 +5,7 @@
 
 #include "cli/CliContext.h"
 #include "cli/JsonOutput.h"
+#include "cli/PathChecks.h"
 #include "core/BinaryIO.h"
 #include "core/NumberFormat.h"
 #include "project/ProjectLoad.h"
@@ -163,12 +164,12 @@ void AddProjectCommand(CLI::App& app, CliContext& ctx) {
                          "checked references and probability files");
   cmd->add_option("--project", opt->Project, "project file (.ini)")
       ->required()
-      ->check(CLI::ExistingFile);
+      ->check(ExistingFile);
   AddJsonFlag(*cmd, ctx);
   cmd->add_option("--tile-dir", opt->TileDir, "new folder of the tiles when they were moved")
-      ->check(CLI::ExistingDirectory);
+      ->check(ExistingDirectory);
   cmd->add_option("--library", opt->Library, "new reference spectra file when it was moved")
-      ->check(CLI::ExistingFile);
+      ->check(ExistingFile);
   cmd->callback([opt, &ctx] {
     Workspace ws;
     ctx.Prepare(ws.User);

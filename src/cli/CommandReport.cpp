@@ -1,16 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // pelora-cli report --project P.ini [--sample S.json] [--blank B.ini ...] [--recovery R.json]
-// [--truth T] --out DIR: the sample's
+// [--truth T] --out DIR [--no-figures]: the sample's
 // report for publication: the summary by polymer, size class and shape as CSV and JSON, the
 // particles with their Feret diameters, their outlines as GeoJSON, the probability maps as
 // one ENVI image, the map and the charts as PNG and SVG, and the page that shows it all; with
 // known particles, the validation's page beside it.
+// --no-figures writes all but the figures, without the figures module (which a build
+// without Qt, as the Windows one, lacks): the same bytes as a full report's, the page aside.
 #include <cstdio>
 #include <memory>
 
 #include "PeloraVersion.h"
 #include "cli/CliReports.h"
 #include "cli/FiguresModule.h"
+#include "cli/PathChecks.h"
+#include "core/Errors.h"
 #include "reports/QualitySections.h"
 #include "reports/TidyTables.h"
 
@@ -21,10 +25,22 @@ struct ReportArgs {
   std::string Project, Pmp, Sample, BlankPmp, Recovery, Truth, Out;
   std::vector<std::string> Blanks;  // the first is subtracted; all give the detection limits
   ReportCliOptions Options;
+  bool NoFigures = false;
 };
 
+// The module, or an error naming it and the way round it.
+const FiguresModule& FiguresOrWayRound() {
+  try {
+    return FiguresModule::Load();
+  } catch (const Error& e) {
+    std::string why = e.what();
+    if (!why.empty() && why.back() == '.') why.pop_back();  // the loader's own sentence
+    throw IoError(why + "; pass --no-figures to write the report without its figures");
+  }
+}
+
 void RunReport(CliContext& ctx, const ReportArgs& a) {
-  const FiguresModule& fig = FiguresModule::Load();
+  const FiguresModule* fig = a.NoFigures ? nullptr : &FiguresOrWayRound();
   Workspace ws, blankWs;
   LoadProjectWithParticles(ws, ctx, a.Project, a.Pmp, a.Options);
   const ReportOptions options = a.Options.Resolved(ws.User.Report);
@@ -34,8 +50,11 @@ void RunReport(CliContext& ctx, const ReportArgs& a) {
                       a.Options, options, blankWs, a.Blanks, a.Recovery, a.Truth);
   report.ParticleFile = a.Pmp;
   const std::vector<std::string> written =
-      fig.WriteReportWithFigures(ws.User.Settings, ws.Mosaic, ws.Library, ws.Analysis, ws.Particles,
-                                 ws.Project, report, a.Out, PELORA_VERSION);
+      fig != nullptr
+          ? fig->WriteReportWithFigures(ws.User.Settings, ws.Mosaic, ws.Library, ws.Analysis,
+                                        ws.Particles, ws.Project, report, a.Out, PELORA_VERSION)
+          : WriteSampleReport(ws.Mosaic, ws.Library, ws.Analysis, ws.Particles, ws.Project, report,
+                              a.Out, PELORA_VERSION);
   if (ctx.Json) {
     Json rows = Json::array();
     for (const SummaryRow& r : report.Rows) rows.push_back(SummaryRowJson(r));
@@ -75,29 +94,31 @@ void AddReportCommand(CLI::App& app, CliContext& ctx) {
       "report", "write a sample's summary by polymer, size class and shape, and its report page");
   cmd->add_option("--project", a->Project, "analysed project (.ini)")
       ->required()
-      ->check(CLI::ExistingFile);
+      ->check(ExistingFile);
   AddProjectRepairOptions(*cmd, ctx);
   cmd->add_option("--pmp", a->Pmp,
                   "particle data file to report (.pmp); without it the particles are found anew")
-      ->check(CLI::ExistingFile);
+      ->check(ExistingFile);
   cmd->add_option("--sample", a->Sample,
                   "sample metadata (.json; default: <project>.sample.json when it exists)")
-      ->check(CLI::ExistingFile);
+      ->check(ExistingFile);
   cmd->add_option("--blank", a->Blanks,
                   "procedural blank's analysed project (.ini; default: the metadata's "
                   "blank_project); repeated, the first is subtracted and all give the "
                   "detection limits")
-      ->check(CLI::ExistingFile);
+      ->check(ExistingFile);
   cmd->add_option("--recovery", a->Recovery,
                   "spiked samples' recovery (.json): adds recovery-corrected columns")
-      ->check(CLI::ExistingFile);
+      ->check(ExistingFile);
   cmd->add_option("--truth", a->Truth,
                   "known particles (CSV or GeoJSON, as validate reads them; default: the "
                   "metadata's truth): the validation's page beside the report, linked from it")
-      ->check(CLI::ExistingFile);
+      ->check(ExistingFile);
   cmd->add_option("--blank-pmp", a->BlankPmp, "the blank's particle data file (.pmp)")
-      ->check(CLI::ExistingFile);
+      ->check(ExistingFile);
   cmd->add_option("--out", a->Out, "folder the report is written to")->required();
+  cmd->add_flag("--no-figures", a->NoFigures,
+                "write every file but the figures (PNG, SVG), without the figures module");
   AddReportOptions(*cmd, a->Options);
   AddJsonFlag(*cmd, ctx);
   cmd->callback([a, &ctx] { RunReport(ctx, *a); });

@@ -8,6 +8,7 @@
 #include "cli/CliAnalysis.h"
 #include "cli/CliContext.h"
 #include "cli/JsonOutput.h"
+#include "cli/PathChecks.h"
 #include "project/ProjectFile.h"
 #include "project/ProjectLoad.h"
 
@@ -51,9 +52,7 @@ void AddReweightCommand(CLI::App& app, CliContext& ctx) {
   auto o = std::make_shared<ReweightOptions>();
   auto* cmd =
       app.add_subcommand("reweight", "apply new weights to the probability files of a project");
-  cmd->add_option("--project", o->Project, "project file (.ini)")
-      ->required()
-      ->check(CLI::ExistingFile);
+  cmd->add_option("--project", o->Project, "project file (.ini)")->required()->check(ExistingFile);
   AddProjectRepairOptions(*cmd, ctx);
   cmd->add_option("--weights", o->Weights, "weights R1raw,R1d1,R1d2,R2raw,R2d1,R2d2")->required();
   AddJsonFlag(*cmd, ctx);

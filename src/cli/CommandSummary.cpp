@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "cli/CliReports.h"
+#include "cli/PathChecks.h"
 #include "core/BinaryIO.h"
 #include "reports/TidyTables.h"
 
@@ -50,7 +51,7 @@ void AddSummaryCommand(CLI::App& app, CliContext& ctx) {
       "summary", "join the summary rows of many samples' projects into one CSV file");
   cmd->add_option("projects", a->Projects, "analysed projects (.ini)")
       ->required()
-      ->check(CLI::ExistingFile);
+      ->check(ExistingFile);
   AddProjectRepairOptions(*cmd, ctx);
   cmd->add_option("--out", a->Out, "CSV file to write")->required();
   AddReportOptions(*cmd, a->Options);

@@ -8,6 +8,7 @@
 
 #include "PeloraVersion.h"
 #include "cli/CliReports.h"
+#include "cli/PathChecks.h"
 #include "core/BinaryIO.h"
 #include "core/ReportSettings.h"
 #include "particles/TruthFile.h"
@@ -90,16 +91,16 @@ void AddValidateCommand(CLI::App& app, CliContext& ctx) {
                          "confusion of polymers, missed and extra particles");
   cmd->add_option("--project", a->Project, "analysed project (.ini)")
       ->required()
-      ->check(CLI::ExistingFile);
+      ->check(ExistingFile);
   AddProjectRepairOptions(*cmd, ctx);
   cmd->add_option("--pmp", a->Pmp,
                   "particle data file (.pmp); without it the particles are found anew")
-      ->check(CLI::ExistingFile);
+      ->check(ExistingFile);
   cmd->add_option("--truth", a->Truth,
                   "known particles: CSV (particle_id,polymer,pixels; demo-data writes "
                   "KnownParticles.csv) or GeoJSON outlines in micrometres (.geojson, .json)")
       ->required()
-      ->check(CLI::ExistingFile);
+      ->check(ExistingFile);
   cmd->add_option("--size-edges", a->SizeEdges,
                   "size class edges in micrometres or a preset (california, standard; default: "
                   "the options window's)");

@@ -18,17 +18,17 @@ namespace {
 // folder or a search path. When neither holds it, the installed place is the one named.
 std::string ModulePath() {
   std::string asked, why;
-  const std::filesystem::path program = platform::ThisProgramFile(asked, why);
+  const std::filesystem::path program =
+      platform::PathFromUtf8(platform::ThisProgramFile(asked, why));
   if (program.empty())
     throw IoError(FileMessage(
         asked, "the program's own place is unknown (" + why + "), so is its figures module"));
   std::error_code ec;
   const std::filesystem::path folder = program.parent_path();
   const std::filesystem::path beside = folder / PELORA_FIGURES_MODULE_FILE;
-  if (std::filesystem::exists(beside, ec)) return beside.string();
-  return (folder / PELORA_FIGURES_MODULE_FROM_BIN / PELORA_FIGURES_MODULE_FILE)
-      .lexically_normal()
-      .string();
+  if (std::filesystem::exists(beside, ec)) return platform::Utf8FromPath(beside);
+  return platform::Utf8FromPath(
+      (folder / PELORA_FIGURES_MODULE_FROM_BIN / PELORA_FIGURES_MODULE_FILE).lexically_normal());
 }
 
 const figures::FiguresModuleTable* Open(const std::string& path) {

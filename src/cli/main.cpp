@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "PeloraVersion.h"
 #include "cli/CliContext.h"
@@ -12,6 +13,7 @@
 #include "core/ProgramName.h"
 #include "core/RetiredFiles.h"
 #include "core/WaitPolicy.h"
+#include "core/platform/Platform.h"
 
 namespace {
 
@@ -55,7 +57,14 @@ const char* KindOf(const pelora::Error& e) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** narrowArgv) {
+  // Every word in UTF-8, as every name the program holds (Windows gives the narrow words
+  // in its ANSI code page).
+  std::vector<std::string> words = pelora::platform::ProgramArguments(argc, narrowArgv);
+  std::vector<char*> wordPointers;
+  for (std::string& w : words) wordPointers.push_back(w.data());
+  wordPointers.push_back(nullptr);
+  char** argv = wordPointers.data();
   pelora::PreferPassiveWaiting(argv);
   // The results a run replaced are removed after it has ended, not during its own time.
   pelora::SetRetiredRemoval(pelora::RetiredRemoval::Background);

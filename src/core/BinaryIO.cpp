@@ -11,6 +11,7 @@
 #include "core/Checks.h"
 #include "core/Errors.h"
 #include "core/TempFiles.h"
+#include "core/platform/Platform.h"
 
 namespace fs = std::filesystem;
 
@@ -96,13 +97,13 @@ void ByteReader::Seek(std::size_t pos) {
 
 bool FileExists(const std::string& path) {
   std::error_code ec;
-  return fs::is_regular_file(path, ec);
+  return fs::is_regular_file(platform::PathFromUtf8(path), ec);
 }
 
 std::uintmax_t FileSize(const std::string& path) {
   RefuseNonFile(path);
   std::error_code ec;
-  auto n = fs::file_size(path, ec);
+  auto n = fs::file_size(platform::PathFromUtf8(path), ec);
   if (ec) throw IoError(FileMessage(path, "cannot be read: " + ec.message()));
   return n;
 }
@@ -110,7 +111,7 @@ std::uintmax_t FileSize(const std::string& path) {
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
   // A folder opens as a stream on some systems, and its length is no byte count.
   RefuseNonFile(path);
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(platform::PathFromUtf8(path), std::ios::binary);
   if (!in)
     throw IoError(FileMessage(path, "cannot be opened: " + std::generic_category().message(errno)));
   in.seekg(0, std::ios::end);
@@ -125,7 +126,7 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
 
 void ReadFileRange(const std::string& path, std::uintmax_t offset, void* out, std::size_t count) {
   RefuseNonFile(path);
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(platform::PathFromUtf8(path), std::ios::binary);
   if (!in)
     throw IoError(FileMessage(path, "cannot be opened: " + std::generic_category().message(errno)));
   in.seekg(0, std::ios::end);
@@ -147,7 +148,7 @@ void WriteFileAtomic(const std::string& path, const void* data, std::size_t size
   try {
     RenameFile(tmp, path, path);
   } catch (...) {
-    std::remove(tmp.c_str());
+    platform::RemoveFile(tmp);
     throw;
   }
 }

@@ -8,6 +8,7 @@
 
 #include "core/Errors.h"
 #include "core/NumberFormat.h"
+#include "core/platform/Platform.h"
 
 namespace pelora {
 
@@ -65,7 +66,7 @@ std::string LineLabel(std::size_t lineIndex) {
 void RefuseNonFile(const std::string& path) {
   namespace fs = std::filesystem;
   std::error_code ec;
-  const fs::file_status s = fs::status(path, ec);
+  const fs::file_status s = fs::status(platform::PathFromUtf8(path), ec);
   if (ec || !fs::exists(s) || fs::is_regular_file(s)) return;
   if (fs::is_directory(s)) throw IoError(FileMessage(path, "is a directory, not a file"));
   throw IoError(FileMessage(path, "is not a regular file"));

@@ -67,9 +67,10 @@ std::vector<std::string> ReadJournalLines(const std::string& journal, const std:
 }
 
 bool IsPlainWholePath(const std::string& path) {
-  const fs::path p(path);
+  const fs::path p = platform::PathFromUtf8(path);
   // Either separator on Windows: the journal holds names as the program built them.
-  if (!p.is_absolute() || p.lexically_normal().generic_string() != p.generic_string()) return false;
+  if (!p.is_absolute() || p.lexically_normal().generic_u8string() != p.generic_u8string())
+    return false;
   for (const fs::path& part : p)
     if (part == ".." || part == ".") return false;
   return !p.filename().empty();

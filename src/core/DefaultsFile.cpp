@@ -14,25 +14,26 @@
 namespace pelora {
 
 std::string FormDefaultsFileName() {
-  return (std::filesystem::current_path() / kDefaultsFileName).string();
+  return platform::Utf8FromPath(std::filesystem::current_path() / kDefaultsFileName);
 }
 
 std::string ConfigDefaultsFileName() {
   std::filesystem::path folder;
   const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  if (xdg != nullptr && std::filesystem::path(xdg).is_absolute()) {
-    folder = xdg;
+  if (xdg != nullptr && platform::PathFromUtf8(xdg).is_absolute()) {
+    folder = platform::PathFromUtf8(xdg);
   } else {
     const char* home = std::getenv("HOME");
-    folder = std::filesystem::path(home != nullptr && *home != '\0' ? home : "/") / ".config";
+    folder = platform::PathFromUtf8(home != nullptr && *home != '\0' ? home : "/") / ".config";
   }
-  return (folder / "pelora" / kDefaultsFileName).string();
+  return platform::Utf8FromPath(folder / "pelora" / kDefaultsFileName);
 }
 
 std::string DesktopDefaultsFileName() {
   std::error_code ec;
   const std::filesystem::path here = std::filesystem::current_path(ec);
-  if (!ec && platform::FolderWritable(here.string())) return (here / kDefaultsFileName).string();
+  if (!ec && platform::FolderWritable(platform::Utf8FromPath(here)))
+    return platform::Utf8FromPath(here / kDefaultsFileName);
   return ConfigDefaultsFileName();
 }
 
@@ -46,7 +47,7 @@ void ReadDefaultsAtStart(UserSettings& user) {
   }
   user.Report = ReportSettings{};
   const std::string report = ReportSettingsFileName(user.DefaultsFileName);
-  if (!std::filesystem::exists(report)) return;
+  if (!std::filesystem::exists(platform::PathFromUtf8(report))) return;
   try {
     user.Report = ReadReportSettingsFile(report);
   } catch (const Error& e) {
@@ -66,7 +67,7 @@ void WriteDefaultsFile(const UserSettings& user) {
       user.DefaultsFileName.empty() ? FormDefaultsFileName() : user.DefaultsFileName;
   const std::vector<std::uint8_t> bytes = SettingsToBytes(user.Settings);
   std::error_code ec;
-  if (std::filesystem::file_size(name, ec) == bytes.size() && !ec) {
+  if (std::filesystem::file_size(platform::PathFromUtf8(name), ec) == bytes.size() && !ec) {
     try {
       if (ReadWholeFile(name) == bytes) return;
     } catch (const Error&) {
@@ -75,7 +76,7 @@ void WriteDefaultsFile(const UserSettings& user) {
   }
   // The configuration folder may not be there yet on a first run; a failure to make it
   // is the write's own error below.
-  const std::filesystem::path parent = std::filesystem::path(name).parent_path();
+  const std::filesystem::path parent = platform::PathFromUtf8(name).parent_path();
   if (!parent.empty()) std::filesystem::create_directories(parent, ec);
   WriteFileAtomic(name, bytes);
 }

@@ -29,9 +29,9 @@ constexpr const char* kMoveMark = kCommitMoveMark;
 class FolderLock {
  public:
   explicit FolderLock(const std::string& file) {
-    fs::path folder = fs::path(file).parent_path();
+    fs::path folder = platform::PathFromUtf8(file).parent_path();
     if (folder.empty()) folder = ".";
-    fd_ = platform::LockFolder(folder.string());
+    fd_ = platform::LockFolder(platform::Utf8FromPath(folder));
   }
   ~FolderLock() {
     if (fd_ >= 0) platform::Close(fd_);
@@ -45,13 +45,13 @@ class FolderLock {
 
 bool Exists(const std::string& path) {
   std::error_code ec;
-  return fs::exists(fs::symlink_status(path, ec));
+  return fs::exists(fs::symlink_status(platform::PathFromUtf8(path), ec));
 }
 
 std::string Absolute(const std::string& path) {
   std::error_code ec;
-  const fs::path p = fs::absolute(path, ec);
-  return ec ? path : p.lexically_normal().string();
+  const fs::path p = fs::absolute(platform::PathFromUtf8(path), ec);
+  return ec ? path : platform::Utf8FromPath(p.lexically_normal());
 }
 
 struct JournalStep {
@@ -119,7 +119,7 @@ void FileCommit::CheckWithin(const std::string& path) const {
 FileCommit::~FileCommit() {
   if (handedOver_) return;
   for (const Step& s : steps_)
-    if (s.Temporary) std::remove(s.From.c_str());
+    if (s.Temporary) platform::RemoveFile(s.From);
 }
 
 void FileCommit::Write(const std::string& target, const void* data, std::size_t size) {
@@ -152,7 +152,7 @@ void FileCommit::Commit() {
     if (s.To == record_) order.push_back(s);
   for (const Step& s : order) {
     std::error_code ec;
-    if (fs::is_directory(s.To, ec))
+    if (fs::is_directory(platform::PathFromUtf8(s.To), ec))
       throw IoError(FileMessage(s.To, "could not be put in place: it is a folder"));
   }
 
@@ -180,7 +180,7 @@ void FileCommit::Commit() {
     try {
       WriteFileAtomic(journal, text);
     } catch (...) {
-      for (const std::string& t : linked) std::remove(t.c_str());
+      for (const std::string& t : linked) platform::RemoveFile(t);
       throw;
     }
   }
@@ -199,8 +199,8 @@ void FileCommit::Commit() {
     if (old >= 0) replaced.push_back(old);
     RenameFile(s.From, s.To, s.To);
   }
-  if (order.size() > 1) std::remove(journal.c_str());
-  for (const std::string& f : oldNames) std::remove(f.c_str());
+  if (order.size() > 1) platform::RemoveFile(journal);
+  for (const std::string& f : oldNames) platform::RemoveFile(f);
 }
 
 void FinishInterruptedCommit(const std::string& record, const std::vector<std::string>& alsoIn) {
@@ -224,7 +224,7 @@ void FinishInterruptedCommit(const std::string& record, const std::vector<std::s
           FileMessage(record, std::string("an interrupted save cannot be finished: ") + e.what()));
     }
   }
-  if (std::remove(journal.c_str()) != 0 && Exists(journal))
+  if (!platform::RemoveFile(journal) && Exists(journal))
     throw IoError(FileMessage(journal, "cannot be removed after finishing the interrupted save"));
 }
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "core/Errors.h"
+#include "core/platform/Platform.h"
 
 namespace fs = std::filesystem;
 
@@ -13,19 +14,19 @@ namespace {
 
 std::string Resolved(const std::string& folder) {
   std::error_code ec;
-  const fs::path p = fs::canonical(folder.empty() ? fs::path(".") : fs::path(folder), ec);
-  return ec ? std::string() : p.string();
+  const fs::path p =
+      fs::canonical(folder.empty() ? fs::path(".") : platform::PathFromUtf8(folder), ec);
+  return ec ? std::string() : platform::Utf8FromPath(p);
 }
 
 }  // namespace
 
 std::string ResolvedFolderOf(const std::string& path) {
-  const fs::path p(path);
-  return Resolved(p.parent_path().string());
+  return Resolved(platform::Utf8FromPath(platform::PathFromUtf8(path).parent_path()));
 }
 
 bool LiesInOneOf(const std::string& path, const std::vector<std::string>& folders) {
-  const fs::path name = fs::path(path).filename();
+  const fs::path name = platform::PathFromUtf8(path).filename();
   if (name.empty() || name == "." || name == "..") return false;
   const std::string own = ResolvedFolderOf(path);
   if (own.empty()) return false;

@@ -25,13 +25,13 @@ namespace {
 
 bool Exists(const std::string& path) {
   std::error_code ec;
-  return fs::exists(fs::symlink_status(path, ec));
+  return fs::exists(fs::symlink_status(platform::PathFromUtf8(path), ec));
 }
 
 std::string Whole(const std::string& path) {
   std::error_code ec;
-  const fs::path p = fs::absolute(path, ec);
-  return ec ? path : p.lexically_normal().string();
+  const fs::path p = fs::absolute(platform::PathFromUtf8(path), ec);
+  return ec ? path : platform::Utf8FromPath(p.lexically_normal());
 }
 
 std::string WithoutTrailingSlash(std::string path) {
@@ -43,7 +43,7 @@ std::string WithoutTrailingSlash(std::string path) {
 // as a dead run's temporary, which a later run removes.
 void RemoveRetired(const std::string& retired) {
   std::error_code ec;
-  fs::remove_all(retired, ec);
+  fs::remove_all(platform::PathFromUtf8(retired), ec);
 }
 
 // One step: true when the names were exchanged, false when the file system cannot.
@@ -78,10 +78,10 @@ void PutFolderInPlace(const std::string& freshIn, const std::string& targetIn) {
     RenameFile(fresh, target, target);
   } catch (const Error&) {
     // The old folder goes back; should even that fail, the journal finishes the work.
-    if (std::rename(retired.c_str(), target.c_str()) == 0) std::remove(journal.c_str());
+    if (platform::ReplaceName(retired, target)) platform::RemoveFile(journal);
     throw;
   }
-  std::remove(journal.c_str());
+  platform::RemoveFile(journal);
   RemoveRetired(retired);
 }
 
@@ -123,7 +123,7 @@ void FinishInterruptedFolderSwap(const std::string& targetIn) {
     throw IoError(FileMessage(
         target, std::string("an interrupted replacement cannot be finished: ") + e.what()));
   }
-  if (std::remove(journal.c_str()) != 0 && Exists(journal))
+  if (!platform::RemoveFile(journal) && Exists(journal))
     throw IoError(
         FileMessage(journal, "cannot be removed after finishing the interrupted replacement"));
   RemoveRetired(retired);

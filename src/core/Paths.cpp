@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/Paths.h"
+#include "core/platform/Platform.h"
 
 #include <filesystem>
 
@@ -8,9 +9,9 @@ namespace fs = std::filesystem;
 namespace pelora {
 
 std::string ChangeExtension(const std::string& path, const std::string& ext) {
-  fs::path p(path);
+  fs::path p = platform::PathFromUtf8(path);
   p.replace_extension(ext.empty() ? "" : "." + ext);
-  return p.string();
+  return platform::Utf8FromPath(p);
 }
 
 std::string FolderOf(const std::string& path) {
@@ -24,16 +25,16 @@ std::string FileNameOf(const std::string& path) {
 }
 
 std::string StemOf(const std::string& path) {
-  return fs::path(FileNameOf(path)).stem().string();
+  return platform::Utf8FromPath(platform::PathFromUtf8(FileNameOf(path)).stem());
 }
 
 std::string ExtensionOf(const std::string& path) {
-  return fs::path(FileNameOf(path)).extension().string();
+  return platform::Utf8FromPath(platform::PathFromUtf8(FileNameOf(path)).extension());
 }
 
 std::string ExpandFileName(const std::string& path) {
   if (path.empty()) return path;
-  return fs::absolute(path).lexically_normal().string();
+  return platform::Utf8FromPath(fs::absolute(platform::PathFromUtf8(path)).lexically_normal());
 }
 
 }  // namespace pelora

@@ -122,15 +122,15 @@ void RemoveStaleTemporaries(const std::string& target) {
   // Per folder: the temporaries of dead runs seen at the first look.
   static std::mutex mutex;
   static std::map<fs::path, std::set<std::string>> staleByFolder;
-  const fs::path path(target);
+  const fs::path path = platform::PathFromUtf8(target);
   const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
-  const std::string stem = path.filename().string();
+  const std::string stem = platform::Utf8FromPath(path.filename());
   std::lock_guard<std::mutex> lock(mutex);
   auto [it, fresh] = staleByFolder.try_emplace(folder);
   std::error_code ec;
   if (fresh) {
     for (fs::directory_iterator d(folder, ec), end; !ec && d != end; d.increment(ec)) {
-      const std::string name = d->path().filename().string();
+      const std::string name = platform::Utf8FromPath(d->path().filename());
       if (name.size() <= std::strlen(kSuffix) ||
           name.compare(name.size() - std::strlen(kSuffix), std::string::npos, kSuffix) != 0)
         continue;
@@ -142,10 +142,10 @@ void RemoveStaleTemporaries(const std::string& target) {
     if (owner && owner->Host == ThisHost() && !Alive(owner->Pid)) {
       // A folder too: a report is built whole under a temporary name before it is put
       // in place (a symlink goes as a link, whatever it leads to).
-      if (fs::is_directory(fs::symlink_status(folder / *n, ec)))
-        fs::remove_all(folder / *n, ec);
+      if (fs::is_directory(fs::symlink_status(folder / platform::PathFromUtf8(*n), ec)))
+        fs::remove_all(folder / platform::PathFromUtf8(*n), ec);
       else
-        fs::remove(folder / *n, ec);
+        fs::remove(folder / platform::PathFromUtf8(*n), ec);
       n = it->second.erase(n);
     } else {
       ++n;
@@ -160,7 +160,7 @@ void WriteNewFile(const std::string& path, const void* data, std::size_t size,
   try {
     WriteAll(fd, data, size, shown);
   } catch (...) {
-    std::remove(path.c_str());
+    platform::RemoveFile(path);
     throw;
   }
 }

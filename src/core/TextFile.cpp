@@ -63,43 +63,79 @@ std::string Cp1252ToUtf8(const std::string& bytes) {
   return out;
 }
 
+namespace {
+
+// The code point at utf8[i] and its length in bytes; a stray byte is itself.
+char32_t DecodeAt(const std::string& utf8, std::size_t i, int& n) {
+  auto c = static_cast<unsigned char>(utf8[i]);
+  if (c < 0x80) {
+    n = 1;
+    return c;
+  }
+  if ((c >> 5) == 6 && i + 1 < utf8.size()) {
+    n = 2;
+    return ((c & 0x1F) << 6) | (utf8[i + 1] & 0x3F);
+  }
+  if ((c >> 4) == 14 && i + 2 < utf8.size()) {
+    n = 3;
+    return ((c & 0x0F) << 12) | ((utf8[i + 1] & 0x3F) << 6) | (utf8[i + 2] & 0x3F);
+  }
+  if ((c >> 3) == 30 && i + 3 < utf8.size()) {
+    n = 4;
+    return ((c & 0x07) << 18) | ((utf8[i + 1] & 0x3F) << 12) | ((utf8[i + 2] & 0x3F) << 6) |
+           (utf8[i + 3] & 0x3F);
+  }
+  n = 1;  // a stray byte passes through unchanged
+  return c;
+}
+
+// The Windows-1252 byte of u (decoded from n bytes), or none.
+bool Cp1252Byte(char32_t u, int n, char& out) {
+  if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+    out = static_cast<char>(u);
+    return true;
+  }
+  for (int k = 0; k < 32; ++k)
+    if (kHigh[k] == u) {
+      out = static_cast<char>(0x80 + k);
+      return true;
+    }
+  if (n == 1 && u >= 0x80 && u < 0xA0) {
+    out = static_cast<char>(u);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 std::string Utf8ToCp1252(const std::string& utf8) {
   std::string out;
   out.reserve(utf8.size());
   std::size_t i = 0;
   while (i < utf8.size()) {
-    auto c = static_cast<unsigned char>(utf8[i]);
-    char32_t u;
-    int n;
-    if (c < 0x80) {
-      u = c;
-      n = 1;
-    } else if ((c >> 5) == 6 && i + 1 < utf8.size()) {
-      u = ((c & 0x1F) << 6) | (utf8[i + 1] & 0x3F);
-      n = 2;
-    } else if ((c >> 4) == 14 && i + 2 < utf8.size()) {
-      u = ((c & 0x0F) << 12) | ((utf8[i + 1] & 0x3F) << 6) | (utf8[i + 2] & 0x3F);
-      n = 3;
-    } else if ((c >> 3) == 30 && i + 3 < utf8.size()) {
-      u = ((c & 0x07) << 18) | ((utf8[i + 1] & 0x3F) << 12) | ((utf8[i + 2] & 0x3F) << 6) |
-          (utf8[i + 3] & 0x3F);
-      n = 4;
-    } else {
-      u = c;  // a stray byte passes through unchanged
-      n = 1;
-    }
-    i += n;
-    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-      out += static_cast<char>(u);
-      continue;
-    }
+    int n = 1;
+    const char32_t u = DecodeAt(utf8, i, n);
+    i += static_cast<std::size_t>(n);
     char mapped = '?';
-    for (int k = 0; k < 32; ++k)
-      if (kHigh[k] == u) mapped = static_cast<char>(0x80 + k);
-    if (n == 1 && u >= 0x80 && u < 0xA0) mapped = static_cast<char>(u);
+    Cp1252Byte(u, n, mapped);
     out += mapped;
   }
   return out;
+}
+
+std::string FirstOutsideCp1252(const std::string& utf8, char32_t& codePoint) {
+  for (std::size_t i = 0; i < utf8.size();) {
+    int n = 1;
+    const char32_t u = DecodeAt(utf8, i, n);
+    char mapped = 0;
+    if (!Cp1252Byte(u, n, mapped)) {
+      codePoint = u;
+      return utf8.substr(i, static_cast<std::size_t>(n));
+    }
+    i += static_cast<std::size_t>(n);
+  }
+  return {};
 }
 
 std::string DecodeText(const std::string& bytes) {

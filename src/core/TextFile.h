@@ -11,6 +11,9 @@ namespace pelora {
 std::string Cp1252ToUtf8(const std::string& bytes);
 // Characters outside Windows-1252 become '?'.
 std::string Utf8ToCp1252(const std::string& utf8);
+// The first character of utf8 that Windows-1252 cannot hold (as UTF-8, its code point in
+// codePoint); empty when every one fits.
+std::string FirstOutsideCp1252(const std::string& utf8, char32_t& codePoint);
 // Strips a UTF-8 BOM; UTF-8 text stays as it is, anything else is read as Windows-1252.
 std::string DecodeText(const std::string& bytes);
 // Splits on LF and drops a CR before it; a last line without LF counts, an empty tail does not.

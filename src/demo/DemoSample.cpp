@@ -12,6 +12,7 @@
 #include "core/SpectralCube.h"
 #include "core/TextFile.h"
 #include "core/Workspace.h"
+#include "core/platform/Platform.h"
 #include "particles/TruthFile.h"
 #include "tiles/MachineData.h"
 #include "tiles/TileFiles.h"
@@ -406,9 +407,9 @@ DemoSample WriteDemoSample(const std::string& folder, const DemoSampleOptions& o
                      std::to_string(o.FpaSize));
   if (o.Bands < 2 || o.Bands > 65535) throw RangeError("demo sample: bands must be 2 to 65535");
   std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
+  std::filesystem::create_directories(platform::PathFromUtf8(folder), ec);
   if (ec) throw IoError("'" + folder + "': cannot create the folder (" + ec.message() + ")");
-  const std::string dir = (std::filesystem::path(folder) / "").string();
+  const std::string dir = platform::Utf8FromPath(platform::PathFromUtf8(folder) / "");
 
   Rng rng(o.Seed);
   const int F = o.FpaSize;

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "core/BinaryIO.h"
+#include "core/platform/Platform.h"
 
 namespace pelora::figures {
 
@@ -26,7 +27,7 @@ std::string FigureExtension(FigureFormat format) {
 }
 
 FigureFormat FigureFormatOf(const std::string& path) {
-  std::string ext = std::filesystem::path(path).extension().string();
+  std::string ext = platform::Utf8FromPath(platform::PathFromUtf8(path).extension());
   std::transform(ext.begin(), ext.end(), ext.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   if (ext == ".svg") return FigureFormat::Svg;

@@ -12,6 +12,7 @@
 #include "core/Paths.h"
 #include "core/SpectroscopyMode.h"
 #include "core/TextFile.h"
+#include "core/platform/Platform.h"
 #include "import/BlockFile.h"
 #include "import/ConversionFiles.h"
 #include "import/InstrumentImage.h"
@@ -117,12 +118,12 @@ AgilentWaveNumbers ParseAgilentHeaderWaveNumbers(const std::vector<std::string>&
 std::vector<std::string> AgilentHeadersBeside(const std::string& firstTile) {
   namespace fs = std::filesystem;
   std::string folder = FolderOf(firstTile);
-  fs::path dir = folder.empty() ? fs::path(".") : fs::path(folder);
+  fs::path dir = folder.empty() ? fs::path(".") : platform::PathFromUtf8(folder);
   std::vector<std::string> headers;
   std::error_code ec;
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
     if (!it->is_regular_file(ec)) continue;
-    std::string name = it->path().filename().string();
+    std::string name = platform::Utf8FromPath(it->path().filename());
     if (ToLower(ExtensionOf(name)) == ".hdr") headers.push_back(name);
   }
   std::sort(headers.begin(), headers.end());

@@ -6,12 +6,13 @@
 
 #include "core/Checks.h"
 #include "core/Errors.h"
+#include "core/platform/Platform.h"
 
 namespace pelora {
 
 BlockFile::BlockFile(const std::string& path) : path_(path) {
   RefuseNonFile(path);
-  in_.open(path, std::ios::binary);
+  in_.open(platform::PathFromUtf8(path), std::ios::binary);
   if (!in_)
     throw IoError(FileMessage(path, "cannot be opened: " + std::generic_category().message(errno)));
   in_.seekg(0, std::ios::end);

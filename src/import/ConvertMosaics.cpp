@@ -19,6 +19,7 @@
 #include "tiles/Mosaic.h"
 // The Bruker reader lives in its own unit; the dispatch names it once it is part of the build.
 #if __has_include("import/BrukerReader.h")
+#include "core/platform/Platform.h"
 #include "import/BrukerReader.h"
 #define PELORA_HAS_BRUKER_READER 1
 #endif
@@ -225,7 +226,7 @@ ConvertOutcome ConvertMosaicFiles(Workspace& ws, Host& host, ConvertFormat forma
   }
   if (!ws.Import.ConvertOutputFolder.empty()) {
     std::error_code ec;
-    std::filesystem::create_directories(ws.Import.ConvertOutputFolder, ec);
+    std::filesystem::create_directories(platform::PathFromUtf8(ws.Import.ConvertOutputFolder), ec);
     if (ec)
       throw IoError(
           FileMessage(ws.Import.ConvertOutputFolder, "cannot be created: " + ec.message()));

@@ -7,6 +7,7 @@
 #include "core/BinaryIO.h"
 #include "core/LongOperation.h"
 #include "core/Paths.h"
+#include "core/platform/Platform.h"
 #include "tiles/MachineData.h"
 #include "tiles/TileFiles.h"
 
@@ -88,8 +89,9 @@ namespace {
 std::string CanonicalFolder(const std::string& folder) {
   std::error_code ec;
   auto p = std::filesystem::weakly_canonical(
-      std::filesystem::absolute(folder.empty() ? "." : folder), ec);
-  std::string s = (ec ? std::filesystem::path(folder) : p).lexically_normal().string();
+      std::filesystem::absolute(platform::PathFromUtf8(folder.empty() ? "." : folder)), ec);
+  std::string s =
+      platform::Utf8FromPath((ec ? platform::PathFromUtf8(folder) : p).lexically_normal());
   while (s.size() > 1 && s.back() == '/') s.pop_back();
   return s;
 }
@@ -116,8 +118,8 @@ std::vector<std::string> ConvertFPAdataOK(Workspace& ws, Host& host,
           outDir, "is the folder of the source tiles; the converted tiles need a new directory"));
   }
   std::error_code ec;
-  std::filesystem::create_directories(outDir, ec);
-  if (ec || !std::filesystem::is_directory(outDir))
+  std::filesystem::create_directories(platform::PathFromUtf8(outDir), ec);
+  if (ec || !std::filesystem::is_directory(platform::PathFromUtf8(outDir)))
     throw IoError(FileMessage(
         outDir, "the directory cannot be created" + (ec ? ": " + ec.message() : std::string())));
 

@@ -9,6 +9,7 @@
 #include "core/NumberFormat.h"
 #include "core/Paths.h"
 #include "core/TextFile.h"
+#include "core/platform/Platform.h"
 #include "import/SingleSpectrumReaders.h"
 
 namespace pelora {
@@ -126,9 +127,10 @@ std::map<long long, std::string> IndexNicoletSpectra(const std::string& folder) 
   namespace fs = std::filesystem;
   std::vector<std::pair<std::string, std::string>> named;  // stem, path
   std::error_code ec;
-  for (const auto& e : fs::directory_iterator(folder.empty() ? "." : folder, ec)) {
+  for (const auto& e :
+       fs::directory_iterator(platform::PathFromUtf8(folder.empty() ? "." : folder), ec)) {
     if (!e.is_regular_file()) continue;
-    const std::string path = e.path().string();
+    const std::string path = platform::Utf8FromPath(e.path());
     if (ToLower(ExtensionOf(path)) == ".jdx") named.emplace_back(StemOf(path), path);
   }
   if (ec) throw IoError(FileMessage(folder, "the folder cannot be read: " + ec.message()));

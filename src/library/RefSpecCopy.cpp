@@ -10,6 +10,7 @@
 #include "core/Paths.h"
 #include "core/SpectroscopyMode.h"
 #include "core/TextFile.h"
+#include "core/platform/Platform.h"
 #include "library/RefSpecFile.h"
 #include "library/RefSpecLoader.h"
 
@@ -57,16 +58,18 @@ std::string WriteConvertedRefSpectra(const RefSpecCopyRequest& request) {
   CheckMode(request.FromMode, "the mode of the loaded reference spectra");
   CheckMode(request.ToMode, "the mode to convert the reference spectra into");
   const std::string& source = request.SourceFile;
-  if (!fs::is_regular_file(source))
+  if (!fs::is_regular_file(platform::PathFromUtf8(source)))
     throw IoError(FileMessage(source, "the reference spectra file does not exist"));
   std::error_code ec;
-  fs::create_directories(request.TargetFolder, ec);
-  if (!fs::is_directory(request.TargetFolder))
+  fs::create_directories(platform::PathFromUtf8(request.TargetFolder), ec);
+  if (!fs::is_directory(platform::PathFromUtf8(request.TargetFolder)))
     throw IoError(
         FileMessage(request.TargetFolder,
                     "Directory could not be created" + (ec ? ": " + ec.message() : std::string())));
-  std::string target = (fs::path(request.TargetFolder) / FileNameOf(source)).string();
-  if (fs::exists(target) && fs::equivalent(source, target, ec))
+  std::string target = platform::Utf8FromPath(platform::PathFromUtf8(request.TargetFolder) /
+                                              platform::PathFromUtf8(FileNameOf(source)));
+  if (fs::exists(platform::PathFromUtf8(target)) &&
+      fs::equivalent(platform::PathFromUtf8(source), platform::PathFromUtf8(target), ec))
     throw IoError(FileMessage(target, "the copy would replace the file it is made from"));
 
   auto lines = ReadTextLines(source);
@@ -134,8 +137,8 @@ std::string WriteConvertedRefSpectra(const RefSpecCopyRequest& request) {
 
 std::string SaveConvertedRefSpectra(Host& host, const RefSpecCopyRequest& request) {
   std::error_code ec;
-  fs::create_directories(request.TargetFolder, ec);
-  if (!fs::is_directory(request.TargetFolder))
+  fs::create_directories(platform::PathFromUtf8(request.TargetFolder), ec);
+  if (!fs::is_directory(platform::PathFromUtf8(request.TargetFolder)))
     throw IoError(
         FileMessage(request.TargetFolder,
                     "Directory could not be created" + (ec ? ": " + ec.message() : std::string())));

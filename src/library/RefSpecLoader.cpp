@@ -7,6 +7,7 @@
 #include "core/Checks.h"
 #include "core/Errors.h"
 #include "core/TextFile.h"
+#include "core/platform/Platform.h"
 #include "library/RefSpecFile.h"
 
 namespace pelora {
@@ -44,7 +45,7 @@ bool LoadRefSpecFile(const AnalysisSettings& settings, ReferenceLibrary& library
                      AnalysisResults& analysis, Host& host, RefSpecLoadOrigin origin) {
   const std::string& path = library.RefSpecFile;
   RefuseNonFile(path);
-  if (!std::filesystem::is_regular_file(path))
+  if (!std::filesystem::is_regular_file(platform::PathFromUtf8(path)))
     throw IoError(FileMessage(path, "the reference spectra file does not exist"));
   auto lines = ReadTextLines(path);
 
@@ -131,7 +132,8 @@ bool ChooseAndLoadRefSpectra(const AnalysisSettings& settings, ReferenceLibrary&
   dialog.Filter = "Reference spectra file (*.txt)|*.TXT|Any file (*.*)|*.*";
   dialog.DefaultExt = "txt";
   auto files = host.OpenFiles(dialog);
-  if (files.empty() || !std::filesystem::is_regular_file(files.front())) return false;
+  if (files.empty() || !std::filesystem::is_regular_file(platform::PathFromUtf8(files.front())))
+    return false;
   return LoadRefSpecFromFile(settings, library, analysis, host, files.front(), origin);
 }
 

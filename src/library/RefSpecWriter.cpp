@@ -11,6 +11,7 @@
 #include "core/NumberFormat.h"
 #include "core/TempFiles.h"
 #include "core/TextFile.h"
+#include "core/platform/Platform.h"
 #include "library/RefSpecFile.h"
 #include "library/RefSpecValues.h"
 
@@ -145,7 +146,7 @@ void WriteRefSpecFile(const ReferenceLibrary& library, const std::string& path) 
     if (!problem.empty()) throw ConvertError(FileMessage(path, "not written, " + problem));
     RenameFile(tmp, path, path);
   } catch (...) {
-    std::remove(tmp.c_str());
+    platform::RemoveFile(tmp);
     throw;
   }
 }

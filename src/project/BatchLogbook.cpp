@@ -4,6 +4,7 @@
 #include "core/DateTimeFormat.h"
 #include "core/Errors.h"
 #include "core/TextFile.h"
+#include "core/platform/Platform.h"
 
 namespace pelora {
 
@@ -13,7 +14,9 @@ std::string FallbackLogbookName(const std::tm& now, const FormatSettings& format
 
 BatchLogbook::BatchLogbook(const std::string& path, const std::string& startedAt,
                            const std::string& refSpecFile, LineListener onLine)
-    : path_(path), out_(path, std::ios::binary | std::ios::trunc), onLine_(std::move(onLine)) {
+    : path_(path),
+      out_(platform::PathFromUtf8(path), std::ios::binary | std::ios::trunc),
+      onLine_(std::move(onLine)) {
   if (!out_) throw IoError(FileMessage(path, "logbook cannot be created"));
   Line("Logbook of batch processing, start:\t" + startedAt);
   Line("Reference spektrum file: \t" + refSpecFile);

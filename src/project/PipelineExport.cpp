@@ -13,6 +13,7 @@
 #include "core/NumberFormat.h"
 #include "core/ProjectDialogs.h"
 #include "core/TextFile.h"
+#include "core/platform/Platform.h"
 
 namespace pelora {
 namespace {
@@ -33,7 +34,7 @@ void FoldReference(const MosaicState& mosaic, const AnalysisResults& analysis, s
                    Map2D<std::uint16_t>& d2) {
   const std::string& file = analysis.ProbFiles.at(ref);
   RefuseNonFile(file);
-  std::ifstream in(file, std::ios::binary);
+  std::ifstream in(platform::PathFromUtf8(file), std::ios::binary);
   if (!in) throw IoError("'" + file + "': cannot open the probability file");
   const int F = mosaic.FPAsize;
   const std::size_t recordBytes = ProbRecordBytes(F);

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -10,6 +11,7 @@
 #include "core/NumberFormat.h"
 #include "core/Paths.h"
 #include "core/TextFile.h"
+#include "core/platform/Platform.h"
 #include "project/ProjectFile.h"
 
 namespace fs = std::filesystem;
@@ -37,8 +39,9 @@ std::string Flag(bool v) {
 
 bool SameFile(const std::string& a, const std::string& b) {
   std::error_code ec;
-  if (fs::equivalent(a, b, ec)) return true;
-  return fs::absolute(a, ec).lexically_normal() == fs::absolute(b, ec).lexically_normal();
+  if (fs::equivalent(platform::PathFromUtf8(a), platform::PathFromUtf8(b), ec)) return true;
+  return fs::absolute(platform::PathFromUtf8(a), ec).lexically_normal() ==
+         fs::absolute(platform::PathFromUtf8(b), ec).lexically_normal();
 }
 
 // Sections 1 to 30 and the library path with the check flags, then the weights.
@@ -146,6 +149,23 @@ std::string Staged(const AnalysisResults& analysis, std::uint32_t i) {
   return i < analysis.StagedProbFiles.size() ? analysis.StagedProbFiles[i] : std::string();
 }
 
+// The project file stays Windows-1252, which other programs read, and has no escape for
+// what that cannot hold: a name with such a character is refused, naming it, rather than
+// written with a '?' that names no file.
+void RefuseWhatCp1252CannotHold(const std::string& text, const std::string& projectFile) {
+  for (const std::string& line : SplitLines(text)) {
+    char32_t u = 0;
+    const std::string c = FirstOutsideCp1252(line, u);
+    if (c.empty()) continue;
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(u));
+    throw IoError(FileMessage(projectFile, "cannot hold '" + line + "': its character '" + c +
+                                               "' (" + code +
+                                               ") has no place in the project file's encoding, "
+                                               "Windows-1252; rename it without that character"));
+  }
+}
+
 }  // namespace
 
 void WriteProjectToIniFile(Workspace& ws, Host& host, SaveOrigin, const std::string& projectFile) {
@@ -171,6 +191,7 @@ void WriteProjectToIniFile(Workspace& ws, Host& host, SaveOrigin, const std::str
   // a kill at any moment leaves the old project with its files or the new one with
   // its files. New contents that wait under temporary names (an analysis, new
   // scores) take their project names in every mode.
+  RefuseWhatCp1252CannotHold(out.Text(), projectFile);
   const std::uint8_t mode = ws.Project.SaveProjectMode;
   FileCommit commit(projectFile, ProbFileFolders(ws.Mosaic));
   std::vector<std::string> unchecked;  // SaveAsNew: stale files of the new names
@@ -195,7 +216,8 @@ void WriteProjectToIniFile(Workspace& ws, Host& host, SaveOrigin, const std::str
   commit.Commit();
   for (const std::string& name : unchecked) {
     std::error_code ec;
-    fs::remove(name, ec);  // named by the project, read by nothing: not checked
+    fs::remove(platform::PathFromUtf8(name),
+               ec);  // named by the project, read by nothing: not checked
   }
   if (ws.Analysis.ProbFiles.size() < ws.Library.RefSpectraCount)
     ws.Analysis.ProbFiles.resize(ws.Library.RefSpectraCount);

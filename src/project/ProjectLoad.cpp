@@ -7,6 +7,7 @@
 #include "core/FileCommit.h"
 #include "core/LongOperation.h"
 #include "core/Paths.h"
+#include "core/platform/Platform.h"
 #include "library/RefSpecLoader.h"
 #include "project/ProjectApply.h"
 #include "project/ProjectFile.h"
@@ -24,7 +25,8 @@ namespace {
 // say. Looked up only when a journal waits, since reading the project costs a pass.
 std::vector<std::string> CommitFoldersOf(const std::string& projectFile, const Workspace& ws) {
   std::error_code ec;
-  if (!std::filesystem::exists(std::filesystem::symlink_status(CommitJournalName(projectFile), ec)))
+  if (!std::filesystem::exists(std::filesystem::symlink_status(
+          platform::PathFromUtf8(CommitJournalName(projectFile)), ec)))
     return {};
   std::vector<std::string> folders;
   if (!ws.Mosaic.NewTileDirectory.empty()) folders.push_back(ws.Mosaic.NewTileDirectory);

@@ -6,6 +6,7 @@
 #include "core/BinaryIO.h"
 #include "core/Errors.h"
 #include "core/Paths.h"
+#include "core/platform/Platform.h"
 
 namespace fs = std::filesystem;
 
@@ -53,9 +54,9 @@ PathRepairQuestion FindMovedProjectFiles(MosaicState& mosaic, const ReferenceLib
 void SetNewTileDirectory(MosaicState& mosaic, const std::string& folderOrFile) {
   std::error_code ec;
   std::string folder;
-  if (fs::is_directory(folderOrFile, ec))
+  if (fs::is_directory(platform::PathFromUtf8(folderOrFile), ec))
     folder = folderOrFile;
-  else if (fs::is_regular_file(folderOrFile, ec))
+  else if (fs::is_regular_file(platform::PathFromUtf8(folderOrFile), ec))
     folder = FolderOf(folderOrFile);
   else
     throw IoError(FileMessage(folderOrFile, "new location of the .spe files does not exist"));

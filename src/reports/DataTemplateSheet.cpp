@@ -8,6 +8,7 @@
 
 #include "core/CsvText.h"
 #include "core/NumberFormat.h"
+#include "core/platform/Platform.h"
 #include "reports/PolymerNames.h"
 #include "reports/TidyTables.h"
 
@@ -67,7 +68,7 @@ std::string DataTemplateParticlesCsv(const ReferenceLibrary& library,
 
 std::string ProjectAnalysisDate(const std::string& projectFile) {
   std::error_code ec;
-  const auto t = std::filesystem::last_write_time(projectFile, ec);
+  const auto t = std::filesystem::last_write_time(platform::PathFromUtf8(projectFile), ec);
   if (ec) return {};
   // The calendar day in UTC, from the clock itself: no C time function, so no platform's.
   const std::chrono::year_month_day day{

@@ -10,6 +10,7 @@
 #include "core/NumberFormat.h"
 #include "core/Paths.h"
 #include "core/TempFiles.h"
+#include "core/platform/Platform.h"
 #include "particles/ProbScoreQueue.h"
 #include "reports/SampleMetadata.h"
 #include "tiles/MachineData.h"
@@ -116,7 +117,7 @@ ProbabilityMapsWriter::ProbabilityMapsWriter(const MosaicState& mosaic,
 ProbabilityMapsWriter::~ProbabilityMapsWriter() {
   stop_ = true;
   Join();
-  if (!adopted_) std::remove(staged_.c_str());
+  if (!adopted_) platform::RemoveFile(staged_);
 }
 
 void ProbabilityMapsWriter::Join() {

@@ -140,6 +140,8 @@ std::string HtmlReportPage(const HtmlReportInput& in) {
 
   const bool anyShown = std::any_of(in.Figures.begin(), in.Figures.end(),
                                     [](const HtmlFigure& f) { return f.OnPage; });
+  // A report written without its figures says so, where they would stand.
+  if (in.Figures.empty()) h += "<p class=\"note\">Figures were not drawn.</p>\n";
   if (anyShown) {
     h += "<h2>Figures</h2>\n";
     for (const HtmlFigure& f : in.Figures)

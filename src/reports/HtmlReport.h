@@ -30,7 +30,7 @@ struct HtmlReportInput {
   // edges, fibre ratio, ... as label and value.
   std::vector<std::pair<std::string, std::string>> Settings;
   std::string Version;
-  std::vector<HtmlFigure> Figures;  // shown in order; may be empty
+  std::vector<HtmlFigure> Figures;  // shown in order; none: the page says none were drawn
   // Sections (HTML) shown after the summary tables: the intervals, limits and review list.
   std::string QualitySections;
 };

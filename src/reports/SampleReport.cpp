@@ -14,6 +14,7 @@
 #include "core/Paths.h"
 #include "core/ReportSettings.h"
 #include "core/TempFiles.h"
+#include "core/platform/Platform.h"
 #include "reports/DataTemplateSheet.h"
 #include "reports/EnviProbabilityMaps.h"
 #include "reports/ParticleOutlines.h"
@@ -156,11 +157,13 @@ std::set<std::string> ReportFileNames(const std::vector<std::string>& figureFile
 bool ReplacedAsAUnit(const std::string& target, const std::set<std::string>& names) {
   namespace fs = std::filesystem;
   std::error_code ec;
-  const fs::file_status st = fs::symlink_status(target, ec);
+  const fs::file_status st = fs::symlink_status(platform::PathFromUtf8(target), ec);
   if (!fs::exists(st)) return true;
   if (!fs::is_directory(st)) return false;
-  for (fs::directory_iterator d(target, ec), end; !ec && d != end; d.increment(ec))
-    if (!names.count(d->path().filename().string()) || !d->is_regular_file(ec) || d->is_symlink(ec))
+  for (fs::directory_iterator d(platform::PathFromUtf8(target), ec), end; !ec && d != end;
+       d.increment(ec))
+    if (!names.count(platform::Utf8FromPath(d->path().filename())) || !d->is_regular_file(ec) ||
+        d->is_symlink(ec))
       return false;
   return !ec;
 }
@@ -218,9 +221,9 @@ class BuildFolder {
   ~BuildFolder() {
     std::error_code ec;
     // Once a journal names it, the folder is the journal's to put in place.
-    if (!placed_ &&
-        !std::filesystem::exists(std::filesystem::symlink_status(CommitJournalName(target_), ec)))
-      std::filesystem::remove_all(path_, ec);
+    if (!placed_ && !std::filesystem::exists(std::filesystem::symlink_status(
+                        platform::PathFromUtf8(CommitJournalName(target_)), ec)))
+      std::filesystem::remove_all(platform::PathFromUtf8(path_), ec);
   }
   BuildFolder(const BuildFolder&) = delete;
   BuildFolder& operator=(const BuildFolder&) = delete;
@@ -254,7 +257,7 @@ std::vector<std::string> WriteSampleReport(
   const std::string dir = folder.empty() || folder.back() == '/' ? folder : folder + "/";
   std::vector<std::string> names;
   // Only a folder of its own name can take another's place: never "." or "..".
-  const std::filesystem::path name = std::filesystem::path(target).filename();
+  const std::filesystem::path name = platform::PathFromUtf8(target).filename();
   const bool named = !name.empty() && name != "." && name != "..";
   if (named) FinishInterruptedFolderSwap(target);
   if (named && ReplacedAsAUnit(target, ReportFileNames(figureFiles))) {
@@ -262,9 +265,9 @@ std::vector<std::string> WriteSampleReport(
     RemoveStaleTemporaries(target);
     const std::string build = TemporaryNameFor(target);
     std::error_code ec;
-    const std::string parent = std::filesystem::path(target).parent_path().string();
+    const std::filesystem::path parent = platform::PathFromUtf8(target).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-    if (!std::filesystem::create_directory(build, ec) || ec)
+    if (!std::filesystem::create_directory(platform::PathFromUtf8(build), ec) || ec)
       throw IoError(FileMessage(folder, "the report folder cannot be made: " +
                                             (ec ? ec.message() : std::string("it exists"))));
     BuildFolder building(build, target);
@@ -274,7 +277,7 @@ std::vector<std::string> WriteSampleReport(
     building.Placed();
   } else {
     std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
+    std::filesystem::create_directories(platform::PathFromUtf8(folder), ec);
     if (ec) throw IoError(FileMessage(folder, "the report folder cannot be made: " + ec.message()));
     names = CommitReportFiles(mosaic, library, analysis, particles, project, report, dir, version,
                               makeFigures);

@@ -11,6 +11,7 @@
 #include "core/NumberFormat.h"
 #include "core/Paths.h"
 #include "core/TextFile.h"
+#include "core/platform/Platform.h"
 
 namespace pelora {
 
@@ -162,9 +163,11 @@ std::vector<std::string> TilesOfMachineData(const std::string& machineDataFile) 
   const std::string folder = FolderOf(machineDataFile);
   std::vector<std::string> tiles;
   std::error_code ec;
-  for (fs::directory_iterator it(folder.empty() ? fs::path(".") : fs::path(folder), ec), end;
+  for (fs::directory_iterator
+           it(folder.empty() ? fs::path(".") : platform::PathFromUtf8(folder), ec),
+       end;
        !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
+    const std::string name = platform::Utf8FromPath(it->path().filename());
     if (ToLower(ExtensionOf(name)) != ".spe" || !it->is_regular_file(ec)) continue;
     if (owner.MosaicName.empty() || IsTileOfMosaic(name, owner.MosaicName)) tiles.push_back(name);
   }
@@ -183,10 +186,10 @@ void CheckTileFitsMachineData(const MosaicState& mosaic, const std::string& speF
            "' that the machine data beside it describes: it belongs to another conversion");
   if (!FPAsizeValid(mosaic)) return;  // the tile load names the FPA size itself
   std::error_code ec;
-  const std::uintmax_t speBytes = std::filesystem::file_size(speFile, ec);
+  const std::uintmax_t speBytes = std::filesystem::file_size(platform::PathFromUtf8(speFile), ec);
   if (ec) return;  // the tile load names the missing file
   const std::string wno = ChangeExtension(speFile, "wno");
-  const std::uintmax_t wnoBytes = std::filesystem::file_size(wno, ec);
+  const std::uintmax_t wnoBytes = std::filesystem::file_size(platform::PathFromUtf8(wno), ec);
   if (ec) return;  // the tile load says that the .spe and .wno files do not match
   const std::uintmax_t record = static_cast<std::uintmax_t>(mosaic.FPAsize) * mosaic.FPAsize * 4u;
   const std::uintmax_t wavenumbers = wnoBytes / 4;

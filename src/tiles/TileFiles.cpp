@@ -30,10 +30,11 @@ class InFile {
   explicit InFile(const std::string& path) : path_(path) {
     RefuseNonFile(path);
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) throw IoError(FileMessage(path, "is missing"));
-    size_ = std::filesystem::file_size(path, ec);
+    if (!std::filesystem::is_regular_file(platform::PathFromUtf8(path), ec))
+      throw IoError(FileMessage(path, "is missing"));
+    size_ = std::filesystem::file_size(platform::PathFromUtf8(path), ec);
     if (ec) throw IoError(FileMessage(path, "cannot be read: " + ec.message()));
-    f_ = std::fopen(path.c_str(), "rb");
+    f_ = platform::OpenStream(path, "rb");
     if (!f_)
       throw IoError(
           FileMessage(path, "cannot be opened: " + std::generic_category().message(errno)));
@@ -161,9 +162,9 @@ int CountBandRecords(const MosaicState& mosaic, const std::string& speFile) {
   int edge = CheckedEdge(mosaic);
   RefuseNonFile(speFile);
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(speFile, ec))
+  if (!std::filesystem::is_regular_file(platform::PathFromUtf8(speFile), ec))
     throw IoError(FileMessage(speFile, "is missing"));
-  auto size = std::filesystem::file_size(speFile, ec);
+  auto size = std::filesystem::file_size(platform::PathFromUtf8(speFile), ec);
   if (ec) throw IoError(FileMessage(speFile, "cannot be read: " + ec.message()));
   return RecordCount(speFile, size, BandRecordBytes(edge));
 }

@@ -6,6 +6,7 @@
 #include <thread>
 #include <utility>
 
+#include "core/platform/Platform.h"
 #include "tiles/TileFiles.h"
 
 namespace pelora {
@@ -24,8 +25,8 @@ struct FileStamp {
 FileStamp StampOf(const std::string& path) {
   std::error_code e1, e2;
   FileStamp s;
-  s.Size = std::filesystem::file_size(path, e1);
-  s.Time = std::filesystem::last_write_time(path, e2);
+  s.Size = std::filesystem::file_size(platform::PathFromUtf8(path), e1);
+  s.Time = std::filesystem::last_write_time(platform::PathFromUtf8(path), e2);
   s.Valid = !e1 && !e2;
   return s;
 }

@@ -9,6 +9,7 @@
 
 #include "core/BinaryIO.h"
 #include "core/Errors.h"
+#include "core/platform/Platform.h"
 
 namespace pelora::ui {
 
@@ -78,10 +79,10 @@ void WriteChartImage(QCustomPlot& chart, ChartImageType type, const std::string&
   }
   // The chart's savers write a file themselves; the temporary name is this
   // process's own, so two programs exporting into one folder never share it.
-  const fs::path target(path);
+  const fs::path target = platform::PathFromUtf8(path);
   fs::path part = target;
   part += ".part-" + std::to_string(QCoreApplication::applicationPid());
-  const QString name = QString::fromStdString(part.string());
+  const QString name = QString::fromStdString(platform::Utf8FromPath(part));
   bool ok = false;
   switch (type) {
     case ChartImageType::Bmp:

@@ -7,6 +7,7 @@
 
 #include "core/Errors.h"
 #include "core/Host.h"
+#include "core/platform/Platform.h"
 #include "project/ProjectLoad.h"
 #include "ui/MainWindow.h"
 #include "ui/UnsavedWork.h"
@@ -16,7 +17,7 @@ namespace pelora::ui {
 namespace {
 
 std::string LowerExtension(const std::string& path) {
-  std::string ext = std::filesystem::path(path).extension().string();
+  std::string ext = platform::Utf8FromPath(platform::PathFromUtf8(path).extension());
   std::transform(ext.begin(), ext.end(), ext.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return ext;

@@ -9,11 +9,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QVariant>
-#include <filesystem>
 
 #include "core/BinaryIO.h"
 #include "core/Errors.h"
 #include "core/Paths.h"
+#include "core/platform/Platform.h"
 #include "project/ProjectFile.h"
 #include "project/ProjectFileReader.h"
 #include "reports/Recovery.h"
@@ -32,9 +32,8 @@ const char* const kEntry = "sidecarEntry";
 // The path an entry stands for, as the report finds it, shown without "dir/../".
 std::string Resolved(const std::string& sidecar, const std::string& entry) {
   if (entry.empty()) return entry;
-  return std::filesystem::path(SidecarEntryPath(sidecar, entry))
-      .lexically_normal()
-      .generic_string();
+  return platform::Utf8FromPath(
+      platform::PathFromUtf8(SidecarEntryPath(sidecar, entry)).lexically_normal());
 }
 
 QString Q(const std::string& s) {

@@ -267,6 +267,14 @@ TEST_F(ParticleCommands, WithoutItsFiguresModuleOnlyDrawingFails) {
     for (const char* f : {"r.csv", "p.pmp", "map.png", "m.csv", "m.png", "rep"})
       EXPECT_FALSE(std::filesystem::exists(dir.Path() + f)) << args << ": " << f;
   }
+  // The report says how to do without the module, and does.
+  EXPECT_NE(r.err.find("; pass --no-figures to write the report without its figures"),
+            std::string::npos)
+      << r.err;
+  r = Cli("report --project s1/sample.ini --out rep --no-figures", moved);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(std::filesystem::exists(dir / "rep/summary.csv"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "rep/mp-map.png"));
 }
 
 // A module in the figures' place whose table is broken fails naming the module, before

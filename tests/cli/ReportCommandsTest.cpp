@@ -4,6 +4,7 @@
 // many samples, and the particle report files of detect left as they were.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -188,6 +189,38 @@ TEST_F(ReportCommands, TheDemoReportCountsWhatTheGeneratorPlaced) {
     EXPECT_TRUE(std::filesystem::exists(dir / f.get<std::string>()));
   // No temporary or journal is left beside the files.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "rep"), {}), 14);
+}
+
+// Without its figures the report draws nothing and needs no figures module; every other
+// file is the full report's, byte for byte, and the page says the figures were not drawn.
+TEST_F(ReportCommands, WithoutFiguresEveryOtherFileIsTheFullReports) {
+  Sample("s", 2);
+  ASSERT_EQ(Cli("detect --project s/p.ini --pmp s/p.pmp").status, 0);
+  ASSERT_EQ(Cli("report --project s/p.ini --pmp s/p.pmp --out full").status, 0);
+  const CliRun r = Cli("report --project s/p.ini --pmp s/p.pmp --out bare --no-figures --json");
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> bare;
+  for (const auto& e : std::filesystem::directory_iterator(dir / "bare"))
+    bare.push_back(e.path().filename().string());
+  std::sort(bare.begin(), bare.end());
+  const std::vector<std::string> expected = {"data_template_particles.csv",
+                                             "particles.geojson",
+                                             "particles_extended.csv",
+                                             "probability_maps.dat",
+                                             "probability_maps.hdr",
+                                             "report.html",
+                                             "summary.csv",
+                                             "summary.json"};
+  EXPECT_EQ(bare, expected);
+  for (const std::string& f : expected) {
+    if (f == "report.html") continue;
+    EXPECT_EQ(ReadBytes(dir / ("bare/" + f)), ReadBytes(dir / ("full/" + f))) << f;
+  }
+  const std::string page = ReadBytes(dir / "bare/report.html");
+  EXPECT_NE(page.find("Figures were not drawn."), std::string::npos);
+  EXPECT_EQ(page.find("<img"), std::string::npos);
+  EXPECT_EQ(ReadBytes(dir / "full/report.html").find("Figures were not drawn."), std::string::npos);
+  EXPECT_EQ(json::parse(r.out)["page"], "bare/report.html");
 }
 
 TEST_F(ReportCommands, SummaryIsTheConcatenationOfTheReportsAndTheBlankIsTakenOff) {

@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "analysis/ProbabilityFile.h"
@@ -11,6 +12,7 @@
 #include "project/ProjectApply.h"
 #include "project/ProjectFile.h"
 #include "project/ProjectFileReader.h"
+#include "support/ErrorOf.h"
 #include "support/TempDir.h"
 #include "support/TestHost.h"
 #include "support/Version.h"
@@ -134,6 +136,39 @@ TEST(ProjectFileWriter, PixelSizeUsesTheDecimalSeparator) {
   EXPECT_THAT(ReadBytes(dir / "p.ini"), HasSubstr("****FPRresolution****\r\n5,50\r\n"));
   // Reals keep their point whatever the separator.
   EXPECT_THAT(ReadBytes(dir / "p.ini"), HasSubstr(" 5.00000000000000E-0001"));
+}
+
+// The file stays Windows-1252: a name whose letters it holds (µ) is written and read back
+// as such; one it cannot hold is refused, naming the name and the letter, and nothing of
+// the project is written (a '?' in its place would name no tile).
+TEST(ProjectFileWriter, ANameTheEncodingCannotHoldIsRefused) {
+  TempDir dir;
+  Workspace ws = MakeWorkspace(dir);
+  TestHost host;
+  ws.Mosaic.FPAtiles[0].FPAfileName = dir / "Probe 3 µm/s_xy_0001_0001.spe";
+  const std::string project = dir / "tiles/sampleA.ini";
+  WriteProjectToIniFile(ws, host, SaveOrigin::MainWindow, project);
+  EXPECT_THAT(ReadBytes(project), HasSubstr("Probe 3 \xB5m/s_xy_0001_0001.spe\r\n"));
+  const std::vector<std::string> lines = ReadTextLines(project);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), ws.Mosaic.FPAtiles[0].FPAfileName), lines.end());
+
+  const struct {
+    std::string folder, letter, code;
+  } cases[] = {{"Проба", "П", "U+041F"}, {"試料 µ", "試", "U+8A66"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    Workspace other = MakeWorkspace(dir);
+    other.Mosaic.FPAtiles[1].FPAfileName = dir / (c.folder + "/s_xy_0002_0001.spe");
+    const std::string second = dir / "tiles/sampleB.ini";
+    const std::string what = test::ErrorOf<IoError>(
+        [&] { WriteProjectToIniFile(other, host, SaveOrigin::MainWindow, second); }, "no error");
+    EXPECT_EQ(what, "'" + second + "': cannot hold '" + other.Mosaic.FPAtiles[1].FPAfileName +
+                        "': its character '" + c.letter + "' (" + c.code +
+                        ") has no place in the project file's encoding, Windows-1252; rename it "
+                        "without that character");
+    EXPECT_FALSE(std::filesystem::exists(second));
+    EXPECT_FALSE(std::filesystem::exists(dir / "tiles/sampleBProb0.prp"));
+  }
 }
 
 TEST(ProjectFile, RoundTripGivesTheSameState) {

@@ -29,26 +29,31 @@ class TempDir {
   TempDir& operator=(const TempDir&) = delete;
   // Names with forward slashes everywhere, as the tests build them, on Windows too.
   // The path of a name inside the folder (folders above it are created).
+  // Names in UTF-8, as the program holds them.
   std::string operator/(const std::string& name) const {
-    auto p = path_ / name;
+    auto p = path_ / platform::PathFromUtf8(name);
     std::filesystem::create_directories(p.parent_path());
-    return p.generic_string();
+    return Generic(p);
   }
-  std::string Path() const { return path_.generic_string() + "/"; }
+  std::string Path() const { return Generic(path_) + "/"; }
 
  private:
+  static std::string Generic(const std::filesystem::path& p) {
+    const std::u8string u = p.generic_u8string();
+    return std::string(u.begin(), u.end());
+  }
   std::filesystem::path path_;
 };
 
 inline void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
+  std::ofstream(platform::PathFromUtf8(path), std::ios::binary) << bytes;
 }
 inline void WriteFloats(const std::string& path, const std::vector<float>& v) {
-  std::ofstream(path, std::ios::binary)
+  std::ofstream(platform::PathFromUtf8(path), std::ios::binary)
       .write(reinterpret_cast<const char*>(v.data()), static_cast<std::streamsize>(v.size() * 4));
 }
 inline std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(platform::PathFromUtf8(path), std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 

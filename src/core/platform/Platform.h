@@ -13,7 +13,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pelora::platform {
@@ -61,6 +63,19 @@ long ReadAt(std::FILE* stream, void* out, std::size_t bytes, std::uint64_t offse
 // Starts writing the file's data out without waiting for it.
 void StartWriteBack(FileHandle file);
 int Close(FileHandle file);
+
+// Names. The program holds every file name in UTF-8; a std::filesystem::path is made from
+// one, and turned back into one, only by these two (identity where names are bytes; on
+// Windows through UTF-16, where libstdc++ would read a narrow string in the ANSI code page).
+std::filesystem::path PathFromUtf8(std::string_view utf8);
+std::string Utf8FromPath(const std::filesystem::path& path);
+// The program's arguments in UTF-8 (on Windows read from the system in UTF-16, the narrow
+// argv being in the ANSI code page).
+std::vector<std::string> ProgramArguments(int argc, char** argv);
+// A C stream over a file named in UTF-8 (fopen's modes); nullptr with errno on failure.
+std::FILE* OpenStream(const std::string& path, const char* mode);
+// Removes the file (not a folder) of that name; false with errno on failure.
+bool RemoveFile(const std::string& path);
 
 // Folders and names.
 // The folder takes new files from this process (its permissions say so; a read-only

@@ -14,10 +14,12 @@
 #include <fcntl.h>
 #include <io.h>
 #include <malloc.h>
+#include <shellapi.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cwchar>
 #include <mutex>
 
 #include "core/platform/Platform.h"
@@ -326,10 +328,39 @@ int Close(FileHandle file) {
   return ::_close(file);
 }
 
-// Windows cannot lock a folder itself, only files: the folder has no lock there, as on a
-// file system without one.
-FileHandle LockFolder(const std::string&) {
-  return kNoFile;
+// Windows locks files, not folders: the folder's lock is a file in it, locked whole while
+// held and removed by its last close. Every holder opens it so that others may read it,
+// open it and have it removed; a holder whose file was marked for removal by the one
+// before (a file no one else can open any more) lets it go and takes the next one.
+FileHandle LockFolder(const std::string& folder) {
+  const std::wstring name = Wide(folder) + L"\\.pelora-folder.lock";
+  for (int attempt = 0;; ++attempt) {
+    HANDLE h = ::CreateFileW(
+        name.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, kShareAll, nullptr, OPEN_ALWAYS,
+        FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+      // Marked for removal and not yet gone: its last holder is closing it.
+      if (::GetLastError() == ERROR_ACCESS_DENIED && attempt < 2000) {
+        ::Sleep(1);
+        continue;
+      }
+      Failed();
+      return kNoFile;
+    }
+    OVERLAPPED whole{};
+    if (::LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole) == 0) {
+      Failed();
+      ::CloseHandle(h);
+      return kNoFile;
+    }
+    FILE_STANDARD_INFO info{};
+    if (::GetFileInformationByHandleEx(h, FileStandardInfo, &info, sizeof info) != 0 &&
+        info.DeletePending != FALSE) {
+      ::CloseHandle(h);
+      continue;
+    }
+    return Adopt(h, _O_BINARY | _O_RDONLY);
+  }
 }
 
 bool HardLink(const std::string& from, const std::string& to) {
@@ -402,5 +433,37 @@ bool CanReplaceOpenFiles() {
 // A replaced file's blocks are freed when its last handle closes, and the handles of this
 // process close when it ends: no other process need hold them.
 void CloseInChildAfterExit(const std::vector<FileHandle>&) {}
+
+std::filesystem::path PathFromUtf8(std::string_view utf8) {
+  return std::filesystem::path(Wide(std::string(utf8)));
+}
+
+std::string Utf8FromPath(const std::filesystem::path& path) {
+  const std::wstring& w = path.native();
+  return Narrow(w.data(), w.size());
+}
+
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+  int n = 0;
+  wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &n);
+  // The system's own count must be the C runtime's; else its narrow words are all there is.
+  if (wide == nullptr || n != argc) {
+    if (wide != nullptr) ::LocalFree(wide);
+    return std::vector<std::string>(argv, argv + argc);
+  }
+  std::vector<std::string> words;
+  for (int k = 0; k < n; ++k) words.push_back(Narrow(wide[k], std::wcslen(wide[k])));
+  ::LocalFree(wide);
+  return words;
+}
+
+std::FILE* OpenStream(const std::string& path, const char* mode) {
+  const std::string m(mode);
+  return ::_wfopen(Wide(path).c_str(), std::wstring(m.begin(), m.end()).c_str());
+}
+
+bool RemoveFile(const std::string& path) {
+  return ::_wremove(Wide(path).c_str()) == 0;
+}
 
 }  // namespace pelora::platform
