@@ -4,9 +4,11 @@
 // checked; hot loops take Data() after one check of their own bounds.
 #include <cstddef>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "core/Errors.h"
+#include "core/ParallelFill.h"
 #include "core/UnsetAllocator.h"
 
 namespace pelora {
@@ -33,7 +35,19 @@ class Map2D {
                        " pixels the program takes");
     nx_ = nx;
     ny_ = ny;
-    cells_.assign(static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny), fill);
+    const std::size_t n = static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny);
+    if constexpr (std::is_trivially_copyable_v<T>) {
+      if (n * sizeof(T) >= kParallelFillFrom) {
+        // Left unset by the allocator, then cleared page by page by every thread.
+        if (cells_.size() != n) {
+          cells_ = {};
+          cells_.resize(n);
+        }
+        FillInParallel(cells_.data(), n, fill);
+        return;
+      }
+    }
+    cells_.assign(n, fill);
   }
   void Clear() {
     nx_ = ny_ = 0;

@@ -90,16 +90,17 @@ void MapRanges(QCustomPlot& plot, double x0, double x1, double y0, double y1) {
 
 // At its natural size the figure gives the map its blocks exactly; the side column
 // takes the rest.
-std::vector<std::uint8_t> Paint(QCustomPlot& plot, FigureFormat format, FigureSize natural,
-                                QSize map, FigureSize size, const std::string& shown, double x0,
-                                double x1, double y0, double y1) {
+std::future<std::vector<std::uint8_t>> Paint(QCustomPlot& plot, FigureFormat format,
+                                             FigureSize natural, QSize map, FigureSize size,
+                                             const std::string& shown, double x0, double x1,
+                                             double y0, double y1) {
   if (size.Width <= 0 && size.Height <= 0) {
     plot.axisRect()->setMinimumSize(map);
     plot.axisRect()->setMaximumSize(map);
   }
   const int w = size.Width > 0 ? size.Width : natural.Width;
   const int h = size.Height > 0 ? size.Height : natural.Height;
-  return PaintPlot(plot, format, w, h, shown, [&] { MapRanges(plot, x0, x1, y0, y1); });
+  return PaintPlotLater(plot, format, w, h, shown, [&] { MapRanges(plot, x0, x1, y0, y1); });
 }
 
 }  // namespace
@@ -168,7 +169,8 @@ std::vector<std::uint8_t> EncodeHeatMap(const HeatMapFigure& f, FigureFormat for
   const FigureSize natural{kLeft + g.nx * s + kRight + kScaleWidth,
                            TitleHeight(f.Title) + kTop + g.ny * s + kBottom};
   return Paint(plot, format, natural, QSize(g.nx * s, g.ny * s), size, shown, g.x0 * r,
-               (g.x0 + g.nx) * r, g.y0 * r, (g.y0 + g.ny) * r);
+               (g.x0 + g.nx) * r, g.y0 * r, (g.y0 + g.ny) * r)
+      .get();
 }
 
 void WriteHeatMap(const std::string& path, const HeatMapFigure& figure, FigureFormat format,
@@ -188,6 +190,11 @@ MPmapFigure MPmapFigureOf(const AnalysisSettings& settings, const MosaicState& m
 
 std::vector<std::uint8_t> EncodeMPmap(const MPmapFigure& f, FigureFormat format, FigureSize size,
                                       const std::string& shown) {
+  return EncodeMPmapLater(f, format, size, shown).get();
+}
+
+std::future<std::vector<std::uint8_t>> EncodeMPmapLater(const MPmapFigure& f, FigureFormat format,
+                                                        FigureSize size, const std::string& shown) {
   const int nx = f.Cells.SizeX(), ny = f.Cells.SizeY();
   if (nx <= 0 || ny <= 0 || f.Area.Width() != nx || f.Area.Height() != ny)
     throw RangeError(FileMessage(shown, "no MP map to draw (" + std::to_string(nx) + " x " +

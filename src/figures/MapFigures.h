@@ -6,6 +6,7 @@
 // exports and the command line's images are these figures, so a map looks the same
 // from either.
 #include <cstdint>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,10 @@ MPmapFigure MPmapFigureOf(const AnalysisSettings& settings, const MosaicState& m
 
 std::vector<std::uint8_t> EncodeMPmap(const MPmapFigure& figure, FigureFormat format,
                                       FigureSize size = {}, const std::string& shown = "");
+// Painted now, encoded by a thread of its own when an image (see PaintPlotLater).
+std::future<std::vector<std::uint8_t>> EncodeMPmapLater(const MPmapFigure& figure,
+                                                        FigureFormat format, FigureSize size = {},
+                                                        const std::string& shown = "");
 void WriteMPmap(const std::string& path, const MPmapFigure& figure, FigureFormat format,
                 FigureSize size = {});
 

@@ -107,17 +107,19 @@ std::vector<std::uint8_t> PaintPdf(QCustomPlot& plot, int width, int height) {
   return Bytes(buffer.data());
 }
 
-std::vector<std::uint8_t> PaintImage(QCustomPlot& plot, FigureFormat format, int width,
-                                     int height) {
+QImage PaintImage(QCustomPlot& plot, int width, int height) {
   QImage image(width, height, QImage::Format_RGB32);
   image.fill(Qt::white);
-  {
-    QCPPainter painter;
-    if (!painter.begin(&image)) return {};
-    painter.setMode(QCPPainter::pmNoCaching);
-    plot.toPainter(&painter, width, height);
-    painter.end();
-  }
+  QCPPainter painter;
+  if (!painter.begin(&image)) return {};
+  painter.setMode(QCPPainter::pmNoCaching);
+  plot.toPainter(&painter, width, height);
+  painter.end();
+  return image;
+}
+
+std::vector<std::uint8_t> EncodeImage(const QImage& image, FigureFormat format) {
+  if (image.isNull()) return {};
   QBuffer buffer;
   buffer.open(QIODevice::WriteOnly);
   QImageWriter writer(&buffer, QByteArray::fromStdString(FigureExtension(format)));
@@ -127,10 +129,24 @@ std::vector<std::uint8_t> PaintImage(QCustomPlot& plot, FigureFormat format, int
   return Bytes(buffer.data());
 }
 
+std::vector<std::uint8_t> Drawn(std::vector<std::uint8_t> bytes, FigureFormat format,
+                                const std::string& shown) {
+  if (bytes.empty())
+    throw IoError(FileMessage(shown, "could not be drawn as " + FigureExtension(format)));
+  return bytes;
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> PaintPlot(QCustomPlot& plot, FigureFormat format, int width, int height,
                                     const std::string& shown, const std::function<void()>& fit) {
+  return PaintPlotLater(plot, format, width, height, shown, fit).get();
+}
+
+std::future<std::vector<std::uint8_t>> PaintPlotLater(QCustomPlot& plot, FigureFormat format,
+                                                      int width, int height,
+                                                      const std::string& shown,
+                                                      const std::function<void()>& fit) {
   if (width <= 0 || height <= 0)
     throw RangeError(FileMessage(shown, "a figure of " + std::to_string(width) + " x " +
                                             std::to_string(height) + " pixels"));
@@ -143,21 +159,21 @@ std::vector<std::uint8_t> PaintPlot(QCustomPlot& plot, FigureFormat format, int 
     fit();
     plot.replot(QCustomPlot::rpImmediateRefresh);
   }
-  std::vector<std::uint8_t> bytes;
+  std::promise<std::vector<std::uint8_t>> now;
   switch (format) {
     case FigureFormat::Svg:
-      bytes = PaintSvg(plot, width, height);
-      break;
+      now.set_value(Drawn(PaintSvg(plot, width, height), format, shown));
+      return now.get_future();
     case FigureFormat::Pdf:
-      bytes = PaintPdf(plot, width, height);
-      break;
+      now.set_value(Drawn(PaintPdf(plot, width, height), format, shown));
+      return now.get_future();
     default:
-      bytes = PaintImage(plot, format, width, height);
-      break;
+      // QImage and its writer are reentrant: only the painting needs the plot's thread.
+      return std::async(std::launch::async,
+                        [image = PaintImage(plot, width, height), format, shown] {
+                          return Drawn(EncodeImage(image, format), format, shown);
+                        });
   }
-  if (bytes.empty())
-    throw IoError(FileMessage(shown, "could not be drawn as " + FigureExtension(format)));
-  return bytes;
 }
 
 }  // namespace pelora::figures

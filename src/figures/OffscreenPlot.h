@@ -4,6 +4,7 @@
 // shown and paint it into an image, an SVG or a PDF in memory.
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -32,5 +33,13 @@ void StyleFigure(QCustomPlot& plot);
 std::vector<std::uint8_t> PaintPlot(QCustomPlot& plot, FigureFormat format, int width, int height,
                                     const std::string& shown,
                                     const std::function<void()>& fit = {});
+// The same, with an image's encoding (PNG, JPEG, BMP) left to a thread of its own: the
+// chart is painted before this returns, and the plot may go, but the bytes come with the
+// future (which throws the encoder's IoError). Encoding the report's map as a PNG took
+// as long as painting all its figures.
+std::future<std::vector<std::uint8_t>> PaintPlotLater(QCustomPlot& plot, FigureFormat format,
+                                                      int width, int height,
+                                                      const std::string& shown,
+                                                      const std::function<void()>& fit = {});
 
 }  // namespace pelora::figures

@@ -45,8 +45,8 @@ struct BarLayout {
   const std::vector<std::array<double, 2>>* Whiskers = nullptr;  // low, high per category
 };
 
-std::vector<std::uint8_t> PaintBars(const BarLayout& b, FigureFormat format, FigureSize size,
-                                    const std::string& shown) {
+std::future<std::vector<std::uint8_t>> PaintBars(const BarLayout& b, FigureFormat format,
+                                                 FigureSize size, const std::string& shown) {
   const auto& categories = *b.Categories;
   const auto& series = *b.Series;
   for (const BarSeries& s : series)
@@ -157,13 +157,20 @@ std::vector<std::uint8_t> PaintBars(const BarLayout& b, FigureFormat format, Fig
   }
   const int w = size.Width > 0 ? size.Width : kChartSize.Width;
   const int h = size.Height > 0 ? size.Height : kChartSize.Height;
-  return PaintPlot(plot, format, w, h, shown);
+  return PaintPlotLater(plot, format, w, h, shown);
 }
 
 }  // namespace
 
 std::vector<std::uint8_t> EncodeCompositionChart(const CompositionChart& chart, FigureFormat format,
                                                  FigureSize size, const std::string& shown) {
+  return EncodeCompositionChartLater(chart, format, size, shown).get();
+}
+
+std::future<std::vector<std::uint8_t>> EncodeCompositionChartLater(const CompositionChart& chart,
+                                                                   FigureFormat format,
+                                                                   FigureSize size,
+                                                                   const std::string& shown) {
   return PaintBars(
       {chart.Title, "", chart.ValueLabel, &chart.Polymers, &chart.Shapes, true, &chart.Whiskers},
       format, size, shown);
@@ -176,6 +183,13 @@ void WriteCompositionChart(const std::string& path, const CompositionChart& char
 
 std::vector<std::uint8_t> EncodeSizeHistogram(const SizeHistogram& chart, FigureFormat format,
                                               FigureSize size, const std::string& shown) {
+  return EncodeSizeHistogramLater(chart, format, size, shown).get();
+}
+
+std::future<std::vector<std::uint8_t>> EncodeSizeHistogramLater(const SizeHistogram& chart,
+                                                                FigureFormat format,
+                                                                FigureSize size,
+                                                                const std::string& shown) {
   return PaintBars({chart.Title, chart.ClassLabel, chart.ValueLabel, &chart.Classes,
                     &chart.Polymers, chart.Stacked},
                    format, size, shown);

@@ -6,6 +6,7 @@
 // stacked or side by side).
 #include <array>
 #include <cstdint>
+#include <future>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,11 +48,20 @@ struct SizeHistogram {
 std::vector<std::uint8_t> EncodeCompositionChart(const CompositionChart& chart, FigureFormat format,
                                                  FigureSize size = {},
                                                  const std::string& shown = "");
+// Painted now, encoded by a thread of their own when an image (see PaintPlotLater).
+std::future<std::vector<std::uint8_t>> EncodeCompositionChartLater(const CompositionChart& chart,
+                                                                   FigureFormat format,
+                                                                   FigureSize size = {},
+                                                                   const std::string& shown = "");
 void WriteCompositionChart(const std::string& path, const CompositionChart& chart,
                            FigureFormat format, FigureSize size = {});
 
 std::vector<std::uint8_t> EncodeSizeHistogram(const SizeHistogram& chart, FigureFormat format,
                                               FigureSize size = {}, const std::string& shown = "");
+std::future<std::vector<std::uint8_t>> EncodeSizeHistogramLater(const SizeHistogram& chart,
+                                                                FigureFormat format,
+                                                                FigureSize size = {},
+                                                                const std::string& shown = "");
 void WriteSizeHistogram(const std::string& path, const SizeHistogram& chart, FigureFormat format,
                         FigureSize size = {});
 

@@ -97,29 +97,33 @@ std::vector<HtmlFigure> ReportFigures(const AnalysisSettings& settings, const Mo
   const CompositionChart composition = CompositionChartOf(report);
   const SizeHistogram sizes = SizeHistogramOf(report, map.Palette);
   std::vector<HtmlFigure> figures;
+  // The images are encoded while the next figures are painted.
+  std::vector<std::future<std::vector<std::uint8_t>>> bytes;
   auto add = [&](const std::string& stem, const std::string& caption, const auto& encode) {
     for (FigureFormat format : {FigureFormat::Png, FigureFormat::Svg}) {
       const std::string file = stem + "." + FigureExtension(format);
-      HtmlFigure f{file, caption, Text(encode(format, file))};
+      HtmlFigure f{file, caption, {}};
       f.OnPage = format == FigureFormat::Png;
+      bytes.push_back(encode(format, file));
       figures.push_back(std::move(f));
     }
   };
   add(report_figure::MPmap, "The particles on the analysed area, coloured by polymer",
       [&](FigureFormat format, const std::string& file) {
-        return EncodeMPmap(map, format, {}, file);
+        return EncodeMPmapLater(map, format, {}, file);
       });
   add(report_figure::Composition,
       "Particles found per polymer, fibres and fragments; whiskers: exact 95 % Poisson "
       "interval",
       [&](FigureFormat format, const std::string& file) {
-        return EncodeCompositionChart(composition, format, {}, file);
+        return EncodeCompositionChartLater(composition, format, {}, file);
       });
   add(report_figure::SizeHistogram,
       "Particles found per size class (maximum Feret diameter), by polymer",
       [&](FigureFormat format, const std::string& file) {
-        return EncodeSizeHistogram(sizes, format, {}, file);
+        return EncodeSizeHistogramLater(sizes, format, {}, file);
       });
+  for (std::size_t k = 0; k < figures.size(); ++k) figures[k].Bytes = Text(bytes[k].get());
   return figures;
 }
 

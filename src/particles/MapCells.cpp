@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "particles/MapCells.h"
 
+#include <algorithm>
+
 #include "core/Errors.h"
 #include "particles/MaxFitMap.h"
 
@@ -75,6 +77,15 @@ int ParticleCellValue(const AnalysisSettings& settings, const aMPtype& mp) {
 std::vector<MapCell> ParticleMapCells(const AnalysisSettings& settings, const MosaicState& mosaic,
                                       const ParticleState& particles, ParticleChoice choice) {
   std::vector<MapCell> cells;
+  // Made once at its size: grown cell by cell, the background of a full sample (1.6 M
+  // cells) was copied and faulted in again with every doubling.
+  const MapArea a = ActiveArea(mosaic);
+  std::size_t n = a.x1 >= a.x0 && a.y1 >= a.y0
+                      ? static_cast<std::size_t>(a.Width()) * static_cast<std::size_t>(a.Height())
+                      : 0;
+  for (const aMPtype& mp : particles.MPlist)
+    if (Shows(choice, mp)) n += std::min(mp.x.size(), mp.y.size());
+  cells.reserve(n);
   Background(mosaic, cells);
   for (const aMPtype& mp : particles.MPlist) {
     if (!Shows(choice, mp)) continue;

@@ -128,12 +128,17 @@ void ProbabilityMapsWriter::Run(int readers) {
   try {
     const EnviMapBox box = ActiveMapBox(mosaic_);
     const int w = box.X1 - box.X0, h = box.Y1 - box.Y0;
-    std::vector<std::uint8_t> band(static_cast<std::size_t>(w) * h * 4);
-    const Map2D<std::uint8_t> measured = MeasuredCells(mosaic_);
     // Only the scores are mapped: the files are read by the max-fit pass's readers,
     // several at a time ahead of this loop (reading every file whole, one after another,
-    // took as long as the rest of the report together).
+    // took as long as the rest of the report together). They start before the map of
+    // the bands is made, which took as long as reading the first file.
     const std::vector<float> thresholds(refs_.size(), 1.f);
+    // Every value of the records is checked, not only the scores: a report is not made
+    // from files an analysis did not write.
+    ProbScoreQueue queue(mosaic_, analysis_, refs_, thresholds, nullptr, readers,
+                         ProbScoreQueue::kScoreBytes, true);
+    std::vector<std::uint8_t> band(static_cast<std::size_t>(w) * h * 4);
+    const Map2D<std::uint8_t> measured = MeasuredCells(mosaic_);
     // Where each value of a band comes from, once for all bands: the map cell, or none
     // for a cell without a measurement (a 0 would read as "measured, and not this polymer").
     constexpr std::size_t kIgnored = ~std::size_t{0};
@@ -142,10 +147,6 @@ void ProbabilityMapsWriter::Run(int readers) {
     for (int y = box.Y1 - 1; y >= box.Y0; --y)
       for (int x = box.X0; x < box.X1; ++x)
         cellOf[at++] = measured(x, y) ? analysis_.ProbMap.Index(x, y) : kIgnored;
-    // Every value of the records is checked, not only the scores: a report is not made
-    // from files an analysis did not write.
-    ProbScoreQueue queue(mosaic_, analysis_, refs_, thresholds, nullptr, readers,
-                         ProbScoreQueue::kScoreBytes, true);
     for (const std::uint32_t r : refs_) {
       if (stop_) return;
       const float* score = queue.Next().Score;
