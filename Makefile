@@ -52,9 +52,12 @@ windows: | deps
 	cmake --build $(WIN_BUILD) -j $(JOBS)
 
 # The Windows build's tests under wine, then the demo's command-line road run by both
-# builds, whose files must be the same bytes.
+# builds, whose files must be the same bytes. Under wine a test now and then dies at its
+# start without a word (exit 1 in 0.01 s, nothing printed; once in about five runs of the
+# suite here), so a test that fails is run once more and one that fails twice fails the
+# run. The same tests run natively in `make test`, with no retry.
 test-windows: windows build
-	cd $(WIN_BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(WIN_BUILD) && ctest --output-on-failure -j $(JOBS) --repeat until-pass:2
 	tools/windows-demo-road.sh $(BUILD) $(WIN_BUILD) $(WIN_BUILD)/demo-road
 
 # The Debian package of the build, pelora_<version>_<arch>.deb, written to this folder.
