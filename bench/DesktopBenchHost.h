@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "demo/DemoSample.h"
+#include "ui/MainWindow.h"
+#include "ui/ProgressPanel.h"
 #include "ui/QtHost.h"
 
 namespace pelora::bench {
@@ -40,5 +43,20 @@ class BenchHost : public ui::QtHost {
  private:
   const char* name_;
 };
+
+// The demo opened in the desktop's main window as a user opens it: the window shown at a
+// working size, the converted mosaic and the library chosen through the host, every
+// reference checked.
+inline void OpenDemoAsAUserDoes(ui::MainWindow& main, BenchHost& host, const DemoSample& sample) {
+  host.SetParent(&main);
+  main.Progress->ConnectTo(host, main.TimeUseLabel);
+  main.resize(1400, 900);
+  main.show();
+  host.Open = sample.TileFiles;
+  main.LoadConvertedMosaicBitBtnClick();
+  host.Open = {sample.LibraryFile};
+  main.LoadRefSpecBitBtnClick();
+  main.CheckAllBitBtnClick();
+}
 
 }  // namespace pelora::bench

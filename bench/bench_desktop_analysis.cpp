@@ -44,6 +44,7 @@ namespace {
 using namespace pelora;
 using bench::BenchHost;
 using bench::EnvInt;
+using bench::OpenDemoAsAUserDoes;
 
 double Seconds(const std::function<void()>& run) {
   const double start = NowSeconds();
@@ -79,15 +80,7 @@ int main(int argc, char** argv) {
   BenchHost host("bench_desktop_analysis");
   ui::Desktop desktop(desktopWs, &host);
   ui::MainWindow& main = *desktop.Main;
-  host.SetParent(&main);
-  main.Progress->ConnectTo(host, main.TimeUseLabel);
-  main.resize(1400, 900);
-  main.show();
-  host.Open = sample.TileFiles;
-  main.LoadConvertedMosaicBitBtnClick();
-  host.Open = {sample.LibraryFile};
-  main.LoadRefSpecBitBtnClick();
-  main.CheckAllBitBtnClick();
+  OpenDemoAsAUserDoes(main, host, sample);
   QApplication::processEvents();
 
   // The command line's workspace, loaded as `pelora-cli analyze` loads it.

@@ -47,6 +47,7 @@ namespace {
 using namespace pelora;
 using bench::BenchHost;
 using bench::EnvInt;
+using bench::OpenDemoAsAUserDoes;
 
 // Tells a `perf record` started with a control fifo to record or not.
 void PerfControl(const char* command) {
@@ -107,15 +108,7 @@ bool RunSample(const test::TempDir& dir, int tilesM, int tilesN, int repeats) {
   BenchHost host("bench_desktop_clicks");
   ui::Desktop desktop(ws, &host);
   ui::MainWindow& main = *desktop.Main;
-  host.SetParent(&main);
-  main.Progress->ConnectTo(host, main.TimeUseLabel);
-  main.resize(1400, 900);
-  main.show();
-  host.Open = sample.TileFiles;
-  main.LoadConvertedMosaicBitBtnClick();
-  host.Open = {sample.LibraryFile};
-  main.LoadRefSpecBitBtnClick();
-  main.CheckAllBitBtnClick();
+  OpenDemoAsAUserDoes(main, host, sample);
   const double analysis = Milliseconds([&] { main.AnalyzeForProbabilityBitBtnClick(); });
   if (!ws.Analysis.ProbMapLoaded || host.Messages > 0) {
     std::fprintf(stderr, "the analysis of %s did not complete\n", name.c_str());
